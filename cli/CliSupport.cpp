@@ -1,0 +1,27 @@
+#include "CliSupport.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+std::string ArgCursor::Value(const std::string& option) {
+  if (Done()) throw UsageError(option + " needs a value");
+  return Next();
+}
+
+int ArgCursor::IntValue(const std::string& option, int low, int high) {
+  return ParseIntInRange(option, Value(option), low, high);
+}
+
+int ParseIntInRange(const std::string& option, const std::string& text, int low, int high) {
+  const std::string range = std::to_string(low) + ".." + std::to_string(high);
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != 0 || errno == ERANGE)
+    throw UsageError(option + ": \"" + text + "\" is not a number (range " + range + ")");
+  if (value < low || value > high)
+    throw UsageError(option + ": " + text + " is out of range " + range);
+  return static_cast<int>(value);
+}
+
+bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }

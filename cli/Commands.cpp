@@ -1,0 +1,38 @@
+#include "Commands.h"
+
+#include <ostream>
+
+const std::vector<CliCommand>& AllCommands() {
+  static const std::vector<CliCommand> commands = {
+  };
+  return commands;
+}
+
+static void printUsage(std::ostream& out) {
+  out << "Usage: shoreline-cli COMMAND [OPTIONS]   (COMMAND --help for its options)\n\nCommands:\n";
+  for (const CliCommand& command : AllCommands())
+    out << "  " << command.Name << std::string(16 - std::string(command.Name).size(), ' ') << command.Summary
+        << "\n";
+}
+
+int RunCli(CliContext& context, const CommandArgs& args) {
+  if (args.empty() || IsHelp(args[0])) {
+    printUsage(args.empty() ? context.err : context.out);
+    return args.empty() ? ExitUsage : ExitOk;
+  }
+  for (const CliCommand& command : AllCommands()) {
+    if (args[0] != command.Name) continue;
+    try {
+      return command.Run(context, CommandArgs(args.begin() + 1, args.end()));
+    } catch (const UsageError& e) {
+      context.err << command.Name << ": " << e.what() << "\n";
+      return ExitUsage;
+    } catch (const RejectedError& e) {
+      context.err << command.Name << ": " << e.what() << "\n";
+      return ExitRejected;
+    }
+  }
+  context.err << "Unknown command \"" << args[0] << "\".\n";
+  printUsage(context.err);
+  return ExitUsage;
+}

@@ -1,0 +1,20 @@
+// The CLI's commands. Each lives in its own file (CmdNAME.cpp) and is listed in Commands.cpp.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "CliSupport.h"
+
+using CommandArgs = std::vector<std::string>;
+
+struct CliCommand {
+  const char* Name;
+  const char* Summary;
+  int (*Run)(CliContext& context, const CommandArgs& args);
+};
+
+const std::vector<CliCommand>& AllCommands();
+
+// Runs the CLI in-process (used by the executable and by the tests).
+int RunCli(CliContext& context, const CommandArgs& args);

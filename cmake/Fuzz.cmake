@@ -1,0 +1,17 @@
+# Every fuzz/*.cpp defines LLVMFuzzerTestOneInput. With SHORELINE_FUZZ (clang) each becomes a
+# libFuzzer program; otherwise it becomes a replay program that ctest runs over the seed corpus
+# in fuzz/corpus/<name>/, so the sanitizer build re-checks every saved input.
+file(GLOB FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*.cpp)
+foreach(src ${FUZZ_SOURCES})
+  get_filename_component(name ${src} NAME_WE)
+  if(SHORELINE_FUZZ)
+    add_executable(fuzz_${name} ${src})
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(fuzz_${name} PRIVATE shoreline_core)
+  else()
+    add_executable(replay_${name} ${src} ${CMAKE_SOURCE_DIR}/fuzz/replay/ReplayMain.cpp)
+    target_link_libraries(replay_${name} PRIVATE shoreline_core)
+    add_test(NAME fuzz_corpus_${name}
+             COMMAND replay_${name} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
+  endif()
+endforeach()

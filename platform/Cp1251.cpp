@@ -1,0 +1,42 @@
+#include "Cp1251.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+
+// Converts with iconv; an invalid or unconvertible input byte sequence is replaced by "?".
+static std::string convert(const std::string& input, const char* to, const char* from) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return input;
+  std::string output;
+  char buffer[1024];
+  char* in = const_cast<char*>(input.data());
+  size_t inLeft = input.size();
+  while (inLeft > 0) {
+    char* out = buffer;
+    size_t outLeft = sizeof buffer;
+    const size_t rc = iconv(cd, &in, &inLeft, &out, &outLeft);
+    output.append(buffer, out - buffer);
+    if (rc == static_cast<size_t>(-1)) {
+      if (errno == E2BIG) continue;
+      // EILSEQ or EINVAL: skip one input byte (or one UTF-8 sequence) and mark it.
+      size_t skip = 1;
+      const unsigned char lead = static_cast<unsigned char>(*in);
+      if (std::string(from) == "UTF-8") {
+        if (lead >= 0xF0) skip = 4;
+        else if (lead >= 0xE0) skip = 3;
+        else if (lead >= 0xC0) skip = 2;
+      }
+      if (skip > inLeft) skip = inLeft;
+      in += skip;
+      inLeft -= skip;
+      output += '?';
+    }
+  }
+  iconv_close(cd);
+  return output;
+}
+
+std::string Cp1251ToUtf8(const std::string& bytes) { return convert(bytes, "UTF-8", "WINDOWS-1251"); }
+
+std::string Utf8ToCp1251(const std::string& text) { return convert(text, "WINDOWS-1251", "UTF-8"); }

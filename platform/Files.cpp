@@ -1,0 +1,169 @@
+#include "Files.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size < 0) return std::nullopt;
+  in.seekg(0, std::ios::beg);
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
+  return bytes;
+}
+
+static std::string temporaryNameFor(const std::string& path) {
+  static std::atomic<unsigned> counter{0};
+  return path + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+}
+
+bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
+  const std::string temporary = temporaryNameFor(path);
+  FILE* out = std::fopen(temporary.c_str(), "wb");
+  if (!out) {
+    if (error) *error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  const bool flushed = std::fflush(out) == 0 && fsync(fileno(out)) == 0;
+  const bool closed = std::fclose(out) == 0;
+  if (!written || !flushed || !closed) {
+    if (error) *error = path + ": " + std::strerror(errno);
+    std::remove(temporary.c_str());
+    return false;
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (error) *error = path + ": " + std::strerror(errno);
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool WriteFileAtomic(const std::string& path, const std::string& text, std::string* error) {
+  return WriteFileAtomic(path, std::vector<uint8_t>(text.begin(), text.end()), error);
+}
+
+bool FileExists(const std::string& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+bool DirectoryExists(const std::string& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+bool MakeDirectories(const std::string& path) {
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  return DirectoryExists(path);
+}
+
+bool RemoveFile(const std::string& path) {
+  std::error_code ec;
+  return fs::remove(path, ec);
+}
+
+std::optional<uint64_t> FileSize(const std::string& path) {
+  std::error_code ec;
+  const auto size = fs::file_size(path, ec);
+  if (ec) return std::nullopt;
+  return static_cast<uint64_t>(size);
+}
+
+static char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+static bool matchFrom(const char* name, const char* mask) {
+  for (; *mask; ++mask) {
+    if (*mask == '*') {
+      for (const char* rest = name;; ++rest) {
+        if (matchFrom(rest, mask + 1)) return true;
+        if (!*rest) return false;
+      }
+    }
+    if (!*name) return false;
+    if (*mask != '?' && lowerAscii(*mask) != lowerAscii(*name)) return false;
+    ++name;
+  }
+  return *name == 0;
+}
+
+bool MatchesMask(const std::string& name, const std::string& mask) {
+  return matchFrom(name.c_str(), mask.c_str());
+}
+
+std::vector<std::string> ListFiles(const std::string& folder, const std::string& mask) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  fs::directory_iterator it(folder.empty() ? "." : folder, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    std::error_code typeError;
+    if (!it->is_regular_file(typeError)) continue;
+    const std::string name = it->path().filename().string();
+    if (MatchesMask(name, mask)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string BackslashesToSeparators(const std::string& path) {
+  std::string result = path;
+  std::replace(result.begin(), result.end(), '\\', PathSeparator);
+  return result;
+}
+
+std::string WithTrailingSeparator(const std::string& folder) {
+  std::string result = BackslashesToSeparators(folder);
+  if (result.empty() || result.back() != PathSeparator) result += PathSeparator;
+  return result;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of(PathSeparator);
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string FileNameOf(const std::string& path) {
+  const size_t slash = path.find_last_of(PathSeparator);
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+static std::string lowerText(std::string s) {
+  for (char& c : s) c = lowerAscii(c);
+  return s;
+}
+
+std::string ResolveCaseInsensitive(const std::string& path) {
+  std::error_code ec;
+  if (fs::exists(path, ec)) return path;
+  const std::string folder = FolderOf(path);
+  const std::string wanted = lowerText(FileNameOf(path));
+  fs::directory_iterator it(folder.empty() ? "." : folder, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (lowerText(name) == wanted) return folder + name;
+  }
+  return path;
+}
+
+std::string ExecutableDir() {
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return WithTrailingSeparator(fs::current_path(ec).string());
+  return WithTrailingSeparator(self.parent_path().string());
+}

@@ -1,0 +1,44 @@
+// Files on this platform: whole-file read, atomic write, listing with masks, names.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Host;
+
+// The platform separator; the folders the system keeps always end in it.
+constexpr char PathSeparator = '/';
+
+// Reads a whole file; nullopt when it cannot be opened or read.
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path);
+// Writes a whole file atomically (temporary file in the same folder, then rename). On failure
+// the old file (if any) is untouched and error (when given) says why.
+bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes,
+                     std::string* error = nullptr);
+bool WriteFileAtomic(const std::string& path, const std::string& text, std::string* error = nullptr);
+
+bool FileExists(const std::string& path);
+bool DirectoryExists(const std::string& path);
+bool MakeDirectories(const std::string& path);
+bool RemoveFile(const std::string& path);
+std::optional<uint64_t> FileSize(const std::string& path);
+
+// File names (not paths) of the regular files in folder matching a "*"/"?" mask,
+// case-insensitively, sorted by name.
+std::vector<std::string> ListFiles(const std::string& folder, const std::string& mask);
+bool MatchesMask(const std::string& name, const std::string& mask);
+
+// Adds a trailing separator when missing; backslashes from Windows become separators.
+std::string WithTrailingSeparator(const std::string& folder);
+std::string BackslashesToSeparators(const std::string& path);
+// The folder part of a path, with its trailing separator ("" when there is none).
+std::string FolderOf(const std::string& path);
+std::string FileNameOf(const std::string& path);
+// Returns path itself when it exists, else a case-insensitive match of its file name in the
+// same folder, else path unchanged.
+std::string ResolveCaseInsensitive(const std::string& path);
+
+// The folder of the running executable, ending in the separator.
+std::string ExecutableDir();

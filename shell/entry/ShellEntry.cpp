@@ -1,0 +1,3 @@
+#include "MapGeneratorMain.h"
+
+int main(int argc, char** argv) { return RunDesktopApp(argc, argv); }

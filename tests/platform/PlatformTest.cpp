@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "platform/ByteStream.h"
+#include "platform/Cp1251.h"
+#include "platform/Files.h"
+#include "platform/Picture8.h"
+
+TEST(Files, AtomicWriteReplacesWholeFileAndLeavesNoTemporary) {
+  TempDir dir;
+  const std::string path = dir.File("a.bin");
+  ASSERT_TRUE(WriteFileAtomic(path, std::vector<uint8_t>{1, 2, 3}));
+  ASSERT_TRUE(WriteFileAtomic(path, std::string("xy")));
+  EXPECT_EQ(*ReadWholeFile(path), (std::vector<uint8_t>{'x', 'y'}));
+  EXPECT_EQ(ListFiles(dir.Path(), "*").size(), 1u);
+}
+
+TEST(Files, FailedWriteNamesTheFileAndKeepsNothing) {
+  TempDir dir;
+  std::string error;
+  EXPECT_FALSE(WriteFileAtomic(dir.File("missing/x.bin"), std::string("x"), &error));
+  EXPECT_NE(error.find("missing/x.bin"), std::string::npos);
+  EXPECT_FALSE(ReadWholeFile(dir.File("missing/x.bin")).has_value());
+}
+
+TEST(Files, MasksMatchCaseInsensitively) {
+  EXPECT_TRUE(MatchesMask("Coast.RES", "*.res"));
+  EXPECT_TRUE(MatchesMask("a.wrl", "?.wrl"));
+  EXPECT_FALSE(MatchesMask("a.wrl.bak", "*.wrl"));
+  EXPECT_TRUE(MatchesMask("", "*"));
+  TempDir dir;
+  WriteFileAtomic(dir.File("B.RES"), std::string("x"));
+  WriteFileAtomic(dir.File("a.res"), std::string("x"));
+  WriteFileAtomic(dir.File("c.txt"), std::string("x"));
+  EXPECT_EQ(ListFiles(dir.Path(), "*.res"), (std::vector<std::string>{"B.RES", "a.res"}));
+  EXPECT_TRUE(ListFiles(dir.File("nowhere"), "*").empty());
+}
+
+TEST(Files, PathsAndCaseInsensitiveResolution) {
+  EXPECT_EQ(WithTrailingSeparator("MaxMaps\\"), "MaxMaps/");
+  EXPECT_EQ(WithTrailingSeparator("a"), "a/");
+  EXPECT_EQ(FolderOf("/x/y/z.res"), "/x/y/");
+  EXPECT_EQ(FolderOf("z.res"), "");
+  EXPECT_EQ(FileNameOf("/x/y/z.res"), "z.res");
+  TempDir dir;
+  WriteFileAtomic(dir.File("Terrain.INI"), std::string("x"));
+  EXPECT_EQ(ResolveCaseInsensitive(dir.File("terrain.ini")), dir.File("Terrain.INI"));
+  EXPECT_EQ(ResolveCaseInsensitive(dir.File("other.ini")), dir.File("other.ini"));
+}
+
+TEST(Cp1251, RoundTripsRussianText) {
+  const std::string utf8 = "Базы не созданы";
+  const std::string cp = Utf8ToCp1251(utf8);
+  EXPECT_EQ(cp.size(), 15u);
+  EXPECT_EQ(static_cast<unsigned char>(cp[0]), 0xC1);
+  EXPECT_EQ(Cp1251ToUtf8(cp), utf8);
+  EXPECT_EQ(Utf8ToCp1251("a\xF0\x9F\x98\x80" "b"), "a?b");
+}
+
+TEST(ByteReader, StopsAtTheEndInsteadOfReadingPastIt) {
+  const std::vector<uint8_t> bytes{1, 0, 0, 0, 'a', 'b'};
+  ByteReader r(bytes);
+  EXPECT_EQ(r.I32(), 1);
+  EXPECT_EQ(r.ZString(), "");
+  EXPECT_TRUE(r.Failed());
+  ByteReader r2(bytes);
+  r2.Skip(5);
+  EXPECT_EQ(r2.U16(), 0);
+  EXPECT_TRUE(r2.Failed());
+}
+
+TEST(Bmp8, EncodesTheStandardLayoutAndDecodesItBack) {
+  Picture8 picture(3, 2);
+  picture.At(0, 0) = 7;
+  picture.At(2, 1) = 9;
+  picture.Colours[7] = PaletteEntry{1, 2, 3, 0};
+  const auto bytes = EncodeBmp8(picture);
+  ASSERT_EQ(bytes.size(), 1078u + 4 * 2);
+  EXPECT_EQ(bytes[0], 'B');
+  EXPECT_EQ(bytes[10], 0x36);  // data offset 1078 = 0x436
+  EXPECT_EQ(bytes[11], 0x04);
+  EXPECT_EQ(bytes[1078 + 2], 9);  // bottom row stored first
+  EXPECT_EQ(bytes[1078 + 4], 7);
+  const auto back = DecodeBmp8(bytes);
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->Pixels, picture.Pixels);
+  EXPECT_EQ(back->Colours[7], picture.Colours[7]);
+}
+
+TEST(Bmp8, RejectsTruncatedAndCompressedFiles) {
+  Picture8 picture(64, 64);
+  auto bytes = EncodeBmp8(picture);
+  std::string error;
+  auto truncated = bytes;
+  truncated.resize(2000);
+  EXPECT_FALSE(DecodeBmp8(truncated, &error).has_value());
+  EXPECT_NE(error.find("past the end"), std::string::npos);
+  auto compressed = bytes;
+  compressed[30] = 1;
+  EXPECT_FALSE(DecodeBmp8(compressed, &error).has_value());
+  EXPECT_FALSE(DecodeBmp8(std::vector<uint8_t>{'B', 'M'}, &error).has_value());
+}
