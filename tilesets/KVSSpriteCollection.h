@@ -80,6 +80,15 @@ class TKVSSpriteBase {
 
   virtual ~TKVSSpriteBase() = default;
 
+  // Loads every "*.res" file of programDir in listing order; when the folder holds no
+  // tileset file at all the built-in tileset is held in memory instead. Files that are
+  // corrupt are skipped, each with a message in problems (naming the file).
+  void Create(const std::string& programDir, std::vector<std::string>* problems = nullptr);
+  // Appends the tilesets of one file; false with a message naming the file when it is
+  // corrupt (nothing of it is appended then). A missing file or one without the magic is
+  // skipped silently (true).
+  bool LoadFile(const std::string& path, std::string* problem = nullptr);
+
   int32_t High() const { return static_cast<int32_t>(Items.size()) - 1; }
   // The tileset to paint with: Current, else the first one, else none.
   TKVSSpriteCollection* PaintTileset() const {
@@ -87,3 +96,6 @@ class TKVSSpriteBase {
     return Items.empty() ? nullptr : Items.front().get();
   }
 };
+
+// The built-in tileset, made procedurally and deterministically.
+std::unique_ptr<TKVSSpriteCollection> MakeDefaultTileset();
