@@ -283,6 +283,7 @@ void TMapGenerator::spiralStep(const GeneratorSettings& settings) {
 void TMapGenerator::swampStep(const GeneratorSettings& settings, RatioTable& table) {
   SwampSetting = settings.SwampWater.Position;
   const int n = GridN(), m = GridM();
+  if (n < 1 || m < 1) return;  // nothing prepared yet
   for (int a = 0; a <= (n - 1) / 2; ++a)
     for (int b = 0; b <= (m - 1) / 2; ++b) {
       const int r = table.TableRandom(10);
