@@ -151,7 +151,11 @@ std::string ValidateSettings(const GeneratorSettings& s) {
 std::string EncodeMapCode(const GeneratorSettings& s, std::optional<int> seedIndex) {
   const GeneratorSettings start;
   std::vector<std::string> parts = {"v1"};
-  if (seedIndex) parts.push_back("s" + std::to_string(*seedIndex));
+  if (seedIndex) {
+    std::string seed(1, 's');
+    seed += std::to_string(*seedIndex);
+    parts.push_back(seed);
+  }
   parts.push_back(ModeName(s.Mode));
   for (const SliderInfo& info : SliderTable())
     if ((s.*info.Member).Position != (start.*info.Member).Position)
