@@ -4,6 +4,7 @@
 
 const std::vector<CliCommand>& AllCommands() {
   static const std::vector<CliCommand> commands = {
+      {"info", "what a M.A.X. map file holds (header, sizes, tiles, passability)", RunInfoCommand},
   };
   return commands;
 }
