@@ -58,7 +58,7 @@ TPalette makePalette() {
   for (int level = 0; level < 5; ++level) {
     const WaterRange range = WaterRanges[level];
     for (int i = 0; i < range.Count; ++i) {
-      const double f = 1.0 + 0.16 * std::cos(2 * Pi * i / range.Count);
+      const double f = 1.0 + 0.11 * std::cos(2 * Pi * i / range.Count);
       const Rgb base = depth[level];
       setColour(palette, range.First + i, {base.r * f, base.g * f, base.b * (0.5 + 0.5 * f)});
     }
@@ -141,7 +141,7 @@ uint8_t sandPixel(int x, int y, uint32_t seed) {
 // A water pixel at a depth level 0 (deep) .. 4 (shallow); the position inside the level's
 // cycled range follows a wave phase that repeats across the tile.
 uint8_t waterPixel(int x, int y, double level, uint32_t seed, int kx, int ky) {
-  const int l = std::clamp(static_cast<int>(std::floor(level + dither(x, y) * 0.3)), 0, 4);
+  const int l = std::clamp(static_cast<int>(std::floor(level)), 0, 4);
   const WaterRange range = WaterRanges[l];
   double phase = (kx * x + ky * y) / 64.0 + 1.5 * fbm(x, y, 32, 64, seed + 101);
   phase -= std::floor(phase);
@@ -206,7 +206,7 @@ std::vector<TSRCBitmap> makeBeach() {
   std::vector<TSRCBitmap> beach;
   beach.push_back(paint(ListBeach, 0, [](int x, int y) { return sandPixel(x, y, 61); }));
   // Shallow bands, from the surf at the sand to the deep water.
-  const double levels[] = {4.0, 3.4, 2.8, 2.2, 1.6, 0.9};
+  const double levels[] = {4.3, 3.5, 2.8, 2.2, 1.6, 0.9};
   uint32_t seed = 70;
   for (double level : levels) {
     ++seed;
