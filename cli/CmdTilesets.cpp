@@ -100,8 +100,10 @@ Picture8 drawSheet(const TKVSSpriteCollection& tileset) {
   for (const auto& row : rows)
     for (const SheetItem& item : row) {
       if (item.sprite) {
-        if (item.sprite->Kind == SpriteKindPicture) drawTile(item.sprite->Tile, sheet, item.left, item.top);
-        else drawSwatch(*item.sprite, sheet, item.left, item.top);
+        if (item.sprite->Kind == SpriteKindPicture)
+          drawTile(item.sprite->Tile, sheet, item.left, item.top);
+        else
+          drawSwatch(*item.sprite, sheet, item.left, item.top);
         continue;
       }
       const TSRCObtacle& obstacle = *item.obstacle;
@@ -133,12 +135,15 @@ int RunTilesetsCommand(CliContext& context, const CommandArgs& args) {
       printTilesetsHelp(context.out);
       return ExitOk;
     }
-    if (arg == "--dir") dir = cursor.Value(arg);
-    else if (arg == "--sheet") sheetPath = cursor.Value(arg);
+    if (arg == "--dir")
+      dir = cursor.Value(arg);
+    else if (arg == "--sheet")
+      sheetPath = cursor.Value(arg);
     else if (arg == "--tileset") {
       tilesetName = cursor.Value(arg);
       named = true;
-    } else throw UsageError("unknown option \"" + arg + "\" (options: --dir, --sheet, --tileset)");
+    } else
+      throw UsageError("unknown option \"" + arg + "\" (options: --dir, --sheet, --tileset)");
   }
   if (named && sheetPath.empty()) throw UsageError("--tileset needs --sheet");
   dir = WithTrailingSeparator(dir);
@@ -152,8 +157,8 @@ int RunTilesetsCommand(CliContext& context, const CommandArgs& args) {
   context.out << "current\tname\tfile\tland\twater\tbeach\tobstacles\n";
   for (const auto& item : base.Items)
     context.out << (item.get() == base.Current ? "*" : "") << "\t" << item->Name << "\t" << fileColumn(*item)
-                << "\t" << item->Land.size() << "\t" << item->Water.size() << "\t" << item->Beach.size() << "\t"
-                << item->Obstacles.size() << "\n";
+                << "\t" << item->Land.size() << "\t" << item->Water.size() << "\t" << item->Beach.size()
+                << "\t" << item->Obstacles.size() << "\n";
 
   if (sheetPath.empty()) return ExitOk;
   const TKVSSpriteCollection* chosen = base.PaintTileset();
@@ -184,8 +189,10 @@ int RunWriteDefaultTilesetCommand(CliContext& context, const CommandArgs& args) 
                      "Writes the built-in tileset as a one-tileset \".res\" file.\n";
       return ExitOk;
     }
-    if (arg == "-o") outPath = cursor.Value(arg);
-    else throw UsageError("unknown option \"" + arg + "\" (options: -o)");
+    if (arg == "-o")
+      outPath = cursor.Value(arg);
+    else
+      throw UsageError("unknown option \"" + arg + "\" (options: -o)");
   }
   if (outPath.empty()) throw UsageError("-o PATH is required");
   const std::unique_ptr<TKVSSpriteCollection> tileset = MakeDefaultTileset();

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& tileset : tilesets) items.push_back(tileset.get());
   const std::vector<uint8_t> again = BuildTilesetFile(items);
   std::vector<std::unique_ptr<TKVSSpriteCollection>> reread;
-  if (ReadTilesetFile(again, reread, &problem) != TilesetFileStatus::Loaded || reread.size() != tilesets.size())
+  if (ReadTilesetFile(again, reread, &problem) != TilesetFileStatus::Loaded ||
+      reread.size() != tilesets.size())
     std::abort();
   return 0;
 }

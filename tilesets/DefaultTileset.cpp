@@ -11,10 +11,10 @@ namespace {
 constexpr double Pi = 3.14159265358979323846;
 
 // Palette ranges of the built-in tileset.
-constexpr int GrassFirst = 64, GrassCount = 16;   // 64..79
-constexpr int EarthFirst = 80, EarthCount = 16;   // 80..95
-constexpr int SandFirst = 128, SandCount = 16;    // 128..143
-constexpr int RockFirst = 144, RockCount = 16;    // 144..159
+constexpr int GrassFirst = 64, GrassCount = 16;  // 64..79
+constexpr int EarthFirst = 80, EarthCount = 16;  // 80..95
+constexpr int SandFirst = 128, SandCount = 16;   // 128..143
+constexpr int RockFirst = 144, RockCount = 16;   // 144..159
 
 // The game cycles each of these water ranges; deepest first.
 struct WaterRange {
@@ -27,16 +27,21 @@ struct Rgb {
   double r, g, b;
 };
 
-Rgb mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+Rgb mix(Rgb a, Rgb b, double t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
 
-uint8_t channel(double v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
+uint8_t channel(double v) {
+  return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+}
 
 void setColour(TPalette& palette, int index, Rgb c) {
   palette[index] = PaletteEntry{channel(c.b), channel(c.g), channel(c.r), 0};
 }
 
 void setRamp(TPalette& palette, int first, int count, Rgb dark, Rgb light) {
-  for (int i = 0; i < count; ++i) setColour(palette, first + i, mix(dark, light, count > 1 ? double(i) / (count - 1) : 0));
+  for (int i = 0; i < count; ++i)
+    setColour(palette, first + i, mix(dark, light, count > 1 ? double(i) / (count - 1) : 0));
 }
 
 TPalette makePalette() {
@@ -68,7 +73,8 @@ TPalette makePalette() {
 
 // Seeded value noise with its own hash, no shared random state.
 uint32_t hash(int32_t x, int32_t y, uint32_t seed) {
-  uint32_t h = seed * 0x9E3779B9u ^ static_cast<uint32_t>(x) * 0x85EBCA6Bu ^ static_cast<uint32_t>(y) * 0xC2B2AE35u;
+  uint32_t h =
+      seed * 0x9E3779B9u ^ static_cast<uint32_t>(x) * 0x85EBCA6Bu ^ static_cast<uint32_t>(y) * 0xC2B2AE35u;
   h ^= h >> 16;
   h *= 0x7FEB352Du;
   h ^= h >> 15;
@@ -83,7 +89,9 @@ double lattice(int32_t x, int32_t y, int period, uint32_t seed) {
   return (hash(x, y, seed) & 0xFFFFFF) / double(0xFFFFFF);
 }
 
-double smooth(double t) { return t * t * (3 - 2 * t); }
+double smooth(double t) {
+  return t * t * (3 - 2 * t);
+}
 
 // Value noise in 0..1 with lattice spacing cell pixels, repeating every period lattice cells.
 double valueNoise(double x, double y, int cell, int period, uint32_t seed) {
@@ -119,7 +127,9 @@ uint8_t shade(int first, int count, double v, int x, int y, double ditherAmount 
 }
 
 // Contrast stretch of a noise value around its mean 0.5.
-double stretch(double v, double factor) { return std::clamp(0.5 + (v - 0.5) * factor, 0.0, 1.0); }
+double stretch(double v, double factor) {
+  return std::clamp(0.5 + (v - 0.5) * factor, 0.0, 1.0);
+}
 
 uint8_t grassPixel(int x, int y, uint32_t seed) {
   const double v = stretch(fbm(x, y, 32, 64, seed, 0.55), 2.2);
@@ -133,7 +143,8 @@ uint8_t earthPixel(int x, int y, uint32_t seed) {
 
 uint8_t sandPixel(int x, int y, uint32_t seed) {
   // Wind ripples across the grain.
-  const double ripple = 0.5 + 0.5 * std::sin(2 * Pi * (3 * x + 2 * y) / 64.0 + 3 * fbm(x, y, 16, 64, seed + 5));
+  const double ripple =
+      0.5 + 0.5 * std::sin(2 * Pi * (3 * x + 2 * y) / 64.0 + 3 * fbm(x, y, 16, 64, seed + 5));
   const double v = stretch(0.7 * fbm(x, y, 16, 64, seed, 0.6) + 0.3 * ripple, 2.0);
   return shade(SandFirst, SandCount, v, x, y);
 }

@@ -61,7 +61,7 @@ class TKVSSpriteCollection {
   std::vector<uint8_t> Canvas;  // scratch while rendering; empty between renderings
   int CanvasWidth = 0;
   int CanvasHeight = 0;
-  TSRCObtacle Editor;              // the obstacle editor's workspace, never stored
+  TSRCObtacle Editor;               // the obstacle editor's workspace, never stored
   std::optional<Picture8> Picture;  // cached rendering; dropped by every change
 
   virtual ~TKVSSpriteCollection() = default;

@@ -8,8 +8,8 @@
 namespace {
 
 // Smallest number of bytes each block can take, to check counts before reserving for them.
-constexpr size_t MinSpriteBytes = 1 + 1 + 4;     // kind, list, colourHigh of an empty pack
-constexpr size_t MinObstacleBytes = 1 + 1 + 4;   // width, height, tileHigh of no tiles
+constexpr size_t MinSpriteBytes = 1 + 1 + 4;    // kind, list, colourHigh of an empty pack
+constexpr size_t MinObstacleBytes = 1 + 1 + 4;  // width, height, tileHigh of no tiles
 constexpr size_t MinTilesetBytes = 1 + 4 * 4 + 1024;
 constexpr size_t ObstacleTileBytes = TilePixelCount + 1 + 2;  // pixels, passability, cell
 constexpr uint8_t KindNotAnimated = 100;
@@ -30,8 +30,7 @@ void setProblem(std::string* problem, const std::string& text) {
 }
 
 // Reads a "High" value and checks that high + 1 blocks of at least minBytes fit in what is left.
-bool readHigh(ByteReader& in, size_t minBytes, int32_t& high, const std::string& what,
-              std::string* problem) {
+bool readHigh(ByteReader& in, size_t minBytes, int32_t& high, const std::string& what, std::string* problem) {
   const size_t at = in.Position();
   if (!in.Has(4)) {
     setProblem(problem, "the count of " + what + " runs past the end of the data");
@@ -39,15 +38,15 @@ bool readHigh(ByteReader& in, size_t minBytes, int32_t& high, const std::string&
   }
   high = in.I32();
   if (high < -1) {
-    setProblem(problem, "the count of " + what + " is negative (" + std::to_string(high) +
-                            " at offset " + std::to_string(at) + ")");
+    setProblem(problem, "the count of " + what + " is negative (" + std::to_string(high) + " at offset " +
+                            std::to_string(at) + ")");
     return false;
   }
   const uint64_t count = static_cast<uint64_t>(high) + 1;
   if (minBytes && count > in.Remaining() / minBytes) {
     setProblem(problem, "the count of " + what + " (" + std::to_string(count) + " at offset " +
-                            std::to_string(at) + ") does not fit the " +
-                            std::to_string(in.Remaining()) + " bytes left");
+                            std::to_string(at) + ") does not fit the " + std::to_string(in.Remaining()) +
+                            " bytes left");
     return false;
   }
   return true;
@@ -59,7 +58,9 @@ bool MemoryBudget::Take(uint64_t bytes, std::string* problem) {
     return true;
   }
   if (problem)
-    *problem = "its counts and sizes are absurd for a file of this size (they would need far more memory than the file holds data)";
+    *problem =
+        "its counts and sizes are absurd for a file of this size (they would need far more memory than the "
+        "file holds data)";
   return false;
 }
 
@@ -67,8 +68,8 @@ std::string prefixed(const std::string& where, const std::string& problem) {
   return where + ": " + problem;
 }
 
-bool readSpriteList(ByteReader& in, std::vector<TSRCBitmap>& list, int32_t& counter,
-                    const char* listName, MemoryBudget& budget, std::string* problem) {
+bool readSpriteList(ByteReader& in, std::vector<TSRCBitmap>& list, int32_t& counter, const char* listName,
+                    MemoryBudget& budget, std::string* problem) {
   int32_t high = -1;
   if (!readHigh(in, MinSpriteBytes, high, std::string(listName) + " sprites", problem)) return false;
   for (int32_t i = 0; i <= high; ++i) {
@@ -104,8 +105,8 @@ std::optional<TSRCBitmap> ReadSprite(ByteReader& in, std::string* problem) {
   }
   if (sprite.Kind == SpriteKindPicture) {
     if (!in.Bytes(sprite.Tile.Pixels.data(), TilePixelCount)) {
-      setProblem(problem, "the 4096 pixels run past the end of the data (" +
-                              std::to_string(in.Remaining()) + " bytes left)");
+      setProblem(problem, "the 4096 pixels run past the end of the data (" + std::to_string(in.Remaining()) +
+                              " bytes left)");
       return std::nullopt;
     }
     return sprite;
@@ -217,7 +218,8 @@ int32_t WriteObstacle(const TSRCObtacle& obstacle, ByteWriter& out) {
 
 namespace {
 
-std::unique_ptr<TKVSSpriteCollection> readTileset(ByteReader& in, MemoryBudget& budget, std::string* problem) {
+std::unique_ptr<TKVSSpriteCollection> readTileset(ByteReader& in, MemoryBudget& budget,
+                                                  std::string* problem) {
   auto tileset = std::make_unique<TKVSSpriteCollection>();
   const std::string name = in.ZString();
   if (in.Failed()) {
@@ -248,7 +250,8 @@ std::unique_ptr<TKVSSpriteCollection> readTileset(ByteReader& in, MemoryBudget& 
     return nullptr;
   }
   for (int i = 0; i < 256; ++i)
-    tileset->Palette[i] = PaletteEntry{palette[i * 4], palette[i * 4 + 1], palette[i * 4 + 2], palette[i * 4 + 3]};
+    tileset->Palette[i] =
+        PaletteEntry{palette[i * 4], palette[i * 4 + 1], palette[i * 4 + 2], palette[i * 4 + 3]};
   return tileset;
 }
 

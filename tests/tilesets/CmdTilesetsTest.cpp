@@ -56,9 +56,9 @@ TEST(CmdTilesets, EmptyProgramFolderListsTheBuiltInTileset) {
   EXPECT_EQ(run.code, ExitOk) << run.err;
   auto builtIn = MakeDefaultTileset();
   EXPECT_EQ(run.out, std::string(Header) + "*\t" + builtIn->Name + "\t(built-in)\t" +
-                         std::to_string(builtIn->Land.size()) + "\t" + std::to_string(builtIn->Water.size()) + "\t" +
-                         std::to_string(builtIn->Beach.size()) + "\t" + std::to_string(builtIn->Obstacles.size()) +
-                         "\n");
+                         std::to_string(builtIn->Land.size()) + "\t" + std::to_string(builtIn->Water.size()) +
+                         "\t" + std::to_string(builtIn->Beach.size()) + "\t" +
+                         std::to_string(builtIn->Obstacles.size()) + "\n");
   EXPECT_TRUE(run.err.empty());
 }
 
@@ -79,17 +79,17 @@ TEST(CmdTilesets, SheetDrawsSpritesSwatchesAndObstaclesOfTheNamedTileset) {
   EXPECT_EQ(sheet->Width, 4 + 64 + 4 + 128 + 4);
   EXPECT_EQ(sheet->Height, 4 + 3 * (64 + 4) + 128 + 4);
   EXPECT_TRUE(sheet->Colours == b->Palette);
-  EXPECT_EQ(sheet->At(4, 4), 20);        // land picture of Beta
+  EXPECT_EQ(sheet->At(4, 4), 20);  // land picture of Beta
   EXPECT_EQ(sheet->At(5, 4), 21);
   EXPECT_EQ(sheet->At(72, 4), 66);       // colour pack: weight 30 of 230 ...
   EXPECT_EQ(sheet->At(72, 4 + 63), 67);  // ... then 200 of 230, colour 0 left out
   EXPECT_EQ(sheet->At(72, 4 + 9), 67);
-  EXPECT_EQ(sheet->At(4, 72), 50);       // water
+  EXPECT_EQ(sheet->At(4, 72), 50);  // water
   const int obstacles = 4 + 3 * 68;
   EXPECT_EQ(sheet->At(4, obstacles), 150);
-  EXPECT_EQ(sheet->At(72, obstacles), 151);          // cell (0, 0) of the 2x2
+  EXPECT_EQ(sheet->At(72, obstacles), 151);            // cell (0, 0) of the 2x2
   EXPECT_EQ(sheet->At(72 + 64, obstacles + 64), 153);  // cell (1, 1)
-  EXPECT_EQ(sheet->At(72, obstacles + 64), 0);        // no tile at (0, 1)
+  EXPECT_EQ(sheet->At(72, obstacles + 64), 0);         // no tile at (0, 1)
 }
 
 TEST(CmdTilesets, RejectsBadOptionsAndInputs) {

@@ -9,12 +9,17 @@
 
 namespace {
 
-bool isLandColour(uint8_t v) { return (v >= 64 && v <= 95) || (v >= 128 && v <= 159); }
-bool isWaterColour(uint8_t v) { return v >= 96 && v <= 127; }
+bool isLandColour(uint8_t v) {
+  return (v >= 64 && v <= 95) || (v >= 128 && v <= 159);
+}
+bool isWaterColour(uint8_t v) {
+  return v >= 96 && v <= 127;
+}
 
 double luminance(const TPalette& palette, const TileRecord& tile) {
   double sum = 0;
-  for (uint8_t v : tile.Pixels) sum += 0.3 * palette[v].Red + 0.59 * palette[v].Green + 0.11 * palette[v].Blue;
+  for (uint8_t v : tile.Pixels)
+    sum += 0.3 * palette[v].Red + 0.59 * palette[v].Green + 0.11 * palette[v].Blue;
   return sum / TilePixelCount;
 }
 
@@ -102,11 +107,12 @@ TEST(DefaultTileset, WaterRangesAreSmoothLoopsOfShades) {
     int largestStep = 0, spread = 0;
     for (int i = r[0]; i <= r[1]; ++i) {
       const PaletteEntry a = palette[i], b = palette[i == r[1] ? r[0] : i + 1];  // wraps like the cycling
-      for (int d : {a.Red - b.Red, a.Green - b.Green, a.Blue - b.Blue}) largestStep = std::max(largestStep, std::abs(d));
+      for (int d : {a.Red - b.Red, a.Green - b.Green, a.Blue - b.Blue})
+        largestStep = std::max(largestStep, std::abs(d));
       spread = std::max(spread, std::abs(palette[i].Green - palette[r[0]].Green));
       EXPECT_EQ(a.Zero, 0);
     }
-    EXPECT_GT(spread, 0);  // it shimmers
+    EXPECT_GT(spread, 0);        // it shimmers
     EXPECT_LE(largestStep, 16);  // without jumps, also at the wrap
   }
 }

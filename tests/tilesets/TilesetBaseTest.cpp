@@ -119,8 +119,10 @@ TEST(TilesetBase, FillListColumnsRowsAndTheEmptyRow) {
   ASSERT_EQ(table.Columns.size(), 2u);
   EXPECT_EQ(table.Columns[1].Title, "Filenames");
   EXPECT_EQ(table.Columns[1].Width, 200);
-  EXPECT_EQ(table.Rows, (std::vector<std::vector<std::string>>{{"Tileset #0", "/x/a.res"}, {"Tileset #1", ""}}));
-  EXPECT_EQ(base.FillList(false).Rows, (std::vector<std::vector<std::string>>{{"Tileset #0"}, {"Tileset #1"}}));
+  EXPECT_EQ(table.Rows,
+            (std::vector<std::vector<std::string>>{{"Tileset #0", "/x/a.res"}, {"Tileset #1", ""}}));
+  EXPECT_EQ(base.FillList(false).Rows,
+            (std::vector<std::vector<std::string>>{{"Tileset #0"}, {"Tileset #1"}}));
 }
 
 TEST(TilesetBase, AddTilesetNamesByIndexAndMakesItCurrent) {
@@ -182,8 +184,8 @@ TEST(TilesetBase, RenameAppliesTheExtensionRuleAndSaves) {
     const char* typed;
     const char* stored;
   };
-  for (const Case c : {Case{"coast", "coast.res"}, Case{"coast.res", "coast.res"}, Case{"coast.RES", "coast.RES.res"},
-                       Case{"my.coast", "my.coast.res"}}) {
+  for (const Case c : {Case{"coast", "coast.res"}, Case{"coast.res", "coast.res"},
+                       Case{"coast.RES", "coast.RES.res"}, Case{"my.coast", "my.coast.res"}}) {
     SCOPED_TRACE(c.typed);
     TempDir dir;
     TKVSSpriteBase base;

@@ -133,7 +133,8 @@ TEST(TilesetFile, WeightKeepsItsLowByte) {
 }
 
 TEST(TilesetFile, DuplicateCellsKeepOnlyTheLastListedTile) {
-  TSRCObtacle obstacle = MakeObstacle(2, 1, {{{0, 0}, 10}, {{1, 0}, 11}, {{0, 0}, 12}, {{1, 0}, 13}, {{1, 0}, 14}});
+  TSRCObtacle obstacle =
+      MakeObstacle(2, 1, {{{0, 0}, 10}, {{1, 0}, 11}, {{0, 0}, 12}, {{1, 0}, 13}, {{1, 0}, 14}});
   obstacle.Tiles[2].Passability = PassWater;
   ByteWriter out;
   WriteObstacle(obstacle, out);
@@ -214,8 +215,9 @@ TEST(TilesetFile, FileImageStartsWithMagicAndCount) {
 
 TEST(TilesetFile, WithoutTheMagicItIsNoTilesetFile) {
   std::vector<std::unique_ptr<TKVSSpriteCollection>> read;
-  for (std::string text : {std::string(""), std::string("KelpwrighteryTilese"), std::string("KelpwrighteryTileset"),
-                           std::string("GenCache\0\1\2\3", 12), std::string("kelpwrighteryTileset\0\0\0\0\0", 25)}) {
+  for (std::string text :
+       {std::string(""), std::string("KelpwrighteryTilese"), std::string("KelpwrighteryTileset"),
+        std::string("GenCache\0\1\2\3", 12), std::string("kelpwrighteryTileset\0\0\0\0\0", 25)}) {
     SCOPED_TRACE(text);
     std::vector<uint8_t> bytes(text.begin(), text.end());
     EXPECT_EQ(ReadTilesetFile(bytes, read), TilesetFileStatus::NotTileset);

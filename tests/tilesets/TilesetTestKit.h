@@ -37,7 +37,8 @@ inline TileRecord MakeObstacleTile(uint8_t fill, uint8_t passability) {
 }
 
 // An obstacle of width x height with the given tiles at the given cells (Grid from the cells).
-inline TSRCObtacle MakeObstacle(uint16_t width, uint16_t height, std::vector<std::pair<TPoint, uint8_t>> tiles) {
+inline TSRCObtacle MakeObstacle(uint16_t width, uint16_t height,
+                                std::vector<std::pair<TPoint, uint8_t>> tiles) {
   TSRCObtacle obstacle;
   obstacle.ResetGrid(width, height);
   for (const auto& [cell, fill] : tiles) {
@@ -60,8 +61,8 @@ inline std::unique_ptr<TKVSSpriteCollection> MakeSmallTileset(const std::string&
   tileset->Obstacles.push_back(MakeObstacle(1, 1, {{{0, 0}, 150}}));
   tileset->Obstacles.push_back(MakeObstacle(2, 2, {{{0, 0}, 151}, {{1, 0}, 152}, {{1, 1}, 153}}));
   for (int i = 0; i < 256; ++i)
-    tileset->Palette[i] = PaletteEntry{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
-                                       static_cast<uint8_t>(i * 3), 0};
+    tileset->Palette[i] =
+        PaletteEntry{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 3), 0};
   int32_t number = 0;
   for (auto* list : {&tileset->Land, &tileset->Water, &tileset->Beach})
     for (TSRCBitmap& sprite : *list) sprite.Tile.SpriteNumber = number++;
