@@ -19,8 +19,7 @@ void passD(std::array<uint8_t, N>& grid, int side, RatioTable& table, uint8_t ta
 
 template <size_t N>
 void replaceAll(std::array<uint8_t, N>& grid, uint8_t from, uint8_t to) {
-  for (uint8_t& v : grid)
-    if (v == from) v = to;
+  for (uint8_t& v : grid) v = v == from ? to : v;
 }
 
 }  // namespace

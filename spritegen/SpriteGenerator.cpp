@@ -56,6 +56,26 @@ void TSprGenerator::SynthesiseMix(SystemRandom& random) {
   }
 }
 
+namespace {
+
+using Pixels = std::array<uint8_t, TilePixelCount>;
+
+// Where the shape holds code, out takes the sample's pixel; true when there was such a pixel.
+bool paintLayer(const Pixels& shape, const Pixels& sample, uint8_t code, Pixels& out) {
+  const uint8_t* __restrict s = shape.data();
+  const uint8_t* __restrict m = sample.data();
+  uint8_t* __restrict o = out.data();
+  uint8_t hits = 0;
+  for (int i = 0; i < TilePixelCount; ++i) {
+    const uint8_t hit = s[i] == code ? 0xFF : 0;
+    o[i] = static_cast<uint8_t>((m[i] & hit) | (o[i] & ~hit));
+    hits |= hit;
+  }
+  return hits != 0;
+}
+
+}  // namespace
+
 void TSprGenerator::PaintShape(const TKVSSpriteCollection* tileset, const TileRecord& shape,
                                bool solid, uint8_t fill, TileRecord& out, SystemRandom& random) {
   auto g = std::make_unique<TSprGenerator>();
@@ -82,23 +102,15 @@ void TSprGenerator::PaintShape(const TKVSSpriteCollection* tileset, const TileRe
   if (!withLists) return;
   if (!tileset->Land.empty()) {
     g->LoadSample(tileset->Land[random.Draw(static_cast<uint32_t>(tileset->LandHigh() + 1))], random);
-    bool any = false;
-    for (int i = 0; i < TilePixelCount; ++i)
-      if (cls[i] == 0) {
-        out.Pixels[i] = g->Mix.Pixels[i];
-        any = true;
-      }
-    if (any) out.SpriteNumber = g->Mix.SpriteNumber;
+    if (paintLayer(cls, g->Mix.Pixels, 0, out.Pixels)) out.SpriteNumber = g->Mix.SpriteNumber;
   }
   if (!tileset->Beach.empty()) {
     g->LoadSample(tileset->Beach[0], random);
-    for (int i = 0; i < TilePixelCount; ++i)
-      if (cls[i] == 2) out.Pixels[i] = g->Mix.Pixels[i];
+    paintLayer(cls, g->Mix.Pixels, 2, out.Pixels);
   }
   for (int k = 3; k <= tileset->BeachHigh() + 2; ++k) {
     g->LoadSample(tileset->Beach[k - 2], random);
-    for (int i = 0; i < TilePixelCount; ++i)
-      if (cls[i] == k) out.Pixels[i] = g->Mix.Pixels[i];
+    paintLayer(cls, g->Mix.Pixels, static_cast<uint8_t>(k), out.Pixels);
   }
 }
 
