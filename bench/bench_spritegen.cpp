@@ -40,9 +40,15 @@ void fillKey(TSprGenerator& g, KeyKind kind) {
     for (int y = 0; y < 32; ++y) {
       uint8_t v = 1;
       switch (kind) {
-        case AllWater: v = 1; break;
-        case AllLand: v = 0; break;
-        case StraightCoast: v = x < 15 ? 0 : x == 15 ? 2 : x == 16 ? 3 : 1; break;
+        case AllWater:
+          v = 1;
+          break;
+        case AllLand:
+          v = 0;
+          break;
+        case StraightCoast:
+          v = x < 15 ? 0 : x == 15 ? 2 : x == 16 ? 3 : 1;
+          break;
         case Swamp: {
           const int h = (x * 7 + y * 13 + (x * y) % 5) % 6;
           v = h < 2 ? 0 : h == 2 ? 2 : h == 3 ? 3 : 1;
@@ -67,7 +73,11 @@ void BM_BuildCoastTile(benchmark::State& state) {
     benchmark::DoNotOptimize(g.Source.Pixels.data());
   }
 }
-BENCHMARK(BM_BuildCoastTile)->Arg(AllWater)->Arg(AllLand)->Arg(StraightCoast)->Arg(Swamp)
+BENCHMARK(BM_BuildCoastTile)
+    ->Arg(AllWater)
+    ->Arg(AllLand)
+    ->Arg(StraightCoast)
+    ->Arg(Swamp)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_PaintShape(benchmark::State& state) {

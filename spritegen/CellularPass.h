@@ -39,9 +39,9 @@ inline void Pass(uint8_t* grid, const uint8_t* neighbours, int n, int lo, int hi
         int count = 0;
         if (x > 0 && x < n - 1 && y > 0 && y < n - 1) {
           const uint8_t* c = neighbours + (x - 1) * n + y - 1;
-          count = (c[0] == neighbour) + (c[1] == neighbour) + (c[2] == neighbour) +
-                  (c[n] == neighbour) + (c[n + 1] == neighbour) + (c[n + 2] == neighbour) +
-                  (c[2 * n] == neighbour) + (c[2 * n + 1] == neighbour) + (c[2 * n + 2] == neighbour);
+          count = (c[0] == neighbour) + (c[1] == neighbour) + (c[2] == neighbour) + (c[n] == neighbour) +
+                  (c[n + 1] == neighbour) + (c[n + 2] == neighbour) + (c[2 * n] == neighbour) +
+                  (c[2 * n + 1] == neighbour) + (c[2 * n + 2] == neighbour);
         } else {
           const int y0 = std::max(y - 1, 0);
           const int y1 = std::min(y + 1, n - 1);

@@ -84,9 +84,7 @@ class TSprGenerator {
   // Index of the last statistics entry, -1 when empty.
   int32_t StatHigh() const { return static_cast<int32_t>(StatColours.size()) - 1; }
   uint8_t& PictureAt(int x, int y) { return PicturePixels[static_cast<size_t>(x) * PictureHeight + y]; }
-  uint8_t PictureAt(int x, int y) const {
-    return PicturePixels[static_cast<size_t>(x) * PictureHeight + y];
-  }
+  uint8_t PictureAt(int x, int y) const { return PicturePixels[static_cast<size_t>(x) * PictureHeight + y]; }
 
   // A new generator: maket all water, flags false, statistics and external picture empty.
   void Create();
@@ -150,7 +148,9 @@ inline constexpr std::array<WaterAnimationRange, 5> WaterAnimationRanges{{
     {117, 122, true},
     {123, 127, true},
 }};
-inline int WaterAnimationFrames(bool highQuality) { return highQuality ? 14 : 7; }
+inline int WaterAnimationFrames(bool highQuality) {
+  return highQuality ? 14 : 7;
+}
 // The table of the first frame: identity, with pairs merged when the quality is low.
 std::array<uint8_t, 256> WaterAnimationStart(bool highQuality);
 // Moves the table on by one frame: every cycled range rotates towards lower indices.

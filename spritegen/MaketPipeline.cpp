@@ -28,8 +28,7 @@ void runPassesB(std::array<uint8_t, N>& grid, int side, std::initializer_list<Pa
 
 }  // namespace
 
-void TSprGenerator::GenerateSprite(const TKVSSpriteCollection* tileset, SystemRandom& random,
-                                   Host& host) {
+void TSprGenerator::GenerateSprite(const TKVSSpriteCollection* tileset, SystemRandom& random, Host& host) {
   random.ReseedFromClock(host);
   std::array<uint8_t, TilePixelCount> result{};  // R(x, y) at x*64 + y
 
@@ -49,25 +48,23 @@ void TSprGenerator::GenerateSprite(const TKVSSpriteCollection* tileset, SystemRa
   cellular::Expand(Level1.data(), Level1Side, Level2.data());
   runPassesB(Level2, Level2Side, {{1, 5, 0, 0}, {0, 1, 1, 1}, {0, 1, 1, 2}});
   cellular::Expand(Level2.data(), Level2Side, Level3.data());
-  runPassesB(Level3, Level3Side,
-             {{0, 5, 1, 1}, {0, 1, 1, 1}, {2, 4, 1, 1}, {2, 4, 1, 1}, {1, 5, 2, 2}, {2, 5, 0, 0},
-              {0, 5, 2, 2}});
+  runPassesB(
+      Level3, Level3Side,
+      {{0, 5, 1, 1}, {0, 1, 1, 1}, {2, 4, 1, 1}, {2, 4, 1, 1}, {1, 5, 2, 2}, {2, 5, 0, 0}, {0, 5, 2, 2}});
   cellular::Expand(Level3.data(), Level3Side, Level4.data());
   runPassesB(Level4, Level4Side, {{2, 5, 1, 1}, {1, 5, 2, 2}, {2, 5, 0, 0}, {0, 5, 2, 2}, {2, 2, 1, 1}});
   cellular::Expand(Level4.data(), Level4Side, Level5.data());
 
   static constexpr PassC passesC[] = {
-      {0, 1, 2, 0, 0}, {0, 1, 2, 0, 2}, {2, 1, 0, 2, 0}, {2, 1, 1, 2, 1},
-      {1, 1, 2, 2, 3}, {1, 1, 2, 3, 4}, {1, 1, 3, 4, 5}, {1, 1, 4, 5, 6},
-      {1, 1, 5, 6, 7}, {1, 1, 6, 7, 8}, {1, 1, 7, 8, 9}, {1, 1, 8, 9, 10},
+      {0, 1, 2, 0, 0}, {0, 1, 2, 0, 2}, {2, 1, 0, 2, 0}, {2, 1, 1, 2, 1}, {1, 1, 2, 2, 3}, {1, 1, 2, 3, 4},
+      {1, 1, 3, 4, 5}, {1, 1, 4, 5, 6}, {1, 1, 5, 6, 7}, {1, 1, 6, 7, 8}, {1, 1, 7, 8, 9}, {1, 1, 8, 9, 10},
   };
   {
     auto copy = std::make_unique<std::array<uint8_t, Level5Side * Level5Side>>();
     for (const PassC& p : passesC) {
       *copy = Level5;
-      cellular::Pass(Level5.data(), copy->data(), Level5Side, 1, Level5Side - 2, p.target,
-                     p.threshold, p.neighbour,
-                     [&] { return random.Draw(2) == 0 ? p.onZero : p.onOne; });
+      cellular::Pass(Level5.data(), copy->data(), Level5Side, 1, Level5Side - 2, p.target, p.threshold,
+                     p.neighbour, [&] { return random.Draw(2) == 0 ? p.onZero : p.onOne; });
     }
   }
 

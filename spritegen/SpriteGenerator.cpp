@@ -76,8 +76,8 @@ bool paintLayer(const Pixels& shape, const Pixels& sample, uint8_t code, Pixels&
 
 }  // namespace
 
-void TSprGenerator::PaintShape(const TKVSSpriteCollection* tileset, const TileRecord& shape,
-                               bool solid, uint8_t fill, TileRecord& out, SystemRandom& random) {
+void TSprGenerator::PaintShape(const TKVSSpriteCollection* tileset, const TileRecord& shape, bool solid,
+                               uint8_t fill, TileRecord& out, SystemRandom& random) {
   auto g = std::make_unique<TSprGenerator>();
   // The shape is read from the painter's own copy, so out may be the shape itself.
   g->Shape = shape;
@@ -86,8 +86,7 @@ void TSprGenerator::PaintShape(const TKVSSpriteCollection* tileset, const TileRe
   const bool withLists = tileset != nullptr;
   if (!solid) {
     if (withLists && !tileset->Water.empty()) {
-      g->LoadSample(tileset->Water[random.Draw(static_cast<uint32_t>(tileset->WaterHigh() + 1))],
-                    random);
+      g->LoadSample(tileset->Water[random.Draw(static_cast<uint32_t>(tileset->WaterHigh() + 1))], random);
       out.Pixels = g->Mix.Pixels;
       out.SpriteNumber = g->Mix.SpriteNumber;
       for (uint8_t v : cls)
@@ -136,12 +135,24 @@ Picture8 TSprGenerator::DrawLevel(int width, int height, int level) const {
   const uint8_t* grid = nullptr;
   int side = 0, first = 0, shown = 0;
   switch (level) {
-    case 0: grid = Maket.data(), side = MaketSide, first = 0, shown = 12; break;
-    case 1: grid = Level1.data(), side = Level1Side, first = 4, shown = 4; break;
-    case 2: grid = Level2.data(), side = Level2Side, first = 8, shown = 8; break;
-    case 3: grid = Level3.data(), side = Level3Side, first = 16, shown = 16; break;
-    case 4: grid = Level4.data(), side = Level4Side, first = 32, shown = 32; break;
-    default: grid = Level5.data(), side = Level5Side, first = 64, shown = 64; break;
+    case 0:
+      grid = Maket.data(), side = MaketSide, first = 0, shown = 12;
+      break;
+    case 1:
+      grid = Level1.data(), side = Level1Side, first = 4, shown = 4;
+      break;
+    case 2:
+      grid = Level2.data(), side = Level2Side, first = 8, shown = 8;
+      break;
+    case 3:
+      grid = Level3.data(), side = Level3Side, first = 16, shown = 16;
+      break;
+    case 4:
+      grid = Level4.data(), side = Level4Side, first = 32, shown = 32;
+      break;
+    default:
+      grid = Level5.data(), side = Level5Side, first = 64, shown = 64;
+      break;
   }
   auto edgeX = [&](int i) { return i * width / shown; };
   auto edgeY = [&](int i) { return i * height / shown; };

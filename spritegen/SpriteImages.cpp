@@ -27,8 +27,7 @@ namespace {
 
 // Every pixel is written as a run of one, and no marker byte precedes the palette: the clone
 // game reads exactly this layout.
-void writePcx(std::vector<uint8_t>& stream, const uint8_t* pixels, int width,
-              const TPalette& palette) {
+void writePcx(std::vector<uint8_t>& stream, const uint8_t* pixels, int width, const TPalette& palette) {
   ByteWriter w;
   w.U8(10);
   w.U8(5);
@@ -70,8 +69,7 @@ bool save(const std::string& path, const std::vector<uint8_t>& bytes, std::strin
 
 }  // namespace
 
-void TSprGenerator::WriteAnimatedStrip(std::vector<uint8_t>& stream, int selector,
-                                       bool highQuality) const {
+void TSprGenerator::WriteAnimatedStrip(std::vector<uint8_t>& stream, int selector, bool highQuality) const {
   const TileRecord& tile = Selected(selector);
   const int frames = WaterAnimationFrames(highQuality);
   const int width = TileSide * frames;
@@ -94,8 +92,7 @@ void TSprGenerator::WriteTileBmp(std::vector<uint8_t>& stream, int selector) con
   const TileRecord& tile = Selected(selector);
   WriteBmp8Header(stream, TileSide, TileSide, Palette);
   for (int r = TileSide - 1; r >= 0; --r)
-    stream.insert(stream.end(), tile.Pixels.begin() + r * TileSide,
-                  tile.Pixels.begin() + (r + 1) * TileSide);
+    stream.insert(stream.end(), tile.Pixels.begin() + r * TileSide, tile.Pixels.begin() + (r + 1) * TileSide);
 }
 
 void TSprGenerator::WritePictureBmp(std::vector<uint8_t>& stream) const {

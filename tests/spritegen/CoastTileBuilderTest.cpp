@@ -101,7 +101,8 @@ void fillContext(TSprGenerator& g, uint32_t seed) {
   };
   for (int x = 0; x < 32; ++x)
     for (int y = 0; y < 32; ++y)
-      g.Context[x * 32 + y] = land[x][y] ? (near(x, y, [&](int a, int b) { return !land[a][b]; }) ? 2 : 0) : 1;
+      g.Context[x * 32 + y] =
+          land[x][y] ? (near(x, y, [&](int a, int b) { return !land[a][b]; }) ? 2 : 0) : 1;
   auto coast = g.Context;
   for (int x = 0; x < 32; ++x)
     for (int y = 0; y < 32; ++y)

@@ -27,11 +27,14 @@ inline TSRCBitmap PictureSample(uint8_t list, const TileRecord& tile) {
 
 // Water pixels 96..127 and land pixels 1..40, neither symmetric along the diagonal; beach
 // layer k (0-based) is the constant colour 150 + k.
-inline uint8_t WaterPixel(int r, int c) { return static_cast<uint8_t>(96 + (r * 7 + c) % 32); }
-inline uint8_t LandPixel(int r, int c) { return static_cast<uint8_t>(1 + (r * 5 + c * 2) % 40); }
+inline uint8_t WaterPixel(int r, int c) {
+  return static_cast<uint8_t>(96 + (r * 7 + c) % 32);
+}
+inline uint8_t LandPixel(int r, int c) {
+  return static_cast<uint8_t>(1 + (r * 5 + c * 2) % 40);
+}
 
-inline std::unique_ptr<TKVSSpriteCollection> MakeTestTileset(int water = 1, int land = 1,
-                                                             int beach = 3) {
+inline std::unique_ptr<TKVSSpriteCollection> MakeTestTileset(int water = 1, int land = 1, int beach = 3) {
   auto ts = std::make_unique<TKVSSpriteCollection>();
   for (int i = 0; i < water; ++i)
     ts->Water.push_back(PictureSample(
@@ -47,7 +50,7 @@ inline std::unique_ptr<TKVSSpriteCollection> MakeTestTileset(int water = 1, int 
     ts->Beach.push_back(PictureSample(
         ListBeach, MakePatternTile([k](int, int) { return static_cast<uint8_t>(150 + k); }, 300 + k)));
   for (int i = 0; i < 256; ++i)
-    ts->Palette[i] = PaletteEntry{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
-                                  static_cast<uint8_t>(i * 3), 0};
+    ts->Palette[i] =
+        PaletteEntry{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 3), 0};
   return ts;
 }

@@ -16,7 +16,9 @@ TSRCBitmap ColourPack(std::vector<uint8_t> colours, std::vector<uint16_t> counts
   return b;
 }
 
-PaletteEntry Rgb(uint8_t r, uint8_t g, uint8_t b) { return PaletteEntry{b, g, r, 0}; }
+PaletteEntry Rgb(uint8_t r, uint8_t g, uint8_t b) {
+  return PaletteEntry{b, g, r, 0};
+}
 
 }  // namespace
 
@@ -102,11 +104,10 @@ TEST(SynthesiseMix, DominantIsTheStrictlyLargestNonZeroColourAndNeverEntryZero) 
     uint8_t fill;
   };
   const Case cases[] = {
-      {{0, 4, 5}, {900, 10, 10}, 4},   // entry 0 never dominant
-      {{3, 4, 5}, {1, 10, 10}, 4},     // ties keep the earlier entry
-      {{3, 4, 5}, {1, 10, 11}, 5},
-      {{3, 4, 0}, {1, 10, 500}, 4},    // colour 0 never dominant
-      {{3, 0, 6}, {1, 10, 5}, 0},      // the start entry stays dominant even with colour 0
+      {{0, 4, 5}, {900, 10, 10}, 4},                                // entry 0 never dominant
+      {{3, 4, 5}, {1, 10, 10}, 4},                                  // ties keep the earlier entry
+      {{3, 4, 5}, {1, 10, 11}, 5},   {{3, 4, 0}, {1, 10, 500}, 4},  // colour 0 never dominant
+      {{3, 0, 6}, {1, 10, 5}, 0},  // the start entry stays dominant even with colour 0
   };
   for (const Case& c : cases) {
     TSprGenerator g;
@@ -297,8 +298,7 @@ TEST(PaintShape, EmptyWaterListLeavesOutAsItWasWhereNoLayerPaints) {
   SystemRandom random;
   TSprGenerator::PaintShape(ts.get(), shape, false, 0, out, random);
   for (int r = 0; r < 64; ++r)
-    for (int c = 0; c < 64; ++c)
-      ASSERT_EQ(out.At(r, c), r < 32 ? 77 : ts->Land[0].Tile.At(r, c));
+    for (int c = 0; c < 64; ++c) ASSERT_EQ(out.At(r, c), r < 32 ? 77 : ts->Land[0].Tile.At(r, c));
   EXPECT_EQ(out.Animate, 0);
   EXPECT_EQ(out.SpriteNumber, 200);
 }
