@@ -16,5 +16,9 @@ struct CliCommand {
 
 const std::vector<CliCommand>& AllCommands();
 
+int RunInfoCommand(CliContext& context, const CommandArgs& args);
+int RunTilesetsCommand(CliContext& context, const CommandArgs& args);
+int RunWriteDefaultTilesetCommand(CliContext& context, const CommandArgs& args);
+
 // Runs the CLI in-process (used by the executable and by the tests).
 int RunCli(CliContext& context, const CommandArgs& args);

@@ -1,0 +1,134 @@
+// shoreline-cli info MAP.wrl [--json]: what a map file holds and whether its size fits.
+#include <array>
+#include <cstdio>
+#include <ostream>
+
+#include "Commands.h"
+#include "mapfiles/KVSMaxMap.h"
+#include "platform/Files.h"
+
+static const char* const infoHelp =
+    "Usage: shoreline-cli info MAP.wrl [--json]\n"
+    "Shows the header bytes, width, height and tile count of a M.A.X. map, the number of tiles\n"
+    "and of cells of each passability class, the palette entries in use and whether the file\n"
+    "size matches its tile count.\n"
+    "  --json   print one JSON object instead of text\n";
+
+static const char* const passNames[4] = {"land", "water", "coast", "blocked"};
+
+static std::string jsonText(const std::string& s) {
+  std::string out = "\"";
+  for (const unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      out += escaped;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+int RunInfoCommand(CliContext& context, const CommandArgs& args) {
+  ArgCursor cursor(args);
+  std::string path;
+  bool json = false;
+  while (!cursor.Done()) {
+    const std::string arg = cursor.Next();
+    if (IsHelp(arg)) {
+      context.out << infoHelp;
+      return ExitOk;
+    }
+    if (arg == "--json") {
+      json = true;
+    } else if (!arg.empty() && arg[0] == '-') {
+      throw UsageError("unknown option " + arg);
+    } else if (path.empty()) {
+      path = arg;
+    } else {
+      throw UsageError("only one map file is taken (got " + path + " and " + arg + ")");
+    }
+  }
+  if (path.empty()) throw UsageError("needs a map file (info MAP.wrl)");
+
+  MaxMap map;
+  std::string message;
+  if (!ReadMaxMap(map, FolderOf(path), FileNameOf(path), &message)) throw RejectedError(message);
+
+  std::array<int, 4> tilesByClass{};
+  int otherTileCodes = 0;
+  for (const uint8_t code : map.PassTable) {
+    if (code < 4)
+      ++tilesByClass[code];
+    else
+      ++otherTileCodes;
+  }
+  std::array<int, 4> cellsByClass{};
+  int cellsOutOfRange = 0;
+  int cellsOtherCodes = 0;
+  for (int y = 0; y < MapSide; ++y)
+    for (int x = 0; x < MapSide; ++x) {
+      if (map.CellAt(x, y) >= map.TileCount()) ++cellsOutOfRange;
+      const uint8_t code = TilePassability(map, x, y);
+      if (code < 4)
+        ++cellsByClass[code];
+      else
+        ++cellsOtherCodes;
+    }
+  int paletteInUse = 0;
+  for (const PaletteEntry& entry : map.Palette)
+    if (entry.Red || entry.Green || entry.Blue || entry.Zero) ++paletteInUse;
+  const uint64_t size = FileSize(ResolveCaseInsensitive(path)).value_or(0);
+  const uint64_t expected = WrlFileSize(static_cast<size_t>(map.TileCount()));
+
+  std::string headerHex;
+  for (size_t i = 0; i < map.Header.size(); ++i) {
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "%02X", map.Header[i]);
+    headerHex += (i ? " " : "") + std::string(hex);
+  }
+
+  std::ostream& out = context.out;
+  if (json) {
+    auto classes = [](const std::array<int, 4>& counts) {
+      std::string s = "{";
+      for (int i = 0; i < 4; ++i)
+        s += std::string(i ? ", " : "") + "\"" + passNames[i] + "\": " + std::to_string(counts[i]);
+      return s + "}";
+    };
+    out << "{\"file\": " << jsonText(path) << ", \"header\": [";
+    for (size_t i = 0; i < map.Header.size(); ++i) out << (i ? ", " : "") << int(map.Header[i]);
+    out << "], \"width\": " << map.Width << ", \"height\": " << map.Height
+        << ", \"tileCount\": " << map.TileCount() << ", \"tilesByPassability\": " << classes(tilesByClass)
+        << ", \"tilesWithOtherCodes\": " << otherTileCodes
+        << ", \"cellsByPassability\": " << classes(cellsByClass)
+        << ", \"cellsWithOtherCodes\": " << cellsOtherCodes
+        << ", \"cellsWithTileOutOfRange\": " << cellsOutOfRange
+        << ", \"paletteEntriesInUse\": " << paletteInUse << ", \"fileSize\": " << size
+        << ", \"expectedSize\": " << expected
+        << ", \"sizeMatches\": " << (size == expected ? "true" : "false") << "}\n";
+    return ExitOk;
+  }
+  out << "file: " << path << "\n";
+  out << "header: " << headerHex << "\n";
+  out << "width: " << map.Width << "\n";
+  out << "height: " << map.Height << "\n";
+  out << "tiles: " << map.TileCount() << "\n";
+  out << "tiles by passability:";
+  for (int i = 0; i < 4; ++i) out << " " << passNames[i] << " " << tilesByClass[i] << (i < 3 ? "," : "");
+  if (otherTileCodes) out << ", other codes " << otherTileCodes;
+  out << "\n";
+  out << "cells by passability:";
+  for (int i = 0; i < 4; ++i) out << " " << passNames[i] << " " << cellsByClass[i] << (i < 3 ? "," : "");
+  if (cellsOtherCodes) out << ", other codes " << cellsOtherCodes;
+  out << "\n";
+  if (cellsOutOfRange) out << "cells with a tile index out of range: " << cellsOutOfRange << "\n";
+  out << "palette entries in use: " << paletteInUse << "\n";
+  out << "file size: " << size << " bytes, " << expected << " expected for " << map.TileCount() << " tiles ("
+      << (size == expected ? "matches" : "does not match") << ")\n";
+  return ExitOk;
+}

@@ -1,0 +1,37 @@
+// Feeds arbitrary bytes to the ".wrl" reader, then checks that a map it accepts obeys the
+// model's rules and writes back to the same bytes.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "mapfiles/KVSMaxMap.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  MaxMap map;
+  map.Width = 7;  // a mark of the previous contents
+  std::string message;
+  if (!ReadMaxMapBytes(map, data, size, "fuzz.wrl", &message)) {
+    // Rejected: not loaded, previous contents kept, and the caller is told why.
+    if (map.Loaded || message.empty() || map.Width != 7 || !map.Tiles.empty()) std::abort();
+    return 0;
+  }
+  if (!map.Loaded || map.PassTable.size() != map.Tiles.size()) std::abort();
+  for (int y = 0; y < MapSide; ++y)
+    for (int x = 0; x < MapSide; ++x) {
+      if (map.CellAt(x, y) != map.MapDataAt(x, y)) std::abort();
+      const int index = map.CellAt(x, y);
+      const uint8_t expected = index < map.TileCount() ? map.PassTable[index] : uint8_t{PassBlocked};
+      if (TilePassability(map, x, y) != expected) std::abort();
+      const TileRecord& tile = map.TileForDrawing(index);
+      if (tile.Marker != 0) std::abort();
+    }
+  for (int i = 0; i < map.TileCount(); ++i)
+    if (map.Tiles[i].Passability != map.PassTable[i]) std::abort();
+
+  // Everything the reader took in comes back out unchanged (the header is written as it is held).
+  const std::optional<std::vector<uint8_t>> bytes = MaxMapFileBytes(map);
+  if (!bytes || bytes->size() != WrlFileSize(map.Tiles.size()) || bytes->size() > size ||
+      std::memcmp(bytes->data(), data, bytes->size()) != 0)
+    std::abort();
+  return 0;
+}

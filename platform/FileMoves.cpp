@@ -1,0 +1,58 @@
+#include "FileMoves.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "Files.h"
+#include "Host.h"
+
+namespace fs = std::filesystem;
+
+bool CopyFileWhole(const std::string& from, const std::string& to, std::string* error) {
+  const auto bytes = ReadWholeFile(from);
+  if (!bytes) {
+    if (error) *error = from + ": cannot be read";
+    return false;
+  }
+  return WriteFileAtomic(to, *bytes, error);
+}
+
+MoveResult MoveReplacing(const std::string& from, const std::string& to, Host& host, std::string* error) {
+  if (!FileExists(from)) {
+    if (error) *error = from + ": no such file";
+    return MoveResult::Failed;
+  }
+  if (FileExists(to)) {
+    if (!host.ConfirmReplace(to)) return MoveResult::Declined;
+    if (!host.DisposeReplaced(to)) {
+      if (error) *error = to + ": the existing file could not be put aside";
+      return MoveResult::Failed;
+    }
+  }
+  if (std::rename(from.c_str(), to.c_str()) == 0) return MoveResult::Moved;
+  // Across file systems: copy whole, then remove the source.
+  if (errno == EXDEV && CopyFileWhole(from, to, error)) {
+    RemoveFile(from);
+    return MoveResult::Moved;
+  }
+  if (error && error->empty()) *error = to + ": " + std::strerror(errno);
+  return MoveResult::Failed;
+}
+
+bool EmptyFolder(const std::string& folder) {
+  bool all = true;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeError;
+    if (it->is_regular_file(typeError) && !fs::remove(it->path(), typeError)) all = false;
+  }
+  return all;
+}
+
+bool RemoveFolderTree(const std::string& folder) {
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+  return !ec;
+}

@@ -1,0 +1,15 @@
+// Moves that never destroy the file they replace: the host is asked first and puts the old
+// file aside (desktop trash in the app, NAME.bak in the CLI).
+#pragma once
+
+#include <string>
+
+class Host;
+
+enum class MoveResult { Moved, Declined, Failed };
+
+MoveResult MoveReplacing(const std::string& from, const std::string& to, Host& host, std::string* error = nullptr);
+bool CopyFileWhole(const std::string& from, const std::string& to, std::string* error = nullptr);
+// Removes the regular files directly inside folder (not sub-folders); false when one stays.
+bool EmptyFolder(const std::string& folder);
+bool RemoveFolderTree(const std::string& folder);

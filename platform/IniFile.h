@@ -1,0 +1,34 @@
+// INI files with the semantics of the Windows private-profile functions: section and key names
+// compare case-insensitively, the first match wins, writing a key replaces its value in place
+// or adds it at the end of its section (creating the section at the end of the file), and every
+// other line stays as it was. The file is Windows-1251 on disk, UTF-8 in memory.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class IniFile {
+ public:
+  // Reads path; a missing file gives an empty INI (as the Windows functions treat it).
+  static IniFile Load(const std::string& path);
+  static IniFile Parse(const std::string& utf8Text);
+
+  std::optional<std::string> Get(const std::string& section, const std::string& key) const;
+  std::string Get(const std::string& section, const std::string& key, const std::string& fallback) const;
+  void Set(const std::string& section, const std::string& key, const std::string& value);
+  bool HasSection(const std::string& section) const;
+
+  // The text (UTF-8, CRLF line ends) and the atomic write in Windows-1251.
+  std::string Text() const;
+  bool Save(const std::string& path, std::string* error = nullptr) const;
+
+ private:
+  // Index of the section header line, or -1.
+  int findSection(const std::string& section) const;
+  // Index of the key line inside the section starting after header, or -1.
+  int findKey(int header, const std::string& key) const;
+  int sectionEnd(int header) const;
+
+  std::vector<std::string> lines_;
+};

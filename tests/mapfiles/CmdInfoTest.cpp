@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "Commands.h"
+#include "TestSupport.h"
+#include "mapfiles/KVSMaxMap.h"
+#include "platform/Files.h"
+
+namespace {
+
+struct CliRun {
+  int code = 0;
+  std::string out;
+  std::string err;
+};
+
+CliRun runCli(const CommandArgs& args) {
+  RecordingHost host;
+  std::ostringstream out, err;
+  CliContext context{host, out, err, BinDir()};
+  CliRun run;
+  run.code = RunCli(context, args);
+  run.out = out.str();
+  run.err = err.str();
+  return run;
+}
+
+// Two tiles (water, blocked); cell (0, 0) uses the blocked one, (1, 0) an index past the list.
+std::string writeInfoMap(const TempDir& dir, size_t trailing = 0) {
+  MaxMap map;
+  map.Width = 112;
+  map.Height = 112;
+  TileRecord tile;
+  tile.Passability = PassWater;
+  AddTile(map, tile);
+  tile.Passability = PassBlocked;
+  AddTile(map, tile);
+  map.MapDataAt(0, 0) = 1;
+  map.MapDataAt(1, 0) = 9;
+  map.Palette[0] = {1, 2, 3, 0};
+  map.Palette[200] = {0, 0, 9, 0};
+  EXPECT_TRUE(WriteMaxMap(map, dir.Path(), "info"));
+  if (trailing) {
+    std::vector<uint8_t> bytes = *ReadWholeFile(dir.File("info.wrl"));
+    bytes.resize(bytes.size() + trailing, 0xEE);
+    EXPECT_TRUE(WriteFileAtomic(dir.File("info.wrl"), bytes));
+  }
+  return dir.File("info.wrl");
+}
+
+}  // namespace
+
+TEST(CmdInfo, DescribesAMap) {
+  TempDir dir;
+  const CliRun run = runCli({"info", writeInfoMap(dir)});
+  ASSERT_EQ(run.code, ExitOk) << run.err;
+  EXPECT_NE(run.out.find("header: 57 52 58 01 00\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("width: 112\nheight: 112\ntiles: 2\n"), std::string::npos);
+  EXPECT_NE(run.out.find("tiles by passability: land 0, water 1, coast 0, blocked 1\n"), std::string::npos);
+  EXPECT_NE(run.out.find("cells by passability: land 0, water 12542, coast 0, blocked 2\n"),
+            std::string::npos);
+  EXPECT_NE(run.out.find("cells with a tile index out of range: 1\n"), std::string::npos);
+  EXPECT_NE(run.out.find("palette entries in use: 2\n"), std::string::npos);
+  EXPECT_NE(run.out.find("file size: 46605 bytes, 46605 expected for 2 tiles (matches)"), std::string::npos);
+}
+
+TEST(CmdInfo, JsonAndSizeMismatch) {
+  TempDir dir;
+  const CliRun run = runCli({"info", "--json", writeInfoMap(dir, 3)});
+  ASSERT_EQ(run.code, ExitOk) << run.err;
+  EXPECT_EQ(run.out.back(), '\n');
+  EXPECT_NE(run.out.find("\"header\": [87, 82, 88, 1, 0]"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"tileCount\": 2"), std::string::npos);
+  EXPECT_NE(run.out.find("\"tilesByPassability\": {\"land\": 0, \"water\": 1, \"coast\": 0, \"blocked\": 1}"),
+            std::string::npos);
+  EXPECT_NE(
+      run.out.find("\"cellsByPassability\": {\"land\": 0, \"water\": 12542, \"coast\": 0, \"blocked\": 2}"),
+      std::string::npos);
+  EXPECT_NE(run.out.find("\"fileSize\": 46608, \"expectedSize\": 46605, \"sizeMatches\": false}"),
+            std::string::npos);
+}
+
+TEST(CmdInfo, RejectsAndRefuses) {
+  TempDir dir;
+  ASSERT_TRUE(WriteFileAtomic(dir.File("random_03.wrl"), std::vector<uint8_t>(100, 0)));
+  struct Case {
+    CommandArgs args;
+    int code;
+    std::string err;
+  } cases[] = {
+      {{"info", dir.File("random_03.wrl")},
+       ExitRejected,
+       "info: random_03.wrl: 100 bytes, but a map needs at least 38411\n"},
+      {{"info", dir.File("missing.wrl")}, ExitRejected, "info: missing.wrl: no such file\n"},
+      {{"info"}, ExitUsage, "info: needs a map file (info MAP.wrl)\n"},
+      {{"info", "a.wrl", "--colour"}, ExitUsage, "info: unknown option --colour\n"},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = runCli(c.args);
+    EXPECT_EQ(run.code, c.code) << c.err;
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_TRUE(run.out.empty());
+  }
+  const CliRun help = runCli({"info", "--help"});
+  EXPECT_EQ(help.code, ExitOk);
+  EXPECT_NE(help.out.find("Usage: shoreline-cli info MAP.wrl [--json]"), std::string::npos);
+}

@@ -1,0 +1,322 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "mapfiles/KVSMaxMap.h"
+#include "platform/Files.h"
+
+namespace {
+
+// A loaded-looking model with tileCount distinct tiles and recognisable data everywhere.
+MaxMap sampleMap(int tileCount) {
+  MaxMap map;
+  map.Header = {1, 2, 3, 4, 5};
+  map.Width = 112;
+  map.Height = 112;
+  for (int i = 0; i < MapCellCount; ++i) {
+    map.Minimap[i] = static_cast<uint8_t>(i * 7);
+    map.MapData[i] = static_cast<uint16_t>(tileCount ? (i * 13) % tileCount : 0);
+  }
+  map.BuildCells();
+  for (int t = 0; t < tileCount; ++t) {
+    TileRecord tile;
+    for (int p = 0; p < TilePixelCount; ++p) tile.Pixels[p] = static_cast<uint8_t>(t * 31 + p);
+    tile.Passability = static_cast<uint8_t>(t % 4);
+    AddTile(map, tile);
+  }
+  for (int i = 0; i < 256; ++i)
+    map.Palette[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 3), 0};
+  map.CellsWidth = map.Width;
+  map.CellsHeight = map.Height;
+  map.Loaded = true;
+  return map;
+}
+
+std::vector<uint8_t> fileBytes(const MaxMap& map) {
+  return *MaxMapFileBytes(map);
+}
+
+void writeBytes(const TempDir& dir, const std::string& name, const std::vector<uint8_t>& bytes) {
+  ASSERT_TRUE(WriteFileAtomic(dir.File(name), bytes));
+}
+
+void expectSameMapContents(const MaxMap& a, const MaxMap& b) {
+  EXPECT_EQ(a.Width, b.Width);
+  EXPECT_EQ(a.Height, b.Height);
+  EXPECT_EQ(a.Minimap, b.Minimap);
+  EXPECT_EQ(a.MapData, b.MapData);
+  EXPECT_EQ(a.Cells, b.Cells);
+  EXPECT_EQ(a.Palette, b.Palette);
+  EXPECT_EQ(a.PassTable, b.PassTable);
+  ASSERT_EQ(a.TileCount(), b.TileCount());
+  for (int t = 0; t < a.TileCount(); ++t) EXPECT_EQ(a.Tiles[t].Pixels, b.Tiles[t].Pixels) << "tile " << t;
+}
+
+}  // namespace
+
+TEST(MaxMapFile, WrittenMapReadsBackIdentical) {
+  TempDir dir;
+  MaxMap written = sampleMap(5);
+  written.Tiles[2].Animate = 9;  // not part of the file
+  std::string message;
+  ASSERT_TRUE(WriteMaxMap(written, dir.Path(), "random_00", &message)) << message;
+  EXPECT_EQ(written.Header, WrlHeader);
+  EXPECT_EQ(FileSize(dir.File("random_00.wrl")), WrlFileSize(5));
+  EXPECT_EQ(WrlFileSize(5), 38411u + 4097u * 5);
+
+  MaxMap read;
+  read.Analysed = true;
+  read.MinimapPicture = Picture8(112, 112);
+  ASSERT_TRUE(ReadMaxMap(read, dir.Path(), "random_00.wrl", &message)) << message;
+  EXPECT_TRUE(read.Loaded);
+  EXPECT_FALSE(read.Analysed);
+  EXPECT_FALSE(read.MinimapPicture.has_value());
+  EXPECT_EQ(read.FileName, "random_00.wrl");
+  EXPECT_EQ(read.Header, (std::array<uint8_t, 5>{0x57, 0x52, 0x58, 0x01, 0x00}));
+  expectSameMapContents(written, read);
+  EXPECT_EQ(read.CellsWidth, 112);
+  EXPECT_EQ(read.CellsHeight, 112);
+  EXPECT_EQ(read.CellAt(5, 7), read.MapData[7 * 112 + 5]);
+  EXPECT_NE(read.CellAt(5, 7), read.CellAt(7, 5));
+  for (int t = 0; t < read.TileCount(); ++t) {
+    EXPECT_EQ(read.Tiles[t].Passability, read.PassTable[t]);
+    EXPECT_EQ(read.Tiles[t].Marker, 0);
+    EXPECT_EQ(read.Tiles[t].Animate, 0);
+  }
+  EXPECT_EQ(TilePassability(read, 5, 7), read.PassTable[read.MapData[7 * 112 + 5]]);
+}
+
+TEST(MaxMapFile, SectionsLieWhereTheGameExpectsThem) {
+  MaxMap map = sampleMap(2);
+  map.Width = 0x1234;
+  map.Height = 0x0070;
+  map.MapData[1] = 0xABCD;
+  map.Palette[1] = {/*Blue*/ 10, /*Green*/ 20, /*Red*/ 30, 0};
+  map.PassTable = {2, 3};
+  const std::vector<uint8_t> bytes = fileBytes(map);
+  ASSERT_EQ(bytes.size(), WrlFileSize(2));
+  EXPECT_EQ(bytes[0], 1);  // the model's header goes out as it is held; WriteMaxMap sets it first
+  EXPECT_EQ(bytes[5], 0x34);
+  EXPECT_EQ(bytes[6], 0x12);
+  EXPECT_EQ(bytes[7], 0x70);
+  EXPECT_EQ(bytes[8], 0x00);
+  EXPECT_EQ(bytes[9 + 113], map.Minimap[113]);
+  EXPECT_EQ(bytes[12553 + 2], 0xCD);
+  EXPECT_EQ(bytes[12553 + 3], 0xAB);
+  EXPECT_EQ(bytes[37641], 2);
+  EXPECT_EQ(bytes[37642], 0);
+  EXPECT_EQ(bytes[37643 + 4096 + 17], map.Tiles[1].Pixels[17]);
+  const size_t palette = 37643 + 2 * 4096;
+  EXPECT_EQ(bytes[palette + 3], 30);  // red, green, blue on disk
+  EXPECT_EQ(bytes[palette + 4], 20);
+  EXPECT_EQ(bytes[palette + 5], 10);
+  EXPECT_EQ(bytes[palette + 768], 2);
+  EXPECT_EQ(bytes[palette + 769], 3);
+}
+
+TEST(MaxMapFile, TileCount300IsWrittenLowByteFirst) {
+  TempDir dir;
+  MaxMap map = sampleMap(300);
+  ASSERT_TRUE(WriteMaxMap(map, dir.Path(), "big"));
+  const std::vector<uint8_t> bytes = *ReadWholeFile(dir.File("big.wrl"));
+  ASSERT_EQ(bytes.size(), 1267511u);
+  EXPECT_EQ(bytes[37641], 0x2C);
+  EXPECT_EQ(bytes[37642], 0x01);
+  MaxMap read;
+  ASSERT_TRUE(ReadMaxMap(read, dir.Path(), "big.wrl"));
+  EXPECT_EQ(read.TileCount(), 300);
+  EXPECT_EQ(read.Tiles[299].Pixels, map.Tiles[299].Pixels);
+}
+
+TEST(MaxMapFile, WrlHeaderReadsLikeWrx) {
+  TempDir dir;
+  MaxMap map = sampleMap(3);
+  map.Header = WrlHeader;
+  std::vector<uint8_t> bytes = fileBytes(map);
+  writeBytes(dir, "x.wrl", bytes);
+  bytes[2] = 'L';
+  writeBytes(dir, "l.wrl", bytes);
+  MaxMap wrx, wrl;
+  ASSERT_TRUE(ReadMaxMap(wrx, dir.Path(), "x.wrl"));
+  ASSERT_TRUE(ReadMaxMap(wrl, dir.Path(), "l.wrl"));
+  expectSameMapContents(wrx, wrl);
+  EXPECT_EQ(wrl.Header, (std::array<uint8_t, 5>{'W', 'R', 'L', 1, 0}));
+  EXPECT_TRUE(wrl.Loaded);
+}
+
+TEST(MaxMapFile, ShortFilesAreRejectedAndTheModelKeepsItsContents) {
+  const std::vector<uint8_t> map300 = fileBytes(sampleMap(300));
+  const std::vector<uint8_t> map1 = fileBytes(sampleMap(1));
+  struct Case {
+    std::vector<uint8_t> bytes;
+    std::string message;
+  } cases[] = {
+      {{}, "random_03.wrl: 0 bytes, but a map needs at least 38411"},
+      {{0x57, 0x52, 0x58, 1, 0, 0x70, 0, 0x70, 0}, "random_03.wrl: 9 bytes, but a map needs at least 38411"},
+      {std::vector<uint8_t>(map1.begin(), map1.begin() + 37642),
+       "random_03.wrl: 37642 bytes, but a map needs at least 38411"},
+      {std::vector<uint8_t>(map300.begin(), map300.begin() + 120000),
+       "random_03.wrl: 120000 bytes, but 300 tiles need 1267511"},
+      {std::vector<uint8_t>(map300.begin(), map300.end() - 1),
+       "random_03.wrl: 1267510 bytes, but 300 tiles need 1267511"},
+      {std::vector<uint8_t>(map1.begin(), map1.end() - 1),
+       "random_03.wrl: 42507 bytes, but 1 tile needs 42508"},
+      {std::vector<uint8_t>(map1.begin(), map1.begin() + 37643),
+       "random_03.wrl: 37643 bytes, but 1 tile needs 42508"},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    MaxMap map = sampleMap(4);
+    map.FileName = "before.wrl";
+    map.Analysed = true;
+    map.MinimapPicture = Picture8(112, 112, 6);
+    const MaxMap before = map;
+    writeBytes(dir, "random_03.wrl", c.bytes);
+    std::string message;
+    EXPECT_FALSE(ReadMaxMap(map, dir.Path(), "random_03.wrl", &message));
+    EXPECT_EQ(message, c.message);
+    EXPECT_FALSE(map.Loaded);
+    EXPECT_FALSE(map.Analysed);
+    EXPECT_EQ(map.FileName, "random_03.wrl");
+    expectSameMapContents(before, map);
+    EXPECT_EQ(map.Header, before.Header);
+    EXPECT_TRUE(map.MinimapPicture.has_value());
+    EXPECT_EQ(TilePassability(map, 0, 0), PassBlocked);
+  }
+}
+
+TEST(MaxMapFile, MissingFileLeavesTheModelNotLoaded) {
+  TempDir dir;
+  MaxMap map = sampleMap(2);
+  const MaxMap before = map;
+  std::string message;
+  EXPECT_FALSE(ReadMaxMap(map, dir.Path(), "nothing.wrl", &message));
+  EXPECT_FALSE(map.Loaded);
+  EXPECT_EQ(map.FileName, "nothing.wrl");
+  EXPECT_EQ(message, "nothing.wrl: no such file");
+  expectSameMapContents(before, map);
+}
+
+TEST(MaxMapFile, BytesAfterThePassabilityTableAreIgnored) {
+  TempDir dir;
+  MaxMap map = sampleMap(2);
+  std::vector<uint8_t> bytes = fileBytes(map);
+  writeBytes(dir, "plain.wrl", bytes);
+  bytes.insert(bytes.end(), {9, 9, 9, 9, 9, 9, 9});
+  writeBytes(dir, "tail.wrl", bytes);
+  MaxMap plain, tail;
+  ASSERT_TRUE(ReadMaxMap(plain, dir.Path(), "plain.wrl"));
+  ASSERT_TRUE(ReadMaxMap(tail, dir.Path(), "tail.wrl"));
+  expectSameMapContents(plain, tail);
+}
+
+TEST(MaxMapFile, OddDimensionsAndOutOfRangeTileIndicesAreKeptButNeverIndexed) {
+  TempDir dir;
+  MaxMap map = sampleMap(2);
+  map.Width = 200;
+  map.Height = 50;
+  map.MapDataAt(3, 4) = 2;  // one past the last tile
+  map.MapDataAt(111, 111) = 65535;
+  map.PassTable = {PassWater, PassLand};
+  writeBytes(dir, "odd.wrl", fileBytes(map));
+
+  MaxMap read;
+  ASSERT_TRUE(ReadMaxMap(read, dir.Path(), "odd.wrl"));
+  EXPECT_EQ(read.Width, 200);
+  EXPECT_EQ(read.Height, 50);
+  EXPECT_EQ(read.CellsWidth, 200);
+  EXPECT_EQ(read.CellsHeight, 50);
+  EXPECT_EQ(read.MapDataAt(3, 4), 2);
+  EXPECT_EQ(read.CellAt(3, 4), 2);
+  EXPECT_EQ(read.CellAt(111, 111), 65535);
+  EXPECT_EQ(TilePassability(read, 3, 4), PassBlocked);
+  EXPECT_EQ(TilePassability(read, 111, 111), PassBlocked);
+  EXPECT_EQ(read.DrawableTile(2), 0);
+  EXPECT_EQ(read.DrawableTile(65535), 0);
+  EXPECT_EQ(read.DrawableTile(1), 1);
+  EXPECT_EQ(&read.TileForDrawing(65535), &read.Tiles[0]);
+  // Cells beyond the 112 x 112 grid that a width of 200 suggests are blocked, not read.
+  EXPECT_EQ(TilePassability(read, 150, 10), PassBlocked);
+  EXPECT_EQ(TilePassability(read, -1, 0), PassBlocked);
+  const int tileAt00 = read.CellAt(0, 0);
+  EXPECT_EQ(TilePassability(read, 0, 0), read.PassTable[tileAt00]);
+}
+
+TEST(MaxMapFile, MapWithoutTilesDrawsBlankTiles) {
+  MaxMap map = sampleMap(0);
+  map.MapData[0] = 4;
+  MaxMap read;
+  const std::vector<uint8_t> bytes = fileBytes(map);
+  ASSERT_TRUE(ReadMaxMapBytes(read, bytes.data(), bytes.size(), "empty.wrl"));
+  EXPECT_EQ(read.TileCount(), 0);
+  EXPECT_EQ(read.TileForDrawing(4), TileRecord{});
+  EXPECT_EQ(TilePassability(read, 0, 0), PassBlocked);
+}
+
+TEST(MaxMapFile, ReadFindsTheFileWhateverItsLetterCase) {
+  TempDir dir;
+  writeBytes(dir, "GREEN.WRL", fileBytes(sampleMap(1)));
+  MaxMap read;
+  EXPECT_TRUE(ReadMaxMap(read, dir.Path(), "green.wrl"));
+  EXPECT_EQ(read.FileName, "green.wrl");
+}
+
+TEST(MaxMapFile, WriterSizesThePassabilityTableToTheTiles) {
+  TempDir dir;
+  MaxMap longer = sampleMap(2);
+  longer.PassTable = {1, 2, 3, 3};
+  ASSERT_TRUE(WriteMaxMap(longer, dir.Path(), "a"));
+  EXPECT_EQ(longer.PassTable, (std::vector<uint8_t>{1, 2}));
+  MaxMap shorter = sampleMap(2);
+  shorter.PassTable = {2};
+  ASSERT_TRUE(WriteMaxMap(shorter, dir.Path(), "b"));
+  MaxMap read;
+  ASSERT_TRUE(ReadMaxMap(read, dir.Path(), "b.wrl"));
+  EXPECT_EQ(read.PassTable, (std::vector<uint8_t>{2, 0}));
+}
+
+TEST(MaxMapFile, WriterWritesMapDataNotCells) {
+  MaxMap map = sampleMap(3);
+  map.CellAt(0, 1) = 2;
+  map.MapDataAt(0, 1) = 1;
+  const std::vector<uint8_t> bytes = fileBytes(map);
+  MaxMap read;
+  ASSERT_TRUE(ReadMaxMapBytes(read, bytes.data(), bytes.size(), "m.wrl"));
+  EXPECT_EQ(read.CellAt(0, 1), 1);
+}
+
+TEST(MaxMapFile, UnwritableTargetIsReportedAndLeavesNoFile) {
+  TempDir dir;
+  MaxMap map = sampleMap(1);
+  std::string message;
+  EXPECT_FALSE(WriteMaxMap(map, dir.File("no/such/folder/"), "m", &message));
+  EXPECT_NE(message.find("m.wrl"), std::string::npos);
+  EXPECT_FALSE(FileExists(dir.File("no/such/folder/m.wrl")));
+}
+
+TEST(MaxMapModel, EmptyModelAndAddTile) {
+  MaxMap map;
+  EXPECT_FALSE(map.Loaded);
+  EXPECT_FALSE(map.Analysed);
+  EXPECT_EQ(map.TileCount(), 0);
+  EXPECT_EQ(map.TileHigh(), -1);
+  EXPECT_FALSE(map.MinimapPicture.has_value());
+  for (int y = 0; y < MapSide; y += 37)
+    for (int x = 0; x < MapSide; x += 13) EXPECT_EQ(TilePassability(map, x, y), PassBlocked);
+
+  TileRecord tile;
+  tile.Passability = PassCoast;
+  tile.Pixels[5] = 77;
+  EXPECT_EQ(AddTile(map, tile), 0);
+  EXPECT_EQ(map.TileCount(), 1);
+  EXPECT_EQ(map.PassTable, (std::vector<uint8_t>{PassCoast}));
+  EXPECT_EQ(map.Tiles[0], tile);
+  tile.Passability = PassWater;
+  EXPECT_EQ(AddTile(map, tile), 1);
+  EXPECT_EQ(map.PassTable, (std::vector<uint8_t>{PassCoast, PassWater}));
+  // Not loaded yet, so still blocked everywhere.
+  EXPECT_EQ(TilePassability(map, 0, 0), PassBlocked);
+  map.Loaded = true;
+  map.CellAt(0, 0) = 1;
+  EXPECT_EQ(TilePassability(map, 0, 0), PassWater);
+}
