@@ -27,7 +27,8 @@ const std::string& savefilePath() {
   static TempDir dir;
   static const std::string path = [] {
     std::vector<uint8_t> bytes(SavefileMinimumSize);
-    for (size_t i = SavefileCellOffset; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(1 + (i * 7 / 113) % 4);
+    for (size_t i = SavefileCellOffset; i < bytes.size(); ++i)
+      bytes[i] = static_cast<uint8_t>(1 + (i * 7 / 113) % 4);
     const std::string p = dir.File("bench.hot");
     WriteFileAtomic(p, bytes);
     return p;
@@ -97,9 +98,10 @@ const int registered = [] {
   for (bool largest : {false, true})
     for (GeneratorMode mode : modes)
       for (int scale : {1, 4, 8, 16}) {
-        const std::string name = std::string("BuildLayout/") + ModeName(mode) + "/scale:" + std::to_string(scale) +
-                                 (largest ? "/largest" : "/start");
-        benchmark::RegisterBenchmark(name.c_str(), buildLayout, mode, scale, largest)->Unit(benchmark::kMillisecond);
+        const std::string name = std::string("BuildLayout/") + ModeName(mode) +
+                                 "/scale:" + std::to_string(scale) + (largest ? "/largest" : "/start");
+        benchmark::RegisterBenchmark(name.c_str(), buildLayout, mode, scale, largest)
+            ->Unit(benchmark::kMillisecond);
       }
   // The reference stamps every disc: with the largest settings it runs for seconds per build
   // beyond scale 4, so it is timed there only up to scale 4.
@@ -107,15 +109,16 @@ const int registered = [] {
     for (GeneratorMode mode : merged)
       for (int scale : {1, 4, 8, 16}) {
         if (largest && scale > 4) continue;
-        const std::string name = std::string("ReferenceLayout/") + ModeName(mode) + "/scale:" +
-                                 std::to_string(scale) + (largest ? "/largest" : "/start");
+        const std::string name = std::string("ReferenceLayout/") + ModeName(mode) +
+                                 "/scale:" + std::to_string(scale) + (largest ? "/largest" : "/start");
         benchmark::RegisterBenchmark(name.c_str(), referenceLayout, mode, scale, largest)
             ->Unit(benchmark::kMillisecond);
       }
   benchmark::RegisterBenchmark("Prepare/start", prepare, false)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Prepare/largest", prepare, true)->Unit(benchmark::kMillisecond);
   for (int scale : {1, 4, 8})
-    benchmark::RegisterBenchmark(("PreviewBitmap/scale:" + std::to_string(scale)).c_str(), previewBitmap, scale)
+    benchmark::RegisterBenchmark(("PreviewBitmap/scale:" + std::to_string(scale)).c_str(), previewBitmap,
+                                 scale)
         ->Unit(benchmark::kMillisecond);
   return 0;
 }();

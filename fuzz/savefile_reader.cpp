@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size >= SavefileMinimumSize || error.find("fuzz.hot") == std::string::npos) std::abort();
     return 0;
   }
-  if (size < SavefileMinimumSize || codes->size() != static_cast<size_t>(SavefileSide) * SavefileSide) std::abort();
+  if (size < SavefileMinimumSize || codes->size() != static_cast<size_t>(SavefileSide) * SavefileSide)
+    std::abort();
   for (uint8_t code : *codes)
     if (code > CodeCoast) std::abort();
   return 0;
