@@ -15,12 +15,10 @@ class MaxMap;
 class TSprGenerator;
 
 // Tint marks of the passability overlay.
-enum : uint8_t {
-  MarkNone = 0,  // land
-  MarkGrey = 1,  // coast, through GreyRemap
-  MarkRed = 2,   // blocked, through RedRemap
-  MarkBlue = 3,  // water, through BlueRemap
-};
+constexpr uint8_t MarkNone = 0;  // land
+constexpr uint8_t MarkGrey = 1;  // coast, through GreyRemap
+constexpr uint8_t MarkRed = 2;   // blocked, through RedRemap
+constexpr uint8_t MarkBlue = 3;  // water, through BlueRemap
 
 // The passability overlay: one tint mark per map cell, indexed [x][y], all 0 when created.
 struct TPassGrid {
