@@ -5,6 +5,8 @@
 const std::vector<CliCommand>& AllCommands() {
   static const std::vector<CliCommand> commands = {
       {"info", "what a M.A.X. map file holds (header, sizes, tiles, passability)", RunInfoCommand},
+      {"render", "the whole map as a PNG or BMP picture, at a scale, optionally tinted by passability", RunRenderCommand},
+      {"stats", "colour statistics of a map, or its free palette slots", RunStatsCommand},
   };
   return commands;
 }
