@@ -253,7 +253,9 @@ TEST(RenderMap, OverlayTintsMarkedCellsThroughTheRemapsAndCarriesTheTintPalette)
   EXPECT_EQ(map.TintPalette[map.RedRemap[70]], red[70]);
   // Only entries that were free slots changed; the used ones are intact.
   for (int i = 0; i < 256; ++i) {
-    if (map.TintPalette[i] != map.Palette[i]) EXPECT_EQ(map.Palette[i], PaletteEntry{}) << i;
+    if (map.TintPalette[i] != map.Palette[i]) {
+      EXPECT_EQ(map.Palette[i], PaletteEntry{}) << i;
+    }
   }
   EXPECT_EQ(map.Palette[water], original[water]);
 
