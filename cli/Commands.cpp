@@ -7,15 +7,19 @@ const std::vector<CliCommand>& AllCommands() {
       {"info", "what a M.A.X. map file holds (header, sizes, tiles, passability)", RunInfoCommand},
       {"render", "the whole map as a PNG or BMP picture, at a scale, optionally tinted by passability", RunRenderCommand},
       {"stats", "colour statistics of a map, or its free palette slots", RunStatsCommand},
+      {"tilesets", "list the tilesets of the program folder, draw a sheet of one", RunTilesetsCommand},
+      {"write-default-tileset", "", RunWriteDefaultTilesetCommand},  // hidden: used by the build
   };
   return commands;
 }
 
 static void printUsage(std::ostream& out) {
   out << "Usage: shoreline-cli COMMAND [OPTIONS]   (COMMAND --help for its options)\n\nCommands:\n";
-  for (const CliCommand& command : AllCommands())
-    out << "  " << command.Name << std::string(16 - std::string(command.Name).size(), ' ') << command.Summary
-        << "\n";
+  for (const CliCommand& command : AllCommands()) {
+    if (!*command.Summary) continue;  // hidden
+    const size_t length = std::string(command.Name).size();
+    out << "  " << command.Name << std::string(length < 16 ? 16 - length : 1, ' ') << command.Summary << "\n";
+  }
 }
 
 int RunCli(CliContext& context, const CommandArgs& args) {

@@ -1,7 +1,157 @@
-// The coast sprite generator (placeholder until it is built).
+// The coast sprite generator: cuts the water, land and beach samples of a tileset along a class
+// pattern and layers them into 64 x 64 tiles, from a hand-drawn maket or from a map tile's
+// layout key; it also holds the external picture and writes tiles as PCX and BMP images.
 #pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/TolmTypes.h"
+#include "platform/Picture8.h"
+
+class Host;
+class SystemRandom;
+class RatioTable;
+class TKVSSpriteCollection;
+struct TSRCBitmap;
+
+// The BMP file header and info header of the external picture, standard fields.
+struct TBmpHeader {
+  // file header
+  uint16_t Type = 0;  // "BM"
+  uint32_t FileSize = 0;
+  uint16_t Reserved1 = 0;
+  uint16_t Reserved2 = 0;
+  uint32_t DataOffset = 0;
+  // info header
+  uint32_t InfoSize = 0;
+  int32_t Width = 0;
+  int32_t Height = 0;
+  uint16_t Planes = 0;
+  uint16_t BitCount = 0;
+  uint32_t Compression = 0;
+  uint32_t ImageSize = 0;
+  int32_t XPelsPerMeter = 0;
+  int32_t YPelsPerMeter = 0;
+  uint32_t ColoursUsed = 0;
+  uint32_t ColoursImportant = 0;
+};
+
+// Which tile record an image writer takes its pixels from.
+enum : int { SelectMix = 1, SelectSource = 2 };
+
+// Grid sides of the maket pipeline.
+constexpr int MaketSide = 12;
+constexpr int Level1Side = 12;
+constexpr int Level2Side = 24;
+constexpr int Level3Side = 48;
+constexpr int Level4Side = 96;
+constexpr int Level5Side = 192;
 
 class TSprGenerator {
  public:
+  TBmpHeader PictureHeader;
+  TPalette PicturePalette{};
+  TileRecord Source;
+  TileRecord Mix;
+  std::array<uint8_t, 16 * 16> Key{};      // byte i*16 + j
+  std::array<uint8_t, 32 * 32> Context{};  // cell (x, y) is byte x*32 + y
+  std::array<uint8_t, MaketSide * MaketSide> Maket{};
+  std::array<uint8_t, Level1Side * Level1Side> Level1{};
+  std::array<uint8_t, Level2Side * Level2Side> Level2{};
+  std::array<uint8_t, Level3Side * Level3Side> Level3{};
+  std::array<uint8_t, Level4Side * Level4Side> Level4{};
+  std::array<uint8_t, Level5Side * Level5Side> Level5{};
+  TileRecord Shape;
+  uint8_t TileClass = 0;
+  bool PictureLoaded = false;
+  bool SpriteLoaded = false;
+  std::vector<uint16_t> StatColours;
+  std::vector<uint16_t> StatCounts;  // same length as StatColours
+  TPalette Palette{};
+  std::vector<uint8_t> PicturePixels;  // cell (x, y) is byte x*PictureHeight + y
+  int32_t PictureWidth = 0;
+  int32_t PictureHeight = 0;
+  int32_t WindowX = 0;
+  int32_t WindowY = 0;
+
+  TSprGenerator() { Create(); }
   virtual ~TSprGenerator() = default;
+
+  // Index of the last statistics entry, -1 when empty.
+  int32_t StatHigh() const { return static_cast<int32_t>(StatColours.size()) - 1; }
+  uint8_t& PictureAt(int x, int y) { return PicturePixels[static_cast<size_t>(x) * PictureHeight + y]; }
+  uint8_t PictureAt(int x, int y) const { return PicturePixels[static_cast<size_t>(x) * PictureHeight + y]; }
+
+  // A new generator: maket all water, flags false, statistics and external picture empty.
+  void Create();
+  // Copies the whole record into Source and Mix.
+  void LoadTile(const TileRecord& tile);
+  // A picture sample is loaded as a tile; a colour pack becomes the statistics and is
+  // synthesised into Mix; other kinds do nothing.
+  void LoadSample(const TSRCBitmap& sample, SystemRandom& random);
+  // Paints Mix from the colour statistics: the dominant colour, splats of the others.
+  void SynthesiseMix(SystemRandom& random);
+
+  // Paints a class pattern (shape pixels: 0 land, 1 water, 2 beach, k >= 3 beach layer k - 2)
+  // from the tileset's samples into out, on a temporary generator so that no shared instance
+  // is disturbed. Solid paints the base layer with fill instead of the water sample. A null
+  // tileset counts as one with empty lists.
+  static void PaintShape(const TKVSSpriteCollection* tileset, const TileRecord& shape, bool solid,
+                         uint8_t fill, TileRecord& out, SystemRandom& random);
+
+  // The maket pipeline: refines Maket through the five levels and paints the central tile into
+  // Source's pixels; sets TileClass.
+  void GenerateSprite(const TKVSSpriteCollection* tileset, SystemRandom& random, Host& host);
+  // The map generator's coast tile from Key and Context: sets Shape, TileClass and Source.
+  // Its table draws continue table's cursor.
+  void BuildCoastTile(const TKVSSpriteCollection* tileset, SystemRandom& random, RatioTable& table,
+                      Host& host);
+
+  // A water cell becomes land, anything else water; cells outside the maket are ignored.
+  void ToggleMaketCell(int x, int y);
+  // The display of one grid (0 the maket, 1..5 the tile's part of a level) in a view of the
+  // given size.
+  Picture8 DrawLevel(int width, int height, int level) const;
+
+  // Image files: selector 1 takes Mix, 2 Source. Each appends the whole image to stream.
+  const TileRecord& Selected(int selector) const { return selector == SelectMix ? Mix : Source; }
+  // A PCX of 14 (high quality) or 7 animation frames of the water colours, side by side.
+  void WriteAnimatedStrip(std::vector<uint8_t>& stream, int selector, bool highQuality) const;
+  void WriteTilePcx(std::vector<uint8_t>& stream, int selector) const;
+  void WriteTileBmp(std::vector<uint8_t>& stream, int selector) const;
+  // The external picture; nothing is written while no picture is loaded.
+  void WritePictureBmp(std::vector<uint8_t>& stream) const;
+  // Atomic file forms of the PCX writers; false with error set when the file cannot be written.
+  bool SaveAnimatedStrip(const std::string& path, int selector, bool highQuality,
+                         std::string* error = nullptr) const;
+  bool SaveTilePcx(const std::string& path, int selector, std::string* error = nullptr) const;
+  // The preview of a tile (Mix re-synthesised first); none while no sprite is loaded.
+  std::optional<Picture8> SpritePicture(int selector, SystemRandom& random);
+  // The external picture; none while none is loaded.
+  std::optional<Picture8> PicturePicture() const;
 };
+
+// The water animation: palette indices cycled inside fixed ranges, baked into the frames.
+struct WaterAnimationRange {
+  uint8_t First;
+  uint8_t Last;
+  bool Cycled;
+};
+inline constexpr std::array<WaterAnimationRange, 5> WaterAnimationRanges{{
+    {96, 109, true},
+    {110, 113, false},
+    {114, 116, true},
+    {117, 122, true},
+    {123, 127, true},
+}};
+inline int WaterAnimationFrames(bool highQuality) {
+  return highQuality ? 14 : 7;
+}
+// The table of the first frame: identity, with pairs merged when the quality is low.
+std::array<uint8_t, 256> WaterAnimationStart(bool highQuality);
+// Moves the table on by one frame: every cycled range rotates towards lower indices.
+void WaterAnimationStep(std::array<uint8_t, 256>& table);

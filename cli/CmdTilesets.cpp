@@ -1,0 +1,203 @@
+// shoreline-cli tilesets: lists the tilesets of a folder and draws a sheet of one of them;
+// write-default-tileset: writes the built-in tileset as a ".res" file (used by the build).
+#include <algorithm>
+#include <ostream>
+
+#include "Commands.h"
+#include "platform/Files.h"
+#include "platform/Picture8.h"
+#include "tilesets/KVSSpriteCollection.h"
+
+namespace {
+
+constexpr int SheetGap = 4;
+constexpr int SheetPerRow = 16;
+constexpr uint64_t SheetMaxPixels = 64ull * 1024 * 1024;
+
+void printTilesetsHelp(std::ostream& out) {
+  out << "Usage: shoreline-cli tilesets [--dir DIR] [--sheet OUT.bmp] [--tileset NAME]\n"
+         "Lists every tileset of the \"*.res\" files in DIR (default: the program folder) with its\n"
+         "file and the counts of its land, water and beach sprites and obstacles; \"*\" marks the\n"
+         "current one. Without any tileset file the built-in tileset is listed.\n"
+         "  --dir DIR        folder of the tileset files\n"
+         "  --sheet OUT.bmp  draws every sprite and obstacle of the current tileset (or of NAME)\n"
+         "                   side by side into an 8-bit BMP; colour packs show a swatch of their colours\n"
+         "  --tileset NAME   the tileset to draw (by name)\n";
+}
+
+// A colour pack's colours in proportion to their weights, in horizontal bands.
+void drawSwatch(const TSRCBitmap& sprite, Picture8& sheet, int left, int top) {
+  uint64_t total = 0;
+  for (size_t i = 0; i < sprite.Colours.size(); ++i)
+    if (sprite.Colours[i] != 0 && i < sprite.Counts.size()) total += std::max<uint16_t>(sprite.Counts[i], 1);
+  if (total == 0) return;
+  int row = 0;
+  uint64_t sum = 0;
+  for (size_t i = 0; i < sprite.Colours.size() && row < TileSide; ++i) {
+    if (sprite.Colours[i] == 0 || i >= sprite.Counts.size()) continue;
+    sum += std::max<uint16_t>(sprite.Counts[i], 1);
+    const int end = static_cast<int>(sum * TileSide / total);
+    for (; row < end; ++row)
+      for (int x = 0; x < TileSide; ++x) sheet.At(left + x, top + row) = sprite.Colours[i];
+  }
+}
+
+void drawTile(const TileRecord& tile, Picture8& sheet, int left, int top) {
+  for (int y = 0; y < TileSide; ++y)
+    for (int x = 0; x < TileSide; ++x) sheet.At(left + x, top + y) = tile.At(y, x);
+}
+
+struct SheetItem {
+  const TSRCBitmap* sprite = nullptr;
+  const TSRCObtacle* obstacle = nullptr;
+  int width = TileSide;
+  int height = TileSide;
+  int left = 0, top = 0;
+};
+
+// Rows of land, water, beach and obstacles, each wrapping after SheetPerRow items.
+Picture8 drawSheet(const TKVSSpriteCollection& tileset) {
+  std::vector<std::vector<SheetItem>> rows;
+  auto addRow = [&rows](std::vector<SheetItem> items) {
+    for (size_t i = 0; i < items.size(); i += SheetPerRow)
+      rows.emplace_back(items.begin() + i, items.begin() + std::min(items.size(), i + SheetPerRow));
+  };
+  for (const auto* list : {&tileset.Land, &tileset.Water, &tileset.Beach}) {
+    std::vector<SheetItem> items;
+    for (const TSRCBitmap& sprite : *list) items.push_back({&sprite, nullptr});
+    addRow(std::move(items));
+  }
+  std::vector<SheetItem> obstacles;
+  for (const TSRCObtacle& obstacle : tileset.Obstacles) {
+    // Only as far as its tiles reach, so that a huge empty rectangle takes no room.
+    int cellsX = 1, cellsY = 1;
+    for (const TPoint& cell : obstacle.Cells)
+      if (cell.x >= 0 && cell.y >= 0 && cell.x < obstacle.Width && cell.y < obstacle.Height) {
+        cellsX = std::max(cellsX, cell.x + 1);
+        cellsY = std::max(cellsY, cell.y + 1);
+      }
+    obstacles.push_back({nullptr, &obstacle, cellsX * TileSide, cellsY * TileSide});
+  }
+  addRow(std::move(obstacles));
+
+  uint64_t width = SheetGap, height = SheetGap;
+  for (auto& row : rows) {
+    uint64_t x = SheetGap, rowHeight = 0;
+    for (SheetItem& item : row) {
+      item.left = static_cast<int>(std::min<uint64_t>(x, SheetMaxPixels));
+      item.top = static_cast<int>(std::min<uint64_t>(height, SheetMaxPixels));
+      x += item.width + SheetGap;
+      rowHeight = std::max<uint64_t>(rowHeight, item.height);
+    }
+    width = std::max(width, x);
+    height += rowHeight + SheetGap;
+  }
+  if (width * height > SheetMaxPixels)
+    throw RejectedError("the sheet of tileset \"" + tileset.Name + "\" would be too large (" +
+                        std::to_string(width) + " x " + std::to_string(height) + " pixels)");
+  Picture8 sheet(static_cast<int>(width), static_cast<int>(height), 0);
+  sheet.Colours = tileset.Palette;
+  for (const auto& row : rows)
+    for (const SheetItem& item : row) {
+      if (item.sprite) {
+        if (item.sprite->Kind == SpriteKindPicture)
+          drawTile(item.sprite->Tile, sheet, item.left, item.top);
+        else
+          drawSwatch(*item.sprite, sheet, item.left, item.top);
+        continue;
+      }
+      const TSRCObtacle& obstacle = *item.obstacle;
+      for (size_t i = 0; i < obstacle.Tiles.size() && i < obstacle.Cells.size(); ++i) {
+        const TPoint cell = obstacle.Cells[i];
+        if (cell.x < 0 || cell.y < 0 || cell.x * TileSide >= item.width || cell.y * TileSide >= item.height)
+          continue;
+        drawTile(obstacle.Tiles[i], sheet, item.left + cell.x * TileSide, item.top + cell.y * TileSide);
+      }
+    }
+  return sheet;
+}
+
+std::string fileColumn(const TKVSSpriteCollection& tileset) {
+  return tileset.FileName.empty() ? "(built-in)" : FileNameOf(tileset.FileName);
+}
+
+}  // namespace
+
+int RunTilesetsCommand(CliContext& context, const CommandArgs& args) {
+  std::string dir = context.programDir;
+  std::string sheetPath;
+  std::string tilesetName;
+  bool named = false;
+  ArgCursor cursor(args);
+  while (!cursor.Done()) {
+    const std::string arg = cursor.Next();
+    if (IsHelp(arg)) {
+      printTilesetsHelp(context.out);
+      return ExitOk;
+    }
+    if (arg == "--dir")
+      dir = cursor.Value(arg);
+    else if (arg == "--sheet")
+      sheetPath = cursor.Value(arg);
+    else if (arg == "--tileset") {
+      tilesetName = cursor.Value(arg);
+      named = true;
+    } else
+      throw UsageError("unknown option \"" + arg + "\" (options: --dir, --sheet, --tileset)");
+  }
+  if (named && sheetPath.empty()) throw UsageError("--tileset needs --sheet");
+  dir = WithTrailingSeparator(dir);
+  if (!DirectoryExists(dir)) throw RejectedError("folder \"" + dir + "\" does not exist");
+
+  TKVSSpriteBase base;
+  std::vector<std::string> problems;
+  base.Create(dir, &problems);
+  for (const std::string& problem : problems) context.err << "tilesets: " << problem << "\n";
+
+  context.out << "current\tname\tfile\tland\twater\tbeach\tobstacles\n";
+  for (const auto& item : base.Items)
+    context.out << (item.get() == base.Current ? "*" : "") << "\t" << item->Name << "\t" << fileColumn(*item)
+                << "\t" << item->Land.size() << "\t" << item->Water.size() << "\t" << item->Beach.size()
+                << "\t" << item->Obstacles.size() << "\n";
+
+  if (sheetPath.empty()) return ExitOk;
+  const TKVSSpriteCollection* chosen = base.PaintTileset();
+  if (named) {
+    chosen = nullptr;
+    for (const auto& item : base.Items)
+      if (item->Name == tilesetName) {
+        chosen = item.get();
+        break;
+      }
+    if (!chosen) throw RejectedError("there is no tileset named \"" + tilesetName + "\" in \"" + dir + "\"");
+  }
+  const Picture8 sheet = drawSheet(*chosen);
+  std::string error;
+  if (!WriteFileAtomic(sheetPath, EncodeBmp8(sheet), &error))
+    throw RejectedError("cannot write \"" + sheetPath + "\": " + error);
+  context.out << "sheet of \"" << chosen->Name << "\" written to " << sheetPath << "\n";
+  return ExitOk;
+}
+
+int RunWriteDefaultTilesetCommand(CliContext& context, const CommandArgs& args) {
+  std::string outPath;
+  ArgCursor cursor(args);
+  while (!cursor.Done()) {
+    const std::string arg = cursor.Next();
+    if (IsHelp(arg)) {
+      context.out << "Usage: shoreline-cli write-default-tileset -o PATH\n"
+                     "Writes the built-in tileset as a one-tileset \".res\" file.\n";
+      return ExitOk;
+    }
+    if (arg == "-o")
+      outPath = cursor.Value(arg);
+    else
+      throw UsageError("unknown option \"" + arg + "\" (options: -o)");
+  }
+  if (outPath.empty()) throw UsageError("-o PATH is required");
+  const std::unique_ptr<TKVSSpriteCollection> tileset = MakeDefaultTileset();
+  std::string error;
+  if (!WriteFileAtomic(outPath, BuildTilesetFile({tileset.get()}), &error))
+    throw RejectedError("cannot write \"" + outPath + "\": " + error);
+  return ExitOk;
+}

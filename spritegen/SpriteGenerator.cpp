@@ -1,0 +1,181 @@
+#include <algorithm>
+#include <memory>
+
+#include "KVSSpriteGenerator.h"
+#include "common/RandomSources.h"
+#include "tilesets/KVSSpriteCollection.h"
+
+void TSprGenerator::Create() {
+  Maket.fill(1);
+  PictureLoaded = false;
+  SpriteLoaded = false;
+  StatColours.clear();
+  StatCounts.clear();
+  PicturePixels.clear();
+  PictureWidth = 0;
+  PictureHeight = 0;
+  PictureHeader = TBmpHeader{};
+}
+
+void TSprGenerator::LoadTile(const TileRecord& tile) {
+  Source = tile;
+  Mix = tile;
+  SpriteLoaded = true;
+}
+
+void TSprGenerator::LoadSample(const TSRCBitmap& sample, SystemRandom& random) {
+  if (sample.Kind == SpriteKindPicture) {
+    LoadTile(sample.Tile);
+  } else if (sample.Kind == SpriteKindColourPack) {
+    const size_t count = std::min(sample.Colours.size(), sample.Counts.size());
+    StatColours.assign(sample.Colours.begin(), sample.Colours.begin() + count);
+    StatCounts.assign(sample.Counts.begin(), sample.Counts.begin() + count);
+    SynthesiseMix(random);
+  }
+}
+
+void TSprGenerator::SynthesiseMix(SystemRandom& random) {
+  const int32_t high = std::min(StatHigh(), static_cast<int32_t>(StatCounts.size()) - 1);
+  if (high <= 0) return;
+  int dominant = 1;
+  for (int i = 1; i <= high; ++i)
+    if (StatCounts[i] > StatCounts[dominant] && StatColours[i] != 0) dominant = i;
+  Mix.Pixels.fill(static_cast<uint8_t>(StatColours[dominant]));
+  const uint16_t dominantCount = StatCounts[dominant];
+  // A dominant weight of 0 (possible in a stored pack) gives no splats at all.
+  if (dominantCount == 0) return;
+  for (int i = 0; i <= high; ++i) {
+    if (i == dominant || StatColours[i] == 0) continue;
+    const int n = static_cast<int>(static_cast<double>(StatCounts[i]) / dominantCount * 1096.0);
+    const uint8_t colour = static_cast<uint8_t>(StatColours[i]);
+    for (int k = 0; k <= n; ++k) {
+      const uint32_t column = random.Draw(64);
+      const uint32_t row = random.Draw(64);
+      Mix.Pixels[row * TileSide + column] = colour;
+    }
+  }
+}
+
+namespace {
+
+using Pixels = std::array<uint8_t, TilePixelCount>;
+
+// Where the shape holds code, out takes the sample's pixel; true when there was such a pixel.
+bool paintLayer(const Pixels& shape, const Pixels& sample, uint8_t code, Pixels& out) {
+  const uint8_t* __restrict s = shape.data();
+  const uint8_t* __restrict m = sample.data();
+  uint8_t* __restrict o = out.data();
+  uint8_t hits = 0;
+  for (int i = 0; i < TilePixelCount; ++i) {
+    const uint8_t hit = s[i] == code ? 0xFF : 0;
+    o[i] = static_cast<uint8_t>((m[i] & hit) | (o[i] & ~hit));
+    hits |= hit;
+  }
+  return hits != 0;
+}
+
+}  // namespace
+
+void TSprGenerator::PaintShape(const TKVSSpriteCollection* tileset, const TileRecord& shape, bool solid,
+                               uint8_t fill, TileRecord& out, SystemRandom& random) {
+  auto g = std::make_unique<TSprGenerator>();
+  // The shape is read from the painter's own copy, so out may be the shape itself.
+  g->Shape = shape;
+  const auto& cls = g->Shape.Pixels;
+  out.Animate = 0;
+  const bool withLists = tileset != nullptr;
+  if (!solid) {
+    if (withLists && !tileset->Water.empty()) {
+      g->LoadSample(tileset->Water[random.Draw(static_cast<uint32_t>(tileset->WaterHigh() + 1))], random);
+      out.Pixels = g->Mix.Pixels;
+      out.SpriteNumber = g->Mix.SpriteNumber;
+      for (uint8_t v : cls)
+        if (v == 1) {
+          out.Animate = g->Mix.Animate;
+          break;
+        }
+    }
+  } else {
+    out.Pixels.fill(fill);
+  }
+  if (!withLists) return;
+  if (!tileset->Land.empty()) {
+    g->LoadSample(tileset->Land[random.Draw(static_cast<uint32_t>(tileset->LandHigh() + 1))], random);
+    if (paintLayer(cls, g->Mix.Pixels, 0, out.Pixels)) out.SpriteNumber = g->Mix.SpriteNumber;
+  }
+  if (!tileset->Beach.empty()) {
+    g->LoadSample(tileset->Beach[0], random);
+    paintLayer(cls, g->Mix.Pixels, 2, out.Pixels);
+  }
+  for (int k = 3; k <= tileset->BeachHigh() + 2; ++k) {
+    g->LoadSample(tileset->Beach[k - 2], random);
+    paintLayer(cls, g->Mix.Pixels, static_cast<uint8_t>(k), out.Pixels);
+  }
+}
+
+void TSprGenerator::ToggleMaketCell(int x, int y) {
+  if (x < 0 || y < 0 || x >= MaketSide || y >= MaketSide) return;
+  uint8_t& cell = Maket[x * MaketSide + y];
+  cell = cell == 1 ? 0 : 1;
+}
+
+Picture8 TSprGenerator::DrawLevel(int width, int height, int level) const {
+  enum : uint8_t { Green, Aqua, Maroon, Blue, Yellow, Black };
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  Picture8 view(width, height, Aqua);
+  view.Colours[Green] = PaletteEntry{0, 128, 0, 0};
+  view.Colours[Aqua] = PaletteEntry{255, 255, 0, 0};
+  view.Colours[Maroon] = PaletteEntry{0, 0, 128, 0};
+  view.Colours[Blue] = PaletteEntry{255, 0, 0, 0};
+  view.Colours[Yellow] = PaletteEntry{0, 255, 255, 0};
+  view.Colours[Black] = PaletteEntry{0, 0, 0, 0};
+  if (level < 0 || level > 5 || width == 0 || height == 0) return view;
+
+  const uint8_t* grid = nullptr;
+  int side = 0, first = 0, shown = 0;
+  switch (level) {
+    case 0:
+      grid = Maket.data(), side = MaketSide, first = 0, shown = 12;
+      break;
+    case 1:
+      grid = Level1.data(), side = Level1Side, first = 4, shown = 4;
+      break;
+    case 2:
+      grid = Level2.data(), side = Level2Side, first = 8, shown = 8;
+      break;
+    case 3:
+      grid = Level3.data(), side = Level3Side, first = 16, shown = 16;
+      break;
+    case 4:
+      grid = Level4.data(), side = Level4Side, first = 32, shown = 32;
+      break;
+    default:
+      grid = Level5.data(), side = Level5Side, first = 64, shown = 64;
+      break;
+  }
+  auto edgeX = [&](int i) { return i * width / shown; };
+  auto edgeY = [&](int i) { return i * height / shown; };
+  for (int cx = 0; cx < shown; ++cx)
+    for (int cy = 0; cy < shown; ++cy) {
+      const uint8_t v = grid[(first + cx) * side + first + cy];
+      const uint8_t colour = v <= 3 ? v : uint8_t{Yellow};
+      for (int x = edgeX(cx); x < edgeX(cx + 1); ++x)
+        for (int y = edgeY(cy); y < edgeY(cy + 1); ++y) view.At(x, y) = colour;
+    }
+  if (level <= 3) {
+    for (int i = 0; i < shown; ++i) {
+      const uint8_t colour = level == 0 && (i == 4 || i == 8) ? Blue : Black;
+      const int x = edgeX(i), y = edgeY(i);
+      for (int yy = 0; yy < height; ++yy) view.At(x, yy) = colour;
+      for (int xx = 0; xx < width; ++xx) view.At(xx, y) = colour;
+    }
+    // The blue tile boundary stays visible where black lines cross it.
+    if (level == 0)
+      for (int i : {4, 8}) {
+        for (int yy = 0; yy < height; ++yy) view.At(edgeX(i), yy) = Blue;
+        for (int xx = 0; xx < width; ++xx) view.At(xx, edgeY(i)) = Blue;
+      }
+  }
+  return view;
+}

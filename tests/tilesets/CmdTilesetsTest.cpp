@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "Commands.h"
+#include "TestSupport.h"
+#include "TilesetTestKit.h"
+#include "platform/Files.h"
+#include "platform/Picture8.h"
+
+namespace {
+
+struct CliRun {
+  int code = 0;
+  std::string out, err;
+};
+
+CliRun runCli(const std::string& programDir, CommandArgs args) {
+  RecordingHost host;
+  std::ostringstream out, err;
+  CliContext context{host, out, err, programDir};
+  CliRun run;
+  run.code = RunCli(context, args);
+  run.out = out.str();
+  run.err = err.str();
+  return run;
+}
+
+const char* const Header = "current\tname\tfile\tland\twater\tbeach\tobstacles\n";
+
+}  // namespace
+
+TEST(CmdTilesets, ListsEveryTilesetAndReportsABadFileWithoutStopping) {
+  TempDir dir;
+  auto a = MakeSmallTileset("Alpha"), b = MakeSmallTileset("Beta"), c = MakeSmallTileset("Гамма");
+  c->Obstacles.clear();
+  ASSERT_TRUE(WriteFileAtomic(dir.File("a.res"), FileOf({a.get(), b.get()})));
+  std::vector<uint8_t> broken = FileOf({a.get()});
+  broken.resize(2000);
+  ASSERT_TRUE(WriteFileAtomic(dir.File("b.res"), broken));
+  ASSERT_TRUE(WriteFileAtomic(dir.File("c.res"), FileOf({c.get()})));
+
+  const CliRun run = runCli("/nowhere/", {"tilesets", "--dir", dir.Path()});
+  EXPECT_EQ(run.code, ExitOk) << run.err;
+  EXPECT_EQ(run.out, std::string(Header) +
+                         "*\tAlpha\ta.res\t2\t1\t2\t2\n"
+                         "\tBeta\ta.res\t2\t1\t2\t2\n"
+                         "\tГамма\tc.res\t2\t1\t2\t0\n");
+  EXPECT_NE(run.err.find(dir.File("b.res")), std::string::npos) << run.err;
+  EXPECT_EQ(runCli("/nowhere/", {"tilesets", "--dir", dir.Path()}).out, run.out);
+}
+
+TEST(CmdTilesets, EmptyProgramFolderListsTheBuiltInTileset) {
+  TempDir dir;
+  const CliRun run = runCli(dir.Path(), {"tilesets"});
+  EXPECT_EQ(run.code, ExitOk) << run.err;
+  auto builtIn = MakeDefaultTileset();
+  EXPECT_EQ(run.out, std::string(Header) + "*\t" + builtIn->Name + "\t(built-in)\t" +
+                         std::to_string(builtIn->Land.size()) + "\t" + std::to_string(builtIn->Water.size()) +
+                         "\t" + std::to_string(builtIn->Beach.size()) + "\t" +
+                         std::to_string(builtIn->Obstacles.size()) + "\n");
+  EXPECT_TRUE(run.err.empty());
+}
+
+TEST(CmdTilesets, SheetDrawsSpritesSwatchesAndObstaclesOfTheNamedTileset) {
+  TempDir dir;
+  auto a = MakeSmallTileset("Alpha", 70), b = MakeSmallTileset("Beta", 20);
+  ASSERT_TRUE(WriteFileAtomic(dir.File("a.res"), FileOf({a.get(), b.get()})));
+  const std::string sheetPath = dir.File("sheet.bmp");
+  const CliRun run = runCli(dir.Path(), {"tilesets", "--sheet", sheetPath, "--tileset", "Beta"});
+  ASSERT_EQ(run.code, ExitOk) << run.err;
+
+  auto bytes = ReadWholeFile(sheetPath);
+  ASSERT_TRUE(bytes);
+  std::string error;
+  auto sheet = DecodeBmp8(*bytes, &error);
+  ASSERT_TRUE(sheet) << error;
+  // Rows: land (2), water (1), beach (2), obstacles (1x1 and 2x2), 4 pixels apart.
+  EXPECT_EQ(sheet->Width, 4 + 64 + 4 + 128 + 4);
+  EXPECT_EQ(sheet->Height, 4 + 3 * (64 + 4) + 128 + 4);
+  EXPECT_TRUE(sheet->Colours == b->Palette);
+  EXPECT_EQ(sheet->At(4, 4), 20);  // land picture of Beta
+  EXPECT_EQ(sheet->At(5, 4), 21);
+  EXPECT_EQ(sheet->At(72, 4), 66);       // colour pack: weight 30 of 230 ...
+  EXPECT_EQ(sheet->At(72, 4 + 63), 67);  // ... then 200 of 230, colour 0 left out
+  EXPECT_EQ(sheet->At(72, 4 + 9), 67);
+  EXPECT_EQ(sheet->At(4, 72), 50);  // water
+  const int obstacles = 4 + 3 * 68;
+  EXPECT_EQ(sheet->At(4, obstacles), 150);
+  EXPECT_EQ(sheet->At(72, obstacles), 151);            // cell (0, 0) of the 2x2
+  EXPECT_EQ(sheet->At(72 + 64, obstacles + 64), 153);  // cell (1, 1)
+  EXPECT_EQ(sheet->At(72, obstacles + 64), 0);         // no tile at (0, 1)
+}
+
+TEST(CmdTilesets, RejectsBadOptionsAndInputs) {
+  TempDir dir;
+  struct Case {
+    CommandArgs args;
+    int code;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {{"tilesets", "--frobnicate"}, ExitUsage, "--frobnicate"},
+      {{"tilesets", "--dir"}, ExitUsage, "--dir"},
+      {{"tilesets", "--tileset", "x"}, ExitUsage, "--sheet"},
+      {{"tilesets", "--dir", dir.File("missing")}, ExitRejected, "missing"},
+      {{"tilesets", "--sheet", dir.File("s.bmp"), "--tileset", "Nope"}, ExitRejected, "Nope"},
+      {{"tilesets", "--sheet", dir.File("no/such/folder/s.bmp")}, ExitRejected, "no/such/folder/s.bmp"},
+      {{"write-default-tileset"}, ExitUsage, "-o"},
+      {{"write-default-tileset", "-o", dir.File("no/such/t.res")}, ExitRejected, "no/such/t.res"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const CliRun run = runCli(dir.Path(), c.args);
+    EXPECT_EQ(run.code, c.code);
+    EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
+  }
+  EXPECT_FALSE(FileExists(dir.File("s.bmp")));
+}
+
+TEST(CmdTilesets, HelpAndHiddenCommand) {
+  const CliRun help = runCli("/nowhere/", {"tilesets", "--help"});
+  EXPECT_EQ(help.code, ExitOk);
+  EXPECT_NE(help.out.find("--sheet"), std::string::npos);
+  EXPECT_EQ(runCli("/nowhere/", {"write-default-tileset", "--help"}).code, ExitOk);
+  const CliRun usage = runCli("/nowhere/", {"--help"});
+  EXPECT_NE(usage.out.find("tilesets"), std::string::npos);
+  EXPECT_EQ(usage.out.find("write-default-tileset"), std::string::npos);
+}
+
+TEST(CmdTilesets, WriteDefaultTilesetWritesTheBuiltInTileset) {
+  TempDir dir;
+  const CliRun run = runCli("/nowhere/", {"write-default-tileset", "-o", dir.File("DefaultTileset.res")});
+  ASSERT_EQ(run.code, ExitOk) << run.err;
+  auto bytes = ReadWholeFile(dir.File("DefaultTileset.res"));
+  ASSERT_TRUE(bytes);
+  auto builtIn = MakeDefaultTileset();
+  EXPECT_EQ(*bytes, FileOf({builtIn.get()}));
+
+  const CliRun list = runCli(dir.Path(), {"tilesets"});
+  EXPECT_NE(list.out.find("*\t" + builtIn->Name + "\tDefaultTileset.res\t"), std::string::npos) << list.out;
+}

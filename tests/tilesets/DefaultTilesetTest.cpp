@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "TestSupport.h"
+#include "TilesetTestKit.h"
+#include "platform/Files.h"
+
+namespace {
+
+bool isLandColour(uint8_t v) {
+  return (v >= 64 && v <= 95) || (v >= 128 && v <= 159);
+}
+bool isWaterColour(uint8_t v) {
+  return v >= 96 && v <= 127;
+}
+
+double luminance(const TPalette& palette, const TileRecord& tile) {
+  double sum = 0;
+  for (uint8_t v : tile.Pixels)
+    sum += 0.3 * palette[v].Red + 0.59 * palette[v].Green + 0.11 * palette[v].Blue;
+  return sum / TilePixelCount;
+}
+
+// Mean squared brightness difference of adjacent pixels against that of two pixels taken
+// anywhere (twice the variance): about 1 for white noise, small for a smooth texture.
+double roughness(const TPalette& palette, const TileRecord& tile) {
+  std::vector<double> light(TilePixelCount);
+  double mean = 0;
+  for (int i = 0; i < TilePixelCount; ++i) {
+    const PaletteEntry p = palette[tile.Pixels[i]];
+    light[i] = 0.3 * p.Red + 0.59 * p.Green + 0.11 * p.Blue;
+    mean += light[i] / TilePixelCount;
+  }
+  double variance = 0, adjacent = 0;
+  int pairs = 0;
+  for (int y = 0; y < TileSide; ++y)
+    for (int x = 0; x < TileSide; ++x) {
+      const double v = light[y * TileSide + x];
+      variance += (v - mean) * (v - mean) / TilePixelCount;
+      if (x + 1 < TileSide) adjacent += std::pow(v - light[y * TileSide + x + 1], 2), ++pairs;
+      if (y + 1 < TileSide) adjacent += std::pow(v - light[(y + 1) * TileSide + x], 2), ++pairs;
+    }
+  return adjacent / pairs / (2 * variance);
+}
+
+}  // namespace
+
+TEST(DefaultTileset, HasEnoughOfEveryKind) {
+  auto t = MakeDefaultTileset();
+  EXPECT_FALSE(t->Name.empty());
+  EXPECT_GE(t->LandHigh(), 2);
+  EXPECT_GE(t->WaterHigh(), 2);
+  EXPECT_GE(t->BeachHigh(), 5);
+  EXPECT_GE(t->ObstacleHigh(), 3);
+  bool single = false, square = false;
+  for (const TSRCObtacle& o : t->Obstacles) {
+    single |= o.Width == 1 && o.Height == 1;
+    square |= o.Width == 2 && o.Height == 2;
+  }
+  EXPECT_TRUE(single);
+  EXPECT_TRUE(square);
+}
+
+TEST(DefaultTileset, PixelsStayInTheMapColoursOfTheirKind) {
+  auto t = MakeDefaultTileset();
+  auto check = [](const TSRCBitmap& s, bool water, const std::string& what) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(s.Kind, SpriteKindPicture);
+    EXPECT_EQ(s.Tile.Animate, water ? 1 : 0);
+    for (uint8_t v : s.Tile.Pixels) {
+      ASSERT_TRUE(water ? isWaterColour(v) : isLandColour(v)) << int(v);
+    }
+  };
+  for (int i = 0; i <= t->LandHigh(); ++i) {
+    EXPECT_EQ(t->Land[i].List, ListLand);
+    check(t->Land[i], false, "land " + std::to_string(i));
+  }
+  for (int i = 0; i <= t->WaterHigh(); ++i) {
+    EXPECT_EQ(t->Water[i].List, ListWater);
+    check(t->Water[i], true, "water " + std::to_string(i));
+  }
+  check(t->Beach[0], false, "beach sand");
+  for (int i = 1; i <= t->BeachHigh(); ++i) check(t->Beach[i], true, "beach " + std::to_string(i));
+  for (const TSRCObtacle& o : t->Obstacles)
+    for (const TileRecord& tile : o.Tiles)
+      for (uint8_t v : tile.Pixels) ASSERT_TRUE(isLandColour(v)) << int(v);
+}
+
+TEST(DefaultTileset, ShallowBandsDarkenTowardsDeepWater) {
+  auto t = MakeDefaultTileset();
+  double previous = 1e9;
+  for (int i = 1; i <= t->BeachHigh(); ++i) {
+    const double l = luminance(t->Palette, t->Beach[i].Tile);
+    EXPECT_LT(l, previous) << "beach " << i;
+    previous = l;
+  }
+  EXPECT_GT(luminance(t->Palette, t->Beach[0].Tile), luminance(t->Palette, t->Beach[1].Tile));
+}
+
+TEST(DefaultTileset, WaterRangesAreSmoothLoopsOfShades) {
+  const TPalette palette = MakeDefaultTileset()->Palette;
+  const int ranges[][2] = {{96, 102}, {103, 109}, {110, 116}, {117, 122}, {123, 127}};
+  for (const auto& r : ranges) {
+    SCOPED_TRACE(r[0]);
+    int largestStep = 0, spread = 0;
+    for (int i = r[0]; i <= r[1]; ++i) {
+      const PaletteEntry a = palette[i], b = palette[i == r[1] ? r[0] : i + 1];  // wraps like the cycling
+      for (int d : {a.Red - b.Red, a.Green - b.Green, a.Blue - b.Blue})
+        largestStep = std::max(largestStep, std::abs(d));
+      spread = std::max(spread, std::abs(palette[i].Green - palette[r[0]].Green));
+      EXPECT_EQ(a.Zero, 0);
+    }
+    EXPECT_GT(spread, 0);        // it shimmers
+    EXPECT_LE(largestStep, 16);  // without jumps, also at the wrap
+  }
+}
+
+TEST(DefaultTileset, PicturesLookLikeTerrainNotNoise) {
+  auto t = MakeDefaultTileset();
+  for (auto* list : {&t->Land, &t->Water, &t->Beach})
+    for (const TSRCBitmap& s : *list) {
+      EXPECT_LT(roughness(t->Palette, s.Tile), 0.5) << int(s.List) << " " << s.Tile.SpriteNumber;
+      int distinct = 0;
+      std::vector<bool> seen(256);
+      for (uint8_t v : s.Tile.Pixels) distinct += !seen[v], seen[v] = true;
+      EXPECT_GE(distinct, 4);  // not flat either
+    }
+}
+
+TEST(DefaultTileset, ObstaclesAreBlockedRocksWithConsistentCells) {
+  auto t = MakeDefaultTileset();
+  for (const TSRCObtacle& o : t->Obstacles) {
+    SCOPED_TRACE(std::to_string(o.Width) + "x" + std::to_string(o.Height));
+    ASSERT_EQ(o.Tiles.size(), o.Cells.size());
+    ASSERT_EQ(o.Grid.size(), size_t(o.Width) * o.Height);
+    std::vector<int> covered(o.Grid.size());
+    for (size_t i = 0; i < o.Tiles.size(); ++i) {
+      const TPoint c = o.Cells[i];
+      ASSERT_TRUE(c.x >= 0 && c.y >= 0 && c.x < o.Width && c.y < o.Height);
+      EXPECT_EQ(o.Tiles[i].Passability, PassBlocked);
+      EXPECT_EQ(o.GridAt(c.x, c.y), PassBlocked);
+      ++covered[size_t(c.x) * o.Height + c.y];
+    }
+    for (size_t i = 0; i < covered.size(); ++i) {
+      EXPECT_LE(covered[i], 1);
+      if (!covered[i]) {
+        EXPECT_EQ(o.Grid[i], 5);
+      }
+    }
+    int rock = 0, count = 0;
+    for (const TileRecord& tile : o.Tiles)
+      for (uint8_t v : tile.Pixels) rock += v >= 144 && v <= 159, ++count;
+    EXPECT_GT(rock, count / 20);
+  }
+}
+
+TEST(DefaultTileset, IsDeterministicAndSurvivesItsFile) {
+  auto a = MakeDefaultTileset(), b = MakeDefaultTileset();
+  const std::vector<uint8_t> bytes = FileOf({a.get()});
+  EXPECT_EQ(bytes, FileOf({b.get()}));
+  std::vector<std::unique_ptr<TKVSSpriteCollection>> read;
+  ASSERT_EQ(ReadTilesetFile(bytes, read), TilesetFileStatus::Loaded);
+  ASSERT_EQ(read.size(), 1u);
+  ExpectSameTileset(*a, *read[0]);
+}
+
+TEST(DefaultTileset, TheBuildWritesItBesideTheExecutables) {
+  TKVSSpriteBase base;
+  std::string problem;
+  ASSERT_TRUE(FileExists(BinDir() + "DefaultTileset.res"));
+  ASSERT_TRUE(base.LoadFile(BinDir() + "DefaultTileset.res", &problem)) << problem;
+  ASSERT_EQ(base.High(), 0);
+  ExpectSameTileset(*MakeDefaultTileset(), *base.Items[0]);
+}

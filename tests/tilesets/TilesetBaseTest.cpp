@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "TilesetTestKit.h"
+#include "platform/Files.h"
+
+namespace {
+
+void writeTilesets(const std::string& path, const std::vector<const TKVSSpriteCollection*>& tilesets) {
+  ASSERT_TRUE(WriteFileAtomic(path, FileOf(tilesets)));
+}
+
+void writeNamed(const std::string& path, std::vector<std::string> names) {
+  std::vector<std::unique_ptr<TKVSSpriteCollection>> owned;
+  std::vector<const TKVSSpriteCollection*> tilesets;
+  for (const std::string& name : names) {
+    owned.push_back(MakeSmallTileset(name));
+    tilesets.push_back(owned.back().get());
+  }
+  writeTilesets(path, tilesets);
+}
+
+std::vector<std::string> namesOf(const TKVSSpriteBase& base) {
+  std::vector<std::string> names;
+  for (const auto& item : base.Items) names.push_back(item->Name);
+  return names;
+}
+
+std::vector<std::unique_ptr<TKVSSpriteCollection>> readFile(const std::string& path) {
+  std::vector<std::unique_ptr<TKVSSpriteCollection>> read;
+  auto bytes = ReadWholeFile(path);
+  EXPECT_TRUE(bytes) << path;
+  if (bytes) {
+    EXPECT_EQ(ReadTilesetFile(*bytes, read), TilesetFileStatus::Loaded) << path;
+  }
+  return read;
+}
+
+}  // namespace
+
+TEST(TilesetBase, LoadFileAppendsWithPathAndCurrentStaysOnTheFirst) {
+  TempDir dir;
+  writeNamed(dir.File("a.res"), {"A1", "A2"});
+  writeNamed(dir.File("b.res"), {"B1"});
+  TKVSSpriteBase base;
+  EXPECT_TRUE(base.LoadFile(dir.File("a.res")));
+  EXPECT_TRUE(base.LoadFile(dir.File("b.res")));
+  EXPECT_EQ(namesOf(base), (std::vector<std::string>{"A1", "A2", "B1"}));
+  EXPECT_EQ(base.Items[1]->FileName, dir.File("a.res"));
+  EXPECT_EQ(base.Items[2]->FileName, dir.File("b.res"));
+  EXPECT_EQ(base.Current, base.Items[0].get());
+  ExpectSameTileset(*MakeSmallTileset("B1"), *base.Items[2]);
+}
+
+TEST(TilesetBase, MissingFileAndFileWithoutMagicAreSkippedSilently) {
+  TempDir dir;
+  ASSERT_TRUE(WriteFileAtomic(dir.File("GenCache.res"), std::string("\x10\x00\x00\x00 cache", 10)));
+  TKVSSpriteBase base;
+  std::string problem;
+  EXPECT_TRUE(base.LoadFile(dir.File("none.res"), &problem));
+  EXPECT_TRUE(base.LoadFile(dir.File("GenCache.res"), &problem));
+  EXPECT_TRUE(problem.empty());
+  EXPECT_TRUE(base.Items.empty());
+  EXPECT_EQ(base.Current, nullptr);
+}
+
+TEST(TilesetBase, CorruptFileAppendsNothingNamesTheFileAndOthersStillLoad) {
+  TempDir dir;
+  writeNamed(dir.File("a.res"), {"A"});
+  auto b = MakeSmallTileset("B");
+  std::vector<uint8_t> bytes = FileOf({b.get()});
+  bytes.resize(bytes.size() - 100);
+  ASSERT_TRUE(WriteFileAtomic(dir.File("b.res"), bytes));
+  writeNamed(dir.File("c.RES"), {"C"});
+  ASSERT_TRUE(WriteFileAtomic(dir.File("GenCache.res"), std::string("not a tileset")));
+
+  TKVSSpriteBase base;
+  std::vector<std::string> problems;
+  base.Create(dir.Path(), &problems);
+  EXPECT_EQ(namesOf(base), (std::vector<std::string>{"A", "C"}));
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find(dir.File("b.res")), std::string::npos) << problems[0];
+  EXPECT_NE(problems[0].find("palette"), std::string::npos) << problems[0];
+
+  // Loading it on its own changes nothing.
+  std::string problem;
+  EXPECT_FALSE(base.LoadFile(dir.File("b.res"), &problem));
+  EXPECT_EQ(problem, problems[0]);
+  EXPECT_EQ(base.High(), 1);
+  EXPECT_EQ(base.Current, base.Items[0].get());
+}
+
+TEST(TilesetBase, FolderWithoutTilesetFilesHoldsTheBuiltInTileset) {
+  TempDir dir;
+  ASSERT_TRUE(WriteFileAtomic(dir.File("GenCache.res"), std::string("not a tileset")));
+  TKVSSpriteBase base;
+  base.Create(dir.Path());
+  ASSERT_EQ(base.High(), 0);
+  EXPECT_EQ(base.Items[0]->Name, MakeDefaultTileset()->Name);
+  EXPECT_TRUE(base.Items[0]->FileName.empty());
+  EXPECT_EQ(base.Current, base.Items[0].get());
+  // Nothing of it is written by saving.
+  EXPECT_TRUE(base.SaveAll());
+  EXPECT_EQ(ListFiles(dir.Path(), "*"), (std::vector<std::string>{"GenCache.res"}));
+}
+
+TEST(TilesetBase, FillListColumnsRowsAndTheEmptyRow) {
+  TKVSSpriteBase base;
+  ReportTable empty = base.FillList(false);
+  ASSERT_EQ(empty.Columns.size(), 1u);
+  EXPECT_EQ(empty.Columns[0].Title, "SpriteCollections");
+  EXPECT_EQ(empty.Columns[0].Width, 200);
+  EXPECT_EQ(empty.Rows, (std::vector<std::vector<std::string>>{{"Базы не созданы"}}));
+
+  base.AddTileset(nullptr);
+  base.Items[0]->FileName = "/x/a.res";
+  base.AddTileset(nullptr);
+  ReportTable table = base.FillList(true);
+  ASSERT_EQ(table.Columns.size(), 2u);
+  EXPECT_EQ(table.Columns[1].Title, "Filenames");
+  EXPECT_EQ(table.Columns[1].Width, 200);
+  EXPECT_EQ(table.Rows,
+            (std::vector<std::vector<std::string>>{{"Tileset #0", "/x/a.res"}, {"Tileset #1", ""}}));
+  EXPECT_EQ(base.FillList(false).Rows,
+            (std::vector<std::vector<std::string>>{{"Tileset #0"}, {"Tileset #1"}}));
+}
+
+TEST(TilesetBase, AddTilesetNamesByIndexAndMakesItCurrent) {
+  TKVSSpriteBase base;
+  TKVSSpriteCollection* first = base.AddTileset(nullptr);
+  TKVSSpriteCollection* second = base.AddTileset(MakeSmallTileset("given"));
+  EXPECT_EQ(namesOf(base), (std::vector<std::string>{"Tileset #0", "Tileset #1"}));
+  EXPECT_EQ(first, base.Items[0].get());
+  EXPECT_EQ(second, base.Current);
+  EXPECT_EQ(second->LandHigh(), 1);
+  EXPECT_TRUE(first->FileName.empty());
+  EXPECT_EQ(first->LandHigh(), -1);
+}
+
+TEST(TilesetBase, DeletingTheCurrentLeavesNoneAndPaintingUsesTheFirst) {
+  TKVSSpriteBase base;
+  base.AddTileset(nullptr);
+  base.AddTileset(nullptr);
+  base.AddTileset(nullptr);
+  base.DeleteTileset(5);
+  base.DeleteTileset(-1);
+  EXPECT_EQ(base.High(), 2);
+  EXPECT_EQ(base.Current, base.Items[2].get());
+  base.DeleteTileset(2);
+  EXPECT_EQ(base.High(), 1);
+  EXPECT_EQ(base.Current, nullptr);
+  EXPECT_EQ(base.PaintTileset(), base.Items[0].get());
+  base.DeleteTileset(0);
+  EXPECT_EQ(namesOf(base), (std::vector<std::string>{"Tileset #1"}));
+}
+
+TEST(TilesetBase, SelectCurrentByRowByCaptionOrTheFirst) {
+  TKVSSpriteBase base;
+  for (const char* name : {"A", "B", "B"}) base.AddTileset(nullptr)->Name = name;
+  base.Items[1]->Palette[0].Red = 11;
+  base.Items[2]->Palette[0].Red = 22;
+  TPalette generator{};
+
+  base.SelectCurrent(1, "ignored", &generator);
+  EXPECT_EQ(base.Current, base.Items[1].get());
+  EXPECT_EQ(generator[0].Red, 0);  // a row in range copies no palette
+
+  base.SelectCurrent(-1, "B", &generator);
+  EXPECT_EQ(base.Current, base.Items[2].get());  // the last of that name
+  EXPECT_EQ(generator[0].Red, 22);
+
+  base.Current = nullptr;
+  generator[0].Red = 0;
+  base.SelectCurrent(7, "nothing", &generator);
+  EXPECT_EQ(base.Current, base.Items[0].get());
+  EXPECT_EQ(generator[0].Red, 0);
+
+  base.SelectCurrent(-1, "B", nullptr);  // no sprite generator yet
+  EXPECT_EQ(base.Current, base.Items[2].get());
+}
+
+TEST(TilesetBase, RenameAppliesTheExtensionRuleAndSaves) {
+  struct Case {
+    const char* typed;
+    const char* stored;
+  };
+  for (const Case c : {Case{"coast", "coast.res"}, Case{"coast.res", "coast.res"},
+                       Case{"coast.RES", "coast.RES.res"}, Case{"my.coast", "my.coast.res"}}) {
+    SCOPED_TRACE(c.typed);
+    TempDir dir;
+    TKVSSpriteBase base;
+    base.AddTileset(MakeSmallTileset("x"));
+    ASSERT_TRUE(base.Rename("Coast", c.typed, dir.Path()));
+    EXPECT_EQ(base.Current->Name, "Coast");
+    EXPECT_EQ(base.Current->FileName, dir.File(c.stored));
+    auto read = readFile(dir.File(c.stored));
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0]->Name, "Coast");
+  }
+}
+
+TEST(TilesetBase, RenameKeepsTheFolderOfTheCurrentFile) {
+  TempDir programDir, other;
+  TKVSSpriteBase base;
+  base.AddTileset(nullptr)->FileName = other.File("old.res");
+  ASSERT_TRUE(base.Rename("N", "new", programDir.Path()));
+  EXPECT_EQ(base.Current->FileName, other.File("new.res"));
+  EXPECT_TRUE(FileExists(other.File("new.res")));
+  EXPECT_FALSE(FileExists(programDir.File("new.res")));
+
+  base.Current = nullptr;
+  EXPECT_FALSE(base.Rename("M", "none", programDir.Path()));
+  EXPECT_EQ(base.Items[0]->Name, "N");
+}
+
+TEST(TilesetBase, SaveAllWritesOneFilePerNameInBaseOrder) {
+  TempDir dir;
+  TKVSSpriteBase base;
+  const std::string f1 = dir.File("one.res"), f2 = dir.File("two.res");
+  for (auto [name, file] : {std::pair{"A", f1}, {"B", f2}, {"C", f1}, {"D", std::string()}}) {
+    TKVSSpriteCollection* t = base.AddTileset(MakeSmallTileset(name));
+    t->Name = name;
+    t->FileName = file;
+  }
+  std::vector<std::string> problems;
+  ASSERT_TRUE(base.SaveAll(&problems));
+  EXPECT_TRUE(problems.empty());
+  EXPECT_EQ(ListFiles(dir.Path(), "*"), (std::vector<std::string>{"one.res", "two.res"}));
+  auto one = readFile(f1);
+  ASSERT_EQ(one.size(), 2u);
+  EXPECT_EQ(one[0]->Name, "A");
+  EXPECT_EQ(one[1]->Name, "C");
+  auto two = readFile(f2);
+  ASSERT_EQ(two.size(), 1u);
+  EXPECT_EQ(two[0]->Name, "B");
+
+  TKVSSpriteBase reloaded;
+  reloaded.Create(dir.Path());
+  EXPECT_EQ(namesOf(reloaded), (std::vector<std::string>{"A", "C", "B"}));
+  ExpectSameTileset(*base.Items[0], *reloaded.Items[0]);
+}
+
+TEST(TilesetBase, SaveAllReportsAFileThatCannotBeWritten) {
+  TempDir dir;
+  TKVSSpriteBase base;
+  base.AddTileset(nullptr)->FileName = dir.File("missing/a.res");
+  base.AddTileset(nullptr)->FileName = dir.File("b.res");
+  std::vector<std::string> problems;
+  EXPECT_FALSE(base.SaveAll(&problems));
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find(dir.File("missing/a.res")), std::string::npos) << problems[0];
+  EXPECT_TRUE(FileExists(dir.File("b.res")));
+}

@@ -1,0 +1,132 @@
+// The base of every loaded tileset: loading, saving, listing, adding, deleting, selecting and
+// renaming.
+#include <algorithm>
+
+#include "KVSSpriteCollection.h"
+#include "platform/Files.h"
+
+void TKVSSpriteBase::Create(const std::string& programDir, std::vector<std::string>* problems) {
+  Items.clear();
+  Current = nullptr;
+  const std::string dir = WithTrailingSeparator(programDir);
+  for (const std::string& name : ListFiles(dir, "*.res")) {
+    std::string problem;
+    if (!LoadFile(dir + name, &problem) && problems) problems->push_back(problem);
+  }
+  // A first compilation must always find a tileset to paint with.
+  if (Items.empty()) {
+    Items.push_back(MakeDefaultTileset());
+    Current = Items.front().get();
+  }
+}
+
+bool TKVSSpriteBase::LoadFile(const std::string& path, std::string* problem) {
+  if (!FileExists(path)) return true;
+  const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path);
+  if (!bytes) {
+    if (problem) *problem = "Tileset file \"" + path + "\" cannot be read.";
+    return false;
+  }
+  std::vector<std::unique_ptr<TKVSSpriteCollection>> read;
+  std::string why;
+  switch (ReadTilesetFile(*bytes, read, &why)) {
+    case TilesetFileStatus::NotTileset:
+      return true;
+    case TilesetFileStatus::Corrupt:
+      if (problem) *problem = "Tileset file \"" + path + "\" is damaged and was not loaded: " + why + ".";
+      return false;
+    case TilesetFileStatus::Loaded:
+      break;
+  }
+  for (auto& tileset : read) {
+    tileset->FileName = path;
+    Items.push_back(std::move(tileset));
+  }
+  if (!Items.empty()) Current = Items.front().get();
+  return true;
+}
+
+bool TKVSSpriteBase::SaveAll(std::vector<std::string>* problems) const {
+  std::vector<std::string> fileNames;
+  for (const auto& item : Items)
+    if (std::find(fileNames.begin(), fileNames.end(), item->FileName) == fileNames.end())
+      fileNames.push_back(item->FileName);
+  bool ok = true;
+  for (const std::string& fileName : fileNames) {
+    // Tilesets not yet given a file are kept in memory only.
+    if (fileName.empty()) continue;
+    std::vector<const TKVSSpriteCollection*> group;
+    for (const auto& item : Items)
+      if (item->FileName == fileName) group.push_back(item.get());
+    std::string error;
+    if (!WriteFileAtomic(fileName, BuildTilesetFile(group), &error)) {
+      ok = false;
+      if (problems) problems->push_back("Tileset file \"" + fileName + "\" cannot be written: " + error);
+    }
+  }
+  return ok;
+}
+
+TKVSSpriteCollection* TKVSSpriteBase::AddTileset(std::unique_ptr<TKVSSpriteCollection> tileset) {
+  if (!tileset) tileset = std::make_unique<TKVSSpriteCollection>();
+  tileset->Name = "Tileset #" + std::to_string(Items.size());
+  Items.push_back(std::move(tileset));
+  Current = Items.back().get();
+  return Current;
+}
+
+void TKVSSpriteBase::DeleteTileset(int index) {
+  if (index < 0 || index > High()) return;
+  Current = nullptr;
+  Items.erase(Items.begin() + index);
+}
+
+void TKVSSpriteBase::SelectCurrent(int selectedRow, const std::string& caption, TPalette* generatorPalette) {
+  if (selectedRow >= 0 && selectedRow <= High()) {
+    Current = Items[selectedRow].get();
+    return;
+  }
+  for (const auto& item : Items)
+    if (item->Name == caption) Current = item.get();
+  if (generatorPalette && Current) *generatorPalette = Current->Palette;
+  if (!Current && !Items.empty()) Current = Items.front().get();
+}
+
+namespace {
+
+// The extension must be exactly ".res": "coast.RES" becomes "coast.RES.res".
+bool hasResExtension(const std::string& fileName) {
+  const size_t dot = fileName.rfind('.');
+  const size_t separator = fileName.find_last_of("/\\");
+  if (dot == std::string::npos || (separator != std::string::npos && dot < separator)) return false;
+  return fileName.compare(dot, std::string::npos, ".res") == 0;
+}
+
+}  // namespace
+
+bool TKVSSpriteBase::Rename(const std::string& name, const std::string& fileName,
+                            const std::string& programDir, std::vector<std::string>* problems) {
+  if (!Current) return false;
+  Current->Name = name;
+  std::string dir = FolderOf(Current->FileName);
+  if (dir.empty()) dir = WithTrailingSeparator(programDir);
+  Current->FileName = dir + fileName;
+  if (!hasResExtension(fileName)) Current->FileName += ".res";
+  return SaveAll(problems);
+}
+
+ReportTable TKVSSpriteBase::FillList(bool withFileNames) const {
+  ReportTable table;
+  table.Columns.push_back({"SpriteCollections", 200});
+  if (withFileNames) table.Columns.push_back({"Filenames", 200});
+  if (Items.empty()) {
+    table.Rows.push_back({"Базы не созданы"});
+    return table;
+  }
+  for (const auto& item : Items) {
+    std::vector<std::string> row{item->Name};
+    if (withFileNames) row.push_back(item->FileName);
+    table.Rows.push_back(std::move(row));
+  }
+  return table;
+}
