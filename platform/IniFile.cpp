@@ -86,6 +86,12 @@ int IniFile::findKey(int header, const std::string& key) const {
 
 bool IniFile::HasSection(const std::string& section) const { return findSection(section) >= 0; }
 
+void IniFile::RemoveSection(const std::string& section) {
+  const int header = findSection(section);
+  if (header < 0) return;
+  lines_.erase(lines_.begin() + header, lines_.begin() + sectionEnd(header));
+}
+
 std::optional<std::string> IniFile::Get(const std::string& section, const std::string& key) const {
   const int header = findSection(section);
   if (header < 0) return std::nullopt;

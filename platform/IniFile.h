@@ -18,6 +18,8 @@ class IniFile {
   std::string Get(const std::string& section, const std::string& key, const std::string& fallback) const;
   void Set(const std::string& section, const std::string& key, const std::string& value);
   bool HasSection(const std::string& section) const;
+  // Removes the first section of that name with its lines (the Windows functions' null key).
+  void RemoveSection(const std::string& section);
 
   // The text (UTF-8, CRLF line ends) and the atomic write in Windows-1251.
   std::string Text() const;

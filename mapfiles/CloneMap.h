@@ -1,0 +1,88 @@
+// The clone map writer: a compiled map written into the terrain and maps folders of Orvo's MAX
+// Clone (named by its "max.ini"), with one PCX picture and one ".sps" descriptor per new tile,
+// a section per new tile in "terrain.ini", the ".map" index file and the minimap BMP.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/TolmTypes.h"
+
+struct Workspace;
+class TMapGenerator;
+
+// The water choice when the map's own water tiles are used.
+constexpr uint8_t CloneWaterOwn = 0xFF;
+constexpr uint8_t CloneWaterBlue = 0;
+constexpr uint8_t CloneWaterLightBlue = 1;
+constexpr uint8_t CloneWaterBrown = 2;
+
+struct CloneMapOptions {
+  bool HighQualityGraphic = false;
+  bool WaterAnimation = false;
+  bool HighQualityAnimation = false;
+  uint8_t WaterChoice = CloneWaterOwn;  // 0xFF, or 0, 1, 2 for the clone's own water
+  bool StatusControl = true;            // show the "Saving Orvo..." progress
+  std::string CloneDir;                 // folder of "max.ini"; ProgramDir when empty
+};
+
+enum class CloneMapResult {
+  Written,     // every file is in place
+  NoTileset,   // nothing to paint with: nothing written
+  Declined,    // the user declined a size question: nothing written
+  Refused,     // "max.ini" or the map name named a place outside the clone's folders
+  Incomplete,  // a replacement was declined or a file failed: what is left stays in "tmp"
+};
+
+struct CloneMapReport {
+  CloneMapResult Result = CloneMapResult::Written;
+  std::string TerrainDir;  // T, ending in the separator (once read)
+  std::string MapsDir;     // M
+  int NewTiles = 0;        // tiles written as new pictures
+  std::vector<std::string> KeptInTmp;  // paths of new files left in a "tmp" folder
+};
+
+// Writes the context's compiled map (after HandOver, so CurrentMap holds its minimap) into the
+// clone's folders. Questions, messages and progress go through the workspace's host.
+CloneMapReport WriteCloneMap(Workspace& workspace, TMapGenerator& context, const std::string& mapName,
+                             const CloneMapOptions& options);
+
+// --- pieces of the writer, open for tests and the fuzz target ---
+
+constexpr size_t CloneDescriptorMagicSize = 5;  // "QmSp" and a zero byte
+constexpr size_t CloneDescriptorMinimumSize = CloneDescriptorMagicSize + 256 + TileRecordSize + 1 + 3;
+
+// One ".sps" descriptor as read. Own is false for files of other origin, which never match.
+struct CloneDescriptor {
+  bool Own = false;
+  std::array<uint8_t, 256> Key{};
+  TileRecord Shape;
+  std::string TilesetName;  // UTF-8 (Windows-1251 on disk)
+  std::array<uint8_t, 3> Options{};
+};
+
+// Reads a descriptor image; anything too short for the layout or not starting with "QmSp" and
+// a zero byte counts as of other origin. Never reads past size.
+CloneDescriptor ReadCloneDescriptor(const uint8_t* data, size_t size);
+std::vector<uint8_t> CloneDescriptorBytes(const std::array<uint8_t, 256>& key, const TileRecord& shape,
+                                          const std::string& tilesetName, const std::array<uint8_t, 3>& options);
+
+// "Qmzt" + k with leading zeros to 4 digits.
+std::string CloneTileName(int k);
+
+// The folder base + value of a "max.ini" key: backslashes become separators and each name is
+// matched case-insensitively when the exact one is missing. Empty (with problem set) when the
+// value is absolute or climbs out of base with "..".
+std::string CloneFolder(const std::string& base, const std::string& value, std::string* problem);
+
+// T and M as named by cloneDir + "max.ini" (section "max", keys "terrain" and "maps"; a missing
+// file or key gives cloneDir itself). False with problem set when a value is refused.
+bool ReadCloneFolders(const std::string& cloneDir, std::string& terrainDir, std::string& mapsDir,
+                      std::string* problem);
+
+// The first "random_NN" name (random_00 .. random_09, random_10, ...) without a ".map" file in
+// the maps folder named by cloneDir + "max.ini" (cloneDir itself when that folder is refused).
+std::string FindOrvoName(const std::string& cloneDir);

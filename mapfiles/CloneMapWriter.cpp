@@ -1,0 +1,397 @@
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+#include "CloneMap.h"
+#include "KVSMaxMap.h"
+#include "MapPictures.h"
+#include "common/Workspace.h"
+#include "generator/TolmMapGenerator.h"
+#include "platform/ByteStream.h"
+#include "platform/Cp1251.h"
+#include "platform/FileMoves.h"
+#include "platform/Files.h"
+#include "platform/Host.h"
+#include "platform/IniFile.h"
+#include "spritegen/KVSSpriteGenerator.h"
+#include "tilesets/KVSSpriteCollection.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const BigMapQuestion =
+    "Warning!\r\nMap file is BERY BIG. Orvo's MAX clone may crush when process it.(And this mapgenerator "
+    "too).Make sure to backup original game files!.\r\nI recommend you to regenerate this map with decreased "
+    "beachline quality.\r\n\r\nProceed creating map?";
+const char* const BigMapButtons = "Yes i want to make this map/No.(Strongly recommended)";
+const char* const LargeMapQuestion =
+    "Attention!\r\nMap file is big. Orvo's MAX clone may be unstable when process it. Make sure to backup "
+    "original game files!.\r\nProceed creating map?";
+const char* const LargeMapButtons = "Yes make map/No. Stop";
+const char* const MapFileMagic = "[Orvos M.A.X.-Map-File]";
+const char* const SavingStatus = "Saving Orvo...";
+constexpr uint8_t FillIndex = 10;
+constexpr int ShiftedIndexBase = 100;
+
+std::string lowerText(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+std::string stemOf(const std::string& fileName) {
+  const size_t dot = fileName.rfind('.');
+  return dot == std::string::npos ? fileName : fileName.substr(0, dot);
+}
+
+// The name as a descriptor stores it and reads it back.
+std::string diskForm(const std::string& name) {
+  const std::string bytes = Utf8ToCp1251(name);
+  return Cp1251ToUtf8(bytes.substr(0, bytes.find('\0')));
+}
+
+std::string withoutTrailingSeparator(std::string folder) {
+  while (folder.size() > 1 && folder.back() == PathSeparator) folder.pop_back();
+  return folder;
+}
+
+bool sameFolder(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return fs::equivalent(withoutTrailingSeparator(a), withoutTrailingSeparator(b), ec) && !ec;
+}
+
+bool sameContents(const std::string& a, const std::string& b) {
+  const auto x = ReadWholeFile(a);
+  const auto y = ReadWholeFile(b);
+  return x && y && *x == *y;
+}
+
+std::string cloneWaterName(uint8_t choice) {
+  switch (choice) {
+    case CloneWaterLightBlue: return "water_lblue";
+    case CloneWaterBrown: return "water_brown";
+    default: return "water_blue";
+  }
+}
+
+// Lower-case names of the files of a folder, for the "does it exist" tests of the naming loop.
+std::set<std::string> lowerNames(const std::string& folder) {
+  std::set<std::string> names;
+  for (const std::string& name : ListFiles(folder, "*")) names.insert(lowerText(name));
+  return names;
+}
+
+// Moves every file of tmp into folder; replacements are asked through the host. Returns false
+// when a file had to stay in tmp (each one reported with where it is).
+bool moveOut(const std::string& tmp, const std::string& folder, Host& host, CloneMapReport& report) {
+  bool all = true;
+  for (const std::string& name : ListFiles(tmp, "*")) {
+    const std::string from = tmp + name;
+    const std::string to = ResolveCaseInsensitive(folder + name);
+    // An unchanged copy (a "terrain.ini" without new sections) needs no question.
+    if (FileExists(to) && sameContents(from, to)) {
+      RemoveFile(from);
+      continue;
+    }
+    std::string error;
+    switch (MoveReplacing(from, to, host, &error)) {
+      case MoveResult::Moved:
+        break;
+      case MoveResult::Declined:
+        host.ShowMessage("\"" + to + "\" was not replaced. The new file stays in \"" + from + "\".");
+        report.KeptInTmp.push_back(from);
+        all = false;
+        break;
+      case MoveResult::Failed:
+        host.ShowMessage(error + "\nThe new file stays in \"" + from + "\".");
+        report.KeptInTmp.push_back(from);
+        all = false;
+        break;
+    }
+  }
+  return all;
+}
+
+// The writer borrows the cache index for its list; afterwards the next compilation reloads it.
+struct BorrowedCache {
+  explicit BorrowedCache(TMapGenerator& c) : context(c) { release(); }
+  ~BorrowedCache() { release(); }
+  void release() {
+    context.CacheIndex.clear();
+    context.CacheIndex.shrink_to_fit();
+    context.CacheLoaded = false;
+  }
+  TMapGenerator& context;
+};
+
+}  // namespace
+
+std::string CloneTileName(int k) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%04d", k);
+  return std::string("Qmzt") + digits;
+}
+
+std::string CloneFolder(const std::string& base, const std::string& value, std::string* problem) {
+  const std::string path = BackslashesToSeparators(value);
+  auto refuse = [&]() {
+    if (problem)
+      *problem = "\"" + value + "\" is not a folder name inside " + base +
+                 " (absolute paths and \"..\" are refused)";
+    return std::string();
+  };
+  const bool drive = path.size() >= 2 && path[1] == ':' &&
+                     ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+  if ((!path.empty() && path[0] == PathSeparator) || drive) return refuse();
+  std::string folder = WithTrailingSeparator(base);
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find(PathSeparator, start);
+    if (end == std::string::npos) end = path.size();
+    const std::string part = path.substr(start, end - start);
+    start = end + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") return refuse();
+    folder = ResolveCaseInsensitive(folder + part) + PathSeparator;
+  }
+  return folder;
+}
+
+bool ReadCloneFolders(const std::string& cloneDir, std::string& terrainDir, std::string& mapsDir,
+                      std::string* problem) {
+  const std::string base = WithTrailingSeparator(cloneDir);
+  const std::string iniPath = ResolveCaseInsensitive(base + "max.ini");
+  const IniFile ini = IniFile::Load(iniPath);
+  for (auto [key, folder] : {std::pair<const char*, std::string*>{"terrain", &terrainDir}, {"maps", &mapsDir}}) {
+    std::string why;
+    *folder = CloneFolder(base, ini.Get("max", key, ""), &why);
+    if (folder->empty()) {
+      if (problem) *problem = iniPath + ", key \"" + key + "\": " + why + ".";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string FindOrvoName(const std::string& cloneDir) {
+  std::string terrainDir, mapsDir;
+  if (!ReadCloneFolders(cloneDir, terrainDir, mapsDir, nullptr)) mapsDir = WithTrailingSeparator(cloneDir);
+  const std::set<std::string> taken = lowerNames(mapsDir);
+  for (int i = 0;; ++i) {
+    const std::string name = "random_" + std::string(i < 10 ? "0" : "") + std::to_string(i);
+    if (!taken.count(lowerText(name + ".map"))) return name;
+  }
+}
+
+CloneMapReport WriteCloneMap(Workspace& workspace, TMapGenerator& context, const std::string& mapName,
+                             const CloneMapOptions& options) {
+  CloneMapReport report;
+  Host& host = workspace.host;
+
+  TKVSSpriteCollection* tileset = context.Tileset;
+  if (!tileset && workspace.TilesetBase) tileset = workspace.TilesetBase->PaintTileset();
+  if (!tileset) {
+    report.Result = CloneMapResult::NoTileset;
+    return report;
+  }
+  // The name becomes a file in the "tmp" folder and is moved from there: it may not name a folder.
+  if (mapName.find('/') != std::string::npos || mapName.find('\\') != std::string::npos) {
+    host.ShowMessage("The map name \"" + mapName + "\" must be a file name without folders. Nothing was written.");
+    report.Result = CloneMapResult::Refused;
+    return report;
+  }
+
+  const int high = context.MapTilesHigh();
+  if (high > 1000) {
+    if (host.Ask(BigMapQuestion, BigMapButtons, 1) != 0) {
+      report.Result = CloneMapResult::Declined;
+      return report;
+    }
+  } else if (high > 500) {
+    if (host.Ask(LargeMapQuestion, LargeMapButtons, 1) != 0) {
+      report.Result = CloneMapResult::Declined;
+      return report;
+    }
+  }
+
+  if (!workspace.MainSpriteGenerator) workspace.MainSpriteGenerator = std::make_unique<TSprGenerator>();
+  TSprGenerator& generator = *workspace.MainSpriteGenerator;
+  generator.Palette = tileset->Palette;
+  if (options.StatusControl) host.ShowProgress(SavingStatus);
+
+  // Both folders are checked before anything is touched, since the "tmp" folders get emptied.
+  const std::string cloneDir = options.CloneDir.empty() ? workspace.ProgramDir : WithTrailingSeparator(options.CloneDir);
+  std::string problem;
+  std::string terrainDir, mapsDir;
+  if (!ReadCloneFolders(cloneDir, terrainDir, mapsDir, &problem)) {
+    host.ShowMessage(problem + "\nNothing was written.");
+    report.Result = CloneMapResult::Refused;
+    return report;
+  }
+  report.TerrainDir = terrainDir;
+  report.MapsDir = mapsDir;
+  auto fail = [&](const std::string& what) {
+    host.ShowMessage(what + "\nThe clone's folders were not changed.");
+    report.Result = CloneMapResult::Incomplete;
+    return report;
+  };
+
+  const std::string terrainTmp = terrainDir + "tmp" + PathSeparator;
+  if (!MakeDirectories(terrainTmp) || !DirectoryExists(terrainTmp)) return fail(terrainTmp + ": the folder cannot be created.");
+  EmptyFolder(terrainTmp);
+  const std::string terrainIni = ResolveCaseInsensitive(terrainDir + "terrain.ini");
+  const std::string terrainCopy = terrainTmp + "terrain.ini";
+  const bool terrainExisted = FileExists(terrainIni);
+  if (terrainExisted && !CopyFileWhole(terrainIni, terrainCopy, &problem)) return fail(problem);
+  IniFile terrain = IniFile::Load(terrainCopy);
+
+  // The existing-tile list, kept in the borrowed cache index; own descriptors carry their shape.
+  BorrowedCache cache(context);
+  const std::vector<std::string> descriptorFiles = ListFiles(terrainDir, "*.sps");
+  context.CacheIndex.reserve(descriptorFiles.size());
+  for (const std::string& file : descriptorFiles) {
+    const auto bytes = ReadWholeFile(terrainDir + file);
+    const CloneDescriptor descriptor =
+        bytes ? ReadCloneDescriptor(bytes->data(), bytes->size()) : CloneDescriptor{};
+    tcacheitem item;
+    item.key = descriptor.Key;
+    if (descriptor.Own) item.tile.push_back(descriptor.Shape);
+    item.name = descriptor.TilesetName;
+    item.option1 = descriptor.Options[0];
+    item.option2 = descriptor.Options[1];
+    item.option3 = descriptor.Options[2];
+    context.CacheIndex.push_back(std::move(item));
+  }
+
+  const std::string tilesetName = diskForm(tileset->Name);
+  const std::array<uint8_t, 3> saveOptions = {static_cast<uint8_t>(options.HighQualityGraphic),
+                                              static_cast<uint8_t>(options.WaterAnimation),
+                                              static_cast<uint8_t>(options.HighQualityAnimation)};
+  auto ownEntry = [&](const tcacheitem& item) { return item.tile.size() == 1 && item.name == tilesetName; };
+
+  const std::set<std::string> terrainFiles = lowerNames(terrainDir);
+  bool terrainChanged = false;
+  int k = 0;
+  for (int s = 0; s <= high; ++s) {
+    if (options.StatusControl)
+      host.ShowProgress(SavingStatus + std::to_string(high == 0 ? 0 : s * 100 / high) + " %");
+    genmapitem& tile = context.MapTiles[s];
+
+    int match = -1;
+    for (int i = 0; i <= context.CacheHigh() && match < 0; ++i) {
+      const tcacheitem& item = context.CacheIndex[i];
+      if (ownEntry(item) && item.tile[0].SpriteNumber == tile.shape.SpriteNumber &&
+          item.option1 == saveOptions[0] && item.option2 == saveOptions[1] && item.option3 == saveOptions[2] &&
+          item.key == tile.key && item.tile[0].Pixels == tile.shape.Pixels)
+        match = i;
+    }
+    if (match >= 0) {
+      tile.name = stemOf(descriptorFiles[match]);
+      continue;
+    }
+
+    std::string name;
+    do name = CloneTileName(++k);
+    while (terrainFiles.count(lowerText(name + ".pcx")));
+
+    generator.LoadTile(tile.bitmap);
+    generator.Palette = tileset->Palette;
+    if (!options.HighQualityGraphic && tile.shape.Purity >= 2) {
+      // The water part becomes the clone's see-through colour.
+      TileRecord painted;
+      TSprGenerator::PaintShape(tileset, tile.shape, true, FillIndex, painted, workspace.Random.System);
+      tile.bitmap = painted;
+      generator.LoadTile(painted);
+      generator.Palette[FillIndex] = PaletteEntry{255, 0, 255, 0};
+    }
+    const bool animated = options.WaterAnimation && tile.shape.Animate == 1 &&
+                          (options.HighQualityGraphic ? tile.shape.Purity >= 1 : tile.shape.Purity == 1);
+    const std::string picture = terrainTmp + name + ".pcx";
+    const bool written = animated
+                             ? generator.SaveAnimatedStrip(picture, SelectSource, options.HighQualityAnimation, &problem)
+                             : generator.SaveTilePcx(picture, SelectSource, &problem);
+    if (!written ||
+        !WriteFileAtomic(terrainTmp + name + ".sps",
+                         CloneDescriptorBytes(tile.key, tile.shape, tileset->Name, saveOptions), &problem))
+      return fail(problem);
+
+    // A stale section of a picture that is gone must not lend its keys to the new tile.
+    terrain.RemoveSection(name);
+    terrain.Set(name, "file", name + ".pcx");
+    if (tile.pass == PassWater) terrain.Set(name, "water", "1");
+    if (tile.pass == PassCoast) terrain.Set(name, "coast", "1");
+    if (tile.shape.Purity >= 2) terrain.Set(name, "overlay", "1");
+    terrainChanged = true;
+    tile.name = name;
+    ++report.NewTiles;
+  }
+  if ((terrainExisted || terrainChanged) && !terrain.Save(terrainCopy, &problem)) return fail(problem);
+
+  const std::string mapsTmp = mapsDir + "tmp" + PathSeparator;
+  if (!MakeDirectories(mapsTmp) || !DirectoryExists(mapsTmp)) return fail(mapsTmp + ": the folder cannot be created.");
+  // With both folders the same, the terrain files waiting there must stay.
+  if (!sameFolder(mapsTmp, terrainTmp)) EmptyFolder(mapsTmp);
+
+  // The water index and the clone index of every map tile.
+  auto waterOnly = [&](int t) { return t >= 0 && t <= high && context.MapTiles[t].shape.Purity == 1; };
+  std::vector<std::pair<int32_t, std::string>> table;
+  std::vector<int32_t> cloneIndex(high + 1);
+  int32_t water = 0;
+  if (options.WaterChoice == CloneWaterOwn) {
+    water = high + 1;
+    for (int t = 0; t <= high; ++t) {
+      cloneIndex[t] = t;
+      table.emplace_back(t, context.MapTiles[t].name);
+      if (water == high + 1 && waterOnly(t)) water = t;
+    }
+    if (water == high + 1) {
+      std::string waterName = "water_blue";
+      for (int i = 0; i <= context.CacheHigh(); ++i)
+        if (ownEntry(context.CacheIndex[i]) && context.CacheIndex[i].tile[0].Purity == 1) {
+          waterName = stemOf(descriptorFiles[i]);
+          break;
+        }
+      table.emplace_back(water, waterName);
+    }
+  } else {
+    water = options.WaterChoice;
+    for (int t = 0; t <= high; ++t) {
+      cloneIndex[t] = waterOnly(t) ? water : t + ShiftedIndexBase;
+      if (!waterOnly(t)) table.emplace_back(t + ShiftedIndexBase, context.MapTiles[t].name);
+    }
+    table.emplace_back(water, cloneWaterName(options.WaterChoice));
+  }
+
+  ByteWriter map;
+  map.Text(MapFileMagic);
+  map.I32(context.MapWidth);
+  map.I32(water);
+  for (int r = 0; r < context.MapHeight; ++r)
+    for (int c = 0; c < context.MapWidth; ++c) {
+      const int t = context.TileIndexAt(r, c);
+      // An index the tile list does not hold (never from a full compilation) is written as it is.
+      map.I32(t <= high ? cloneIndex[t]
+                        : (options.WaterChoice == CloneWaterOwn ? t : t + ShiftedIndexBase));
+    }
+  for (const auto& [index, name] : table) {
+    map.I32(index);
+    map.ZString(Utf8ToCp1251(name));
+  }
+  std::vector<uint8_t> minimap;
+  WriteMinimapBmp(*workspace.CurrentMap, minimap);
+  if (!WriteFileAtomic(mapsTmp + mapName + ".map", map.Buffer(), &problem) ||
+      !WriteFileAtomic(mapsTmp + mapName + ".bmp", minimap, &problem))
+    return fail(problem);
+
+  bool complete = moveOut(terrainTmp, terrainDir, host, report);
+  complete = moveOut(mapsTmp, mapsDir, host, report) && complete;
+  // Only empty folders go; a declined file stays where the message said.
+  std::error_code ec;
+  fs::remove(withoutTrailingSeparator(terrainTmp), ec);
+  fs::remove(withoutTrailingSeparator(mapsTmp), ec);
+  report.Result = complete ? CloneMapResult::Written : CloneMapResult::Incomplete;
+  return report;
+}
