@@ -204,13 +204,15 @@ CloneMapReport WriteCloneMap(Workspace& workspace, TMapGenerator& context, const
     return report;
   }
 
+  // The questions go by the number of tiles: more than 1000, more than 500.
   const int high = context.MapTilesHigh();
-  if (high > 1000) {
+  const int count = high + 1;
+  if (count > 1000) {
     if (host.Ask(BigMapQuestion, BigMapButtons, 1) != 0) {
       report.Result = CloneMapResult::Declined;
       return report;
     }
-  } else if (high > 500) {
+  } else if (count > 500) {
     if (host.Ask(LargeMapQuestion, LargeMapButtons, 1) != 0) {
       report.Result = CloneMapResult::Declined;
       return report;

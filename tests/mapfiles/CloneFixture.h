@@ -1,0 +1,115 @@
+// A workspace with a small tileset and a hand-made compiled map in the generator context, and
+// readers of what the clone map writer leaves on disk.
+#pragma once
+
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../spritegen/SpriteFixtures.h"
+#include "TestSupport.h"
+#include "common/Workspace.h"
+#include "generator/TolmMapGenerator.h"
+#include "mapfiles/CloneMap.h"
+#include "mapfiles/KVSMaxMap.h"
+#include "platform/ByteStream.h"
+#include "platform/Files.h"
+#include "spritegen/KVSSpriteGenerator.h"
+#include "tilesets/KVSSpriteCollection.h"
+
+// Class-pattern kinds of the test tiles.
+enum class Kind { Land, Water, Mixed };
+
+inline genmapitem MakeMapTile(int seed, Kind kind) {
+  genmapitem item;
+  for (int i = 0; i < KeySize; ++i) item.key[i] = static_cast<uint8_t>((i + seed) % 4);
+  item.key[0] = static_cast<uint8_t>(seed);
+  item.key[1] = static_cast<uint8_t>(seed >> 8);
+  for (int r = 0; r < TileSide; ++r)
+    for (int c = 0; c < TileSide; ++c) {
+      const bool water = kind == Kind::Water || (kind == Kind::Mixed && c >= 32);
+      item.shape.At(r, c) = water ? 1 : 0;
+      item.bitmap.At(r, c) = static_cast<uint8_t>(water ? 96 + (r + c + seed) % 32 : 1 + (r * 3 + seed) % 40);
+    }
+  item.shape.Purity = kind == Kind::Land ? 0 : kind == Kind::Water ? 1 : 2;
+  item.shape.Animate = kind == Kind::Land ? 0 : 1;
+  item.shape.SpriteNumber = kind == Kind::Water ? 100 : 200;
+  item.pass = kind == Kind::Land ? PassLand : kind == Kind::Water ? PassWater : PassCoast;
+  item.shape.Passability = item.pass;
+  return item;
+}
+
+// The map file as read back: magic, width, water index, cells (row by row), tile table.
+struct CloneMapFile {
+  std::string magic;
+  int32_t width = 0;
+  int32_t water = 0;
+  std::vector<int32_t> cells;
+  std::vector<std::pair<int32_t, std::string>> table;
+};
+
+inline std::optional<CloneMapFile> ReadCloneMapFile(const std::string& path) {
+  const auto bytes = ReadWholeFile(path);
+  if (!bytes || bytes->size() < 23 + 8 + 4 * MapCellCount) return std::nullopt;
+  CloneMapFile map;
+  map.magic.assign(bytes->begin(), bytes->begin() + 23);
+  ByteReader in(*bytes);
+  in.Skip(23);
+  map.width = in.I32();
+  map.water = in.I32();
+  for (int i = 0; i < MapCellCount; ++i) map.cells.push_back(in.I32());
+  while (in.Remaining() > 0) {
+    const int32_t index = in.I32();
+    const std::string name = in.ZString();
+    if (in.Failed()) return std::nullopt;
+    map.table.emplace_back(index, name);
+  }
+  return map;
+}
+
+class CloneFixture {
+ public:
+  CloneFixture() : ws(host, dir.Path()) {
+    ws.TilesetBase = std::make_unique<TKVSSpriteBase>();
+    auto tileset = MakeTestTileset();
+    tileset->Palette[10] = PaletteEntry{1, 2, 3, 0};
+    ws.TilesetBase->Items.push_back(std::move(tileset));
+    Tileset().Name = "Остров";
+    ws.TilesetBase->Current = &Tileset();
+    ws.MainSpriteGenerator = std::make_unique<TSprGenerator>();
+    ws.Generator = std::make_unique<TMapGenerator>();
+    Context().MapWidth = Context().MapHeight = MapSide;
+    Context().TileIndexGrid.assign(MapCellCount, 0);
+    for (int i = 0; i < MapCellCount; ++i) ws.CurrentMap->Minimap[i] = static_cast<uint8_t>(i * 13);
+    ws.CurrentMap->Palette = Tileset().Palette;
+  }
+
+  TKVSSpriteCollection& Tileset() { return *ws.TilesetBase->Items.front(); }
+  TMapGenerator& Context() { return *ws.Generator; }
+
+  // The map's tiles; the cells cycle through them, row by row.
+  void SetTiles(const std::vector<Kind>& kinds, int firstSeed = 0) {
+    Context().MapTiles.clear();
+    for (size_t i = 0; i < kinds.size(); ++i)
+      Context().MapTiles.push_back(MakeMapTile(firstSeed + static_cast<int>(i), kinds[i]));
+    for (int i = 0; i < MapCellCount; ++i) Context().TileIndexGrid[i] = static_cast<uint16_t>(i % kinds.size());
+  }
+
+  void WriteText(const std::string& relative, const std::string& text) {
+    MakeDirectories(FolderOf(dir.File(relative)));
+    ASSERT_TRUE(WriteFileAtomic(dir.File(relative), text));
+  }
+
+  CloneMapReport Write(const std::string& name, CloneMapOptions options = {}) {
+    return WriteCloneMap(ws, Context(), name, options);
+  }
+
+  std::vector<std::string> Files(const std::string& relative) { return ListFiles(dir.File(relative), "*"); }
+
+  TempDir dir;
+  RecordingHost host;
+  Workspace ws;
+};
