@@ -13,8 +13,9 @@
 uint64_t HashBytes(const uint8_t* data, size_t size);
 
 // Positions of a list that only grows, by a hash of each entry. Entries appended since the
-// last look are taken in on the next one; a list that shrank is indexed anew. A look answers
-// exactly what a scan of the list in order would find.
+// last look are taken in on the next one; a list that shrank, or whose last indexed entry
+// changed (emptied and refilled), is indexed anew. A look answers exactly what a scan of the
+// list in order would find.
 class HashIndex {
  public:
   void Clear() {
@@ -23,9 +24,12 @@ class HashIndex {
   }
   template <class HashOf>
   void Sync(size_t count, HashOf hashOf) {
-    if (count < synced_) Clear();
+    if (count < synced_ || (synced_ > 0 && hashOf(synced_ - 1) != lastHash_)) Clear();
     if (map_.empty()) map_.reserve(count);
-    for (; synced_ < count; ++synced_) map_.emplace(hashOf(synced_), static_cast<int32_t>(synced_));
+    for (; synced_ < count; ++synced_) {
+      lastHash_ = hashOf(synced_);
+      map_.emplace(lastHash_, static_cast<int32_t>(synced_));
+    }
   }
   // The lowest (or highest) position whose entry equals, or -1.
   template <class Equal>
@@ -48,6 +52,7 @@ class HashIndex {
  private:
   std::unordered_multimap<uint64_t, int32_t> map_;
   size_t synced_ = 0;
+  uint64_t lastHash_ = 0;
 };
 
 // Entry layout of the cache file.
