@@ -17,6 +17,7 @@ struct CliCommand {
 const std::vector<CliCommand>& AllCommands();
 
 int RunInfoCommand(CliContext& context, const CommandArgs& args);
+int RunLayoutCommand(CliContext& context, const CommandArgs& args);
 int RunTilesetsCommand(CliContext& context, const CommandArgs& args);
 int RunWriteDefaultTilesetCommand(CliContext& context, const CommandArgs& args);
 

@@ -5,7 +5,8 @@
 
 void DiscUnion::Begin(int n, int m, int r) {
   if (!Empty()) {
-    for (int x = x0_; x <= x1_; ++x) std::memset(&marks_[static_cast<size_t>(x) * extH_ + y0_], 0, y1_ - y0_ + 1);
+    for (int x = x0_; x <= x1_; ++x)
+      std::memset(&marks_[static_cast<size_t>(x) * extH_ + y0_], 0, y1_ - y0_ + 1);
   }
   x0_ = y0_ = 0;
   x1_ = y1_ = -1;
@@ -22,7 +23,8 @@ void DiscUnion::Begin(int n, int m, int r) {
     halfWidth_.assign(r + 1, 0);
     int i = r;
     for (int d = 0; d <= r; ++d) {
-      while (i > 0 && static_cast<int64_t>(i) * i + static_cast<int64_t>(d) * d > static_cast<int64_t>(r) * r) --i;
+      while (i > 0 && static_cast<int64_t>(i) * i + static_cast<int64_t>(d) * d > static_cast<int64_t>(r) * r)
+        --i;
       halfWidth_[d] = i;
     }
   }
@@ -92,7 +94,8 @@ void DiscUnion::Apply(uint8_t* grid, uint8_t mode) {
       }
     }
   }
-  for (int x = x0_; x <= x1_; ++x) std::memset(&marks_[static_cast<size_t>(x) * extH_ + y0_], 0, y1_ - y0_ + 1);
+  for (int x = x0_; x <= x1_; ++x)
+    std::memset(&marks_[static_cast<size_t>(x) * extH_ + y0_], 0, y1_ - y0_ + 1);
   x0_ = y0_ = 0;
   x1_ = y1_ = -1;
 }

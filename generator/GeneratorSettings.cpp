@@ -8,7 +8,7 @@
 namespace {
 const char* const modeNames[GeneratorModeCount] = {"stripes", "islands", "billiards", "lakes", "chess",
                                                    "swamp",   "empty",   "spiral",    "cross", "savefile"};
-const char* const mirrorNames[MirrorEffectCount] = {"off",      "left-right", "top-bottom", "lup-rdown",
+const char* const mirrorNames[MirrorEffectCount] = {"off",       "left-right", "top-bottom", "lup-rdown",
                                                     "ldown-rup", "leftup-all", "rightup-all"};
 const char* const qualityNames[BeachQualityCount] = {"high", "normal", "low", "very-low"};
 
@@ -29,7 +29,9 @@ std::optional<int> parseInt(const std::string& text) {
   return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
 }
 
-std::string range(int low, int high) { return std::to_string(low) + ".." + std::to_string(high); }
+std::string range(int low, int high) {
+  return std::to_string(low) + ".." + std::to_string(high);
+}
 
 // Paths keep letters, digits and "./+-,"; everything else (the "_" separator, "%", "=",
 // spaces, non-ASCII bytes) becomes %XX.
@@ -73,9 +75,15 @@ std::optional<std::string> decodePath(const std::string& text) {
 }
 }  // namespace
 
-const char* ModeName(GeneratorMode mode) { return modeNames[static_cast<int>(mode)]; }
-const char* MirrorName(MirrorEffect mirror) { return mirrorNames[static_cast<int>(mirror)]; }
-const char* QualityName(BeachQuality quality) { return qualityNames[static_cast<int>(quality)]; }
+const char* ModeName(GeneratorMode mode) {
+  return modeNames[static_cast<int>(mode)];
+}
+const char* MirrorName(MirrorEffect mirror) {
+  return mirrorNames[static_cast<int>(mirror)];
+}
+const char* QualityName(BeachQuality quality) {
+  return qualityNames[static_cast<int>(quality)];
+}
 std::optional<GeneratorMode> ModeFromName(const std::string& name) {
   return fromName<GeneratorMode>(modeNames, name);
 }
@@ -151,7 +159,11 @@ std::string ValidateSettings(const GeneratorSettings& s) {
 std::string EncodeMapCode(const GeneratorSettings& s, std::optional<int> seedIndex) {
   const GeneratorSettings start;
   std::vector<std::string> parts = {"v1"};
-  if (seedIndex) parts.push_back("s" + std::to_string(*seedIndex));
+  if (seedIndex) {
+    std::string seed(1, 's');
+    seed += std::to_string(*seedIndex);
+    parts.push_back(seed);
+  }
   parts.push_back(ModeName(s.Mode));
   for (const SliderInfo& info : SliderTable())
     if ((s.*info.Member).Position != (start.*info.Member).Position)

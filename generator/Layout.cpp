@@ -10,9 +10,13 @@
 #include "platform/Host.h"
 
 namespace {
-int clampInt(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
+int clampInt(int v, int lo, int hi) {
+  return std::max(lo, std::min(v, hi));
+}
 // The last index a count position may use, given the prepared list (size - 1 at most).
-int countWithin(int position, size_t size) { return std::min(position, static_cast<int>(size) - 1); }
+int countWithin(int position, size_t size) {
+  return std::min(position, static_cast<int>(size) - 1);
+}
 }  // namespace
 
 LayoutBuildResult TMapGenerator::Prepare(const GeneratorSettings& given, RandomSources& random, Host& host,
@@ -140,8 +144,9 @@ void TMapGenerator::prepareBalls(RatioTable& table, int ballsMax) {
       theta = static_cast<float>(static_cast<double>(theta) - 2 * pi);
       ring += 2;
     }
-    const TPoint candidate = MakePoint(static_cast<int32_t>(std::trunc(std::sin(static_cast<double>(theta)) * ring)),
-                                       static_cast<int32_t>(std::trunc(std::cos(static_cast<double>(theta)) * ring)));
+    const TPoint candidate =
+        MakePoint(static_cast<int32_t>(std::trunc(std::sin(static_cast<double>(theta)) * ring)),
+                  static_cast<int32_t>(std::trunc(std::cos(static_cast<double>(theta)) * ring)));
     bool free = true;
     for (int k = 0; k < BallsCount && free; ++k) {
       const int64_t dx = candidate.x - Balls[k].x, dy = candidate.y - Balls[k].y;
@@ -272,8 +277,9 @@ void TMapGenerator::spiralStep(const GeneratorSettings& settings) {
     if (++angle > 360) angle -= 360;
     rho = static_cast<float>(static_cast<double>(rho) + SpiralStep / 200.0);
     const float theta = static_cast<float>(angle * std::numbers::pi / 180.0);
-    points.push_back(MakePoint(static_cast<int32_t>(std::trunc(std::sin(static_cast<double>(theta)) * rho)) + c,
-                               static_cast<int32_t>(std::trunc(std::cos(static_cast<double>(theta)) * rho)) + c));
+    points.push_back(
+        MakePoint(static_cast<int32_t>(std::trunc(std::sin(static_cast<double>(theta)) * rho)) + c,
+                  static_cast<int32_t>(std::trunc(std::cos(static_cast<double>(theta)) * rho)) + c));
   } while (!(static_cast<double>(rho) > c));
   StampAll(points, SpiralWidth, ModeLand);
   CornerSquare = settings.SpiralCorner.Position;
@@ -385,7 +391,8 @@ void TMapGenerator::stripesStep(const GeneratorSettings& settings) {
     const auto& list = Stripes[a].points;
     for (int b = 0; b <= countWithin(StripeLength, list.size()); ++b)
       for (size_t c = 0; c < list[b].jitter.size(); ++c)
-        if (settings.StripeWidth.Position >= static_cast<int>(c)) points.push_back(MakePoint(list[b].x * s, list[b].y * s));
+        if (settings.StripeWidth.Position >= static_cast<int>(c))
+          points.push_back(MakePoint(list[b].x * s, list[b].y * s));
   }
   MakeBrush(6);
   StampAll(points, 6, ModeLand);

@@ -12,7 +12,8 @@ static uint8_t spriteColour(const TSRCBitmap& sprite, uint8_t fallback) {
 std::array<uint8_t, 4> TilesetClassColours(const TKVSSpriteCollection& tileset) {
   // Lists the tileset lacks fall back to the class code's own palette index.
   const uint8_t land = tileset.Land.empty() ? uint8_t{CodeLand} : spriteColour(tileset.Land[0], CodeLand);
-  const uint8_t water = tileset.Water.empty() ? uint8_t{CodeWater} : spriteColour(tileset.Water[0], CodeWater);
+  const uint8_t water =
+      tileset.Water.empty() ? uint8_t{CodeWater} : spriteColour(tileset.Water[0], CodeWater);
   const uint8_t coast = tileset.Beach.empty() ? land : spriteColour(tileset.Beach[0], land);
   const uint8_t blocked = tileset.Beach.size() < 2 ? water : spriteColour(tileset.Beach[1], water);
   return {land, water, coast, blocked};
@@ -78,7 +79,8 @@ std::vector<uint8_t> TMapGenerator::PreviewBmpBytes(const TKVSSpriteBase* base) 
     out.Bytes(row.data(), row.size());
     out.Bytes(row.data(), row.size());
     // Bottom-up file rows: cell row y is picture rows 2(y - 2) and 2(y - 2) + 1 from the top.
-    std::copy(row.begin(), row.begin() + width, picture.Pixels.begin() + static_cast<size_t>(2 * (y - 2)) * width);
+    std::copy(row.begin(), row.begin() + width,
+              picture.Pixels.begin() + static_cast<size_t>(2 * (y - 2)) * width);
     std::copy(row.begin(), row.begin() + width,
               picture.Pixels.begin() + static_cast<size_t>(2 * (y - 2) + 1) * width);
   }

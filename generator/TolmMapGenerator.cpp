@@ -11,9 +11,13 @@ TMapGenerator::TMapGenerator() : discs_(std::make_unique<DiscUnion>()) {}
 
 TMapGenerator::~TMapGenerator() = default;
 
-std::unique_ptr<TMapGenerator> TMapGenerator::Create() { return std::make_unique<TMapGenerator>(); }
+std::unique_ptr<TMapGenerator> TMapGenerator::Create() {
+  return std::make_unique<TMapGenerator>();
+}
 
-int32_t TMapGenerator::NewSeedIndex(RandomSources& random, Host& host) { return random.NewSeedIndex(host); }
+int32_t TMapGenerator::NewSeedIndex(RandomSources& random, Host& host) {
+  return random.NewSeedIndex(host);
+}
 
 void TMapGenerator::AddStroke(int32_t x, int32_t y, uint8_t mode, uint8_t penWidth) {
   const int32_t cell = 2 * std::max<int32_t>(GridScale, 1);

@@ -194,7 +194,9 @@ class TMapGenerator {
   uint16_t TileIndexAt(int row, int column) const {
     return TileIndexGrid[static_cast<size_t>(row) * MapWidth + column];
   }
-  uint8_t& MinimapAt(int row, int column) { return MinimapColours[static_cast<size_t>(row) * MapWidth + column]; }
+  uint8_t& MinimapAt(int row, int column) {
+    return MinimapColours[static_cast<size_t>(row) * MapWidth + column];
+  }
   uint8_t MinimapAt(int row, int column) const {
     return MinimapColours[static_cast<size_t>(row) * MapWidth + column];
   }

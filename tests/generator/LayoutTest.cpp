@@ -128,7 +128,8 @@ TEST(Layout, NegativeTurnsCoastIntoWater) {
   const std::vector<uint8_t> plain = f.g.LayoutGrid;
   s.Negative = true;
   f.Build(1, s);
-  for (size_t i = 0; i < plain.size(); ++i) EXPECT_EQ(f.g.LayoutGrid[i], plain[i] == CodeWater ? CodeLand : CodeWater);
+  for (size_t i = 0; i < plain.size(); ++i)
+    EXPECT_EQ(f.g.LayoutGrid[i], plain[i] == CodeWater ? CodeLand : CodeWater);
 }
 
 TEST(Layout, LowerCountsKeepTheEarlierShapes) {
@@ -290,9 +291,12 @@ struct MirrorCase {
 
 TEST(Layout, MirrorsGiveExactSymmetry) {
   const MirrorCase cases[] = {
-      {MirrorEffect::LeftRight, true, false, false, false},    {MirrorEffect::TopBottom, false, true, false, false},
-      {MirrorEffect::LUpRDown, false, false, true, false},     {MirrorEffect::LDownRUp, false, false, false, true},
-      {MirrorEffect::LeftUpToAll, true, true, true, true},     {MirrorEffect::RightUpToAll, true, true, true, true},
+      {MirrorEffect::LeftRight, true, false, false, false},
+      {MirrorEffect::TopBottom, false, true, false, false},
+      {MirrorEffect::LUpRDown, false, false, true, false},
+      {MirrorEffect::LDownRUp, false, false, false, true},
+      {MirrorEffect::LeftUpToAll, true, true, true, true},
+      {MirrorEffect::RightUpToAll, true, true, true, true},
   };
   for (const MirrorCase& c : cases)
     for (int scale : {1, 2}) {
@@ -397,7 +401,8 @@ TEST(Layout, LowerQualityMakesUniformBlocks) {
     const int n = f.g.GridN(), m = f.g.GridM();
     for (int x = 0; x < n / block * block; ++x)
       for (int y = 0; y < m / block * block; ++y)
-        ASSERT_EQ(f.g.Cell(x, y), normal[static_cast<size_t>(x / block * block) * (m + 1) + y / block * block]);
+        ASSERT_EQ(f.g.Cell(x, y),
+                  normal[static_cast<size_t>(x / block * block) * (m + 1) + y / block * block]);
     EXPECT_NE(f.g.LayoutGrid, normal);
   }
 }
@@ -429,9 +434,9 @@ TEST(Layout, RoughBeachLeavesTheOutermostBandAndNoMarks) {
 }
 
 TEST(Layout, SameSeedAndSettingsGiveTheSameGrid) {
-  for (GeneratorMode mode : {GeneratorMode::Stripes, GeneratorMode::Islands, GeneratorMode::Billiards,
-                             GeneratorMode::Lakes, GeneratorMode::Chess, GeneratorMode::Swamp, GeneratorMode::Spiral,
-                             GeneratorMode::Cross}) {
+  for (GeneratorMode mode :
+       {GeneratorMode::Stripes, GeneratorMode::Islands, GeneratorMode::Billiards, GeneratorMode::Lakes,
+        GeneratorMode::Chess, GeneratorMode::Swamp, GeneratorMode::Spiral, GeneratorMode::Cross}) {
     GeneratorSettings s = SettingsFor(mode);
     s.NonFlatBeach = true;
     GeneratorFixture a, b;
@@ -457,9 +462,9 @@ TEST(Layout, SameSeedAndSettingsGiveTheSameGrid) {
 }
 
 TEST(Layout, TwoScalesShowTheSameShapes) {
-  for (GeneratorMode mode : {GeneratorMode::Stripes, GeneratorMode::Islands, GeneratorMode::Lakes,
-                             GeneratorMode::Chess, GeneratorMode::Spiral, GeneratorMode::Cross,
-                             GeneratorMode::Billiards}) {
+  for (GeneratorMode mode :
+       {GeneratorMode::Stripes, GeneratorMode::Islands, GeneratorMode::Lakes, GeneratorMode::Chess,
+        GeneratorMode::Spiral, GeneratorMode::Cross, GeneratorMode::Billiards}) {
     GeneratorFixture f;
     const GeneratorSettings s = SettingsFor(mode);
     f.Prepare(s, 4321);
@@ -470,7 +475,8 @@ TEST(Layout, TwoScalesShowTheSameShapes) {
     for (int x = 1; x < 114; ++x)
       for (int y = 1; y < 114; ++y) {
         ++total;
-        same += one[static_cast<size_t>(x) * 115 + y] == f.g.LayoutGrid[static_cast<size_t>(4 * x + 1) * (m4 + 1) + 4 * y + 1];
+        same += one[static_cast<size_t>(x) * 115 + y] ==
+                f.g.LayoutGrid[static_cast<size_t>(4 * x + 1) * (m4 + 1) + 4 * y + 1];
       }
     EXPECT_GT(same, total * 9 / 10) << ModeName(mode);
   }

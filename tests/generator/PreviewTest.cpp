@@ -10,7 +10,8 @@ std::unique_ptr<TKVSSpriteBase> smallBase(bool withBeach) {
   auto base = std::make_unique<TKVSSpriteBase>();
   auto tileset = std::make_unique<TKVSSpriteCollection>();
   for (int i = 0; i < 256; ++i)
-    tileset->Palette[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i / 2), 0};
+    tileset->Palette[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
+                           static_cast<uint8_t>(i / 2), 0};
   TSRCBitmap land;
   land.Kind = SpriteKindPicture;
   land.Tile.At(32, 32) = 77;
@@ -103,7 +104,8 @@ TEST(Preview, ColouredPreviewUsesTheClassColours) {
   EXPECT_EQ(picture->Colours, base->Items[0]->Palette);
   const uint8_t colours[] = {77, 99, 140, 150};
   for (int x = 2; x <= 113; ++x)
-    for (int y = 2; y <= 113; ++y) ASSERT_EQ(picture->At(2 * (x - 2) + 1, 2 * (y - 2) + 1), colours[f.g.Cell(x, y)]);
+    for (int y = 2; y <= 113; ++y)
+      ASSERT_EQ(picture->At(2 * (x - 2) + 1, 2 * (y - 2) + 1), colours[f.g.Cell(x, y)]);
 }
 
 TEST(Preview, NothingWithoutATileset) {

@@ -23,7 +23,8 @@ TEST(DiscUnion, EqualsStampingEveryDisc) {
     std::vector<TPoint> points;
     const int count = table.TableRandom(30);
     for (int k = 0; k < count; ++k)
-      points.push_back(MakePoint(table.TableRandom(n + 4 * r + 3) - 2 * r - 1, table.TableRandom(m + 4 * r + 3) - 2 * r - 1));
+      points.push_back(MakePoint(table.TableRandom(n + 4 * r + 3) - 2 * r - 1,
+                                 table.TableRandom(m + 4 * r + 3) - 2 * r - 1));
     f.g.StampAll(points, r, mode);
     ref.g.MakeBrush(r);
     for (const TPoint& p : points) ref.g.Stamp(p, r, mode);
@@ -93,13 +94,14 @@ TEST_P(FastPathEqualsSingleStamps, OnManySeeds) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, FastPathEqualsSingleStamps,
-                         testing::Values(ReferenceCase{GeneratorMode::Islands, 1}, ReferenceCase{GeneratorMode::Islands, 2},
-                                         ReferenceCase{GeneratorMode::Islands, 3}, ReferenceCase{GeneratorMode::Lakes, 1},
-                                         ReferenceCase{GeneratorMode::Lakes, 2}, ReferenceCase{GeneratorMode::Cross, 1},
-                                         ReferenceCase{GeneratorMode::Cross, 2}, ReferenceCase{GeneratorMode::Spiral, 1},
-                                         ReferenceCase{GeneratorMode::Spiral, 2}, ReferenceCase{GeneratorMode::Stripes, 1},
-                                         ReferenceCase{GeneratorMode::Stripes, 2}),
-                         [](const testing::TestParamInfo<ReferenceCase>& info) {
-                           return std::string(ModeName(info.param.mode)) + "Scale" + std::to_string(info.param.scale);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, FastPathEqualsSingleStamps,
+    testing::Values(ReferenceCase{GeneratorMode::Islands, 1}, ReferenceCase{GeneratorMode::Islands, 2},
+                    ReferenceCase{GeneratorMode::Islands, 3}, ReferenceCase{GeneratorMode::Lakes, 1},
+                    ReferenceCase{GeneratorMode::Lakes, 2}, ReferenceCase{GeneratorMode::Cross, 1},
+                    ReferenceCase{GeneratorMode::Cross, 2}, ReferenceCase{GeneratorMode::Spiral, 1},
+                    ReferenceCase{GeneratorMode::Spiral, 2}, ReferenceCase{GeneratorMode::Stripes, 1},
+                    ReferenceCase{GeneratorMode::Stripes, 2}),
+    [](const testing::TestParamInfo<ReferenceCase>& info) {
+      return std::string(ModeName(info.param.mode)) + "Scale" + std::to_string(info.param.scale);
+    });

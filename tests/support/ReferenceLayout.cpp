@@ -12,8 +12,10 @@ void ReferenceDrawIsland(TMapGenerator& g, const tisland& island, int32_t size, 
     const float theta = static_cast<float>(a * std::numbers::pi / 180.0);
     const int length = static_cast<int>(std::trunc(island.radii[a] * static_cast<double>(size) / 100.0));
     for (int k = 0; k <= length; ++k) {
-      const int px = static_cast<int>(std::trunc(std::sin(static_cast<double>(theta)) * k * s)) + s * island.x;
-      const int py = static_cast<int>(std::trunc(std::cos(static_cast<double>(theta)) * k * s)) + s * island.y;
+      const int px =
+          static_cast<int>(std::trunc(std::sin(static_cast<double>(theta)) * k * s)) + s * island.x;
+      const int py =
+          static_cast<int>(std::trunc(std::cos(static_cast<double>(theta)) * k * s)) + s * island.y;
       g.Stamp(MakePoint(px, py), s, mode);
     }
   }
@@ -59,12 +61,13 @@ static void stripes(TMapGenerator& g, const GeneratorSettings& settings) {
     for (int b = 0; b <= settings.StripeLength.Position; ++b) {
       const tstrp& p = g.Stripes[a].points[b];
       for (size_t c = 0; c < p.jitter.size(); ++c)
-        if (settings.StripeWidth.Position >= static_cast<int>(c)) g.Stamp(MakePoint(p.x * s, p.y * s), 6, ModeLand);
+        if (settings.StripeWidth.Position >= static_cast<int>(c))
+          g.Stamp(MakePoint(p.x * s, p.y * s), 6, ModeLand);
     }
 }
 
-std::vector<uint8_t> ReferenceLayout(TMapGenerator& g, int scale, const GeneratorSettings& settings, RatioTable& table,
-                                     Host& host) {
+std::vector<uint8_t> ReferenceLayout(TMapGenerator& g, int scale, const GeneratorSettings& settings,
+                                     RatioTable& table, Host& host) {
   GeneratorSettings water = settings;
   water.Mode = GeneratorMode::Empty;
   water.ManualPaint = false;
