@@ -92,6 +92,17 @@ std::optional<std::vector<uint8_t>> ReadSavefileCodes(const std::vector<uint8_t>
                                                       const std::string& fileName, std::string* error);
 
 class DiscUnion;
+struct CompileState;
+struct Workspace;
+class MaxMap;
+class TSprGenerator;
+class SystemRandom;
+
+using TileKey = std::array<uint8_t, KeySize>;
+using TileContext = std::array<uint8_t, ContextSize>;
+
+// How a compilation ended.
+enum class CompileResult { Compiled, Stopped, NoTileset };
 
 class TMapGenerator {
  public:
@@ -231,6 +242,43 @@ class TMapGenerator {
   // cover; the grid equals stamping every point in turn.
   void StampAll(const std::vector<TPoint>& points, int32_t radius, uint8_t mode);
 
+  // --- compilation: coast tiling, generation cache, obstacles, map text, hand-over ---
+  // The tiles, the cache, the obstacles and the text of a map from the layout at scale 16;
+  // progress goes through the workspace's host, which may set Stopped.
+  CompileResult Compile(const GeneratorSettings& settings, Workspace& ws);
+  // Copies the compiled map into map (normally the workspace's CurrentMap).
+  void HandOver(MaxMap& map) const;
+
+  void ClassifyCoast(uint8_t target, int min, uint8_t neighbour, uint8_t result);
+  void ReplaceCode(uint8_t from, uint8_t to);
+  // Classification, tiling loop and variants; false when Stopped ended the loop.
+  bool TileCells(Workspace& ws);
+  TileKey KeyOf(int row, int column) const;
+  TileContext ContextOf(int row, int column) const;
+  int32_t LookupTile(const TileKey& key, Workspace& ws);
+  int32_t AddGeneratedTile(const TileKey& key, const TileContext& context, Workspace& ws);
+  int32_t FindOrAddBitmap(const TileRecord& record);
+  int32_t AddVariant(int32_t index, Workspace& ws);
+  void ReplaceHalf(int32_t oldIndex, int32_t newIndex, SystemRandom& random);
+  void MakeVariants(Workspace& ws);
+  // The land, water, coast and blocked palette indices of the running compilation.
+  std::array<uint8_t, 4> ClassColours{0, 1, 2, 3};
+
+  // The generation cache in ws.ProgramDir ("GenCache.res", or this process's own file while
+  // another process holds that one).
+  void LoadCache(Workspace& ws);
+  int32_t CacheLookup(const TileKey& key, Workspace& ws);
+  // -1 when the entry's record cannot be read (the cache then counts as empty).
+  int32_t FetchCachedTile(int32_t index, Workspace& ws);
+  void AppendToCache(const TileKey& key, const TileRecord& shape, Workspace& ws);
+  // The cache file this context uses; empty before its first compilation.
+  std::string CacheFilePath() const;
+
+  // Obstacle o (-1: a random one) at the cell or the nearest free anchor within r cells.
+  void PlaceObstacle(int32_t row, int32_t column, int32_t r, int32_t o, bool check, Workspace& ws);
+  void PlaceObstacles(Workspace& ws);
+  void WriteMapText(Workspace& ws);
+
  private:
   void prepareStripes(RatioTable& table);
   void prepareCross(RatioTable& table, int crossMax);
@@ -256,4 +304,29 @@ class TMapGenerator {
   void negative();
 
   std::unique_ptr<DiscUnion> discs_;  // scratch of StampAll and DrawIsland
+  // Key indexes and the cache file of the compilation; made on first use, and its end
+  // deletes the cache file.
+  std::shared_ptr<CompileState> compile_;
+  CompileState& compileState();
 };
+
+// --- start-up and the compile command, shared by the desktop app and the CLI ---
+
+// The generator side of start-up, in its order: the tileset base (every tileset file of
+// ws.ProgramDir; problems collects the files that could not be loaded), the main sprite
+// generator, the generator context and its Prepare.
+LayoutBuildResult StartGenerator(Workspace& ws, const GeneratorSettings& settings,
+                                 std::optional<int> seedIndex = std::nullopt,
+                                 std::vector<std::string>* problems = nullptr);
+
+// The first of random_00, random_01, ... random_10, ... for which folder + name + extension
+// does not exist.
+std::string FirstFreeMapName(const std::string& folder, const std::string& extension = ".wrl");
+
+enum class CompileCommandResult { Written, Stopped, NoTileset, NotWritten };
+// The compile command for the M.A.X. map type: clears Stopped, compiles, and only when the
+// compilation ran to the end hands the map over to CurrentMap and writes folder + name +
+// ".wrl"; Stopped is set again at the end. Without a tileset it reports "No tileset to paint
+// with" through the host and writes nothing. message gets the writer's complaint.
+CompileCommandResult CompileAndWrite(Workspace& ws, const GeneratorSettings& settings, const std::string& folder,
+                                     const std::string& name, std::string* message = nullptr);

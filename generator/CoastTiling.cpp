@@ -1,0 +1,209 @@
+// Coast tiling: the coast classification of the scale-16 layout, the tiling loop that turns
+// every map cell's 16 x 16 block into a key and a tile, and the variants of busy tiles.
+#include <algorithm>
+#include <cstring>
+
+#include "CompileState.h"
+#include "common/Workspace.h"
+#include "platform/Host.h"
+#include "spritegen/KVSSpriteGenerator.h"
+#include "tilesets/KVSSpriteCollection.h"
+
+const TKVSSpriteCollection* CompilingTileset(const TMapGenerator& generator, const Workspace& ws) {
+  if (generator.Tileset) return generator.Tileset;
+  return ws.TilesetBase ? ws.TilesetBase->PaintTileset() : nullptr;
+}
+
+static TSprGenerator& spriteGenerator(Workspace& ws) {
+  if (!ws.MainSpriteGenerator) ws.MainSpriteGenerator = std::make_unique<TSprGenerator>();
+  return *ws.MainSpriteGenerator;
+}
+
+// TileUsage follows MapTiles even when a caller appended tiles of its own.
+static void matchUsage(TMapGenerator& g) {
+  if (g.TileUsage.size() != g.MapTiles.size()) g.TileUsage.resize(g.MapTiles.size(), 0);
+}
+
+int32_t AppendPaintedTile(TMapGenerator& g, const TileKey& key, const TileRecord& shape, Workspace& ws) {
+  // Copies first: key and shape may live in MapTiles, which is about to grow.
+  const TileKey tileKey = key;
+  const TileRecord pattern = shape;
+  matchUsage(g);
+  genmapitem& item = g.MapTiles.emplace_back();
+  g.TileUsage.push_back(0);
+  item.key = tileKey;
+  item.shape = pattern;
+  // Painting leaves Marker, Passability and Purity as they are: the pattern's.
+  item.bitmap = pattern;
+  TSprGenerator::PaintShape(CompilingTileset(g, ws), pattern, false, 0, item.bitmap, ws.Random.System);
+  item.pass = pattern.Passability;
+  return g.MapTilesHigh();
+}
+
+void TMapGenerator::ClassifyCoast(uint8_t target, int min, uint8_t neighbour, uint8_t result) {
+  const int n = GridN(), m = GridM();
+  if (LayoutGrid.size() != static_cast<size_t>(n + 1) * (m + 1)) return;
+  const size_t stride = static_cast<size_t>(m) + 1;
+  // Changes are made in place, so cells later in the scan see them, as the rule wants.
+  for (int x = 1; x < n; ++x) {
+    const uint8_t* left = &LayoutGrid[(x - 1) * stride];
+    uint8_t* column = &LayoutGrid[x * stride];
+    const uint8_t* right = &LayoutGrid[(x + 1) * stride];
+    for (int y = 1; y < m; ++y) {
+      if (column[y] != target) continue;
+      const int count = (left[y - 1] == neighbour) + (left[y] == neighbour) + (left[y + 1] == neighbour) +
+                        (column[y - 1] == neighbour) + (column[y + 1] == neighbour) +
+                        (right[y - 1] == neighbour) + (right[y] == neighbour) + (right[y + 1] == neighbour);
+      if (count >= min) column[y] = result;
+    }
+  }
+}
+
+void TMapGenerator::ReplaceCode(uint8_t from, uint8_t to) {
+  for (uint8_t& cell : LayoutGrid)
+    if (cell == from) cell = to;
+}
+
+namespace {
+// Copies a side x side block of the layout starting at (x0, y0), byte i * side + j from cell
+// (x0 + i, y0 + j); cells outside the grid read as water.
+template <size_t Size>
+void copyBlock(const TMapGenerator& g, int x0, int y0, int side, std::array<uint8_t, Size>& out) {
+  const int n = g.GridN(), m = g.GridM();
+  const bool inside = x0 >= 0 && y0 >= 0 && x0 + side - 1 <= n && y0 + side - 1 <= m &&
+                      g.LayoutGrid.size() == static_cast<size_t>(n + 1) * (m + 1);
+  for (int i = 0; i < side; ++i) {
+    if (inside) {
+      std::memcpy(&out[static_cast<size_t>(i) * side],
+                  &g.LayoutGrid[static_cast<size_t>(x0 + i) * (m + 1) + y0], side);
+      continue;
+    }
+    for (int j = 0; j < side; ++j) {
+      const int x = x0 + i, y = y0 + j;
+      const bool in = x >= 0 && y >= 0 && x <= n && y <= m && !g.LayoutGrid.empty();
+      out[static_cast<size_t>(i) * side + j] = in ? g.Cell(x, y) : uint8_t{CodeWater};
+    }
+  }
+}
+}  // namespace
+
+TileKey TMapGenerator::KeyOf(int row, int column) const {
+  TileKey key;
+  copyBlock(*this, KeySide * (column + 1), KeySide * (row + 1), KeySide, key);
+  return key;
+}
+
+TileContext TMapGenerator::ContextOf(int row, int column) const {
+  TileContext context;
+  copyBlock(*this, KeySide * (column + 1) - 8, KeySide * (row + 1) - 8, ContextSide, context);
+  return context;
+}
+
+bool TMapGenerator::TileCells(Workspace& ws) {
+  ws.host.ShowProgress("Preparing...");
+  ClassifyCoast(CodeLand, 5, CodeWater, CodeWater);
+  ClassifyCoast(CodeLand, 4, CodeWater, 6);
+  ReplaceCode(6, CodeWater);
+  ClassifyCoast(CodeLand, 1, CodeWater, CodeCoast);
+  ClassifyCoast(CodeLand, 3, CodeCoast, 5);
+  ReplaceCode(5, CodeCoast);
+  ClassifyCoast(CodeWater, 1, CodeCoast, CodeNearCoast);
+  ClassifyCoast(CodeWater, 1, CodeNearCoast, 4);
+  ReplaceCode(4, CodeNearCoast);
+
+  const size_t cells = static_cast<size_t>(MapWidth) * MapHeight;
+  if (TileIndexGrid.size() != cells) TileIndexGrid.assign(cells, 0);
+  if (MinimapColours.size() != cells) MinimapColours.assign(cells, 0);
+  for (int c = 0; c < MapWidth; ++c) {
+    for (int r = 0; r < MapHeight; ++r) {
+      const TileKey key = KeyOf(r, c);
+      if (Stopped) return false;
+      int32_t i = LookupTile(key, ws);
+      if (i < 0) i = AddGeneratedTile(key, ContextOf(r, c), ws);
+      TileIndexAt(r, c) = static_cast<uint16_t>(i);
+      MinimapAt(r, c) = ClassColours[std::min<uint8_t>(MapTiles[i].pass, PassBlocked)];
+    }
+    const int percent = static_cast<int>(static_cast<double>(c + 1) / MapWidth * 100);
+    ws.host.ShowProgress("Map " + std::to_string(percent) + " %");
+  }
+  MakeVariants(ws);
+  return true;
+}
+
+int32_t TMapGenerator::LookupTile(const TileKey& key, Workspace& ws) {
+  HashIndex& keys = compileState().TileKeys;
+  keys.Sync(MapTiles.size(), [this](size_t i) { return KeyHash(MapTiles[i].key); });
+  const int32_t i = keys.Lowest(KeyHash(key), [&](int32_t k) { return MapTiles[k].key == key; });
+  if (i >= 0) {
+    matchUsage(*this);
+    ++TileUsage[i];
+    return i;
+  }
+  return CacheLookup(key, ws);
+}
+
+int32_t TMapGenerator::AddGeneratedTile(const TileKey& key, const TileContext& context, Workspace& ws) {
+  TSprGenerator& sprites = spriteGenerator(ws);
+  sprites.Key = key;
+  sprites.Context = context;
+  sprites.BuildCoastTile(CompilingTileset(*this, ws), ws.Random.System, ws.Random.Table, ws.host);
+  matchUsage(*this);
+  genmapitem& item = MapTiles.emplace_back();
+  TileUsage.push_back(0);
+  item.key = key;
+  item.context = context;
+  item.bitmap = sprites.Source;
+  item.shape = sprites.Shape;
+  item.pass = sprites.TileClass;
+  item.shape.Passability = sprites.TileClass;
+  const int32_t index = MapTilesHigh();
+  AppendToCache(key, item.shape, ws);
+  return index;
+}
+
+int32_t TMapGenerator::FindOrAddBitmap(const TileRecord& record) {
+  HashIndex& bitmaps = compileState().TileBitmaps;
+  bitmaps.Sync(MapTiles.size(),
+               [this](size_t i) { return BitmapHash(MapTiles[i].bitmap, MapTiles[i].pass); });
+  const int32_t found = bitmaps.Highest(BitmapHash(record, record.Passability), [&](int32_t k) {
+    return MapTiles[k].pass == record.Passability && MapTiles[k].bitmap.Pixels == record.Pixels;
+  });
+  if (found >= 0) return found;
+  const TileRecord copy = record;  // record may live in MapTiles
+  matchUsage(*this);
+  genmapitem& item = MapTiles.emplace_back();
+  TileUsage.push_back(0);
+  item.key.fill(CodeFinishedBitmap);
+  item.shape = copy;
+  item.bitmap = copy;
+  item.pass = copy.Passability;
+  return MapTilesHigh();
+}
+
+int32_t TMapGenerator::AddVariant(int32_t index, Workspace& ws) {
+  if (index < 0 || index > MapTilesHigh()) return -1;
+  return AppendPaintedTile(*this, MapTiles[index].key, MapTiles[index].shape, ws);
+}
+
+void TMapGenerator::ReplaceHalf(int32_t oldIndex, int32_t newIndex, SystemRandom& random) {
+  for (uint16_t& entry : TileIndexGrid)
+    if (entry == oldIndex && random.Draw(2) == 1) entry = static_cast<uint16_t>(newIndex);
+}
+
+void TMapGenerator::MakeVariants(Workspace& ws) {
+  if (VeryLowQuality) return;
+  const int passes = LowQuality ? 1 : HighQuality ? 5 : 3;
+  matchUsage(*this);
+  for (int pass = 0; pass < passes; ++pass) {
+    const int32_t high = MapTilesHigh();
+    for (int32_t i = 0; i <= high; ++i) {
+      if (TileUsage[i] > 20) {
+        const int32_t v = AddVariant(i, ws);
+        ReplaceHalf(i, v, ws.Random.System);
+      }
+      TileUsage[i] = 0;
+    }
+    for (const uint16_t entry : TileIndexGrid)
+      if (entry < TileUsage.size()) ++TileUsage[entry];
+  }
+}

@@ -1,0 +1,79 @@
+// Compile: the layout at scale 16 turned into a finished map in the context; HandOver: that
+// map copied into the map model.
+#include <algorithm>
+
+#include "CompileState.h"
+#include "common/Workspace.h"
+#include "mapfiles/KVSMaxMap.h"
+#include "spritegen/KVSSpriteGenerator.h"
+#include "tilesets/KVSSpriteCollection.h"
+
+CompileResult TMapGenerator::Compile(const GeneratorSettings& settings, Workspace& ws) {
+  if (!CacheLoaded) LoadCache(ws);
+  ws.Random.Table.RatioIndex = SeedIndex >= 1 && SeedIndex <= RatioTableLast ? SeedIndex : 1;
+  BuildLayout(16, settings, ws.Random.Table, ws.host);
+  CompileState& state = compileState();
+  MapTiles.clear();
+  TileUsage.clear();
+  state.TileKeys.Clear();
+  state.TileBitmaps.Clear();
+
+  TKVSSpriteCollection* tileset = ws.TilesetBase ? ws.TilesetBase->PaintTileset() : nullptr;
+  if (!tileset) return CompileResult::NoTileset;
+  Tileset = tileset;
+  MapPalette = tileset->Palette;
+  if (!ws.MainSpriteGenerator) ws.MainSpriteGenerator = std::make_unique<TSprGenerator>();
+  ws.MainSpriteGenerator->Palette = tileset->Palette;
+  ClassColours = TilesetClassColours(*tileset);
+  const size_t cells = static_cast<size_t>(MapHeight) * MapWidth;
+  TileIndexGrid.assign(cells, 0);
+  MinimapColours.assign(cells, 0);
+  // One tile per cell at most, before variants and bitmaps: no regrowth of the big records.
+  MapTiles.reserve(cells + 64);
+
+  const bool finished = TileCells(ws);
+  if (finished) {
+    PlaceObstacles(ws);
+    if (!FlatMinimap)
+      for (size_t i = 0; i < cells; ++i)
+        if (TileIndexGrid[i] < MapTiles.size())
+          MinimapColours[i] = MapTiles[TileIndexGrid[i]].bitmap.At(32, 32);
+    if (AddText) WriteMapText(ws);
+  }
+  Tileset = nullptr;
+  BuildLayout(1, settings, ws.Random.Table, ws.host);
+  return finished ? CompileResult::Compiled : CompileResult::Stopped;
+}
+
+void TMapGenerator::HandOver(MaxMap& map) const {
+  map.MapData.assign(MapCellCount, 0);
+  map.Cells.assign(MapCellCount, 0);
+  map.Minimap.assign(MapCellCount, 0);
+  const bool compiled = TileIndexGrid.size() == static_cast<size_t>(MapWidth) * MapHeight &&
+                        MinimapColours.size() == TileIndexGrid.size();
+  // Cells beyond a smaller generator map stay tile 0.
+  for (int i = 0; i < MapSide; ++i)
+    for (int j = 0; j < MapSide; ++j) {
+      if (!compiled || i >= MapHeight || j >= MapWidth) continue;
+      const uint16_t index = TileIndexAt(i, j);
+      map.MapData[static_cast<size_t>(i) * MapSide + j] = index;
+      map.Cells[static_cast<size_t>(j) * MapSide + i] = index;
+      map.Minimap[static_cast<size_t>(i) * MapSide + j] = MinimapAt(i, j);
+    }
+  map.Width = MapWidth;
+  map.Height = MapHeight;
+  map.CellsWidth = MapWidth;
+  map.CellsHeight = MapHeight;
+  map.Tiles.clear();
+  map.Tiles.reserve(MapTiles.size());
+  map.PassTable.clear();
+  map.PassTable.reserve(MapTiles.size());
+  for (const genmapitem& tile : MapTiles) {
+    map.Tiles.push_back(tile.bitmap);
+    map.PassTable.push_back(tile.pass);
+  }
+  map.Palette = MapPalette;
+  map.MinimapPicture.reset();  // drawn from the old minimap
+  map.Analysed = false;
+  map.Loaded = true;
+}

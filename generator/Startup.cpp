@@ -1,0 +1,46 @@
+// Start-up of the generator side and the compile command with the M.A.X. map writer.
+#include "TolmMapGenerator.h"
+#include "common/Workspace.h"
+#include "mapfiles/KVSMaxMap.h"
+#include "platform/Files.h"
+#include "platform/Host.h"
+#include "spritegen/KVSSpriteGenerator.h"
+#include "tilesets/KVSSpriteCollection.h"
+
+LayoutBuildResult StartGenerator(Workspace& ws, const GeneratorSettings& settings,
+                                 std::optional<int> seedIndex, std::vector<std::string>* problems) {
+  ws.TilesetBase = std::make_unique<TKVSSpriteBase>();
+  ws.TilesetBase->Create(ws.ProgramDir, problems);
+  ws.MainSpriteGenerator = std::make_unique<TSprGenerator>();
+  ws.Generator = TMapGenerator::Create();
+  return ws.Generator->Prepare(settings, ws.Random, ws.host, seedIndex);
+}
+
+std::string FirstFreeMapName(const std::string& folder, const std::string& extension) {
+  for (long i = 0;; ++i) {
+    const std::string name = std::string("random_") + (i < 10 ? "0" : "") + std::to_string(i);
+    if (!FileExists(folder + name + extension)) return name;
+  }
+}
+
+CompileCommandResult CompileAndWrite(Workspace& ws, const GeneratorSettings& settings,
+                                     const std::string& folder, const std::string& name,
+                                     std::string* message) {
+  if (!ws.Generator) ws.Generator = TMapGenerator::Create();
+  TMapGenerator& g = *ws.Generator;
+  g.Stopped = false;
+  const CompileResult result = g.Compile(settings, ws);
+  CompileCommandResult outcome = CompileCommandResult::Stopped;
+  if (result == CompileResult::NoTileset) {
+    // Compile leaves Stopped false here, but there is no map to hand to the writers.
+    ws.host.ShowMessage("No tileset to paint with");
+    outcome = CompileCommandResult::NoTileset;
+  } else if (result == CompileResult::Compiled && !g.Stopped) {
+    if (!ws.CurrentMap) ws.CurrentMap = std::make_unique<MaxMap>();
+    g.HandOver(*ws.CurrentMap);
+    outcome = WriteMaxMap(*ws.CurrentMap, folder, name, message) ? CompileCommandResult::Written
+                                                                 : CompileCommandResult::NotWritten;
+  }
+  g.Stopped = true;
+  return outcome;
+}

@@ -1,0 +1,44 @@
+// A whole workspace in a temporary program folder (so with the built-in tileset), started
+// the way the programs start it, for compilation tests.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "common/Workspace.h"
+#include "generator/TolmMapGenerator.h"
+#include "mapfiles/KVSMaxMap.h"
+#include "spritegen/KVSSpriteGenerator.h"
+#include "tilesets/KVSSpriteCollection.h"
+
+struct CompileFixture {
+  RecordingHost host;
+  TempDir dir;
+  Workspace ws{host, dir.Path()};
+
+  explicit CompileFixture(const GeneratorSettings& settings = GeneratorSettings{}, int seed = 1234) {
+    StartGenerator(ws, settings, seed);
+  }
+  TMapGenerator& g() { return *ws.Generator; }
+  TKVSSpriteCollection& tileset() { return *ws.TilesetBase->PaintTileset(); }
+  CompileResult Compile(const GeneratorSettings& settings) {
+    g().Stopped = false;
+    const CompileResult result = g().Compile(settings, ws);
+    g().Stopped = true;
+    return result;
+  }
+  int CountProgress(const std::string& prefix) const {
+    return static_cast<int>(std::count_if(host.Progress.begin(), host.Progress.end(),
+                                          [&](const std::string& p) { return p.rfind(prefix, 0) == 0; }));
+  }
+};
+
+inline GeneratorSettings QualitySettings(GeneratorMode mode, BeachQuality quality) {
+  GeneratorSettings s;
+  s.Mode = mode;
+  s.Quality = quality;
+  return s;
+}

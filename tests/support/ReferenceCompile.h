@@ -1,0 +1,12 @@
+// A straightforward compilation: linear scans over the map tiles and the cache index, one
+// cell at a time through the grid accessors. Tests compare the fast compilation against it
+// and the compile benchmark times it beside the fast one.
+#pragma once
+
+#include "generator/TolmMapGenerator.h"
+
+struct Workspace;
+
+// Compile of the workspace's generator done the plain way (the same steps, the same random
+// draws); the text step uses the library's own.
+CompileResult ReferenceCompile(Workspace& ws, const GeneratorSettings& settings);
