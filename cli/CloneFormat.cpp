@@ -1,0 +1,95 @@
+#include "CloneFormat.h"
+
+#include <ostream>
+
+#include "common/Workspace.h"
+#include "generator/TolmMapGenerator.h"
+#include "platform/Files.h"
+
+bool ParseCloneOption(const std::string& arg, ArgCursor& cursor, CloneCliOptions& options) {
+  if (arg == "--clone-dir") {
+    options.Dir = cursor.Value(arg);
+  } else if (arg == "--clone-hq-graphics") {
+    options.Map.HighQualityGraphic = true;
+  } else if (arg == "--clone-animate-water") {
+    options.Map.WaterAnimation = true;
+  } else if (arg == "--clone-hq-animation") {
+    options.Map.HighQualityAnimation = true;
+  } else if (arg == "--clone-water") {
+    const std::string value = cursor.Value(arg);
+    if (value == "blue") options.Map.WaterChoice = CloneWaterBlue;
+    else if (value == "light-blue") options.Map.WaterChoice = CloneWaterLightBlue;
+    else if (value == "brown") options.Map.WaterChoice = CloneWaterBrown;
+    else throw UsageError(arg + ": \"" + value + "\" is not one of blue, light-blue, brown");
+    options.WaterGiven = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void CheckCloneOptions(const CloneCliOptions& options) {
+  const CloneMapOptions& m = options.Map;
+  if (options.WaterGiven && (m.HighQualityGraphic || m.WaterAnimation || m.HighQualityAnimation))
+    throw UsageError(
+        "--clone-water uses the clone's own water and cannot be combined with --clone-hq-graphics, "
+        "--clone-animate-water or --clone-hq-animation");
+}
+
+std::string CloneOptionsHelp() {
+  return "Clone map (--format clone):\n"
+         "  --clone-dir DIR          folder of the clone's max.ini (default: the program folder);\n"
+         "                           its [max] keys terrain= and maps= name the folders written to\n"
+         "  --clone-hq-graphics      high quality map graphic (mixed tiles keep their water)\n"
+         "  --clone-animate-water    water animation\n"
+         "  --clone-hq-animation     14 instead of 7 animation frames\n"
+         "  --clone-water blue|light-blue|brown\n"
+         "                           use only the clone's own water (not with the three above)\n"
+         "  --yes                    answer the size questions and file replacements with yes\n"
+         "                           (without it: asked on the terminal, else no)\n"
+         "  the map name defaults to the first free random_NN among the maps folder's .map files\n";
+}
+
+int AnsweringHost::Ask(const std::string& text, const std::string& buttons, int defaultIndex) {
+  if (!yes_) return inner_.Ask(text, buttons, defaultIndex);
+  const auto captions = SplitButtons(buttons);
+  inner_.ShowMessage(text + "\n(--yes: \"" + (captions.empty() ? std::string() : captions.front()) + "\")");
+  return 0;
+}
+
+bool AnsweringHost::ConfirmReplace(const std::string& path) {
+  return yes_ || inner_.ConfirmReplace(path);
+}
+
+std::string CloneDirOf(const CloneCliOptions& options, const Workspace& ws) {
+  if (options.Dir.empty()) return ws.ProgramDir;
+  const std::string dir = WithTrailingSeparator(options.Dir);
+  if (!DirectoryExists(dir)) throw RejectedError(options.Dir + ": no such folder (--clone-dir)");
+  return dir;
+}
+
+int WriteCloneOutput(CliContext& context, Workspace& ws, const CloneCliOptions& options, std::string name) {
+  CloneMapOptions map = options.Map;
+  map.CloneDir = CloneDirOf(options, ws);
+  if (name.empty()) name = FindOrvoName(map.CloneDir);
+  const CloneMapReport report = WriteCloneMap(ws, *ws.Generator, name, map);
+  switch (report.Result) {
+    case CloneMapResult::Written:
+      context.out << "Wrote " << report.MapsDir << name << ".map and " << name << ".bmp; " << report.NewTiles
+                  << " new tiles in " << report.TerrainDir << "\n";
+      return ExitOk;
+    case CloneMapResult::NoTileset:
+      context.err << "No tileset to paint with: nothing was written.\n";
+      return ExitRejected;
+    case CloneMapResult::Declined:
+      context.err << "The clone map was not written (the size question was answered no; --yes answers yes).\n";
+      return ExitRejected;
+    case CloneMapResult::Refused:
+      return ExitRejected;
+    case CloneMapResult::Incomplete:
+      context.err << "The clone map is not complete: " << report.KeptInTmp.size()
+                  << " new file(s) were left in the tmp folders (see the messages above).\n";
+      return ExitRejected;
+  }
+  return ExitRejected;
+}

@@ -1,0 +1,51 @@
+// The "--format clone" part of the generate command: its options, a host that answers yes for
+// --yes, and writing the compiled map into the folders of Orvo's MAX Clone.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "CliSupport.h"
+#include "mapfiles/CloneMap.h"
+#include "platform/Host.h"
+
+struct Workspace;
+
+struct CloneCliOptions {
+  std::string Dir;  // --clone-dir; empty: the program folder
+  CloneMapOptions Map;
+  bool WaterGiven = false;
+};
+
+// When arg is a clone option, takes it (and its value) and returns true. Bad values are usage
+// errors naming the option.
+bool ParseCloneOption(const std::string& arg, ArgCursor& cursor, CloneCliOptions& options);
+// Usage errors for combinations the clone writer does not take (--clone-water with the other
+// three options, which the clone's own water switches off).
+void CheckCloneOptions(const CloneCliOptions& options);
+std::string CloneOptionsHelp();
+
+// Forwards to another host; with yes set, questions and replacements are answered with yes
+// (the question still shows, with the answer given).
+class AnsweringHost : public Host {
+ public:
+  AnsweringHost(Host& inner, bool yes) : inner_(inner), yes_(yes) {}
+  void ShowMessage(const std::string& text) override { inner_.ShowMessage(text); }
+  int Ask(const std::string& text, const std::string& buttons, int defaultIndex) override;
+  void ShowProgress(const std::string& caption) override { inner_.ShowProgress(caption); }
+  uint64_t Clock() override { return inner_.Clock(); }
+  bool ConfirmReplace(const std::string& path) override;
+  bool DisposeReplaced(const std::string& path) override { return inner_.DisposeReplaced(path); }
+
+ private:
+  Host& inner_;
+  bool yes_;
+};
+
+// After Compile and HandOver: writes the clone map named name (empty: the first free "random_"
+// name of the clone's maps folder) and reports on out. The exit code: 0 when every file is in
+// place, else 1 (the messages went through the workspace's host).
+int WriteCloneOutput(CliContext& context, Workspace& ws, const CloneCliOptions& options, std::string name);
+// The clone folder the options name: --clone-dir, else the workspace's program folder;
+// rejected when it does not exist.
+std::string CloneDirOf(const CloneCliOptions& options, const Workspace& ws);
