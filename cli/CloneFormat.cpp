@@ -17,10 +17,14 @@ bool ParseCloneOption(const std::string& arg, ArgCursor& cursor, CloneCliOptions
     options.Map.HighQualityAnimation = true;
   } else if (arg == "--clone-water") {
     const std::string value = cursor.Value(arg);
-    if (value == "blue") options.Map.WaterChoice = CloneWaterBlue;
-    else if (value == "light-blue") options.Map.WaterChoice = CloneWaterLightBlue;
-    else if (value == "brown") options.Map.WaterChoice = CloneWaterBrown;
-    else throw UsageError(arg + ": \"" + value + "\" is not one of blue, light-blue, brown");
+    if (value == "blue")
+      options.Map.WaterChoice = CloneWaterBlue;
+    else if (value == "light-blue")
+      options.Map.WaterChoice = CloneWaterLightBlue;
+    else if (value == "brown")
+      options.Map.WaterChoice = CloneWaterBrown;
+    else
+      throw UsageError(arg + ": \"" + value + "\" is not one of blue, light-blue, brown");
     options.WaterGiven = true;
   } else {
     return false;
@@ -82,7 +86,8 @@ int WriteCloneOutput(CliContext& context, Workspace& ws, const CloneCliOptions& 
       context.err << "No tileset to paint with: nothing was written.\n";
       return ExitRejected;
     case CloneMapResult::Declined:
-      context.err << "The clone map was not written (the size question was answered no; --yes answers yes).\n";
+      context.err
+          << "The clone map was not written (the size question was answered no; --yes answers yes).\n";
       return ExitRejected;
     case CloneMapResult::Refused:
       return ExitRejected;

@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // What is written back from the fields reads the same.
   const auto bytes = CloneDescriptorBytes(d.Key, d.Shape, d.TilesetName, d.Options);
   const CloneDescriptor again = ReadCloneDescriptor(bytes.data(), bytes.size());
-  if (!again.Own || again.Key != d.Key || !(again.Shape == d.Shape) || again.Options != d.Options) std::abort();
+  if (!again.Own || again.Key != d.Key || !(again.Shape == d.Shape) || again.Options != d.Options)
+    std::abort();
   return 0;
 }

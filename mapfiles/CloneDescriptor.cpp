@@ -25,7 +25,8 @@ CloneDescriptor ReadCloneDescriptor(const uint8_t* data, size_t size) {
 }
 
 std::vector<uint8_t> CloneDescriptorBytes(const std::array<uint8_t, 256>& key, const TileRecord& shape,
-                                          const std::string& tilesetName, const std::array<uint8_t, 3>& options) {
+                                          const std::string& tilesetName,
+                                          const std::array<uint8_t, 3>& options) {
   ByteWriter out;
   out.ZString(DescriptorMagic);
   out.Bytes(key.data(), key.size());

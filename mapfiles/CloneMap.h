@@ -39,9 +39,9 @@ enum class CloneMapResult {
 
 struct CloneMapReport {
   CloneMapResult Result = CloneMapResult::Written;
-  std::string TerrainDir;  // T, ending in the separator (once read)
-  std::string MapsDir;     // M
-  int NewTiles = 0;        // tiles written as new pictures
+  std::string TerrainDir;              // T, ending in the separator (once read)
+  std::string MapsDir;                 // M
+  int NewTiles = 0;                    // tiles written as new pictures
   std::vector<std::string> KeptInTmp;  // paths of new files left in a "tmp" folder
 };
 
@@ -68,7 +68,8 @@ struct CloneDescriptor {
 // a zero byte counts as of other origin. Never reads past size.
 CloneDescriptor ReadCloneDescriptor(const uint8_t* data, size_t size);
 std::vector<uint8_t> CloneDescriptorBytes(const std::array<uint8_t, 256>& key, const TileRecord& shape,
-                                          const std::string& tilesetName, const std::array<uint8_t, 3>& options);
+                                          const std::string& tilesetName,
+                                          const std::array<uint8_t, 3>& options);
 
 // "Qmzt" + k with leading zeros to 4 digits.
 std::string CloneTileName(int k);

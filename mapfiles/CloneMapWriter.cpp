@@ -71,9 +71,12 @@ bool sameContents(const std::string& a, const std::string& b) {
 
 std::string cloneWaterName(uint8_t choice) {
   switch (choice) {
-    case CloneWaterLightBlue: return "water_lblue";
-    case CloneWaterBrown: return "water_brown";
-    default: return "water_blue";
+    case CloneWaterLightBlue:
+      return "water_lblue";
+    case CloneWaterBrown:
+      return "water_brown";
+    default:
+      return "water_blue";
   }
 }
 
@@ -165,7 +168,8 @@ bool ReadCloneFolders(const std::string& cloneDir, std::string& terrainDir, std:
   const std::string base = WithTrailingSeparator(cloneDir);
   const std::string iniPath = ResolveCaseInsensitive(base + "max.ini");
   const IniFile ini = IniFile::Load(iniPath);
-  for (auto [key, folder] : {std::pair<const char*, std::string*>{"terrain", &terrainDir}, {"maps", &mapsDir}}) {
+  for (auto [key, folder] :
+       {std::pair<const char*, std::string*>{"terrain", &terrainDir}, {"maps", &mapsDir}}) {
     std::string why;
     *folder = CloneFolder(base, ini.Get("max", key, ""), &why);
     if (folder->empty()) {
@@ -199,7 +203,8 @@ CloneMapReport WriteCloneMap(Workspace& workspace, TMapGenerator& context, const
   }
   // The name becomes a file in the "tmp" folder and is moved from there: it may not name a folder.
   if (mapName.find('/') != std::string::npos || mapName.find('\\') != std::string::npos) {
-    host.ShowMessage("The map name \"" + mapName + "\" must be a file name without folders. Nothing was written.");
+    host.ShowMessage("The map name \"" + mapName +
+                     "\" must be a file name without folders. Nothing was written.");
     report.Result = CloneMapResult::Refused;
     return report;
   }
@@ -225,7 +230,8 @@ CloneMapReport WriteCloneMap(Workspace& workspace, TMapGenerator& context, const
   if (options.StatusControl) host.ShowProgress(SavingStatus);
 
   // Both folders are checked before anything is touched, since the "tmp" folders get emptied.
-  const std::string cloneDir = options.CloneDir.empty() ? workspace.ProgramDir : WithTrailingSeparator(options.CloneDir);
+  const std::string cloneDir =
+      options.CloneDir.empty() ? workspace.ProgramDir : WithTrailingSeparator(options.CloneDir);
   std::string problem;
   std::string terrainDir, mapsDir;
   if (!ReadCloneFolders(cloneDir, terrainDir, mapsDir, &problem)) {
@@ -242,7 +248,8 @@ CloneMapReport WriteCloneMap(Workspace& workspace, TMapGenerator& context, const
   };
 
   const std::string terrainTmp = terrainDir + "tmp" + PathSeparator;
-  if (!MakeDirectories(terrainTmp) || !DirectoryExists(terrainTmp)) return fail(terrainTmp + ": the folder cannot be created.");
+  if (!MakeDirectories(terrainTmp) || !DirectoryExists(terrainTmp))
+    return fail(terrainTmp + ": the folder cannot be created.");
   EmptyFolder(terrainTmp);
   const std::string terrainIni = ResolveCaseInsensitive(terrainDir + "terrain.ini");
   const std::string terrainCopy = terrainTmp + "terrain.ini";
@@ -286,8 +293,8 @@ CloneMapReport WriteCloneMap(Workspace& workspace, TMapGenerator& context, const
     for (int i = 0; i <= context.CacheHigh() && match < 0; ++i) {
       const tcacheitem& item = context.CacheIndex[i];
       if (ownEntry(item) && item.tile[0].SpriteNumber == tile.shape.SpriteNumber &&
-          item.option1 == saveOptions[0] && item.option2 == saveOptions[1] && item.option3 == saveOptions[2] &&
-          item.key == tile.key && item.tile[0].Pixels == tile.shape.Pixels)
+          item.option1 == saveOptions[0] && item.option2 == saveOptions[1] &&
+          item.option3 == saveOptions[2] && item.key == tile.key && item.tile[0].Pixels == tile.shape.Pixels)
         match = i;
     }
     if (match >= 0) {
@@ -312,9 +319,9 @@ CloneMapReport WriteCloneMap(Workspace& workspace, TMapGenerator& context, const
     const bool animated = options.WaterAnimation && tile.shape.Animate == 1 &&
                           (options.HighQualityGraphic ? tile.shape.Purity >= 1 : tile.shape.Purity == 1);
     const std::string picture = terrainTmp + name + ".pcx";
-    const bool written = animated
-                             ? generator.SaveAnimatedStrip(picture, SelectSource, options.HighQualityAnimation, &problem)
-                             : generator.SaveTilePcx(picture, SelectSource, &problem);
+    const bool written =
+        animated ? generator.SaveAnimatedStrip(picture, SelectSource, options.HighQualityAnimation, &problem)
+                 : generator.SaveTilePcx(picture, SelectSource, &problem);
     if (!written ||
         !WriteFileAtomic(terrainTmp + name + ".sps",
                          CloneDescriptorBytes(tile.key, tile.shape, tileset->Name, saveOptions), &problem))
@@ -333,7 +340,8 @@ CloneMapReport WriteCloneMap(Workspace& workspace, TMapGenerator& context, const
   if ((terrainExisted || terrainChanged) && !terrain.Save(terrainCopy, &problem)) return fail(problem);
 
   const std::string mapsTmp = mapsDir + "tmp" + PathSeparator;
-  if (!MakeDirectories(mapsTmp) || !DirectoryExists(mapsTmp)) return fail(mapsTmp + ": the folder cannot be created.");
+  if (!MakeDirectories(mapsTmp) || !DirectoryExists(mapsTmp))
+    return fail(mapsTmp + ": the folder cannot be created.");
   // With both folders the same, the terrain files waiting there must stay.
   if (!sameFolder(mapsTmp, terrainTmp)) EmptyFolder(mapsTmp);
 
@@ -375,8 +383,7 @@ CloneMapReport WriteCloneMap(Workspace& workspace, TMapGenerator& context, const
     for (int c = 0; c < context.MapWidth; ++c) {
       const int t = context.TileIndexAt(r, c);
       // An index the tile list does not hold (never from a full compilation) is written as it is.
-      map.I32(t <= high ? cloneIndex[t]
-                        : (options.WaterChoice == CloneWaterOwn ? t : t + ShiftedIndexBase));
+      map.I32(t <= high ? cloneIndex[t] : (options.WaterChoice == CloneWaterOwn ? t : t + ShiftedIndexBase));
     }
   for (const auto& [index, name] : table) {
     map.I32(index);

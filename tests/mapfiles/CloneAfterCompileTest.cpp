@@ -35,7 +35,8 @@ TEST(CloneAfterCompile, TheNextCompilationFindsTheCacheAgainAndTheSecondSaveReus
   const CloneMapReport second = WriteCloneMap(ws, g, "second", {});
   ASSERT_EQ(second.Result, CloneMapResult::Written);
   EXPECT_EQ(second.NewTiles, 0);
-  const auto a = ReadCloneMapFile(dir.File("Maps/first.map")), b = ReadCloneMapFile(dir.File("Maps/second.map"));
+  const auto a = ReadCloneMapFile(dir.File("Maps/first.map")),
+             b = ReadCloneMapFile(dir.File("Maps/second.map"));
   ASSERT_TRUE(a && b);
   EXPECT_EQ(a->water, b->water);
   g.Stopped = true;

@@ -95,7 +95,8 @@ class CloneFixture {
     Context().MapTiles.clear();
     for (size_t i = 0; i < kinds.size(); ++i)
       Context().MapTiles.push_back(MakeMapTile(firstSeed + static_cast<int>(i), kinds[i]));
-    for (int i = 0; i < MapCellCount; ++i) Context().TileIndexGrid[i] = static_cast<uint16_t>(i % kinds.size());
+    for (int i = 0; i < MapCellCount; ++i)
+      Context().TileIndexGrid[i] = static_cast<uint16_t>(i % kinds.size());
   }
 
   void WriteText(const std::string& relative, const std::string& text) {

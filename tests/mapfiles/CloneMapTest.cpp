@@ -11,7 +11,9 @@ std::string textOf(const std::string& path) {
   return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<missing>");
 }
 
-std::vector<uint8_t> bytesOf(const std::string& path) { return ReadWholeFile(path).value_or(std::vector<uint8_t>{}); }
+std::vector<uint8_t> bytesOf(const std::string& path) {
+  return ReadWholeFile(path).value_or(std::vector<uint8_t>{});
+}
 
 // The PCX a generator holding tile and palette writes.
 std::vector<uint8_t> expectedPcx(const TileRecord& tile, const TPalette& palette, bool animated = false,
@@ -51,7 +53,8 @@ class CloneMapTest : public ::testing::Test, public CloneFixture {
 
 TEST_F(CloneMapTest, WritesEveryFileIntoTheFoldersNamedByMaxIni) {
   WriteText("max.ini", "; the clone's own settings\r\n[MAX]\r\nTerrain = data\\terrain\\\r\nmaps=maps\r\n");
-  WriteText("Data/Terrain/Terrain.INI", "; clone terrain\r\n[water_blue]\r\nfile=water_blue.pcx\r\nwater=1\r\n");
+  WriteText("Data/Terrain/Terrain.INI",
+            "; clone terrain\r\n[water_blue]\r\nfile=water_blue.pcx\r\nwater=1\r\n");
   MakeDirectories(dir.File("Maps"));
   SetTiles({Kind::Land, Kind::Water, Kind::Mixed});
   Context().CacheLoaded = true;
@@ -67,8 +70,8 @@ TEST_F(CloneMapTest, WritesEveryFileIntoTheFoldersNamedByMaxIni) {
   EXPECT_EQ(report.MapsDir, mapsDir);
   EXPECT_EQ(report.NewTiles, 3);
   EXPECT_EQ(Files("Data/Terrain/"),
-            (std::vector<std::string>{"Qmzt0001.pcx", "Qmzt0001.sps", "Qmzt0002.pcx", "Qmzt0002.sps", "Qmzt0003.pcx",
-                                      "Qmzt0003.sps", "Terrain.INI", "Terrain.INI.trash"}));
+            (std::vector<std::string>{"Qmzt0001.pcx", "Qmzt0001.sps", "Qmzt0002.pcx", "Qmzt0002.sps",
+                                      "Qmzt0003.pcx", "Qmzt0003.sps", "Terrain.INI", "Terrain.INI.trash"}));
   EXPECT_EQ(Files("Maps/"), (std::vector<std::string>{"island.bmp", "island.map"}));
   EXPECT_FALSE(DirectoryExists(terrainDir + "tmp"));
   EXPECT_FALSE(DirectoryExists(mapsDir + "tmp"));
@@ -92,7 +95,8 @@ TEST_F(CloneMapTest, WritesEveryFileIntoTheFoldersNamedByMaxIni) {
     ASSERT_EQ(sps.size(), 5 + 256 + 4104 + name1251.size() + 1 + 3) << t;
     EXPECT_EQ(std::memcmp(sps.data(), "QmSp\0", 5), 0);
     EXPECT_EQ(std::memcmp(sps.data() + 5, tile.key.data(), 256), 0);
-    EXPECT_EQ(std::vector<uint8_t>(sps.begin() + 261, sps.begin() + 261 + 4104), TileRecordToBytes(tile.shape));
+    EXPECT_EQ(std::vector<uint8_t>(sps.begin() + 261, sps.begin() + 261 + 4104),
+              TileRecordToBytes(tile.shape));
     EXPECT_EQ(std::string(sps.begin() + 4365, sps.begin() + 4365 + name1251.size()), name1251);
     EXPECT_EQ(std::vector<uint8_t>(sps.end() - 4, sps.end()), (std::vector<uint8_t>{0, 0, 1, 0}));
   }
@@ -123,7 +127,8 @@ TEST_F(CloneMapTest, WritesEveryFileIntoTheFoldersNamedByMaxIni) {
   EXPECT_EQ(map->width, 112);
   EXPECT_EQ(map->water, 1);
   for (int i = 0; i < MapCellCount; ++i) ASSERT_EQ(map->cells[i], i % 3) << i;
-  EXPECT_EQ(map->table, (std::vector<std::pair<int32_t, std::string>>{{0, "Qmzt0001"}, {1, "Qmzt0002"}, {2, "Qmzt0003"}}));
+  EXPECT_EQ(map->table, (std::vector<std::pair<int32_t, std::string>>{
+                            {0, "Qmzt0001"}, {1, "Qmzt0002"}, {2, "Qmzt0003"}}));
   std::vector<uint8_t> minimap;
   WriteMinimapBmp(*ws.CurrentMap, minimap);
   EXPECT_EQ(bytesOf(mapsDir + "island.bmp"), minimap);
@@ -166,9 +171,11 @@ TEST_F(CloneMapTest, ADescriptorMatchesOnlyWithEverythingEqual) {
       {"water animation", [](CloneFixture&, CloneMapOptions& o) { o.WaterAnimation = true; }},
       {"high-quality animation", [](CloneFixture&, CloneMapOptions& o) { o.HighQualityAnimation = true; }},
       {"tileset name", [](CloneFixture& f, CloneMapOptions&) { f.Tileset().Name = "Other"; }},
-      {"sprite number", [](CloneFixture& f, CloneMapOptions&) { f.Context().MapTiles[0].shape.SpriteNumber++; }},
+      {"sprite number",
+       [](CloneFixture& f, CloneMapOptions&) { f.Context().MapTiles[0].shape.SpriteNumber++; }},
       {"key", [](CloneFixture& f, CloneMapOptions&) { f.Context().MapTiles[0].key[200] ^= 1; }},
-      {"shape pixel", [](CloneFixture& f, CloneMapOptions&) { f.Context().MapTiles[0].shape.At(63, 63) = 2; }},
+      {"shape pixel",
+       [](CloneFixture& f, CloneMapOptions&) { f.Context().MapTiles[0].shape.At(63, 63) = 2; }},
   };
   for (const Case& c : cases) {
     CloneFixture f;
@@ -235,7 +242,8 @@ TEST(CloneDescriptor, ReadsItsOwnLayoutAndTreatsEveryShortPrefixAsForeign) {
     const std::vector<uint8_t> prefix(bytes.begin(), bytes.begin() + size);
     EXPECT_FALSE(ReadCloneDescriptor(prefix.data(), prefix.size()).Own) << size;
   }
-  for (const std::string& other : {std::string("QmSq\0", 5), std::string("QmSpX", 5), std::string("QmS\0", 4)}) {
+  for (const std::string& other :
+       {std::string("QmSq\0", 5), std::string("QmSpX", 5), std::string("QmS\0", 4)}) {
     std::vector<uint8_t> changed = bytes;
     std::copy(other.begin(), other.end(), changed.begin());
     EXPECT_FALSE(ReadCloneDescriptor(changed.data(), changed.size()).Own) << other;
@@ -261,8 +269,9 @@ TEST_F(CloneMapTest, OwnWaterWithoutAWaterTileEndsTheTableWithAWaterName) {
     if (c.descriptorTileset) {
       const genmapitem tile = MakeMapTile(77, c.descriptorKind);
       MakeDirectories(f.dir.File("T"));
-      ASSERT_TRUE(WriteFileAtomic(f.dir.File("T/Qmzt0007.sps"),
-                                  CloneDescriptorBytes(tile.key, tile.shape, c.descriptorTileset, {0, 0, 0})));
+      ASSERT_TRUE(
+          WriteFileAtomic(f.dir.File("T/Qmzt0007.sps"),
+                          CloneDescriptorBytes(tile.key, tile.shape, c.descriptorTileset, {0, 0, 0})));
     }
     f.SetTiles({Kind::Land, Kind::Mixed});
     ASSERT_EQ(f.Write("w").Result, CloneMapResult::Written) << c.what;
@@ -276,8 +285,8 @@ TEST_F(CloneMapTest, OwnWaterWithoutAWaterTileEndsTheTableWithAWaterName) {
 }
 
 TEST_F(CloneMapTest, TheClonesOwnWaterTakesEveryWaterOnlyCell) {
-  for (const auto& [choice, waterName] :
-       std::vector<std::pair<uint8_t, std::string>>{{0, "water_blue"}, {1, "water_lblue"}, {2, "water_brown"}}) {
+  for (const auto& [choice, waterName] : std::vector<std::pair<uint8_t, std::string>>{
+           {0, "water_blue"}, {1, "water_lblue"}, {2, "water_brown"}}) {
     CloneFixture f;
     f.WriteText("max.ini", "[max]\r\nterrain=T\r\nmaps=M\r\n");
     f.SetTiles({Kind::Land, Kind::Water, Kind::Mixed, Kind::Water});
@@ -305,8 +314,8 @@ TEST_F(CloneMapTest, ShowsItsProgressAsSavingOrvoAndAPercentage) {
   host.Progress.clear();
   SetTiles({Kind::Land, Kind::Water, Kind::Mixed}, 10);
   ASSERT_EQ(Write("three").Result, CloneMapResult::Written);
-  EXPECT_EQ(host.Progress, (std::vector<std::string>{"Saving Orvo...", "Saving Orvo...0 %", "Saving Orvo...50 %",
-                                                     "Saving Orvo...100 %"}));
+  EXPECT_EQ(host.Progress, (std::vector<std::string>{"Saving Orvo...", "Saving Orvo...0 %",
+                                                     "Saving Orvo...50 %", "Saving Orvo...100 %"}));
 
   host.Progress.clear();
   CloneMapOptions quiet;
@@ -321,11 +330,14 @@ TEST_F(CloneMapTest, LargeMapsAskBeforeWriting) {
       "original game files!.\r\nProceed creating map? [Yes make map/No. Stop]";
   const std::string warning =
       "Warning!\r\nMap file is BERY BIG. Orvo's MAX clone may crush when process it.(And this mapgenerator "
-      "too).Make sure to backup original game files!.\r\nI recommend you to regenerate this map with decreased "
-      "beachline quality.\r\n\r\nProceed creating map? [Yes i want to make this map/No.(Strongly recommended)]";
+      "too).Make sure to backup original game files!.\r\nI recommend you to regenerate this map with "
+      "decreased "
+      "beachline quality.\r\n\r\nProceed creating map? [Yes i want to make this map/No.(Strongly "
+      "recommended)]";
   // A refused max.ini stops the writer right after the questions, so no case writes 1000 tiles.
   WriteText("max.ini", "[max]\r\nterrain=..\\elsewhere\r\n");
-  const std::vector<std::pair<int, std::string>> cases = {{500, ""}, {501, attention}, {1000, attention}, {1001, warning}};
+  const std::vector<std::pair<int, std::string>> cases = {
+      {500, ""}, {501, attention}, {1000, attention}, {1001, warning}};
   for (const auto& [tiles, question] : cases) {
     SetTiles(std::vector<Kind>(tiles, Kind::Land));
     host.Questions.clear();
@@ -370,8 +382,8 @@ TEST_F(CloneMapTest, FoldersOutsideTheCloneFolderAreRefused) {
   WriteText("outside/tmp/keep.txt", "keep");
   const std::string self = FileNameOf(dir.Path().substr(0, dir.Path().size() - 1));
   const std::vector<std::string> values = {
-      "/tmp/terrain", "\\\\server\\share", "..", "..\\" + self + "\\outside", "a\\..\\..\\b", "C:\\MAX\\terrain",
-      "c:terrain"};
+      "/tmp/terrain", "\\\\server\\share", "..",       "..\\" + self + "\\outside",
+      "a\\..\\..\\b", "C:\\MAX\\terrain",  "c:terrain"};
   for (const char* key : {"terrain", "maps"})
     for (const std::string& value : values) {
       host.Messages.clear();
@@ -395,15 +407,18 @@ TEST_F(CloneMapTest, WithoutMaxIniEverythingGoesIntoTheCloneFolderAndNothingIsLo
   EXPECT_EQ(report.TerrainDir, dir.Path());
   EXPECT_EQ(report.MapsDir, dir.Path());
   // The shared "tmp" folder is not emptied for the maps while the terrain files still wait in it.
-  EXPECT_EQ(Files(""), (std::vector<std::string>{"Qmzt0001.pcx", "Qmzt0001.sps", "Qmzt0002.pcx", "Qmzt0002.sps",
-                                                 "random_00.bmp", "random_00.map", "terrain.ini"}));
-  EXPECT_EQ(textOf(dir.File("terrain.ini")), "[Qmzt0001]\r\nfile=Qmzt0001.pcx\r\n[Qmzt0002]\r\nfile=Qmzt0002.pcx\r\nwater=1\r\n");
+  EXPECT_EQ(Files(""),
+            (std::vector<std::string>{"Qmzt0001.pcx", "Qmzt0001.sps", "Qmzt0002.pcx", "Qmzt0002.sps",
+                                      "random_00.bmp", "random_00.map", "terrain.ini"}));
+  EXPECT_EQ(textOf(dir.File("terrain.ini")),
+            "[Qmzt0001]\r\nfile=Qmzt0001.pcx\r\n[Qmzt0002]\r\nfile=Qmzt0002.pcx\r\nwater=1\r\n");
   EXPECT_FALSE(DirectoryExists(dir.File("tmp")));
 }
 
 TEST_F(CloneMapTest, ASectionLeftFromAPictureThatIsGoneIsWrittenAfresh) {
   SeparateFolders();
-  WriteText("Terrain/terrain.ini", "[Qmzt0001]\r\nfile=Qmzt0001.pcx\r\nwater=1\r\noverlay=1\r\n[other]\r\nfile=o.pcx\r\n");
+  WriteText("Terrain/terrain.ini",
+            "[Qmzt0001]\r\nfile=Qmzt0001.pcx\r\nwater=1\r\noverlay=1\r\n[other]\r\nfile=o.pcx\r\n");
   SetTiles({Kind::Land});
   ASSERT_EQ(Write("x").Result, CloneMapResult::Written);
   EXPECT_EQ(textOf(T("terrain.ini")), "[other]\r\nfile=o.pcx\r\n[Qmzt0001]\r\nfile=Qmzt0001.pcx\r\n");
@@ -421,7 +436,8 @@ TEST_F(CloneMapTest, HighQualityGraphicKeepsMixedTilesAndAnimatesEveryTileWithWa
   EXPECT_EQ(bytesOf(T("Qmzt0001.pcx")),
             expectedPcx(MakeMapTile(0, Kind::Mixed).bitmap, Tileset().Palette, true, true));
   EXPECT_EQ(bytesOf(T("Qmzt0002.pcx")), expectedPcx(MakeMapTile(1, Kind::Land).bitmap, Tileset().Palette));
-  EXPECT_EQ(textOf(T("terrain.ini")), "[Qmzt0001]\r\nfile=Qmzt0001.pcx\r\ncoast=1\r\noverlay=1\r\n[Qmzt0002]\r\nfile=Qmzt0002.pcx\r\n");
+  EXPECT_EQ(textOf(T("terrain.ini")),
+            "[Qmzt0001]\r\nfile=Qmzt0001.pcx\r\ncoast=1\r\noverlay=1\r\n[Qmzt0002]\r\nfile=Qmzt0002.pcx\r\n");
 }
 
 TEST_F(CloneMapTest, WithoutATilesetOrWithAFolderInTheNameNothingIsWritten) {
@@ -437,8 +453,9 @@ TEST_F(CloneMapTest, WithoutATilesetOrWithAFolderInTheNameNothingIsWritten) {
 }
 
 TEST(CloneTileName, FourDigitsBelowATenThousand) {
-  const std::vector<std::pair<int, std::string>> cases = {
-      {1, "Qmzt0001"}, {42, "Qmzt0042"}, {999, "Qmzt0999"}, {1000, "Qmzt1000"}, {9999, "Qmzt9999"}, {10000, "Qmzt10000"}};
+  const std::vector<std::pair<int, std::string>> cases = {{1, "Qmzt0001"},    {42, "Qmzt0042"},
+                                                          {999, "Qmzt0999"},  {1000, "Qmzt1000"},
+                                                          {9999, "Qmzt9999"}, {10000, "Qmzt10000"}};
   for (const auto& [k, name] : cases) EXPECT_EQ(CloneTileName(k), name);
 }
 

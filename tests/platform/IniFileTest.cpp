@@ -25,18 +25,19 @@ TEST(IniFileRules, LookupsFollowThePrivateProfileFunctions) {
     const char* expected;
   };
   const Case cases[] = {
-      {"max", "terrain", "Data\\Terrain"},   // names without case, value trimmed
-      {"MAX", "Maps", "quoted value"},        // one pair of quotes dropped
-      {"max", "file", "a=b"},                 // the first "=" splits
+      {"max", "terrain", "Data\\Terrain"},  // names without case, value trimmed
+      {"MAX", "Maps", "quoted value"},      // one pair of quotes dropped
+      {"max", "file", "a=b"},               // the first "=" splits
       {"max", "empty", ""},
-      {"max", "novalue", "<none>"},           // a line without "=" holds no key
+      {"max", "novalue", "<none>"},  // a line without "=" holds no key
       {"max", "; terrain", "<none>"},
-      {"max", "extra", "<none>"},             // only the first section of a name counts
+      {"max", "extra", "<none>"},  // only the first section of a name counts
       {"other", "maps", "other"},
       {"", "orphan", "<none>"},
       {"missing", "maps", "<none>"},
   };
-  for (const Case& c : cases) EXPECT_EQ(ini.Get(c.section, c.key, "<none>"), c.expected) << c.section << "/" << c.key;
+  for (const Case& c : cases)
+    EXPECT_EQ(ini.Get(c.section, c.key, "<none>"), c.expected) << c.section << "/" << c.key;
   EXPECT_TRUE(ini.HasSection("max"));
   EXPECT_FALSE(ini.HasSection("missing"));
 }
