@@ -381,7 +381,8 @@ CloneMapReport WriteCloneMap(Workspace& workspace, TMapGenerator& context, const
   map.I32(water);
   for (int r = 0; r < context.MapHeight; ++r)
     for (int c = 0; c < context.MapWidth; ++c) {
-      const int t = context.TileIndexAt(r, c);
+      const size_t at = static_cast<size_t>(r) * context.MapWidth + c;
+      const int t = at < context.TileIndexGrid.size() ? context.TileIndexGrid[at] : 0;
       // An index the tile list does not hold (never from a full compilation) is written as it is.
       map.I32(t <= high ? cloneIndex[t] : (options.WaterChoice == CloneWaterOwn ? t : t + ShiftedIndexBase));
     }
