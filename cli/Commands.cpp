@@ -4,6 +4,7 @@
 
 const std::vector<CliCommand>& AllCommands() {
   static const std::vector<CliCommand> commands = {
+      {"generate", "compile a map from generator settings and a seed into a .wrl file", RunGenerateCommand},
       {"info", "what a M.A.X. map file holds (header, sizes, tiles, passability)", RunInfoCommand},
       {"layout", "build the generator's land/water layout: preview BMP or raw grid", RunLayoutCommand},
       {"tilesets", "list the tilesets of the program folder, draw a sheet of one", RunTilesetsCommand},
