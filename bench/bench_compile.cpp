@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int Seed = 4242;
+constexpr int Seed = ReferenceCaseSeed;
 
 struct Run {
   RecordingHost host;
@@ -21,7 +21,8 @@ struct Run {
   explicit Run(const GeneratorSettings& settings) { StartGenerator(ws, settings, Seed); }
   CompileResult Compile(const GeneratorSettings& settings, bool reference = false) {
     ws.Generator->Stopped = false;
-    const CompileResult result = reference ? ReferenceCompile(ws, settings) : ws.Generator->Compile(settings, ws);
+    const CompileResult result =
+        reference ? ReferenceCompile(ws, settings) : ws.Generator->Compile(settings, ws);
     ws.Generator->Stopped = true;
     return result;
   }
@@ -34,9 +35,6 @@ GeneratorSettings settingsFor(GeneratorMode mode, BeachQuality quality = BeachQu
   return s;
 }
 
-// The small case the tests also check against the reference.
-GeneratorSettings referenceCase() { return settingsFor(GeneratorMode::Lakes, BeachQuality::Low); }
-
 void compileCase(benchmark::State& state, const GeneratorSettings& settings, bool warm, bool reference,
                  bool obstaclesAndText) {
   int tiles = 0;
@@ -44,12 +42,7 @@ void compileCase(benchmark::State& state, const GeneratorSettings& settings, boo
     state.PauseTiming();
     auto run = std::make_unique<Run>(settings);
     TMapGenerator& g = *run->ws.Generator;
-    if (obstaclesAndText) {
-      g.ObstaclesOn = g.ObstacleRing = g.ObstacleEverywhere = true;
-      g.ObstacleAmount = 50;
-      g.AddText = true;
-      g.MapText = "Shoreline";
-    }
+    if (obstaclesAndText) SetReferenceCaseOptions(g);
     if (warm) run->Compile(settings, reference);
     state.ResumeTiming();
     run->Compile(settings, reference);
@@ -80,7 +73,7 @@ void BM_Swamp(benchmark::State& state) {
   state.SetLabel(std::string(state.range(0) ? "reference" : "fast") + (state.range(1) ? " warm" : " cold"));
 }
 void BM_ReferenceCase(benchmark::State& state) {
-  compileCase(state, referenceCase(), state.range(1) != 0, state.range(0) != 0, true);
+  compileCase(state, ReferenceCaseSettings(), state.range(1) != 0, state.range(0) != 0, true);
   state.SetLabel(std::string(state.range(0) ? "reference" : "fast") + (state.range(1) ? " warm" : " cold"));
 }
 
@@ -88,7 +81,13 @@ void BM_ReferenceCase(benchmark::State& state) {
 BENCHMARK(BM_ModeCold)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ModeWarm)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_StripesQuality)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_Swamp)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Swamp)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_ReferenceCase)
     ->Args({0, 0})
     ->Args({1, 0})

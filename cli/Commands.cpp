@@ -4,6 +4,7 @@
 
 const std::vector<CliCommand>& AllCommands() {
   static const std::vector<CliCommand> commands = {
+      {"generate", "compile a map from generator settings and a seed into a .wrl file", RunGenerateCommand},
       {"info", "what a M.A.X. map file holds (header, sizes, tiles, passability)", RunInfoCommand},
       {"layout", "build the generator's land/water layout: preview BMP or raw grid", RunLayoutCommand},
       {"render", "the whole map as a PNG or BMP picture, at a scale, optionally tinted by passability", RunRenderCommand},

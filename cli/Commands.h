@@ -16,6 +16,7 @@ struct CliCommand {
 
 const std::vector<CliCommand>& AllCommands();
 
+int RunGenerateCommand(CliContext& context, const CommandArgs& args);
 int RunInfoCommand(CliContext& context, const CommandArgs& args);
 int RunLayoutCommand(CliContext& context, const CommandArgs& args);
 int RunRenderCommand(CliContext& context, const CommandArgs& args);

@@ -24,12 +24,13 @@ std::string FirstFreeMapName(const std::string& folder, const std::string& exten
 }
 
 CompileCommandResult CompileAndWrite(Workspace& ws, const GeneratorSettings& settings,
-                                     const std::string& folder, const std::string& name,
-                                     std::string* message) {
+                                     const std::string& folder, const std::string& name, std::string* message,
+                                     const std::function<bool()>& stopRequested) {
   if (!ws.Generator) ws.Generator = TMapGenerator::Create();
   TMapGenerator& g = *ws.Generator;
   g.Stopped = false;
   const CompileResult result = g.Compile(settings, ws);
+  if (stopRequested && stopRequested()) g.Stopped = true;
   CompileCommandResult outcome = CompileCommandResult::Stopped;
   if (result == CompileResult::NoTileset) {
     // Compile leaves Stopped false here, but there is no map to hand to the writers.

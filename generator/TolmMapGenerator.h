@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -328,5 +329,8 @@ enum class CompileCommandResult { Written, Stopped, NoTileset, NotWritten };
 // compilation ran to the end hands the map over to CurrentMap and writes folder + name +
 // ".wrl"; Stopped is set again at the end. Without a tileset it reports "No tileset to paint
 // with" through the host and writes nothing. message gets the writer's complaint.
+// stopRequested, when given, is asked once more after Compile (a STOP that came after the
+// last progress step still writes nothing).
 CompileCommandResult CompileAndWrite(Workspace& ws, const GeneratorSettings& settings, const std::string& folder,
-                                     const std::string& name, std::string* message = nullptr);
+                                     const std::string& name, std::string* message = nullptr,
+                                     const std::function<bool()>& stopRequested = {});

@@ -1,15 +1,192 @@
-// Whole compilations: results, progress, stop, hand-over and the compile command.
+// Whole compilations: the plain reference, hand-over, minimap, text, missing tileset, the
+// compile command and free names.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <fstream>
 
 #include "CompileFixture.h"
+#include "ReferenceCompile.h"
+#include "platform/Files.h"
 
-TEST(Compile, DefaultStripesMakeAMap) {
-  CompileFixture f;
-  const auto t0 = std::chrono::steady_clock::now();
-  ASSERT_EQ(f.Compile(GeneratorSettings{}), CompileResult::Compiled);
-  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  std::printf("tiles %d cache %d seconds %.2f\n", f.g().MapTilesHigh() + 1, f.g().CacheHigh() + 1, s);
-  EXPECT_GT(f.g().MapTilesHigh(), 10);
+namespace {
+
+std::vector<uint8_t> handedOverFile(Workspace& ws) {
+  MaxMap map;
+  ws.Generator->HandOver(map);
+  map.Header = WrlHeader;
+  return *MaxMapFileBytes(map);
+}
+
+GeneratorSettings smallMap(GeneratorMode mode, BeachQuality quality, int side) {
+  GeneratorSettings s = QualitySettings(mode, quality);
+  s.MapWidth = s.MapHeight = side;
+  s.IslandSize.Position = 10;  // islands that leave water between them on a small map
+  return s;
+}
+
+}  // namespace
+
+TEST(Compile, SameAsThePlainReferenceColdAndWarm) {
+  const GeneratorSettings s = ReferenceCaseSettings();
+  CompileFixture fast(s, ReferenceCaseSeed), plain(s, ReferenceCaseSeed);
+  SetReferenceCaseOptions(fast.g());
+  SetReferenceCaseOptions(plain.g());
+  for (int round = 0; round < 2; ++round) {
+    fast.g().Stopped = plain.g().Stopped = false;
+    ASSERT_EQ(fast.g().Compile(s, fast.ws), CompileResult::Compiled);
+    ASSERT_EQ(ReferenceCompile(plain.ws, s), CompileResult::Compiled);
+    EXPECT_EQ(fast.g().MapTilesHigh(), plain.g().MapTilesHigh()) << round;
+    EXPECT_EQ(fast.g().TileIndexGrid, plain.g().TileIndexGrid) << round;
+    EXPECT_TRUE(handedOverFile(fast.ws) == handedOverFile(plain.ws)) << round;
+    EXPECT_EQ(fast.ws.Random.System.State(), plain.ws.Random.System.State());
+    EXPECT_EQ(fast.host.Progress, plain.host.Progress);
+    EXPECT_EQ(ReadWholeFile(fast.g().CacheFilePath()), ReadWholeFile(plain.g().CacheFilePath()));
+  }
+  EXPECT_TRUE(fast.g().CacheLoaded);
+}
+
+TEST(Compile, HandOverCopiesTheCompiledMap) {
+  const GeneratorSettings s = smallMap(GeneratorMode::Islands, BeachQuality::Low, 40);
+  CompileFixture f(s);
+  ASSERT_EQ(f.Compile(s), CompileResult::Compiled);
+  TMapGenerator& g = f.g();
+  MaxMap map;
+  map.Header = {1, 2, 3, 4, 5};
+  g.HandOver(map);
+  EXPECT_TRUE(map.Loaded);
+  EXPECT_EQ(map.Header, (std::array<uint8_t, 5>{1, 2, 3, 4, 5}));  // not touched
+  EXPECT_EQ(map.Width, 40);
+  EXPECT_EQ(map.TileCount(), g.MapTilesHigh() + 1);
+  ASSERT_EQ(map.PassTable.size(), g.MapTiles.size());
+  for (size_t i = 0; i < g.MapTiles.size(); ++i) {
+    EXPECT_EQ(map.PassTable[i], g.MapTiles[i].pass);
+    EXPECT_EQ(map.Tiles[i], g.MapTiles[i].bitmap);
+  }
+  for (int r = 0; r < MapSide; ++r)
+    for (int c = 0; c < MapSide; ++c) {
+      const bool inside = r < 40 && c < 40;
+      ASSERT_EQ(map.MapDataAt(c, r), inside ? g.TileIndexAt(r, c) : 0);
+      ASSERT_EQ(map.CellAt(c, r), map.MapDataAt(c, r));
+      ASSERT_EQ(map.MinimapAt(c, r), inside ? g.MinimapAt(r, c) : 0);
+    }
+  EXPECT_EQ(map.Palette, f.tileset().Palette);
+}
+
+TEST(Compile, MinimapColours) {
+  const GeneratorSettings s = smallMap(GeneratorMode::Islands, BeachQuality::VeryLow, 24);
+  CompileFixture f(s);
+  ASSERT_EQ(f.Compile(s), CompileResult::Compiled);
+  TMapGenerator& g = f.g();
+  for (int r = 0; r < 24; ++r)
+    for (int c = 0; c < 24; ++c)
+      ASSERT_EQ(g.MinimapAt(r, c), g.MapTiles[g.TileIndexAt(r, c)].bitmap.At(32, 32));
+  // Flat: the class colours; a tileset with one beach sprite gives blocked the water colour.
+  f.tileset().Beach.resize(1);
+  const auto classes = TilesetClassColours(f.tileset());
+  EXPECT_EQ(classes[PassBlocked], classes[PassWater]);
+  g.FlatMinimap = true;
+  ASSERT_EQ(f.Compile(s), CompileResult::Compiled);
+  for (int r = 0; r < 24; ++r)
+    for (int c = 0; c < 24; ++c) ASSERT_EQ(g.MinimapAt(r, c), classes[g.MapTiles[g.TileIndexAt(r, c)].pass]);
+}
+
+TEST(Compile, TextGoesIntoTheBottomRightTiles) {
+  const GeneratorSettings s = smallMap(GeneratorMode::Empty, BeachQuality::VeryLow, 12);
+  CompileFixture f(s);
+  TMapGenerator& g = f.g();
+  ASSERT_EQ(f.Compile(s), CompileResult::Compiled);
+  std::vector<TileRecord> before;
+  for (int c = 0; c < 12; ++c) before.push_back(g.MapTiles[g.TileIndexAt(11, c)].bitmap);
+  const int tilesBefore = g.MapTilesHigh() + 1;
+  g.MapText = "MMMMMM";  // about 100 pixels in a bold 20-pixel font: two tiles
+  g.WriteMapText(f.ws);
+  EXPECT_EQ(g.MapTilesHigh() + 1, tilesBefore + 2);
+  for (int c = 0; c < 12; ++c) {
+    const genmapitem& t = g.MapTiles[g.TileIndexAt(11, c)];
+    if (c < 10) {
+      EXPECT_EQ(t.bitmap, before[c]) << c;
+      continue;
+    }
+    EXPECT_EQ(t.key[0], CodeFinishedBitmap);
+    EXPECT_EQ(t.pass, PassWater);
+    int ink = 0, outline = 0, kept = 0, other = 0;
+    for (int i = 0; i < TilePixelCount; ++i) {
+      const uint8_t p = t.bitmap.Pixels[i];
+      if (p == before[c].Pixels[i])
+        ++kept;
+      else if (p == 100)
+        ++ink;
+      else if (p == 160)
+        ++outline;
+      else
+        ++other;
+    }
+    EXPECT_GT(ink, 50);
+    EXPECT_GT(outline, 50);
+    EXPECT_EQ(other, 0);  // the untouched pixels keep the map picture
+    EXPECT_GT(kept, TilePixelCount / 2);
+    EXPECT_TRUE(g.TextBuffer.empty());
+  }
+  // Through Compile: the text stays out of the cache.
+  g.AddText = true;
+  ASSERT_EQ(f.Compile(s), CompileResult::Compiled);
+  EXPECT_EQ(g.MapTiles[g.TileIndexAt(11, 11)].key[0], CodeFinishedBitmap);
+  for (const tcacheitem& item : g.CacheIndex) EXPECT_NE(item.key[0], CodeFinishedBitmap);
+}
+
+TEST(Compile, TextIsCutToTheMap) {
+  const GeneratorSettings s = smallMap(GeneratorMode::Empty, BeachQuality::VeryLow, 3);
+  CompileFixture f(s);
+  f.g().AddText = true;
+  f.g().MapText = "A text far wider than a map of three cells";
+  ASSERT_EQ(f.Compile(s), CompileResult::Compiled);
+  EXPECT_NE(f.g().MapTiles[f.g().TileIndexAt(2, 1)].key[0], CodeWater);
+  EXPECT_NE(f.g().MapTiles[f.g().TileIndexAt(2, 2)].key[0], CodeWater);
+  EXPECT_EQ(f.g().MapTiles[f.g().TileIndexAt(2, 0)].key[0], CodeWater);  // (3 - 1) tiles at most
+}
+
+TEST(Compile, NoTilesetWritesNothing) {
+  const GeneratorSettings s = smallMap(GeneratorMode::Islands, BeachQuality::VeryLow, 12);
+  CompileFixture f(s);
+  f.ws.TilesetBase->Items.clear();
+  f.ws.TilesetBase->Current = nullptr;
+  std::string message;
+  EXPECT_EQ(CompileAndWrite(f.ws, s, f.dir.Path(), "nothing", &message), CompileCommandResult::NoTileset);
+  EXPECT_EQ(f.host.Messages, std::vector<std::string>{"No tileset to paint with"});
+  EXPECT_FALSE(FileExists(f.dir.File("nothing.wrl")));
+  EXPECT_TRUE(f.g().Stopped);
+  EXPECT_FALSE(f.ws.CurrentMap->Loaded);
+}
+
+TEST(Compile, CompileCommandWritesTheMapOrNothingWhenStopped) {
+  const GeneratorSettings s = smallMap(GeneratorMode::Islands, BeachQuality::VeryLow, 24);
+  CompileFixture f(s);
+  std::string message;
+  ASSERT_EQ(CompileAndWrite(f.ws, s, f.dir.Path(), "one", &message), CompileCommandResult::Written)
+      << message;
+  EXPECT_TRUE(f.g().Stopped);
+  MaxMap read;
+  ASSERT_TRUE(ReadMaxMap(read, f.dir.Path(), "one.wrl", &message)) << message;
+  EXPECT_EQ(read.MapData, f.ws.CurrentMap->MapData);
+  EXPECT_EQ(read.PassTable, f.ws.CurrentMap->PassTable);
+  // A STOP after the last progress step still writes nothing.
+  EXPECT_EQ(CompileAndWrite(f.ws, s, f.dir.Path(), "two", &message, [] { return true; }),
+            CompileCommandResult::Stopped);
+  EXPECT_FALSE(FileExists(f.dir.File("two.wrl")));
+  EXPECT_TRUE(f.g().Stopped);
+  // An output that cannot be written says so.
+  EXPECT_EQ(CompileAndWrite(f.ws, s, f.dir.File("no/such/"), "three", &message),
+            CompileCommandResult::NotWritten);
+  EXPECT_NE(message.find("three.wrl"), std::string::npos) << message;
+}
+
+TEST(Compile, FirstFreeMapName) {
+  TempDir dir;
+  EXPECT_EQ(FirstFreeMapName(dir.Path()), "random_00");
+  for (int i = 0; i < 5; ++i) std::ofstream(dir.File("random_0" + std::to_string(i) + ".wrl")) << "x";
+  EXPECT_EQ(FirstFreeMapName(dir.Path()), "random_05");
+  for (int i = 5; i < 10; ++i) std::ofstream(dir.File("random_0" + std::to_string(i) + ".wrl")) << "x";
+  std::ofstream(dir.File("random_11.wrl")) << "x";
+  EXPECT_EQ(FirstFreeMapName(dir.Path()), "random_10");
+  EXPECT_EQ(FirstFreeMapName(dir.Path(), ".map"), "random_00");
 }

@@ -63,7 +63,8 @@ bool freeLand(const TMapGenerator& g, int row, int column) {
 void placeObstacle(TMapGenerator& g, Workspace& ws, int row, int column, int r, int o, bool check) {
   const TKVSSpriteCollection* tileset = g.Tileset;
   if (!tileset || tileset->Obstacles.empty()) return;
-  if (o == -1) o = static_cast<int>(ws.Random.System.Draw(static_cast<uint32_t>(tileset->ObstacleHigh() + 1)));
+  if (o == -1)
+    o = static_cast<int>(ws.Random.System.Draw(static_cast<uint32_t>(tileset->ObstacleHigh() + 1)));
   const TSRCObtacle& ob = tileset->Obstacles[o];
   auto inside = [&](int tr, int tc) { return tr >= 0 && tc >= 0 && tr < g.MapHeight && tc < g.MapWidth; };
   for (int f = 0; f <= r; ++f)
@@ -81,7 +82,8 @@ void placeObstacle(TMapGenerator& g, Workspace& ws, int row, int column, int r, 
         if (!blocked) {
           for (int k = 0; k <= ob.TileHigh(); ++k) {
             const int tr = ar + ob.Cells[k].y, tc = ac + ob.Cells[k].x;
-            if (inside(tr, tc)) g.TileIndexAt(tr, tc) = static_cast<uint16_t>(findOrAddBitmap(g, ob.Tiles[k]));
+            if (inside(tr, tc))
+              g.TileIndexAt(tr, tc) = static_cast<uint16_t>(findOrAddBitmap(g, ob.Tiles[k]));
           }
           return;
         }
@@ -94,7 +96,8 @@ void placeObstacles(TMapGenerator& g, Workspace& ws) {
   if (g.ObstacleEverywhere) total += g.ObstacleAmount + 1;
   auto step = [&] {
     ++done;
-    ws.host.ShowProgress("Beach 100% Obtacles " + std::to_string(static_cast<int>(100.0 * done / total)) + " %");
+    ws.host.ShowProgress("Beach 100% Obtacles " + std::to_string(static_cast<int>(100.0 * done / total)) +
+                         " %");
   };
   if (!g.ObstaclesOn && !g.SavefileName.empty()) {
     int o = -1;
@@ -133,6 +136,21 @@ void placeObstacles(TMapGenerator& g, Workspace& ws) {
 }
 
 }  // namespace
+
+GeneratorSettings ReferenceCaseSettings() {
+  GeneratorSettings s;
+  s.Mode = GeneratorMode::Lakes;
+  s.Quality = BeachQuality::Low;
+  s.MapWidth = s.MapHeight = 40;
+  return s;
+}
+
+void SetReferenceCaseOptions(TMapGenerator& g) {
+  g.ObstaclesOn = g.ObstacleRing = g.ObstacleEverywhere = true;
+  g.ObstacleAmount = 50;
+  g.AddText = true;
+  g.MapText = "Shoreline";
+}
 
 CompileResult ReferenceCompile(Workspace& ws, const GeneratorSettings& settings) {
   TMapGenerator& g = *ws.Generator;
@@ -175,15 +193,16 @@ CompileResult ReferenceCompile(Workspace& ws, const GeneratorSettings& settings)
       if (t < 0) {
         TileContext context;
         for (int i = 0; i < 32; ++i)
-          for (int j = 0; j < 32; ++j) context[i * 32 + j] = g.Cell(16 * (c + 1) - 8 + i, 16 * (r + 1) - 8 + j);
+          for (int j = 0; j < 32; ++j)
+            context[i * 32 + j] = g.Cell(16 * (c + 1) - 8 + i, 16 * (r + 1) - 8 + j);
         t = g.AddGeneratedTile(key, context, ws);
       }
       g.TileIndexAt(r, c) = static_cast<uint16_t>(t);
       g.MinimapAt(r, c) = g.ClassColours[g.MapTiles[t].pass];
     }
     if (!stopped)
-      ws.host.ShowProgress("Map " + std::to_string(static_cast<int>(static_cast<double>(c + 1) / g.MapWidth * 100)) +
-                           " %");
+      ws.host.ShowProgress(
+          "Map " + std::to_string(static_cast<int>(static_cast<double>(c + 1) / g.MapWidth * 100)) + " %");
   }
   if (!stopped && !g.VeryLowQuality) {
     const int passes = g.LowQuality ? 1 : g.HighQuality ? 5 : 3;
@@ -194,7 +213,8 @@ CompileResult ReferenceCompile(Workspace& ws, const GeneratorSettings& settings)
           const int32_t v = g.AddVariant(i, ws);
           for (int r = 0; r < g.MapHeight; ++r)
             for (int c = 0; c < g.MapWidth; ++c)
-              if (g.TileIndexAt(r, c) == i && ws.Random.System.Draw(2) == 1) g.TileIndexAt(r, c) = static_cast<uint16_t>(v);
+              if (g.TileIndexAt(r, c) == i && ws.Random.System.Draw(2) == 1)
+                g.TileIndexAt(r, c) = static_cast<uint16_t>(v);
         }
         g.TileUsage[i] = 0;
       }
@@ -207,7 +227,8 @@ CompileResult ReferenceCompile(Workspace& ws, const GeneratorSettings& settings)
     placeObstacles(g, ws);
     if (!g.FlatMinimap)
       for (int r = 0; r < g.MapHeight; ++r)
-        for (int c = 0; c < g.MapWidth; ++c) g.MinimapAt(r, c) = g.MapTiles[g.TileIndexAt(r, c)].bitmap.At(32, 32);
+        for (int c = 0; c < g.MapWidth; ++c)
+          g.MinimapAt(r, c) = g.MapTiles[g.TileIndexAt(r, c)].bitmap.At(32, 32);
     if (g.AddText) g.WriteMapText(ws);
   }
   g.Tileset = nullptr;

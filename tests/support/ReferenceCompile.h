@@ -7,6 +7,12 @@
 
 struct Workspace;
 
+// The small case the tests check against the reference and the benchmark times: islands and
+// lakes on a 40 x 40 map at low quality, with obstacles on the ring and on land, and text.
+constexpr int ReferenceCaseSeed = 4242;
+GeneratorSettings ReferenceCaseSettings();
+void SetReferenceCaseOptions(TMapGenerator& generator);
+
 // Compile of the workspace's generator done the plain way (the same steps, the same random
 // draws); the text step uses the library's own.
 CompileResult ReferenceCompile(Workspace& ws, const GeneratorSettings& settings);

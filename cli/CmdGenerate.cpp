@@ -1,0 +1,256 @@
+// shoreline-cli generate: compiles a map from generator settings and a seed and writes it as
+// a M.A.X. map file.
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+
+#include "Commands.h"
+#include "GeneratorOptions.h"
+#include "TerminalHost.h"
+#include "common/Workspace.h"
+#include "generator/TolmMapGenerator.h"
+#include "mapfiles/KVSMaxMap.h"
+#include "platform/Files.h"
+#include "platform/Host.h"
+#include "tilesets/KVSSpriteCollection.h"
+
+namespace {
+
+// Set by SIGINT or SIGTERM; the compilation polls it at every progress step. A signal handler
+// can only reach a flag of this kind, so it is the one piece of process-wide state here.
+volatile std::sig_atomic_t interruptSignal = 0;
+
+extern "C" void onInterrupt(int signal) {
+  interruptSignal = signal;
+}
+
+// Installs the handler for the life of a run and puts the previous one back.
+class InterruptGuard {
+ public:
+  InterruptGuard() {
+    interruptSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &oldInt_);
+    sigaction(SIGTERM, &action, &oldTerm_);
+  }
+  ~InterruptGuard() {
+    sigaction(SIGINT, &oldInt_, nullptr);
+    sigaction(SIGTERM, &oldTerm_, nullptr);
+  }
+  InterruptGuard(const InterruptGuard&) = delete;
+  InterruptGuard& operator=(const InterruptGuard&) = delete;
+
+ private:
+  struct sigaction oldInt_ {};
+  struct sigaction oldTerm_ {};
+};
+
+// The terminal's host with a fixed clock when asked, and STOP when an interrupt came.
+class GenerateHost : public Host {
+ public:
+  explicit GenerateHost(Host& inner) : inner_(inner) {}
+  void ShowMessage(const std::string& text) override { inner_.ShowMessage(text); }
+  int Ask(const std::string& text, const std::string& buttons, int defaultIndex) override {
+    return inner_.Ask(text, buttons, defaultIndex);
+  }
+  void ShowProgress(const std::string& caption) override {
+    inner_.ShowProgress(caption);
+    if (interruptSignal && Generator) Generator->Stopped = true;
+  }
+  uint64_t Clock() override { return FixedClock ? *FixedClock : inner_.Clock(); }
+  bool ConfirmReplace(const std::string& path) override { return inner_.ConfirmReplace(path); }
+  bool DisposeReplaced(const std::string& path) override { return inner_.DisposeReplaced(path); }
+
+  std::optional<uint64_t> FixedClock;
+  TMapGenerator* Generator = nullptr;
+
+ private:
+  Host& inner_;
+};
+
+void printGenerateHelp(std::ostream& out) {
+  out << "Usage: shoreline-cli generate [generator options] [--name NAME] [-o DIR] [--obstacles WHERE]\n"
+         "                             [--obstacle-amount N] [--flat-minimap] [--text TEXT] [--clock N] "
+         "[--json]\n"
+         "Compiles a map (coast tiles, variants, obstacles, text, minimap) and writes DIR/NAME.wrl.\n"
+         "Prints the seed index, the map code, the file and the tile count. Ctrl-C stops the\n"
+         "compilation and writes nothing.\n"
+         "  --name NAME            map name (start: the first free random_00, random_01, ... in DIR)\n"
+         "  -o DIR                 output folder (start: the program folder, or --dir); made if missing\n"
+         "  --obstacles WHERE      ring, land or ring,land: scatter the tileset's obstacles along the\n"
+         "                         map border and/or on free land (not in savefile mode, where the\n"
+         "                         savefile's blocked cells get them)\n"
+         "  --obstacle-amount N    random obstacle spots on land, 1..200 (start 50)\n"
+         "  --flat-minimap         minimap in the class colours instead of the tiles' centre pixels\n"
+         "  --text TEXT            write TEXT into the bottom-right tiles\n"
+         "  --clock N              fix the clock behind the random generator (0..18446744073709551615),\n"
+         "                         so that the same seed, settings and clock give the same file\n"
+         "  --json                 print one JSON object (name, file, seed, code, tiles, cells, seconds)\n\n"
+      << GeneratorOptionsHelp();
+}
+
+std::string jsonText(const std::string& s) {
+  std::string out = "\"";
+  for (const unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      out += escaped;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+uint64_t parseClock(const std::string& text) {
+  const std::string range = "range 0..18446744073709551615";
+  bool digits = !text.empty();
+  for (const char c : text) digits = digits && c >= '0' && c <= '9';
+  if (!digits) throw UsageError("--clock: \"" + text + "\" is not a number (" + range + ")");
+  errno = 0;
+  const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+  if (errno == ERANGE) throw UsageError("--clock: " + text + " is out of " + range);
+  return value;
+}
+
+std::string mapName(std::string name) {
+  if (name.size() > 4) {
+    std::string tail = name.substr(name.size() - 4);
+    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (tail == ".wrl") name.resize(name.size() - 4);
+  }
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
+      name.find('\\') != std::string::npos)
+    throw UsageError("--name: \"" + name + "\" is not a file name (the folder goes in -o)");
+  return name;
+}
+
+}  // namespace
+
+int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
+  GeneratorOptions options;
+  std::string name, outDir, text;
+  bool ring = false, land = false, flatMinimap = false, json = false, addText = false;
+  int amount = 50;
+  std::optional<uint64_t> clock;
+  ArgCursor cursor(args);
+  while (!cursor.Done()) {
+    const std::string arg = cursor.Next();
+    if (IsHelp(arg)) {
+      printGenerateHelp(context.out);
+      return ExitOk;
+    }
+    if (ParseGeneratorOption(arg, cursor, options)) continue;
+    if (arg == "--name") {
+      name = mapName(cursor.Value(arg));
+    } else if (arg == "-o") {
+      outDir = cursor.Value(arg);
+      if (outDir.empty()) throw UsageError("-o needs a folder");
+    } else if (arg == "--obstacles") {
+      const std::string where = cursor.Value(arg);
+      ring = where == "ring" || where == "ring,land" || where == "land,ring";
+      land = where == "land" || where == "ring,land" || where == "land,ring";
+      if (!ring && !land)
+        throw UsageError("--obstacles: \"" + where + "\" is not one of ring, land, ring,land");
+    } else if (arg == "--obstacle-amount") {
+      amount = cursor.IntValue(arg, 1, 200);
+    } else if (arg == "--flat-minimap") {
+      flatMinimap = true;
+    } else if (arg == "--text") {
+      text = cursor.Value(arg);
+      addText = true;
+    } else if (arg == "--clock") {
+      clock = parseClock(cursor.Value(arg));
+    } else if (arg == "--json") {
+      json = true;
+    } else {
+      throw UsageError("unknown option \"" + arg + "\" (--help lists the options)");
+    }
+  }
+  CheckGeneratorOptions(options);
+  const std::string programDir = TilesetFolder(options, context.programDir);
+  const std::string folder = WithTrailingSeparator(outDir.empty() ? programDir : outDir);
+  if (!DirectoryExists(folder) && !MakeDirectories(folder))
+    throw RejectedError("cannot make the output folder \"" + folder + "\"");
+  if (name.empty()) name = FirstFreeMapName(folder);
+
+  InterruptGuard interrupts;
+  GenerateHost host(context.host);
+  host.FixedClock = clock;
+  // The cache file of this run lives in the program folder and goes when ws ends.
+  Workspace ws(host, programDir);
+  std::vector<std::string> problems;
+  GeneratorSettings settings = options.Settings;
+  const LayoutBuildResult prepared = StartGenerator(ws, settings, options.SeedIndex, &problems);
+  for (const std::string& problem : problems) context.err << "generate: " << problem << "\n";
+  if (prepared.MirrorSwitchedOff) settings.Mirror = MirrorEffect::Off;  // as the page turns it off
+  if (!options.TilesetName.empty()) {
+    TKVSSpriteBase& base = *ws.TilesetBase;
+    base.Current = nullptr;
+    for (const auto& item : base.Items)
+      if (item->Name == options.TilesetName && !base.Current) base.Current = item.get();
+    if (!base.Current)
+      throw RejectedError("there is no tileset named \"" + options.TilesetName + "\" in \"" + programDir +
+                          "\"");
+  }
+
+  TMapGenerator& g = *ws.Generator;
+  host.Generator = &g;
+  g.ObstaclesOn = (ring || land) && settings.Mode != GeneratorMode::Savefile;
+  g.ObstacleRing = ring;
+  g.ObstacleEverywhere = land;
+  g.ObstacleAmount = static_cast<uint16_t>(amount);
+  g.FlatMinimap = flatMinimap;
+  g.AddText = addText;
+  g.MapText = text;
+
+  const auto start = std::chrono::steady_clock::now();
+  std::string message;
+  const CompileCommandResult result =
+      CompileAndWrite(ws, settings, folder, name, &message, [] { return interruptSignal != 0; });
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (auto* terminal = dynamic_cast<TerminalHost*>(&context.host)) terminal->EndProgress();
+  switch (result) {
+    case CompileCommandResult::NoTileset:
+      return ExitRejected;  // the host has said so
+    case CompileCommandResult::NotWritten:
+      throw RejectedError(message);
+    case CompileCommandResult::Stopped:
+      context.err << "generate: stopped; nothing was written\n";
+      return 128 + (interruptSignal ? static_cast<int>(interruptSignal) : SIGINT);
+    case CompileCommandResult::Written:
+      break;
+  }
+
+  const MaxMap& map = *ws.CurrentMap;
+  std::array<int, 4> cells{};
+  for (const uint16_t index : map.MapData)
+    if (index < map.PassTable.size() && map.PassTable[index] <= PassBlocked) ++cells[map.PassTable[index]];
+  const std::string file = folder + name + ".wrl";
+  const std::string code = EncodeMapCode(settings, g.SeedIndex);
+  if (json) {
+    char secondsText[32];
+    std::snprintf(secondsText, sizeof secondsText, "%.3f", seconds);
+    context.out << "{\"name\": " << jsonText(name) << ", \"file\": " << jsonText(file)
+                << ", \"seed\": " << g.SeedIndex << ", \"code\": " << jsonText(code)
+                << ", \"tiles\": " << map.TileCount() << ", \"cells\": {\"land\": " << cells[0]
+                << ", \"water\": " << cells[1] << ", \"coast\": " << cells[2] << ", \"blocked\": " << cells[3]
+                << "}, \"seconds\": " << secondsText << "}\n";
+  } else {
+    context.out << "seed index: " << g.SeedIndex << "\n"
+                << "map code: " << code << "\n"
+                << "file: " << file << "\n"
+                << "tiles: " << map.TileCount() << "\n";
+  }
+  return ExitOk;
+}

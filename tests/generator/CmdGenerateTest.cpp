@@ -1,0 +1,251 @@
+// The generate command in-process, and as real processes: two at once, one beside a process
+// that holds the cache, and one stopped with Ctrl-C.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "Commands.h"
+#include "CompileFixture.h"
+#include "platform/Files.h"
+
+namespace {
+
+struct CliRun {
+  int code = 0;
+  std::string out, err;
+  std::vector<std::string> messages, progress;
+};
+
+CliRun runCli(const std::string& programDir, CommandArgs args) {
+  RecordingHost host;
+  std::ostringstream out, err;
+  CliContext context{host, out, err, programDir};
+  CliRun run;
+  run.code = RunCli(context, args);
+  run.out = out.str();
+  run.err = err.str();
+  run.messages = host.Messages;
+  run.progress = host.Progress;
+  return run;
+}
+
+CliRun generate(const TempDir& dir, CommandArgs args) {
+  args.insert(args.begin(), "generate");
+  return runCli(dir.Path(), args);
+}
+
+std::string lineAfter(const std::string& text, const std::string& label) {
+  const size_t at = text.find(label);
+  if (at == std::string::npos) return {};
+  const size_t begin = at + label.size();
+  return text.substr(begin, text.find('\n', begin) - begin);
+}
+
+const CommandArgs smallMap = {"--set",   "map.width=32", "--set",           "map.height=32", "--mode",
+                              "islands", "--set",        "islands.size=10", "--quality",     "very-low"};
+
+CommandArgs with(CommandArgs args, const CommandArgs& more) {
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+std::vector<std::string> cacheFiles(const std::string& folder) {
+  return ListFiles(folder, "GenCache*.res");
+}
+
+// shoreline-cli as a child process; stderr comes through a pipe.
+struct Child {
+  pid_t pid = -1;
+  int err = -1;
+  std::string errText;
+
+  explicit Child(const std::vector<std::string>& args) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid = fork();
+    if (pid == 0) {
+      dup2(fds[1], STDERR_FILENO);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, STDOUT_FILENO);
+      close(fds[0]);
+      std::vector<char*> argv;
+      const std::string exe = BinDir() + "shoreline-cli";
+      argv.push_back(const_cast<char*>(exe.c_str()));
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(exe.c_str(), argv.data());
+      _exit(127);
+    }
+    close(fds[1]);
+    err = fds[0];
+  }
+  // Reads stderr until text shows up (true) or the child closes it (false).
+  bool WaitFor(const std::string& text) {
+    char buffer[4096];
+    while (errText.find(text) == std::string::npos) {
+      const ssize_t n = read(err, buffer, sizeof buffer);
+      if (n <= 0) return false;
+      errText.append(buffer, static_cast<size_t>(n));
+    }
+    return true;
+  }
+  // The exit code, or 128 + the signal that ended it.
+  int Wait() {
+    WaitFor("\x01never");
+    close(err);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+};
+
+}  // namespace
+
+TEST(CmdGenerate, HelpListsItsOptions) {
+  TempDir dir;
+  const CliRun run = generate(dir, {"--help"});
+  EXPECT_EQ(run.code, ExitOk);
+  for (const char* option :
+       {"--name", "-o DIR", "--obstacles", "ring,land", "--obstacle-amount", "--flat-minimap", "--text",
+        "--clock", "--json", "--mode", "--seed", "--tileset", "--dir"})
+    EXPECT_NE(run.out.find(option), std::string::npos) << option;
+}
+
+TEST(CmdGenerate, WritesAMapThatInfoAndTheReaderAccept) {
+  TempDir dir;
+  const CliRun run = generate(dir, with(smallMap, {"--seed", "321", "--clock", "99", "--obstacles",
+                                                   "ring,land", "--text", "Hi", "-o", dir.File("out")}));
+  ASSERT_EQ(run.code, ExitOk) << run.err;
+  EXPECT_EQ(lineAfter(run.out, "seed index: "), "321");
+  const std::string file = dir.File("out/random_00.wrl");
+  EXPECT_EQ(lineAfter(run.out, "file: "), file);
+  const std::string code = lineAfter(run.out, "map code: ");
+  EXPECT_NE(code.find("s321"), std::string::npos);
+  EXPECT_EQ(run.progress.front(), "Preparing...");
+  EXPECT_EQ(run.progress.back(), "Beach 100% Obtacles 100 %");
+  MaxMap map;
+  std::string message;
+  ASSERT_TRUE(ReadMaxMap(map, dir.File("out/"), "random_00.wrl", &message)) << message;
+  EXPECT_EQ(std::to_string(map.TileCount()), lineAfter(run.out, "tiles: "));
+  EXPECT_GT(std::count(map.PassTable.begin(), map.PassTable.end(), PassBlocked), 0);
+  const CliRun info = runCli(dir.Path(), {"info", file});
+  EXPECT_EQ(info.code, ExitOk) << info.err;
+  EXPECT_NE(info.out.find("(matches)"), std::string::npos) << info.out;
+  EXPECT_TRUE(cacheFiles(dir.Path()).empty());
+  // The next run takes the next free name; the map code builds the same layout again.
+  const CliRun next = generate(dir, {"--code", code, "--clock", "99", "--obstacles", "ring,land", "--text",
+                                     "Hi", "-o", dir.File("out")});
+  ASSERT_EQ(next.code, ExitOk) << next.err;
+  EXPECT_EQ(lineAfter(next.out, "file: "), dir.File("out/random_01.wrl"));
+  EXPECT_EQ(ReadWholeFile(file), ReadWholeFile(dir.File("out/random_01.wrl")));
+}
+
+TEST(CmdGenerate, SameSeedAndClockGiveTheSameFile) {
+  TempDir dir;
+  const CommandArgs args = with(smallMap, {"--seed", "77", "--clock", "5", "--obstacles", "land"});
+  ASSERT_EQ(generate(dir, with(args, {"--name", "a"})).code, ExitOk);
+  ASSERT_EQ(generate(dir, with(args, {"--name", "b.wrl"})).code, ExitOk);
+  ASSERT_EQ(
+      generate(dir, with(smallMap, {"--seed", "77", "--clock", "6", "--obstacles", "land", "--name", "c"}))
+          .code,
+      ExitOk);
+  const auto a = ReadWholeFile(dir.File("a.wrl"));
+  ASSERT_TRUE(a);
+  EXPECT_TRUE(a == ReadWholeFile(dir.File("b.wrl")));
+  EXPECT_FALSE(a == ReadWholeFile(dir.File("c.wrl")));  // other tile pictures
+}
+
+TEST(CmdGenerate, JsonObject) {
+  TempDir dir;
+  const CliRun run =
+      generate(dir, with(smallMap, {"--seed", "12", "--name", "j", "--flat-minimap", "--json"}));
+  ASSERT_EQ(run.code, ExitOk) << run.err;
+  for (const char* key :
+       {"{\"name\": \"j\"", "\"file\": \"", "j.wrl\"", "\"seed\": 12", "\"code\": \"v1_s12", "\"tiles\": ",
+        "\"cells\": {\"land\": ", "\"water\": ", "\"coast\": ", "\"blocked\": 0}", "\"seconds\": "})
+    EXPECT_NE(run.out.find(key), std::string::npos) << key << " in " << run.out;
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1);
+}
+
+TEST(CmdGenerate, BadOptions) {
+  TempDir dir;
+  std::ofstream(dir.File("file")) << "x";
+  const std::pair<CommandArgs, int> cases[] = {
+      {{"--obstacles", "sea"}, ExitUsage},
+      {{"--obstacle-amount", "0"}, ExitUsage},
+      {{"--obstacle-amount", "201"}, ExitUsage},
+      {{"--clock", "-1"}, ExitUsage},
+      {{"--clock", "18446744073709551616"}, ExitUsage},
+      {{"--name", "a/b"}, ExitUsage},
+      {{"--name", ""}, ExitUsage},
+      {{"--frobnicate"}, ExitUsage},
+      {{"--seed", "13333"}, ExitUsage},
+      {{"--tileset", "No such tileset"}, ExitRejected},
+      {{"--dir", dir.File("missing")}, ExitRejected},
+      {{"-o", dir.File("file")}, ExitRejected},
+      {{"--mode", "savefile", "--savefile", dir.File("missing.hot")}, ExitRejected},
+  };
+  for (const auto& [args, code] : cases) {
+    const CliRun run = generate(dir, with(with(smallMap, {"--seed", "5"}), args));
+    EXPECT_EQ(run.code, code) << args[0] << ": " << run.err;
+    EXPECT_FALSE(run.err.empty());
+  }
+  EXPECT_FALSE(FileExists(dir.File("random_00.wrl")));
+}
+
+TEST(CmdGenerate, TwoProcessesAtOnceKeepToTheirOwnCache) {
+  TempDir dir, alone;
+  const std::vector<std::string> args = with(smallMap, {"--seed", "4000", "--clock", "3"});
+  ASSERT_EQ(Child(with({"generate", "--dir", alone.Path(), "--name", "ref"}, args)).Wait(), 0);
+  // This process holds "GenCache.res" of the folder for the whole test.
+  RecordingHost host;
+  Workspace holder(host, dir.Path());
+  StartGenerator(holder, GeneratorSettings{}, 1);
+  holder.Generator->LoadCache(holder);
+  ASSERT_EQ(holder.Generator->CacheFilePath(), dir.File("GenCache.res"));
+  const TileKey key{};
+  holder.Generator->AppendToCache(key, TileRecord{}, holder);
+  const auto held = ReadWholeFile(dir.File("GenCache.res"));
+
+  Child a(with({"generate", "--dir", dir.Path(), "--name", "a"}, args));
+  Child b(with({"generate", "--dir", dir.Path(), "--name", "b"}, args));
+  // Both in the middle of their compilations (held there for a look), each with a file of its
+  // own beside the one held here.
+  ASSERT_TRUE(a.WaitFor("Map "));
+  kill(a.pid, SIGSTOP);
+  ASSERT_TRUE(b.WaitFor("Map "));
+  kill(b.pid, SIGSTOP);
+  const std::vector<std::string> during = cacheFiles(dir.Path());
+  kill(a.pid, SIGCONT);
+  kill(b.pid, SIGCONT);
+  EXPECT_EQ(a.Wait(), 0) << a.errText;
+  EXPECT_EQ(b.Wait(), 0) << b.errText;
+  std::vector<std::string> expected = {"GenCache-" + std::to_string(a.pid) + ".res",
+                                       "GenCache-" + std::to_string(b.pid) + ".res", "GenCache.res"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(during, expected);
+  EXPECT_EQ(cacheFiles(dir.Path()), std::vector<std::string>{"GenCache.res"});
+  EXPECT_EQ(ReadWholeFile(dir.File("GenCache.res")), held);
+  const auto reference = ReadWholeFile(alone.File("ref.wrl"));
+  ASSERT_TRUE(reference);
+  EXPECT_TRUE(ReadWholeFile(dir.File("a.wrl")) == reference);
+  EXPECT_TRUE(ReadWholeFile(dir.File("b.wrl")) == reference);
+  EXPECT_TRUE(cacheFiles(alone.Path()).empty());
+}
+
+TEST(CmdGenerate, CtrlCStopsAndWritesNothing) {
+  TempDir dir;
+  Child child({"generate", "--dir", dir.Path(), "--mode", "swamp", "--seed", "9", "--name", "stopped"});
+  ASSERT_TRUE(child.WaitFor("Map ")) << child.errText;
+  EXPECT_EQ(cacheFiles(dir.Path()).size(), 1u);
+  kill(child.pid, SIGINT);
+  EXPECT_EQ(child.Wait(), 128 + SIGINT) << child.errText;
+  EXPECT_NE(child.errText.find("nothing was written"), std::string::npos) << child.errText;
+  EXPECT_FALSE(FileExists(dir.File("stopped.wrl")));
+  EXPECT_TRUE(cacheFiles(dir.Path()).empty());
+}
