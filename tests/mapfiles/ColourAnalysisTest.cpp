@@ -12,8 +12,9 @@ TileRecord solidTile(uint8_t colour, uint8_t passability = PassLand) {
 
 // A map whose single tile uses colours 0 .. count - 1 (each at least once).
 MaxMap mapUsingColours(int count) {
-  return LoadedMap({PatternTile([count](int r, int c) { return static_cast<uint8_t>((r * 64 + c) % count); })},
-                   [](int, int) { return 0; });
+  return LoadedMap(
+      {PatternTile([count](int r, int c) { return static_cast<uint8_t>((r * 64 + c) % count); })},
+      [](int, int) { return 0; });
 }
 
 PaletteEntry bgr(int b, int g, int r) {
@@ -30,9 +31,9 @@ struct SimilarCase {
 
 TEST(ChannelSimilar, RelativeDistanceAgainstTheThreshold) {
   const SimilarCase cases[] = {
-      {100, 90, 0.1f, true},  {90, 100, 0.1f, true},  {100, 89, 0.1f, false}, {0, 20, 0.1f, true},
-      {20, 0, 0.1f, true},    {0, 30, 0.1f, false},   {0, 0, 0.0f, true},     {255, 255, 0.0f, true},
-      {255, 0, 0.99f, false}, {255, 0, 1.0f, true},   {200, 100, 0.5f, true}, {200, 99, 0.5f, false},
+      {100, 90, 0.1f, true},  {90, 100, 0.1f, true}, {100, 89, 0.1f, false}, {0, 20, 0.1f, true},
+      {20, 0, 0.1f, true},    {0, 30, 0.1f, false},  {0, 0, 0.0f, true},     {255, 255, 0.0f, true},
+      {255, 0, 0.99f, false}, {255, 0, 1.0f, true},  {200, 100, 0.5f, true}, {200, 99, 0.5f, false},
   };
   for (const SimilarCase& c : cases)
     EXPECT_EQ(ChannelSimilar(static_cast<uint8_t>(c.a), static_cast<uint8_t>(c.b), c.t), c.similar)
@@ -67,9 +68,10 @@ TEST(PaletteVariant, GreyRedAndBlueOfTheDocumentedColours) {
 }
 
 TEST(ColourHistogram, CountsTheSelectedTilesByPassability) {
-  MaxMap map = LoadedMap({solidTile(5, PassWater), solidTile(6, PassLand), solidTile(5, PassWater),
-                          PatternTile([](int r, int) { return static_cast<uint8_t>(r < 32 ? 7 : 5); }, PassCoast)},
-                         [](int, int) { return 0; });
+  MaxMap map =
+      LoadedMap({solidTile(5, PassWater), solidTile(6, PassLand), solidTile(5, PassWater),
+                 PatternTile([](int r, int) { return static_cast<uint8_t>(r < 32 ? 7 : 5); }, PassCoast)},
+                [](int, int) { return 0; });
   ColourHistogram(map, HistogramAllTiles, HistogramEnds, HistogramEnds);
   ASSERT_EQ(map.ColourCounts.size(), 256u);
   EXPECT_EQ(map.ColourCounts[5], 4096 * 2 + 2048);
@@ -103,7 +105,8 @@ TEST(SimilarColours, ZeroesUnusedEntriesAndListsSimilarColoursInOrder) {
   ASSERT_EQ(map.SimilarColours.size(), 65536u);
   auto row = [&](int i) {
     std::vector<int> out;
-    for (int s = 0; s < 256 && map.SimilarColours[i * 256 + s]; ++s) out.push_back(map.SimilarColours[i * 256 + s]);
+    for (int s = 0; s < 256 && map.SimilarColours[i * 256 + s]; ++s)
+      out.push_back(map.SimilarColours[i * 256 + s]);
     return out;
   };
   EXPECT_EQ(row(1), (std::vector<int>{2, 5}));
@@ -152,7 +155,8 @@ TEST(AnalysePalette, GroupsColoursAndGivesEveryGroupThreeTints) {
   // own slot, a black one too.
   std::vector<int> slots;
   for (const int colour : {1, 4, 6, 7})
-    for (const auto* remap : {&map.GreyRemap, &map.RedRemap, &map.BlueRemap}) slots.push_back((*remap)[colour]);
+    for (const auto* remap : {&map.GreyRemap, &map.RedRemap, &map.BlueRemap})
+      slots.push_back((*remap)[colour]);
   std::sort(slots.begin(), slots.end());
   EXPECT_EQ(std::adjacent_find(slots.begin(), slots.end()), slots.end());
   EXPECT_EQ(slots.front(), 0);  // entry 0 was unused, so it was zeroed and is free
@@ -218,10 +222,11 @@ TEST(AnalysePalette, NotLoadedDoesNothing) {
 }
 
 TEST(ColourReport, FillsTheStatisticsTable) {
-  MaxMap map = LoadedMap({solidTile(17, PassWater), solidTile(18, PassCoast),
-                          PatternTile([](int r, int) { return static_cast<uint8_t>(r < 16 ? 19 : 45); }, PassLand),
-                          solidTile(45, PassBlocked)},
-                         [](int, int) { return 0; });
+  MaxMap map =
+      LoadedMap({solidTile(17, PassWater), solidTile(18, PassCoast),
+                 PatternTile([](int r, int) { return static_cast<uint8_t>(r < 16 ? 19 : 45); }, PassLand),
+                 solidTile(45, PassBlocked)},
+                [](int, int) { return 0; });
   map.Palette[17] = bgr(120, 80, 40);
   map.Palette[18] = bgr(121, 80, 40);
   map.Palette[19] = bgr(120, 81, 40);
@@ -236,8 +241,8 @@ TEST(ColourReport, FillsTheStatisticsTable) {
   const char* const titles[8] = {"", "Всего", "Вода", "Берег", "Земля", "Горы", "", ""};
   for (int c = 0; c < 8; ++c) EXPECT_EQ(table.Columns[c].Title, titles[c]);
   ASSERT_EQ(table.Rows.size(), 258u);
-  EXPECT_EQ(table.Rows[0], (std::vector<std::string>{"Использовано цветов в палитре ", "4", "1", "1", "2", "1",
-                                                     "4", ""}));
+  EXPECT_EQ(table.Rows[0],
+            (std::vector<std::string>{"Использовано цветов в палитре ", "4", "1", "1", "2", "1", "4", ""}));
   EXPECT_EQ(table.Rows[1], std::vector<std::string>(8));
   EXPECT_EQ(table.Rows[17 + 2], (std::vector<std::string>{"Цвет №17", "4096", "4096", "0", "0", "0",
                                                           "3(120,80,40)", "17=18|19|45|"}));

@@ -11,11 +11,14 @@
 namespace {
 
 // Tile t's pixel (r, c) is (t * 7 + r + 2 c) mod 200 + 1, never 0.
-uint8_t tilePixel(int t, int r, int c) { return static_cast<uint8_t>((t * 7 + r + 2 * c) % 200 + 1); }
+uint8_t tilePixel(int t, int r, int c) {
+  return static_cast<uint8_t>((t * 7 + r + 2 * c) % 200 + 1);
+}
 
 std::vector<TileRecord> numberedTiles(int count) {
   std::vector<TileRecord> tiles;
-  for (int t = 0; t < count; ++t) tiles.push_back(PatternTile([t](int r, int c) { return tilePixel(t, r, c); }));
+  for (int t = 0; t < count; ++t)
+    tiles.push_back(PatternTile([t](int r, int c) { return tilePixel(t, r, c); }));
   return tiles;
 }
 
