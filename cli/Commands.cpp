@@ -7,6 +7,8 @@ const std::vector<CliCommand>& AllCommands() {
       {"info", "what a M.A.X. map file holds (header, sizes, tiles, passability)", RunInfoCommand},
       {"tilesets", "list the tilesets of the program folder, draw a sheet of one", RunTilesetsCommand},
       {"write-default-tileset", "", RunWriteDefaultTilesetCommand},  // hidden: used by the build
+      {"render", "the whole map as a PNG or BMP picture, at a scale, optionally tinted by passability", RunRenderCommand},
+      {"stats", "colour statistics of a map, or its free palette slots", RunStatsCommand},
   };
   return commands;
 }
