@@ -9,6 +9,7 @@ const std::vector<CliCommand>& AllCommands() {
       {"write-default-tileset", "", RunWriteDefaultTilesetCommand},  // hidden: used by the build
       {"render", "the whole map as a PNG or BMP picture, at a scale, optionally tinted by passability", RunRenderCommand},
       {"stats", "colour statistics of a map, or its free palette slots", RunStatsCommand},
+      {"convert", "split a map into header, minimap, map data, passability and tile files; SVA files", RunConvertCommand},
   };
   return commands;
 }
