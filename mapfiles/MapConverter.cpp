@@ -110,11 +110,11 @@ void moveToSubFolder(Outputs& outputs, Workspace& workspace, ConverterSettings& 
   const MaxMap& map = *workspace.CurrentMap;
   const std::string folder = workspace.MapDir + s.SubFolder;
   const std::string from = workspace.MapDir + map.FileName;
-  if (map.FileName.empty() || !FileExists(from)) return;
   if (!DirectoryExists(folder) && !MakeDirectories(folder)) {
     outputs.Fail(folder + ": the folder could not be created");
     return;
   }
+  if (map.FileName.empty() || !FileExists(from)) return;
   const std::string to = folder + map.FileName;
   std::string error;
   const MoveResult result = MoveReplacing(from, to, workspace.host, &error);
