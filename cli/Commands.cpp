@@ -5,11 +5,11 @@
 const std::vector<CliCommand>& AllCommands() {
   static const std::vector<CliCommand> commands = {
       {"info", "what a M.A.X. map file holds (header, sizes, tiles, passability)", RunInfoCommand},
-      {"tilesets", "list the tilesets of the program folder, draw a sheet of one", RunTilesetsCommand},
-      {"write-default-tileset", "", RunWriteDefaultTilesetCommand},  // hidden: used by the build
       {"render", "the whole map as a PNG or BMP picture, at a scale, optionally tinted by passability", RunRenderCommand},
       {"stats", "colour statistics of a map, or its free palette slots", RunStatsCommand},
       {"convert", "split a map into header, minimap, map data, passability and tile files; SVA files", RunConvertCommand},
+      {"tilesets", "list the tilesets of the program folder, draw a sheet of one", RunTilesetsCommand},
+      {"write-default-tileset", "", RunWriteDefaultTilesetCommand},  // hidden: used by the build
   };
   return commands;
 }

@@ -17,11 +17,11 @@ struct CliCommand {
 const std::vector<CliCommand>& AllCommands();
 
 int RunInfoCommand(CliContext& context, const CommandArgs& args);
-int RunTilesetsCommand(CliContext& context, const CommandArgs& args);
-int RunWriteDefaultTilesetCommand(CliContext& context, const CommandArgs& args);
 int RunRenderCommand(CliContext& context, const CommandArgs& args);
 int RunStatsCommand(CliContext& context, const CommandArgs& args);
 int RunConvertCommand(CliContext& context, const CommandArgs& args);
+int RunTilesetsCommand(CliContext& context, const CommandArgs& args);
+int RunWriteDefaultTilesetCommand(CliContext& context, const CommandArgs& args);
 
 // Runs the CLI in-process (used by the executable and by the tests).
 int RunCli(CliContext& context, const CommandArgs& args);

@@ -189,7 +189,8 @@ bool WriteMapTileBmp(const MaxMap& map, int tileIndex, const TSprGenerator* spri
   stream.clear();
   const TileRecord* tile = nullptr;
   if (tileIndex >= 0 && tileIndex < map.TileCount()) tile = &map.Tiles[static_cast<size_t>(tileIndex)];
-  (void)spriteGenerator;
+  else if (tileIndex == TileSelectMix && spriteGenerator) tile = &spriteGenerator->Mix;
+  else if (tileIndex == TileSelectSource && spriteGenerator) tile = &spriteGenerator->Source;
   if (!tile) return false;
   stream = EncodeBmp8(tilePicture(*tile, map.Palette));
   return true;

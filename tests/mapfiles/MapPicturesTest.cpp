@@ -6,6 +6,7 @@
 #include "mapfiles/ColourAnalysis.h"
 #include "mapfiles/MapPictures.h"
 #include "platform/Files.h"
+#include "spritegen/KVSSpriteGenerator.h"
 
 namespace {
 
@@ -115,6 +116,26 @@ TEST(MapTile, WritesOneTileOrNothing) {
     EXPECT_FALSE(WriteMapTileBmp(map, index, nullptr, bmp)) << index;
     EXPECT_TRUE(bmp.empty()) << index;
   }
+}
+
+TEST(MapTile, SelectorsTakeTheSpriteGeneratorsMixAndSourceEvenWithoutAMap) {
+  MaxMap map;  // never loaded
+  map.Palette[3] = PaletteEntry{1, 2, 3, 0};
+  TSprGenerator generator;
+  generator.Mix = PatternTile([](int r, int c) { return static_cast<uint8_t>(r ^ c); });
+  generator.Source = PatternTile([](int r, int c) { return static_cast<uint8_t>(r + c); });
+  std::vector<uint8_t> bmp;
+  ASSERT_TRUE(WriteMapTileBmp(map, TileSelectMix, &generator, bmp));
+  ASSERT_EQ(bmp.size(), 5174u);
+  Picture8 tile = decodeBmp(bmp);
+  EXPECT_EQ(tile.At(5, 9), 9 ^ 5);
+  EXPECT_EQ(tile.Colours, map.Palette);
+  ASSERT_TRUE(WriteMapTileBmp(map, TileSelectSource, &generator, bmp));
+  tile = decodeBmp(bmp);
+  EXPECT_EQ(tile.At(5, 9), 14);
+  EXPECT_FALSE(WriteMapTileBmp(map, TileSelectMix, nullptr, bmp));
+  EXPECT_FALSE(WriteMapTileBmp(map, -3, &generator, bmp));
+  EXPECT_TRUE(bmp.empty());
 }
 
 TEST(RenderMap, Step16Gives448SquareSampledAtTheMiddleOfEachBlock) {
