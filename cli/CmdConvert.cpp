@@ -44,16 +44,13 @@ namespace {
 void setModifier(ConverterSettings& settings, const std::string& value) {
   const size_t equals = value.find('=');
   const std::string kind = equals == std::string::npos ? value : value.substr(0, equals);
-  if (equals == std::string::npos)
-    throw UsageError("--modifier: \"" + value + "\" must be KIND=TEXT");
+  if (equals == std::string::npos) throw UsageError("--modifier: \"" + value + "\" must be KIND=TEXT");
   const std::string text = value.substr(equals + 1);
   if (text.find(PathSeparator) != std::string::npos || text.find('\\') != std::string::npos)
     throw UsageError("--modifier: \"" + text + "\" must not hold a folder separator");
   std::pair<const char*, std::string*> kinds[] = {
-      {"header", &settings.HeaderModifier},
-      {"minimap", &settings.MinimapModifier},
-      {"map", &settings.MapDataModifier},
-      {"passtable", &settings.PassTableModifier},
+      {"header", &settings.HeaderModifier},   {"minimap", &settings.MinimapModifier},
+      {"map", &settings.MapDataModifier},     {"passtable", &settings.PassTableModifier},
       {"sprites", &settings.SpritesModifier},
   };
   for (auto& [name, field] : kinds) {
@@ -72,12 +69,18 @@ int RunConvertCommand(CliContext& context, const CommandArgs& args) {
   settings.SpritesPng = false;  // only what is asked for
   settings.CustomDirection = false;
   std::pair<const char*, bool*> outputs[] = {
-      {"--header-dat", &settings.HeaderDat},     {"--minimap-dat", &settings.MinimapDat},
-      {"--minimap-bmp", &settings.MinimapBmp},   {"--minimap-png", &settings.MinimapPng},
-      {"--map-dat", &settings.MapDataDat},       {"--map-txt", &settings.MapDataTxt},
-      {"--pass-dat", &settings.PassTableDat},    {"--sprites-dat", &settings.SpritesDat},
-      {"--sprites-bmp", &settings.SpritesBmp},   {"--sprites-png", &settings.SpritesPng},
-      {"--single-bmp", &settings.SpritesSingleBmp}, {"--single-png", &settings.SpritesSinglePng},
+      {"--header-dat", &settings.HeaderDat},
+      {"--minimap-dat", &settings.MinimapDat},
+      {"--minimap-bmp", &settings.MinimapBmp},
+      {"--minimap-png", &settings.MinimapPng},
+      {"--map-dat", &settings.MapDataDat},
+      {"--map-txt", &settings.MapDataTxt},
+      {"--pass-dat", &settings.PassTableDat},
+      {"--sprites-dat", &settings.SpritesDat},
+      {"--sprites-bmp", &settings.SpritesBmp},
+      {"--sprites-png", &settings.SpritesPng},
+      {"--single-bmp", &settings.SpritesSingleBmp},
+      {"--single-png", &settings.SpritesSinglePng},
       {"--sva-cfg", &settings.SvaCfg},
   };
   ArgCursor cursor(args);

@@ -48,7 +48,8 @@ std::vector<uint8_t> mapDataBytes(const MaxMap& map) {
 }
 
 bool writePicture(const Picture8& picture, bool png, const std::string& fileName, std::string* error) {
-  return png ? WritePng8File(fileName, picture, error) : WriteFileAtomic(fileName, EncodeBmp8(picture), error);
+  return png ? WritePng8File(fileName, picture, error)
+             : WriteFileAtomic(fileName, EncodeBmp8(picture), error);
 }
 
 // Collects what each output step wrote or why it could not.
@@ -80,8 +81,9 @@ void writeMinimap(Outputs& outputs, MaxMap& map, bool png, const std::string& pa
 void exportComponent(Outputs& outputs, Workspace& workspace, const std::string& kind, int number,
                      const std::string& path) {
   std::string error;
-  outputs.Note(ExportComponent(*workspace.CurrentMap, kind, number, path, workspace.MainSpriteGenerator.get(), &error),
-               path, error);
+  outputs.Note(
+      ExportComponent(*workspace.CurrentMap, kind, number, path, workspace.MainSpriteGenerator.get(), &error),
+      path, error);
 }
 
 void writeTileData(Outputs& outputs, const MaxMap& map, const std::string& kind, const std::string& path) {
@@ -92,8 +94,8 @@ void writeTileData(Outputs& outputs, const MaxMap& map, const std::string& kind,
 void writeSvaCfg(Outputs& outputs, Workspace& workspace, const ConverterSettings& s) {
   const std::string path = workspace.MapDir + s.SvaName + ".cfg";
   std::string error;
-  outputs.Note(WriteSvaCfg(*workspace.CurrentMap, "112", "112", path, s.MapDataName + ".dat", s.SpritesName + ".bmp",
-                           s.PassTableName + ".dat", s.MinimapName + ".bmp", &error),
+  outputs.Note(WriteSvaCfg(*workspace.CurrentMap, "112", "112", path, s.MapDataName + ".dat",
+                           s.SpritesName + ".bmp", s.PassTableName + ".dat", s.MinimapName + ".bmp", &error),
                path, error);
 }
 
@@ -101,7 +103,8 @@ void saveWholeMap(Outputs& outputs, MaxMap& map, bool png, int scalePosition, co
   const int step = 64 - std::clamp(scalePosition, 1, 64);
   std::string error;
   const bool written = png ? SaveMapPng(map, path, step, &error) : SaveMapBmp(map, path, step, &error);
-  outputs.Note(written, path, error.empty() || error.find(path) != std::string::npos ? error : path + ": " + error);
+  outputs.Note(written, path,
+               error.empty() || error.find(path) != std::string::npos ? error : path + ": " + error);
 }
 
 // Moves the map last read into MapDir + sub-folder; the user may decline replacing a file there.
@@ -185,7 +188,8 @@ bool ExportComponent(MaxMap& model, const std::string& kind, int number, const s
   return refuse(error, fileName + ": unknown component \"" + kind + "\"");
 }
 
-bool WriteTileData(const MaxMap& model, const std::string& kind, const std::string& fileName, std::string* error) {
+bool WriteTileData(const MaxMap& model, const std::string& kind, const std::string& fileName,
+                   std::string* error) {
   std::vector<uint8_t> bytes;
   if (kind == "passtable") {
     // The table follows the tiles; a short one (a model filled by hand) counts as blocked.
@@ -193,7 +197,8 @@ bool WriteTileData(const MaxMap& model, const std::string& kind, const std::stri
     std::copy_n(model.PassTable.begin(), std::min(model.PassTable.size(), bytes.size()), bytes.begin());
   } else if (kind == "spritesDAT") {
     bytes.reserve(model.Tiles.size() * TilePixelCount);
-    for (const TileRecord& tile : model.Tiles) bytes.insert(bytes.end(), tile.Pixels.begin(), tile.Pixels.end());
+    for (const TileRecord& tile : model.Tiles)
+      bytes.insert(bytes.end(), tile.Pixels.begin(), tile.Pixels.end());
   } else {
     return refuse(error, fileName + ": unknown tile data \"" + kind + "\"");
   }
@@ -220,15 +225,16 @@ std::string PassGridText(const MaxMap& model) {
 std::string SvaCfgText(const std::string& sizeX, const std::string& sizeY, const std::string& mapDataFile,
                        const std::string& tileSheetFile, const std::string& passFile,
                        const std::string& minimapFile) {
-  return Utf8ToCp1251("Размерx=" + sizeX + "Размерy=" + sizeY + "Карта=" + mapDataFile + "Блоки=" + tileSheetFile +
-                      "Проходимость=" + passFile + "Миникарта=" + minimapFile);
+  return Utf8ToCp1251("Размерx=" + sizeX + "Размерy=" + sizeY + "Карта=" + mapDataFile +
+                      "Блоки=" + tileSheetFile + "Проходимость=" + passFile + "Миникарта=" + minimapFile);
 }
 
-bool WriteSvaCfg(const MaxMap& model, const std::string& sizeX, const std::string& sizeY, const std::string& cfgFile,
-                 const std::string& mapDataFile, const std::string& tileSheetFile, const std::string& passFile,
-                 const std::string& minimapFile, std::string* error) {
+bool WriteSvaCfg(const MaxMap& model, const std::string& sizeX, const std::string& sizeY,
+                 const std::string& cfgFile, const std::string& mapDataFile, const std::string& tileSheetFile,
+                 const std::string& passFile, const std::string& minimapFile, std::string* error) {
   (void)model;  // the sizes are given as text, not taken from the map
-  return WriteFileAtomic(cfgFile, SvaCfgText(sizeX, sizeY, mapDataFile, tileSheetFile, passFile, minimapFile), error);
+  return WriteFileAtomic(cfgFile, SvaCfgText(sizeX, sizeY, mapDataFile, tileSheetFile, passFile, minimapFile),
+                         error);
 }
 
 ConversionReport RunCustomExport(Workspace& workspace, ConverterSettings& s) {

@@ -48,8 +48,8 @@ struct ConverterSettings {
   bool SpritesSinglePng = false;
   bool SvaCfg = false;
 
-  int Columns = 10;         // the number of "Ширина картинки"
-  int ScalePosition = 60;   // the "Size Min" ... "Max" bar, 1 ... 64
+  int Columns = 10;        // the number of "Ширина картинки"
+  int ScalePosition = 60;  // the "Size Min" ... "Max" bar, 1 ... 64
   bool MoveToSubFolder = false;
   std::string SubFolder = std::string("MaxMaps") + PathSeparator;
 

@@ -46,7 +46,9 @@ struct GreenFixture {
     }
   }
   MaxMap& map() { return *workspace.CurrentMap; }
-  std::vector<uint8_t> bytes(const std::string& name) const { return ReadWholeFile(dir.File(name)).value_or(std::vector<uint8_t>{}); }
+  std::vector<uint8_t> bytes(const std::string& name) const {
+    return ReadWholeFile(dir.File(name)).value_or(std::vector<uint8_t>{});
+  }
 };
 
 std::string fileNames(const std::vector<std::string>& paths) {
@@ -114,11 +116,12 @@ TEST(Converter, DatFilesOfGreenHaveTheirNamesSizesAndBytes) {
   // Cell (5, 2) is byte pair (2 * 112 + 5), low byte first.
   EXPECT_EQ(mapData[2 * (2 * 112 + 5)], (5 + 2) % GreenTiles);
   EXPECT_EQ(mapData[2 * (2 * 112 + 5) + 1], 0);
-  EXPECT_EQ(fixture.bytes("Green.wrl.passtable.dat"), (std::vector<uint8_t>{PassLand, PassWater, PassBlocked}));
+  EXPECT_EQ(fixture.bytes("Green.wrl.passtable.dat"),
+            (std::vector<uint8_t>{PassLand, PassWater, PassBlocked}));
   const std::vector<uint8_t> sprites = fixture.bytes("Green.wrl.sprites.dat");
   ASSERT_EQ(sprites.size(), 4096u * GreenTiles);
-  EXPECT_EQ(sprites[1 * 4096 + 64 * 7], 107);        // tile 1, row 7
-  EXPECT_EQ(sprites[2 * 4096 + 64 * 3 + 60], 210);   // tile 2, column 60
+  EXPECT_EQ(sprites[1 * 4096 + 64 * 7], 107);       // tile 1, row 7
+  EXPECT_EQ(sprites[2 * 4096 + 64 * 3 + 60], 210);  // tile 2, column 60
 }
 
 TEST(Converter, EveryOutputInItsStepOrderWithItsSize) {
@@ -206,8 +209,9 @@ TEST(Converter, SvaExportWritesItsFiveFilesWhateverTheCheckBoxes) {
   GreenFixture fixture;
   const ConversionReport report = RunSvaExport(fixture.workspace, fixture.settings);
   ASSERT_TRUE(report.Ok()) << CouldNotWriteMessage(report);
-  EXPECT_EQ(fileNames(report.Written),
-            "Green.wrl.minimap.bmp Green.wrl.map.dat Green.wrl.passtable.dat Green.wrl.sprites.bmp Green.wrl.cfg ");
+  EXPECT_EQ(
+      fileNames(report.Written),
+      "Green.wrl.minimap.bmp Green.wrl.map.dat Green.wrl.passtable.dat Green.wrl.sprites.bmp Green.wrl.cfg ");
   // Sheet without grid: 640 x 64.
   EXPECT_EQ(fixture.bytes("Green.wrl.sprites.bmp").size(), 1078u + 640 * 64);
   EXPECT_EQ(fixture.bytes("Green.wrl.map.dat").size(), 25088u);
@@ -240,7 +244,8 @@ TEST(Converter, SingleSpritesAndThePcxOfTheGeneratorsSource) {
   EXPECT_EQ(tile->At(0, 5), 105);  // tile 1, row 5
 
   std::string error;
-  EXPECT_FALSE(ExportComponent(fixture.map(), "oneSprite", GreenTiles, fixture.dir.File("3.bmp"), &generator, &error));
+  EXPECT_FALSE(
+      ExportComponent(fixture.map(), "oneSprite", GreenTiles, fixture.dir.File("3.bmp"), &generator, &error));
   EXPECT_NE(error.find("3.bmp"), std::string::npos) << error;
   EXPECT_FALSE(FileExists(fixture.dir.File("3.bmp")));
 
@@ -253,7 +258,6 @@ TEST(Converter, SingleSpritesAndThePcxOfTheGeneratorsSource) {
   EXPECT_NE(error.find("spritesGIF"), std::string::npos);
 }
 
-// Needs the -1 selector of the tile picture writer.
 TEST(Converter, SpriteNumberMinusOneSavesTheMixTile) {
   GreenFixture fixture;
   TSprGenerator generator;
@@ -345,7 +349,8 @@ TEST(Converter, MoveOverAnExistingFileAsksAndKeepsTheOldOneAside) {
     if (replace) {
       EXPECT_EQ(fixture.host.Disposed, std::vector<std::string>{existing});
       EXPECT_EQ(fixture.bytes("Old/Green.wrl"), moving);
-      EXPECT_EQ(fixture.bytes("Old/Green.wrl.trash"), (std::vector<uint8_t>{'o', 'l', 'd', 'e', 'r', ' ', 'm', 'a', 'p'}));
+      EXPECT_EQ(fixture.bytes("Old/Green.wrl.trash"),
+                (std::vector<uint8_t>{'o', 'l', 'd', 'e', 'r', ' ', 'm', 'a', 'p'}));
       EXPECT_FALSE(FileExists(fixture.dir.File("Green.wrl")));
     } else {
       EXPECT_TRUE(fixture.host.Disposed.empty());
