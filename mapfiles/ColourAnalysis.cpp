@@ -98,6 +98,7 @@ void BuildSimilarColours(MaxMap& map, float t) {
 }
 
 void PaletteVariant(const MaxMap& map, int kind, TPalette& output) {
+  if (!map.Loaded) return;
   for (int i = 0; i < 256; ++i) {
     const PaletteEntry e = map.Palette[i];
     PaletteEntry v{e.Blue, e.Green, e.Red, 0};
@@ -132,6 +133,8 @@ bool AnalysePalette(MaxMap& map, Host& host) {
     const int used = usedColours(map.ColourCounts);
     const int free = used >= 256 ? 0 : (255 - used) / 3;
     if (free < 10) {
+      // Untinted cells are still drawn with TintPalette: never leave another map's colours there.
+      map.TintPalette = map.Palette;
       map.SimilarColours.clear();
       map.ColourCounts.clear();
       host.ShowMessage(PaletteTooFullMessage);
@@ -190,7 +193,8 @@ void ColourReport(MaxMap& map, ReportTable& table) {
   ColourHistogram(map, HistogramAllTiles, HistogramEnds, HistogramEnds);
   const int rowCount = 258;
   table.Rows.assign(rowCount, std::vector<std::string>(8));
-  table.Columns.assign(8, ReportColumn{"", 50});
+  // Columns the list already has (another report's) stay; only the missing ones are added.
+  while (table.Columns.size() < 8) table.Columns.push_back(ReportColumn{"", 50});
   table.Columns[0].Width = 100;
   table.Columns[7].Width = 300;
   static const char* const captions[5] = {"Всего", "Вода", "Берег", "Земля", "Горы"};

@@ -57,6 +57,7 @@ TEST(PaletteVariant, GreyRedAndBlueOfTheDocumentedColours) {
   };
   for (const VariantCase& c : cases) {
     MaxMap map;
+    map.Loaded = true;
     map.Palette[7] = c.in;
     map.Palette[7].Zero = 9;  // the fourth byte of every output entry is 0
     TPalette out;
@@ -65,6 +66,15 @@ TEST(PaletteVariant, GreyRedAndBlueOfTheDocumentedColours) {
                              << int(c.in.Red) << " gave " << int(out[7].Blue) << "," << int(out[7].Green)
                              << "," << int(out[7].Red);
   }
+}
+
+TEST(PaletteVariant, LeavesTheOutputAloneWithoutALoadedMap) {
+  MaxMap map;
+  map.Palette[7] = bgr(200, 100, 50);
+  TPalette out{};
+  out[7] = bgr(1, 2, 3);
+  PaletteVariant(map, VariantRed, out);
+  EXPECT_EQ(out[7], bgr(1, 2, 3));
 }
 
 TEST(ColourHistogram, CountsTheSelectedTilesByPassability) {
@@ -190,8 +200,10 @@ TEST(AnalysePalette, AUsedBlackColourKeepsItsEntry) {
 TEST(AnalysePalette, FailsOnceWhenTheMapUses226ColoursOrMore) {
   for (const int used : {226, 240, 256}) {
     MaxMap map = mapUsingColours(used);
+    map.TintPalette.fill(bgr(9, 9, 9));  // left over from an earlier map
     RecordingHost host;
     EXPECT_FALSE(AnalysePalette(map, host)) << used;
+    EXPECT_EQ(map.TintPalette, map.Palette) << used;
     ASSERT_EQ(host.Messages.size(), 1u) << used;
     EXPECT_EQ(host.Messages[0], PaletteTooFullMessage);
     EXPECT_TRUE(map.Analysed);
@@ -260,6 +272,26 @@ TEST(ColourReport, FillsTheStatisticsTable) {
   untouched.Rows = {{"old"}};
   ColourReport(notLoaded, untouched);
   EXPECT_EQ(untouched.Rows, (std::vector<std::vector<std::string>>{{"old"}}));
+}
+
+TEST(ColourReport, KeepsTheColumnsTheListHasAndAddsTheMissingOnes) {
+  MaxMap map = LoadedMap({solidTile(17)}, [](int, int) { return 0; });
+  ReportTable table;
+  table.Columns = {ReportColumn{"SpriteCollections", 200}, ReportColumn{"x", 70}, ReportColumn{"y", 80}};
+  ColourReport(map, table);
+  ASSERT_EQ(table.Columns.size(), 8u);
+  const ReportColumn expected[8] = {{"SpriteCollections", 100},
+                                    {"Всего", 70},
+                                    {"Вода", 80},
+                                    {"Берег", 50},
+                                    {"Земля", 50},
+                                    {"Горы", 50},
+                                    {"", 50},
+                                    {"", 300}};
+  for (int c = 0; c < 8; ++c) {
+    EXPECT_EQ(table.Columns[c].Title, expected[c].Title) << c;
+    EXPECT_EQ(table.Columns[c].Width, expected[c].Width) << c;
+  }
 }
 
 TEST(FreeColours, ReportsBothPalettesOver256Entries) {
