@@ -154,7 +154,9 @@ bool SelectMapFile(Workspace& workspace, ConverterSettings& settings, const std:
   settings.SvaName = name;
   if (!endsWithWrl(name)) return false;
   std::string message;
-  if (ReadMaxMap(*workspace.CurrentMap, workspace.MapDir, name, &message)) return true;
+  if (ReadMaxMap(*workspace.CurrentMap, workspace.MapDir, name, &message,
+                 workspace.MainSpriteGenerator.get()))
+    return true;
   if (!message.empty()) workspace.host.ShowMessage(message);
   return false;
 }

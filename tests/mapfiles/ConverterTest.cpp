@@ -75,6 +75,14 @@ TEST(Converter, SelectMapFileSetsNamesFromTheModifiersAndReadsWrl) {
   EXPECT_EQ(fixture.map().FileName, "Green.wrl");
 }
 
+TEST(Converter, SelectMapFileGivesThePaletteToTheMainSpriteGenerator) {
+  GreenFixture fixture(false);
+  fixture.workspace.MainSpriteGenerator = std::make_unique<TSprGenerator>();
+  ASSERT_TRUE(SelectMapFile(fixture.workspace, fixture.settings, "Green.wrl"));
+  EXPECT_EQ(fixture.workspace.MainSpriteGenerator->Palette, fixture.map().Palette);
+  EXPECT_NE(fixture.map().Palette, TPalette{});
+}
+
 TEST(Converter, SelectMapFileReadsOnlyWrlNamesInAnyCase) {
   GreenFixture fixture(false);
   std::filesystem::copy_file(fixture.dir.File("Green.wrl"), fixture.dir.File("Copy.WRL"));
