@@ -54,8 +54,7 @@ int RunRenderCommand(CliContext& context, const CommandArgs& args) {
   if (path.empty()) throw UsageError("needs a map file (render MAP.wrl -o OUT.png)");
   if (output.empty()) throw UsageError("needs an output file (-o OUT.png or -o OUT.bmp)");
   const std::string ext = lowerExtension(output);
-  if (ext != ".png" && ext != ".bmp")
-    throw UsageError("-o: \"" + output + "\" must end in .png or .bmp");
+  if (ext != ".png" && ext != ".bmp") throw UsageError("-o: \"" + output + "\" must end in .png or .bmp");
 
   MaxMap map;
   std::string message;

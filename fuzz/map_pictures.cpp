@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FreeColoursText(map, host);
   if (map.TileCount() <= 64) {
     WriteTileSheetBmp(map, 7, 1, bmp);
-    if (bmp.size() != static_cast<size_t>(BmpHeaderSize + BmpRowStride(65 * 7) * 65 * (map.TileCount() / 7 + 1)))
+    if (bmp.size() !=
+        static_cast<size_t>(BmpHeaderSize + BmpRowStride(65 * 7) * 65 * (map.TileCount() / 7 + 1)))
       std::abort();
   }
   WriteMinimapBmp(map, bmp);

@@ -14,14 +14,20 @@ namespace {
 constexpr int SimilarSide = 256;
 constexpr int LeaderSlot = 255;  // position of the group leader mark in a row during the analysis
 
-bool isBlack(const PaletteEntry& e) { return e.Red == 0 && e.Green == 0 && e.Blue == 0; }
-bool isFreeSlot(const PaletteEntry& e) { return isBlack(e) && e.Zero == 0; }
+bool isBlack(const PaletteEntry& e) {
+  return e.Red == 0 && e.Green == 0 && e.Blue == 0;
+}
+bool isFreeSlot(const PaletteEntry& e) {
+  return isBlack(e) && e.Zero == 0;
+}
 
 int usedColours(const std::vector<int32_t>& counts) {
   return static_cast<int>(std::count_if(counts.begin(), counts.end(), [](int32_t c) { return c != 0; }));
 }
 
-uint8_t pull(int x, int y) { return static_cast<uint8_t>((x + 3 * y) / 4); }
+uint8_t pull(int x, int y) {
+  return static_cast<uint8_t>((x + 3 * y) / 4);
+}
 
 PaletteEntry greyVariant(PaletteEntry e) {
   int r = e.Red, g = e.Green, b = e.Blue;
@@ -45,7 +51,8 @@ void ColourHistogram(MaxMap& map, uint8_t filter, uint16_t first, uint16_t last)
   const int hi = std::min(last == HistogramEnds ? map.TileHigh() : static_cast<int>(last), map.TileHigh());
   map.ColourCounts.assign(256, 0);
   for (int t = lo; t <= hi; ++t) {
-    const uint8_t pass = static_cast<size_t>(t) < map.PassTable.size() ? map.PassTable[t] : uint8_t{PassBlocked};
+    const uint8_t pass =
+        static_cast<size_t>(t) < map.PassTable.size() ? map.PassTable[t] : uint8_t{PassBlocked};
     if (filter != HistogramAllTiles && pass != filter) continue;
     for (const uint8_t p : map.Tiles[static_cast<size_t>(t)].Pixels) ++map.ColourCounts[p];
   }
@@ -61,8 +68,10 @@ void ZeroAbsentColours(MaxMap& map) {
 bool ChannelSimilar(uint8_t a, uint8_t b, float t) {
   const int lo = std::min(a, b), hi = std::max(a, b);
   double d = 0;
-  if (lo != 0) d = 1.0 - static_cast<double>(lo) / hi;
-  else if (hi != 0) d = hi / 255.0;
+  if (lo != 0)
+    d = 1.0 - static_cast<double>(lo) / hi;
+  else if (hi != 0)
+    d = hi / 255.0;
   return d <= static_cast<double>(t);
 }
 
@@ -89,6 +98,7 @@ void BuildSimilarColours(MaxMap& map, float t) {
 }
 
 void PaletteVariant(const MaxMap& map, int kind, TPalette& output) {
+  if (!map.Loaded) return;
   for (int i = 0; i < 256; ++i) {
     const PaletteEntry e = map.Palette[i];
     PaletteEntry v{e.Blue, e.Green, e.Red, 0};
@@ -123,6 +133,8 @@ bool AnalysePalette(MaxMap& map, Host& host) {
     const int used = usedColours(map.ColourCounts);
     const int free = used >= 256 ? 0 : (255 - used) / 3;
     if (free < 10) {
+      // Untinted cells are still drawn with TintPalette: never leave another map's colours there.
+      map.TintPalette = map.Palette;
       map.SimilarColours.clear();
       map.ColourCounts.clear();
       host.ShowMessage(PaletteTooFullMessage);
@@ -181,7 +193,8 @@ void ColourReport(MaxMap& map, ReportTable& table) {
   ColourHistogram(map, HistogramAllTiles, HistogramEnds, HistogramEnds);
   const int rowCount = 258;
   table.Rows.assign(rowCount, std::vector<std::string>(8));
-  table.Columns.assign(8, ReportColumn{"", 50});
+  // Columns the list already has (another report's) stay; only the missing ones are added.
+  while (table.Columns.size() < 8) table.Columns.push_back(ReportColumn{"", 50});
   table.Columns[0].Width = 100;
   table.Columns[7].Width = 300;
   static const char* const captions[5] = {"Всего", "Вода", "Берег", "Земля", "Горы"};
@@ -229,4 +242,6 @@ std::string FreeColoursText(MaxMap& map, Host& host) {
          " цветов свободно";
 }
 
-void FreeColoursMessage(MaxMap& map, Host& host) { host.ShowMessage(FreeColoursText(map, host)); }
+void FreeColoursMessage(MaxMap& map, Host& host) {
+  host.ShowMessage(FreeColoursText(map, host));
+}

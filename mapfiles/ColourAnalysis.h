@@ -29,18 +29,21 @@ void BuildSimilarColours(MaxMap& map, float t);
 
 // Kinds of PaletteVariant.
 enum : int { VariantCopy = 0, VariantGrey = 1, VariantRed = 2, VariantBlue = 3 };
-// A transformed copy of the map's Palette (kinds 0..3; other kinds give a copy).
+// A transformed copy of the map's Palette (kinds 0..3; other kinds give a copy); output is left
+// as it was when the model is not loaded.
 void PaletteVariant(const MaxMap& map, int kind, TPalette& output);
 
 // The message of a palette too full for the overlay tints.
 extern const char* const PaletteTooFullMessage;
 // Groups the map's colours and builds TintPalette and the grey, red and blue remaps, once per
 // map read. False (with the message through host) when fewer than 10 free slots per tint are
-// left, and when the model is not loaded.
+// left (TintPalette is then a copy of Palette and the remaps all 0), and when the model is not
+// loaded.
 bool AnalysePalette(MaxMap& map, Host& host);
 
-// The colour statistics table: 8 columns, 258 rows. Leaves the table as it was when the model
-// is not loaded. Clears the palette entries that no tile uses.
+// The colour statistics table: 258 rows; columns are added up to 8 (the ones there stay, with
+// their titles except 1..5). Leaves the table as it was when the model is not loaded. Clears the
+// palette entries that no tile uses.
 void ColourReport(MaxMap& map, ReportTable& table);
 
 // Entries of a palette whose four bytes are all 0.

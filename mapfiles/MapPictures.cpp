@@ -16,7 +16,8 @@ constexpr int MaxSheetColumns = 65535;
 
 Picture8 minimapPicture(const MaxMap& map) {
   Picture8 picture(MapSide, MapSide);
-  std::copy_n(map.Minimap.begin(), std::min(map.Minimap.size(), picture.Pixels.size()), picture.Pixels.begin());
+  std::copy_n(map.Minimap.begin(), std::min(map.Minimap.size(), picture.Pixels.size()),
+              picture.Pixels.begin());
   picture.Colours = map.Palette;
   return picture;
 }
@@ -152,10 +153,14 @@ bool refuse(std::string* error, const std::string& why) {
 
 uint8_t PassabilityMark(uint8_t passability) {
   switch (passability) {
-    case PassWater: return MarkBlue;
-    case PassCoast: return MarkGrey;
-    case PassBlocked: return MarkRed;
-    default: return MarkNone;
+    case PassWater:
+      return MarkBlue;
+    case PassCoast:
+      return MarkGrey;
+    case PassBlocked:
+      return MarkRed;
+    default:
+      return MarkNone;
   }
 }
 
@@ -188,17 +193,24 @@ bool WriteMapTileBmp(const MaxMap& map, int tileIndex, const TSprGenerator* spri
                      std::vector<uint8_t>& stream) {
   stream.clear();
   const TileRecord* tile = nullptr;
-  if (tileIndex >= 0 && tileIndex < map.TileCount()) tile = &map.Tiles[static_cast<size_t>(tileIndex)];
-  else if (tileIndex == TileSelectMix && spriteGenerator) tile = &spriteGenerator->Mix;
-  else if (tileIndex == TileSelectSource && spriteGenerator) tile = &spriteGenerator->Source;
+  if (tileIndex >= 0 && tileIndex < map.TileCount())
+    tile = &map.Tiles[static_cast<size_t>(tileIndex)];
+  else if (tileIndex == TileSelectMix && spriteGenerator)
+    tile = &spriteGenerator->Mix;
+  else if (tileIndex == TileSelectSource && spriteGenerator)
+    tile = &spriteGenerator->Source;
   if (!tile) return false;
   stream = EncodeBmp8(tilePicture(*tile, map.Palette));
   return true;
 }
 
-int ClampRenderStep(int step) { return std::clamp(step, 1, 64); }
+int ClampRenderStep(int step) {
+  return std::clamp(step, 1, 64);
+}
 
-int RenderCellSize(int step) { return TileSide / ClampRenderStep(step); }
+int RenderCellSize(int step) {
+  return TileSide / ClampRenderStep(step);
+}
 
 bool RenderMapBmp(MaxMap& map, std::vector<uint8_t>& stream, int step, const TPassGrid* overlay, Host& host) {
   return renderBmp(map, stream, step, overlay, &host);

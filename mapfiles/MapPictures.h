@@ -74,8 +74,7 @@ int RenderCellSize(int step);
 // as 64 div step pixels square. With an overlay the palette analysis runs first (its message
 // goes through host) and marked cells go through the remaps, and the BMP carries TintPalette.
 // False with the stream empty when the model is not loaded, has no tiles or the analysis fails.
-bool RenderMapBmp(MaxMap& map, std::vector<uint8_t>& stream, int step, const TPassGrid* overlay,
-                  Host& host);
+bool RenderMapBmp(MaxMap& map, std::vector<uint8_t>& stream, int step, const TPassGrid* overlay, Host& host);
 // The same rendered straight into a picture; nullopt whenever RenderMapBmp writes nothing.
 std::optional<Picture8> MapPicture(MaxMap& map, int step, const TPassGrid* overlay, Host& host);
 

@@ -31,9 +31,10 @@ CliRun runCli(const CommandArgs& args) {
 
 // Land tile 0 in colours 1..colours, water tile 1 in colour 9; water on the left half.
 std::string writeMap(const TempDir& dir, int colours = 4) {
-  MaxMap map = LoadedMap({PatternTile([colours](int r, int c) { return static_cast<uint8_t>(1 + (r * 64 + c) % colours); }),
-                          PatternTile([](int, int) { return uint8_t{9}; }, PassWater)},
-                         [](int x, int) { return x < 56 ? 1 : 0; });
+  MaxMap map = LoadedMap(
+      {PatternTile([colours](int r, int c) { return static_cast<uint8_t>(1 + (r * 64 + c) % colours); }),
+       PatternTile([](int, int) { return uint8_t{9}; }, PassWater)},
+      [](int x, int) { return x < 56 ? 1 : 0; });
   EXPECT_TRUE(WriteMaxMap(map, dir.Path(), "pic"));
   return dir.File("pic.wrl");
 }
@@ -56,7 +57,8 @@ TEST(CmdRender, WritesAPngAtTheDefaultStep) {
 
 TEST(CmdRender, WritesABmpWithTheOverlayTints) {
   TempDir dir;
-  const CliRun run = runCli({"render", writeMap(dir), "--step", "64", "--overlay", "-o", dir.File("out.BMP")});
+  const CliRun run =
+      runCli({"render", writeMap(dir), "--step", "64", "--overlay", "-o", dir.File("out.BMP")});
   ASSERT_EQ(run.code, ExitOk) << run.err;
   EXPECT_EQ(FileSize(dir.File("out.BMP")), 1078u + 112u * 112u);
   const std::optional<Picture8> picture = DecodeBmp8(*ReadWholeFile(dir.File("out.BMP")));
@@ -112,8 +114,10 @@ TEST(CmdStats, PrintsTheTableAsTabSeparatedText) {
   for (std::string line; std::getline(lines, line);) rows.push_back(line);
   ASSERT_EQ(rows.size(), 1u + 258u);
   EXPECT_EQ(rows[0], "\tВсего\tВода\tБерег\tЗемля\tГоры\t\t");
-  EXPECT_EQ(rows[1].substr(0, rows[1].find('\t', rows[1].find('\t') + 1)), "Использовано цветов в палитре \t5");
-  EXPECT_EQ(rows[1 + 2 + 9].substr(0, rows[1 + 2 + 9].find('\t', 14)), "Цвет №9\t4096");  // per tile, not per cell
+  EXPECT_EQ(rows[1].substr(0, rows[1].find('\t', rows[1].find('\t') + 1)),
+            "Использовано цветов в палитре \t5");
+  EXPECT_EQ(rows[1 + 2 + 9].substr(0, rows[1 + 2 + 9].find('\t', 14)),
+            "Цвет №9\t4096");  // per tile, not per cell
 }
 
 TEST(CmdStats, FreeReportsTheSlotsOfBothPalettes) {

@@ -12,8 +12,9 @@ TileRecord solidTile(uint8_t colour, uint8_t passability = PassLand) {
 
 // A map whose single tile uses colours 0 .. count - 1 (each at least once).
 MaxMap mapUsingColours(int count) {
-  return LoadedMap({PatternTile([count](int r, int c) { return static_cast<uint8_t>((r * 64 + c) % count); })},
-                   [](int, int) { return 0; });
+  return LoadedMap(
+      {PatternTile([count](int r, int c) { return static_cast<uint8_t>((r * 64 + c) % count); })},
+      [](int, int) { return 0; });
 }
 
 PaletteEntry bgr(int b, int g, int r) {
@@ -30,9 +31,9 @@ struct SimilarCase {
 
 TEST(ChannelSimilar, RelativeDistanceAgainstTheThreshold) {
   const SimilarCase cases[] = {
-      {100, 90, 0.1f, true},  {90, 100, 0.1f, true},  {100, 89, 0.1f, false}, {0, 20, 0.1f, true},
-      {20, 0, 0.1f, true},    {0, 30, 0.1f, false},   {0, 0, 0.0f, true},     {255, 255, 0.0f, true},
-      {255, 0, 0.99f, false}, {255, 0, 1.0f, true},   {200, 100, 0.5f, true}, {200, 99, 0.5f, false},
+      {100, 90, 0.1f, true},  {90, 100, 0.1f, true}, {100, 89, 0.1f, false}, {0, 20, 0.1f, true},
+      {20, 0, 0.1f, true},    {0, 30, 0.1f, false},  {0, 0, 0.0f, true},     {255, 255, 0.0f, true},
+      {255, 0, 0.99f, false}, {255, 0, 1.0f, true},  {200, 100, 0.5f, true}, {200, 99, 0.5f, false},
   };
   for (const SimilarCase& c : cases)
     EXPECT_EQ(ChannelSimilar(static_cast<uint8_t>(c.a), static_cast<uint8_t>(c.b), c.t), c.similar)
@@ -56,6 +57,7 @@ TEST(PaletteVariant, GreyRedAndBlueOfTheDocumentedColours) {
   };
   for (const VariantCase& c : cases) {
     MaxMap map;
+    map.Loaded = true;
     map.Palette[7] = c.in;
     map.Palette[7].Zero = 9;  // the fourth byte of every output entry is 0
     TPalette out;
@@ -66,10 +68,20 @@ TEST(PaletteVariant, GreyRedAndBlueOfTheDocumentedColours) {
   }
 }
 
+TEST(PaletteVariant, LeavesTheOutputAloneWithoutALoadedMap) {
+  MaxMap map;
+  map.Palette[7] = bgr(200, 100, 50);
+  TPalette out{};
+  out[7] = bgr(1, 2, 3);
+  PaletteVariant(map, VariantRed, out);
+  EXPECT_EQ(out[7], bgr(1, 2, 3));
+}
+
 TEST(ColourHistogram, CountsTheSelectedTilesByPassability) {
-  MaxMap map = LoadedMap({solidTile(5, PassWater), solidTile(6, PassLand), solidTile(5, PassWater),
-                          PatternTile([](int r, int) { return static_cast<uint8_t>(r < 32 ? 7 : 5); }, PassCoast)},
-                         [](int, int) { return 0; });
+  MaxMap map =
+      LoadedMap({solidTile(5, PassWater), solidTile(6, PassLand), solidTile(5, PassWater),
+                 PatternTile([](int r, int) { return static_cast<uint8_t>(r < 32 ? 7 : 5); }, PassCoast)},
+                [](int, int) { return 0; });
   ColourHistogram(map, HistogramAllTiles, HistogramEnds, HistogramEnds);
   ASSERT_EQ(map.ColourCounts.size(), 256u);
   EXPECT_EQ(map.ColourCounts[5], 4096 * 2 + 2048);
@@ -103,7 +115,8 @@ TEST(SimilarColours, ZeroesUnusedEntriesAndListsSimilarColoursInOrder) {
   ASSERT_EQ(map.SimilarColours.size(), 65536u);
   auto row = [&](int i) {
     std::vector<int> out;
-    for (int s = 0; s < 256 && map.SimilarColours[i * 256 + s]; ++s) out.push_back(map.SimilarColours[i * 256 + s]);
+    for (int s = 0; s < 256 && map.SimilarColours[i * 256 + s]; ++s)
+      out.push_back(map.SimilarColours[i * 256 + s]);
     return out;
   };
   EXPECT_EQ(row(1), (std::vector<int>{2, 5}));
@@ -152,7 +165,8 @@ TEST(AnalysePalette, GroupsColoursAndGivesEveryGroupThreeTints) {
   // own slot, a black one too.
   std::vector<int> slots;
   for (const int colour : {1, 4, 6, 7})
-    for (const auto* remap : {&map.GreyRemap, &map.RedRemap, &map.BlueRemap}) slots.push_back((*remap)[colour]);
+    for (const auto* remap : {&map.GreyRemap, &map.RedRemap, &map.BlueRemap})
+      slots.push_back((*remap)[colour]);
   std::sort(slots.begin(), slots.end());
   EXPECT_EQ(std::adjacent_find(slots.begin(), slots.end()), slots.end());
   EXPECT_EQ(slots.front(), 0);  // entry 0 was unused, so it was zeroed and is free
@@ -186,8 +200,10 @@ TEST(AnalysePalette, AUsedBlackColourKeepsItsEntry) {
 TEST(AnalysePalette, FailsOnceWhenTheMapUses226ColoursOrMore) {
   for (const int used : {226, 240, 256}) {
     MaxMap map = mapUsingColours(used);
+    map.TintPalette.fill(bgr(9, 9, 9));  // left over from an earlier map
     RecordingHost host;
     EXPECT_FALSE(AnalysePalette(map, host)) << used;
+    EXPECT_EQ(map.TintPalette, map.Palette) << used;
     ASSERT_EQ(host.Messages.size(), 1u) << used;
     EXPECT_EQ(host.Messages[0], PaletteTooFullMessage);
     EXPECT_TRUE(map.Analysed);
@@ -218,10 +234,11 @@ TEST(AnalysePalette, NotLoadedDoesNothing) {
 }
 
 TEST(ColourReport, FillsTheStatisticsTable) {
-  MaxMap map = LoadedMap({solidTile(17, PassWater), solidTile(18, PassCoast),
-                          PatternTile([](int r, int) { return static_cast<uint8_t>(r < 16 ? 19 : 45); }, PassLand),
-                          solidTile(45, PassBlocked)},
-                         [](int, int) { return 0; });
+  MaxMap map =
+      LoadedMap({solidTile(17, PassWater), solidTile(18, PassCoast),
+                 PatternTile([](int r, int) { return static_cast<uint8_t>(r < 16 ? 19 : 45); }, PassLand),
+                 solidTile(45, PassBlocked)},
+                [](int, int) { return 0; });
   map.Palette[17] = bgr(120, 80, 40);
   map.Palette[18] = bgr(121, 80, 40);
   map.Palette[19] = bgr(120, 81, 40);
@@ -236,8 +253,8 @@ TEST(ColourReport, FillsTheStatisticsTable) {
   const char* const titles[8] = {"", "Всего", "Вода", "Берег", "Земля", "Горы", "", ""};
   for (int c = 0; c < 8; ++c) EXPECT_EQ(table.Columns[c].Title, titles[c]);
   ASSERT_EQ(table.Rows.size(), 258u);
-  EXPECT_EQ(table.Rows[0], (std::vector<std::string>{"Использовано цветов в палитре ", "4", "1", "1", "2", "1",
-                                                     "4", ""}));
+  EXPECT_EQ(table.Rows[0],
+            (std::vector<std::string>{"Использовано цветов в палитре ", "4", "1", "1", "2", "1", "4", ""}));
   EXPECT_EQ(table.Rows[1], std::vector<std::string>(8));
   EXPECT_EQ(table.Rows[17 + 2], (std::vector<std::string>{"Цвет №17", "4096", "4096", "0", "0", "0",
                                                           "3(120,80,40)", "17=18|19|45|"}));
@@ -255,6 +272,26 @@ TEST(ColourReport, FillsTheStatisticsTable) {
   untouched.Rows = {{"old"}};
   ColourReport(notLoaded, untouched);
   EXPECT_EQ(untouched.Rows, (std::vector<std::vector<std::string>>{{"old"}}));
+}
+
+TEST(ColourReport, KeepsTheColumnsTheListHasAndAddsTheMissingOnes) {
+  MaxMap map = LoadedMap({solidTile(17)}, [](int, int) { return 0; });
+  ReportTable table;
+  table.Columns = {ReportColumn{"SpriteCollections", 200}, ReportColumn{"x", 70}, ReportColumn{"y", 80}};
+  ColourReport(map, table);
+  ASSERT_EQ(table.Columns.size(), 8u);
+  const ReportColumn expected[8] = {{"SpriteCollections", 100},
+                                    {"Всего", 70},
+                                    {"Вода", 80},
+                                    {"Берег", 50},
+                                    {"Земля", 50},
+                                    {"Горы", 50},
+                                    {"", 50},
+                                    {"", 300}};
+  for (int c = 0; c < 8; ++c) {
+    EXPECT_EQ(table.Columns[c].Title, expected[c].Title) << c;
+    EXPECT_EQ(table.Columns[c].Width, expected[c].Width) << c;
+  }
 }
 
 TEST(FreeColours, ReportsBothPalettesOver256Entries) {

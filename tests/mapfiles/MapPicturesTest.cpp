@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "PngDecode.h"
 #include "TestMaps.h"
 #include "TestSupport.h"
@@ -11,11 +13,14 @@
 namespace {
 
 // Tile t's pixel (r, c) is (t * 7 + r + 2 c) mod 200 + 1, never 0.
-uint8_t tilePixel(int t, int r, int c) { return static_cast<uint8_t>((t * 7 + r + 2 * c) % 200 + 1); }
+uint8_t tilePixel(int t, int r, int c) {
+  return static_cast<uint8_t>((t * 7 + r + 2 * c) % 200 + 1);
+}
 
 std::vector<TileRecord> numberedTiles(int count) {
   std::vector<TileRecord> tiles;
-  for (int t = 0; t < count; ++t) tiles.push_back(PatternTile([t](int r, int c) { return tilePixel(t, r, c); }));
+  for (int t = 0; t < count; ++t)
+    tiles.push_back(PatternTile([t](int r, int c) { return tilePixel(t, r, c); }));
   return tiles;
 }
 
@@ -75,6 +80,51 @@ INSTANTIATE_TEST_SUITE_P(
                       SheetCase{20, 10, 1, 650, 195, 652},  // grid line above each row, right of each tile
                       SheetCase{13, 10, 1, 650, 130, 652}, SheetCase{3, 0, 0, 64, 256, 64},
                       SheetCase{3, -5, 1, 65, 260, 68}, SheetCase{0, 4, 0, 256, 64, 256}));
+
+struct HeaderCase {
+  const char* what;
+  std::function<void(MaxMap&, std::vector<uint8_t>&)> write;
+  int width, height, stride;
+};
+
+TEST(Bmp, EveryPictureHasTheOneHeaderVariant) {
+  RecordingHost host;
+  const HeaderCase cases[] = {
+      {"minimap", [](MaxMap& m, std::vector<uint8_t>& b) { WriteMinimapBmp(m, b); }, 112, 112, 112},
+      {"tile", [](MaxMap& m, std::vector<uint8_t>& b) { WriteMapTileBmp(m, 1, nullptr, b); }, 64, 64, 64},
+      {"sheet", [](MaxMap& m, std::vector<uint8_t>& b) { WriteTileSheetBmp(m, 2, 1, b); }, 130, 130, 132},
+      {"render", [&host](MaxMap& m, std::vector<uint8_t>& b) { RenderMapBmp(m, b, 16, nullptr, host); }, 448,
+       448, 448},
+  };
+  for (const HeaderCase& c : cases) {
+    MaxMap map = threeTileMap();
+    std::vector<uint8_t> bmp;
+    c.write(map, bmp);
+    const uint32_t image = static_cast<uint32_t>(c.stride * c.height);
+    ASSERT_EQ(bmp.size(), 1078u + image) << c.what;
+    auto u16At = [&bmp](size_t at) { return bmp[at] | bmp[at + 1] << 8; };
+    EXPECT_EQ(bmp[0], 'B') << c.what;
+    EXPECT_EQ(bmp[1], 'M') << c.what;
+    const std::pair<size_t, uint32_t> fields32[] = {{2, 1078u + image},
+                                                    {6, 0},
+                                                    {10, 1078},
+                                                    {14, 40},
+                                                    {18, static_cast<uint32_t>(c.width)},
+                                                    {22, static_cast<uint32_t>(c.height)},
+                                                    {30, 0},
+                                                    {34, image},
+                                                    {46, 256},
+                                                    {50, 256}};
+    for (const auto& [at, value] : fields32) EXPECT_EQ(u32At(bmp, at), value) << c.what << " at " << at;
+    EXPECT_EQ(u16At(26), 1) << c.what;
+    EXPECT_EQ(u16At(28), 8) << c.what;
+    for (int i = 0; i < 256; ++i) {
+      const PaletteEntry e = map.Palette[i];
+      ASSERT_EQ((PaletteEntry{bmp[54 + 4 * i], bmp[55 + 4 * i], bmp[56 + 4 * i], bmp[57 + 4 * i]}), e)
+          << c.what << " colour " << i;
+    }
+  }
+}
 
 TEST(TileSheetPicture, RefusesAModelThatIsNotLoaded) {
   MaxMap map = threeTileMap();
@@ -301,6 +351,7 @@ TEST(RenderMap, OverlayOfAPaletteTooFullFailsOnceThenDrawsWithZeroRemaps) {
   ASSERT_TRUE(picture);
   EXPECT_EQ(host.Messages.size(), 1u);
   for (const uint8_t p : picture->Pixels) ASSERT_EQ(p, 0);
+  EXPECT_EQ(picture->Colours, map.Palette);  // not the tints of whatever map came before
 }
 
 TEST(SaveMap, WritesBmpAndAPngThatLibpngReadsBack) {

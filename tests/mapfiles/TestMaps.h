@@ -23,7 +23,8 @@ inline MaxMap LoadedMap(const std::vector<TileRecord>& tiles, const std::functio
     for (int x = 0; x < MapSide; ++x) map.MapDataAt(x, y) = static_cast<uint16_t>(cell(x, y));
   map.BuildCells();
   for (int i = 0; i < 256; ++i)
-    map.Palette[i] = PaletteEntry{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i / 2), 0};
+    map.Palette[i] =
+        PaletteEntry{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i / 2), 0};
   map.Loaded = true;
   return map;
 }
