@@ -2,8 +2,6 @@
 
 #include <ostream>
 
-#include "common/Workspace.h"
-#include "generator/TolmMapGenerator.h"
 #include "platform/Files.h"
 
 bool ParseCloneOption(const std::string& arg, ArgCursor& cursor, CloneCliOptions& options) {
@@ -65,36 +63,28 @@ bool AnsweringHost::ConfirmReplace(const std::string& path) {
   return yes_ || inner_.ConfirmReplace(path);
 }
 
-std::string CloneDirOf(const CloneCliOptions& options, const Workspace& ws) {
-  if (options.Dir.empty()) return ws.ProgramDir;
-  const std::string dir = WithTrailingSeparator(options.Dir);
-  if (!DirectoryExists(dir)) throw RejectedError(options.Dir + ": no such folder (--clone-dir)");
+std::string CloneDirOf(const CloneCliOptions& options, const std::string& programDir) {
+  const std::string dir = WithTrailingSeparator(options.Dir.empty() ? programDir : options.Dir);
+  if (!DirectoryExists(dir)) throw RejectedError("--clone-dir: \"" + options.Dir + "\" is not a folder");
+  // A max.ini the writer would refuse is rejected before the compilation.
+  std::string terrainDir, mapsDir, problem;
+  if (!ReadCloneFolders(dir, terrainDir, mapsDir, &problem)) throw RejectedError(problem);
   return dir;
 }
 
-int WriteCloneOutput(CliContext& context, Workspace& ws, const CloneCliOptions& options, std::string name) {
-  CloneMapOptions map = options.Map;
-  map.CloneDir = CloneDirOf(options, ws);
-  if (name.empty()) name = FindOrvoName(map.CloneDir);
-  const CloneMapReport report = WriteCloneMap(ws, *ws.Generator, name, map);
+std::string CloneNotWrittenReason(const CloneMapReport& report) {
   switch (report.Result) {
     case CloneMapResult::Written:
-      context.out << "Wrote " << report.MapsDir << name << ".map and " << name << ".bmp; " << report.NewTiles
-                  << " new tiles in " << report.TerrainDir << "\n";
-      return ExitOk;
+      return {};
     case CloneMapResult::NoTileset:
-      context.err << "No tileset to paint with: nothing was written.\n";
-      return ExitRejected;
+      return "no tileset to paint with; nothing was written";
     case CloneMapResult::Declined:
-      context.err
-          << "The clone map was not written (the size question was answered no; --yes answers yes).\n";
-      return ExitRejected;
+      return "the size question was answered no; nothing was written (--yes answers yes)";
     case CloneMapResult::Refused:
-      return ExitRejected;
+      return "the clone map was refused (see the message above); nothing was written";
     case CloneMapResult::Incomplete:
-      context.err << "The clone map is not complete: " << report.KeptInTmp.size()
-                  << " new file(s) were left in the tmp folders (see the messages above).\n";
-      return ExitRejected;
+      return "the clone map is not complete: " + std::to_string(report.KeptInTmp.size()) +
+             " new file(s) stay in the tmp folders (see the messages above)";
   }
-  return ExitRejected;
+  return {};
 }

@@ -9,8 +9,6 @@
 #include "mapfiles/CloneMap.h"
 #include "platform/Host.h"
 
-struct Workspace;
-
 struct CloneCliOptions {
   std::string Dir;  // --clone-dir; empty: the program folder
   CloneMapOptions Map;
@@ -42,10 +40,8 @@ class AnsweringHost : public Host {
   bool yes_;
 };
 
-// After Compile and HandOver: writes the clone map named name (empty: the first free "random_"
-// name of the clone's maps folder) and reports on out. The exit code: 0 when every file is in
-// place, else 1 (the messages went through the workspace's host).
-int WriteCloneOutput(CliContext& context, Workspace& ws, const CloneCliOptions& options, std::string name);
-// The clone folder the options name: --clone-dir, else the workspace's program folder;
-// rejected when it does not exist.
-std::string CloneDirOf(const CloneCliOptions& options, const Workspace& ws);
+// The clone folder the options name: --clone-dir, else the program folder; rejected when it
+// does not exist or its max.ini names a folder outside it.
+std::string CloneDirOf(const CloneCliOptions& options, const std::string& programDir);
+// Why the clone writer left its work unfinished, for the command's error line.
+std::string CloneNotWrittenReason(const CloneMapReport& report);

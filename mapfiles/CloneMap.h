@@ -6,13 +6,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "common/TolmTypes.h"
+#include "generator/TolmMapGenerator.h"
 
 struct Workspace;
-class TMapGenerator;
 
 // The water choice when the map's own water tiles are used.
 constexpr uint8_t CloneWaterOwn = 0xFF;
@@ -49,6 +50,19 @@ struct CloneMapReport {
 // clone's folders. Questions, messages and progress go through the workspace's host.
 CloneMapReport WriteCloneMap(Workspace& workspace, TMapGenerator& context, const std::string& mapName,
                              const CloneMapOptions& options);
+
+// The compile command for the clone map type: clears Stopped, compiles, and only when the
+// compilation ran to the end (and stopRequested, when given, does not ask to stop) hands the
+// map over to CurrentMap and runs the clone writer; Stopped is set again at the end. Without
+// a tileset it reports "No tileset to paint with" and writes nothing. Result is Written only
+// when the writer put every file in place (report.Result says why not otherwise).
+struct CloneCompileOutcome {
+  CompileCommandResult Result = CompileCommandResult::Stopped;
+  CloneMapReport Report;
+};
+CloneCompileOutcome CompileAndWriteClone(Workspace& ws, const GeneratorSettings& settings,
+                                         const std::string& mapName, const CloneMapOptions& options,
+                                         const std::function<bool()>& stopRequested = {});
 
 // --- pieces of the writer, open for tests and the fuzz target ---
 
