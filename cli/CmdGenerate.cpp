@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "CloneFormat.h"
 #include "Commands.h"
 #include "GeneratorOptions.h"
 #include "TerminalHost.h"
 #include "common/Workspace.h"
 #include "generator/TolmMapGenerator.h"
+#include "mapfiles/CloneMap.h"
 #include "mapfiles/KVSMaxMap.h"
 #include "platform/Files.h"
 #include "platform/Host.h"
@@ -78,6 +80,7 @@ void printGenerateHelp(std::ostream& out) {
   out << "Usage: shoreline-cli generate [generator options] [--name NAME] [-o DIR] [--obstacles WHERE]\n"
          "                             [--obstacle-amount N] [--flat-minimap] [--text TEXT] [--clock N] "
          "[--json]\n"
+         "                             [--format max|clone [clone options] [--yes]]\n"
          "Compiles a map (coast tiles, variants, obstacles, text, minimap) and writes DIR/NAME.wrl.\n"
          "Prints the seed index, the map code, the file and the tile count. Ctrl-C stops the\n"
          "compilation and writes nothing.\n"
@@ -91,7 +94,9 @@ void printGenerateHelp(std::ostream& out) {
          "  --text TEXT            write TEXT into the bottom-right tiles\n"
          "  --clock N              fix the clock behind the random generator (0..18446744073709551615),\n"
          "                         so that the same seed, settings and clock give the same file\n"
-         "  --json                 print one JSON object (name, file, seed, code, tiles, cells, seconds)\n\n"
+         "  --json                 print one JSON object (name, file, seed, code, tiles, cells, seconds)\n"
+         "  --format max|clone     a M.A.X. map file (start) or a map in the folders of Orvo's MAX Clone\n\n"
+      << CloneOptionsHelp() << "\n"
       << GeneratorOptionsHelp();
 }
 
@@ -143,6 +148,8 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
   bool ring = false, land = false, flatMinimap = false, json = false, addText = false;
   int amount = 50;
   std::optional<uint64_t> clock;
+  bool toClone = false, cloneOptionGiven = false, yes = false;
+  CloneCliOptions clone;
   ArgCursor cursor(args);
   while (!cursor.Done()) {
     const std::string arg = cursor.Next();
@@ -173,19 +180,34 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
       clock = parseClock(cursor.Value(arg));
     } else if (arg == "--json") {
       json = true;
+    } else if (arg == "--format") {
+      const std::string format = cursor.Value(arg);
+      if (format != "max" && format != "clone")
+        throw UsageError("--format: \"" + format + "\" is not one of max, clone");
+      toClone = format == "clone";
+    } else if (arg == "--yes") {
+      yes = true;
+    } else if (ParseCloneOption(arg, cursor, clone)) {
+      cloneOptionGiven = true;
     } else {
       throw UsageError("unknown option \"" + arg + "\" (--help lists the options)");
     }
   }
   CheckGeneratorOptions(options);
+  if (cloneOptionGiven && !toClone) throw UsageError("the --clone-* options need --format clone");
+  if (toClone && !outDir.empty())
+    throw UsageError("-o does not apply to --format clone (max.ini names its folders; see --clone-dir)");
+  CheckCloneOptions(clone);
   const std::string programDir = TilesetFolder(options, context.programDir);
+  const std::string cloneDir = toClone ? CloneDirOf(clone, programDir) : std::string();
   const std::string folder = WithTrailingSeparator(outDir.empty() ? programDir : outDir);
-  if (!DirectoryExists(folder) && !MakeDirectories(folder))
+  if (!toClone && !DirectoryExists(folder) && !MakeDirectories(folder))
     throw RejectedError("cannot make the output folder \"" + folder + "\"");
-  if (name.empty()) name = FirstFreeMapName(folder);
+  if (name.empty()) name = toClone ? FindOrvoName(cloneDir) : FirstFreeMapName(folder);
 
   InterruptGuard interrupts;
-  GenerateHost host(context.host);
+  AnsweringHost answering(context.host, yes);
+  GenerateHost host(answering);
   host.FixedClock = clock;
   // The cache file of this run lives in the program folder and goes when ws ends.
   Workspace ws(host, programDir);
@@ -216,8 +238,18 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
 
   const auto start = std::chrono::steady_clock::now();
   std::string message;
-  const CompileCommandResult result =
-      CompileAndWrite(ws, settings, folder, name, &message, [] { return interruptSignal != 0; });
+  const auto stopRequested = [] { return interruptSignal != 0; };
+  CloneCompileOutcome cloned;
+  CompileCommandResult result;
+  if (toClone) {
+    CloneMapOptions cloneMap = clone.Map;
+    cloneMap.CloneDir = cloneDir;
+    cloned = CompileAndWriteClone(ws, settings, name, cloneMap, stopRequested);
+    result = cloned.Result;
+    message = CloneNotWrittenReason(cloned.Report);
+  } else {
+    result = CompileAndWrite(ws, settings, folder, name, &message, stopRequested);
+  }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (auto* terminal = dynamic_cast<TerminalHost*>(&context.host)) terminal->EndProgress();
   switch (result) {
@@ -236,7 +268,7 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
   std::array<int, 4> cells{};
   for (const uint16_t index : map.MapData)
     if (index < map.PassTable.size() && map.PassTable[index] <= PassBlocked) ++cells[map.PassTable[index]];
-  const std::string file = folder + name + ".wrl";
+  const std::string file = toClone ? cloned.Report.MapsDir + name + ".map" : folder + name + ".wrl";
   const std::string code = EncodeMapCode(settings, g.SeedIndex);
   if (json) {
     char secondsText[32];
