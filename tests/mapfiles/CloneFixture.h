@@ -51,16 +51,16 @@ struct CloneMapFile {
   std::vector<std::pair<int32_t, std::string>> table;
 };
 
-inline std::optional<CloneMapFile> ReadCloneMapFile(const std::string& path) {
+inline std::optional<CloneMapFile> ReadCloneMapFile(const std::string& path, int cellCount = MapCellCount) {
   const auto bytes = ReadWholeFile(path);
-  if (!bytes || bytes->size() < 23 + 8 + 4 * MapCellCount) return std::nullopt;
+  if (!bytes || bytes->size() < 23 + 8 + 4 * static_cast<size_t>(cellCount)) return std::nullopt;
   CloneMapFile map;
   map.magic.assign(bytes->begin(), bytes->begin() + 23);
   ByteReader in(*bytes);
   in.Skip(23);
   map.width = in.I32();
   map.water = in.I32();
-  for (int i = 0; i < MapCellCount; ++i) map.cells.push_back(in.I32());
+  for (int i = 0; i < cellCount; ++i) map.cells.push_back(in.I32());
   while (in.Remaining() > 0) {
     const int32_t index = in.I32();
     const std::string name = in.ZString();
