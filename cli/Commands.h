@@ -18,6 +18,7 @@ const std::vector<CliCommand>& AllCommands();
 
 int RunInfoCommand(CliContext& context, const CommandArgs& args);
 int RunTilesetsCommand(CliContext& context, const CommandArgs& args);
+int RunTechnoDemoCommand(CliContext& context, const CommandArgs& args);
 int RunWriteDefaultTilesetCommand(CliContext& context, const CommandArgs& args);
 
 // Runs the CLI in-process (used by the executable and by the tests).
