@@ -118,7 +118,8 @@ bool ColoursSimilar(uint8_t a, uint8_t b, double tolerance) {
     d = 1 - lo / hi;
   else if (hi != 0)
     d = hi / 255;
-  return d <= tolerance;
+  // 95 of 100 is within 5 %, although 1 - 0.95 is a hair above 0.05 in binary.
+  return d <= tolerance + 1e-9;
 }
 
 void TSprGenerator::PrepareFitStatistics() {
