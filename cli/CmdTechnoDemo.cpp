@@ -47,7 +47,8 @@ int RunTechnoDemoCommand(CliContext& context, const CommandArgs& args) {
 
   Workspace workspace(context.host, outDir);
   std::string message;
-  if (!ReadMaxMap(*workspace.CurrentMap, FolderOf(path), FileNameOf(path), &message)) throw RejectedError(message);
+  if (!ReadMaxMap(*workspace.CurrentMap, FolderOf(path), FileNameOf(path), &message))
+    throw RejectedError(message);
   const MaxMap& map = *workspace.CurrentMap;
   if (map.TileCount() == 0) throw RejectedError(path + ": the map has no tiles to show");
   const int sprite = spriteText.empty() ? 0 : ParseIntInRange("--sprite", spriteText, 0, map.TileHigh());

@@ -6,7 +6,8 @@ const std::vector<CliCommand>& AllCommands() {
   static const std::vector<CliCommand> commands = {
       {"info", "what a M.A.X. map file holds (header, sizes, tiles, passability)", RunInfoCommand},
       {"tilesets", "list the tilesets of the program folder, draw a sheet of one", RunTilesetsCommand},
-      {"techno-demo", "write the demonstration map of a map's palette and one of its tiles", RunTechnoDemoCommand},
+      {"techno-demo", "write the demonstration map of a map's palette and one of its tiles",
+       RunTechnoDemoCommand},
       {"write-default-tileset", "", RunWriteDefaultTilesetCommand},  // hidden: used by the build
   };
   return commands;

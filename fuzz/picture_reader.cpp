@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!DecodeBmp8(bmp)) std::abort();
   TPalette map{};
   for (int i = 0; i < 256; ++i)
-    map[i] = PaletteEntry{static_cast<uint8_t>(i), static_cast<uint8_t>(i * 7), static_cast<uint8_t>(255 - i), 0};
+    map[i] =
+        PaletteEntry{static_cast<uint8_t>(i), static_cast<uint8_t>(i * 7), static_cast<uint8_t>(255 - i), 0};
   picture.PrepareFitStatistics();
   picture.FitToPalette(map, host);
   picture.CutWindow(0, 0, host);

@@ -19,7 +19,8 @@ std::string findFontFile(bool bold) {
   FcPattern* match = FcFontMatch(config, pattern, &result);
   std::string file;
   FcChar8* path = nullptr;
-  if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) file = reinterpret_cast<char*>(path);
+  if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+    file = reinterpret_cast<char*>(path);
   if (match) FcPatternDestroy(match);
   FcPatternDestroy(pattern);
   FcConfigDestroy(config);
@@ -90,8 +91,9 @@ void renderWithFace(const std::string& text, FT_Face face, TextBitmap& out) {
       for (unsigned column = 0; column < bitmap.width; ++column) {
         const int x = penX + glyph->bitmap_left + static_cast<int>(column);
         if (x < 0 || x >= out.Width) continue;
-        const bool ink = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (line[column >> 3] >> (7 - (column & 7))) & 1
-                                                                 : line[column] >= 128;
+        const bool ink = bitmap.pixel_mode == FT_PIXEL_MODE_MONO
+                             ? (line[column >> 3] >> (7 - (column & 7))) & 1
+                             : line[column] >= 128;
         if (ink) out.Ink[static_cast<size_t>(y) * out.Width + x] = 1;
       }
     }

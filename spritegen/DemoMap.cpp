@@ -26,8 +26,8 @@ std::string DemoMapFileName(int n) {
   return "DemoMap" + std::to_string(n) + ".wrl";
 }
 
-bool TSprGenerator::BuildDemoMap(int n, const TPalette& mapPalette, const std::string& programDir, Host* progress,
-                                 std::string* error) {
+bool TSprGenerator::BuildDemoMap(int n, const TPalette& mapPalette, const std::string& programDir,
+                                 Host* progress, std::string* error) {
   std::vector<std::string> texts;
   for (int v = 0; v < DemoTileCount; ++v) texts.push_back(std::to_string(v));
   std::vector<TextBitmap> numbers;
@@ -50,7 +50,8 @@ bool TSprGenerator::BuildDemoMap(int n, const TPalette& mapPalette, const std::s
   for (int y = 0; y < title.Height; ++y)
     for (int x = 0; x < title.Width; ++x) {
       const int mx = titleX + x, my = titleY + y;
-      if (title.At(x, y) && mx >= 0 && my >= 0 && mx < MapSide && my < MapSide) map->MinimapAt(mx, my) = MinimapInk;
+      if (title.At(x, y) && mx >= 0 && my >= 0 && mx < MapSide && my < MapSide)
+        map->MinimapAt(mx, my) = MinimapInk;
     }
   for (int r = 0; r < TileSide; ++r)
     for (int c = 0; c < TileSide; ++c) map->MinimapAt(30 + c, 30 + r) = Source.At(r, c);
@@ -83,7 +84,8 @@ bool TSprGenerator::BuildDemoMap(int n, const TPalette& mapPalette, const std::s
 
   map->BuildCells();
   map->Palette = mapPalette;
-  const bool written = WriteMaxMap(*map, WithTrailingSeparator(programDir), "DemoMap" + std::to_string(n), error);
+  const bool written =
+      WriteMaxMap(*map, WithTrailingSeparator(programDir), "DemoMap" + std::to_string(n), error);
   if (progress) progress->ShowProgress("");
   return written;
 }

@@ -32,7 +32,8 @@ bool TSprGenerator::LoadPicture(const std::string& path, Host& host) {
   return LoadPictureBytes(*bytes, path, host);
 }
 
-bool TSprGenerator::LoadPictureBytes(const std::vector<uint8_t>& bytes, const std::string& fileName, Host& host) {
+bool TSprGenerator::LoadPictureBytes(const std::vector<uint8_t>& bytes, const std::string& fileName,
+                                     Host& host) {
   PictureLoaded = false;
   auto damaged = [&](const std::string& what) {
     host.ShowMessage("Picture \"" + fileName + "\" is damaged: " + what + ".");
@@ -61,14 +62,14 @@ bool TSprGenerator::LoadPictureBytes(const std::vector<uint8_t>& bytes, const st
   h.YPelsPerMeter = in.I32();
   h.ColoursUsed = in.U32();
   h.ColoursImportant = in.U32();
-  if (in.Failed())
-    return damaged("it ends inside its headers (" + std::to_string(bytes.size()) + " bytes)");
+  if (in.Failed()) return damaged("it ends inside its headers (" + std::to_string(bytes.size()) + " bytes)");
   // Run-length and other compressed data are not rows of indices; an older or a larger
   // palette layout is not the 256-colour form either.
   if (h.BitCount != 8 || h.Compression != BmpUncompressed || h.InfoSize < BmpInfoSize || h.ColoursUsed > 256)
     return notBmp256();
   if (h.Width <= 0 || h.Height == 0)
-    return damaged("its size " + std::to_string(h.Width) + " x " + std::to_string(h.Height) + " holds no pixels");
+    return damaged("its size " + std::to_string(h.Width) + " x " + std::to_string(h.Height) +
+                   " holds no pixels");
   h.DataOffset = BmpHeaderSize;
 
   // The palette follows the info header, whatever version it is.

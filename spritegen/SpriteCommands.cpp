@@ -99,7 +99,8 @@ bool ProcessSprite2(Workspace& workspace, PickTarget target, int obstacleWidth, 
       break;
     }
     case PickTarget::Obstacle:
-      tileset->CopyPictureBlock(*workspace.CurrentMap, picture, obstacleWidth, obstacleHeight, workspace.host);
+      tileset->CopyPictureBlock(*workspace.CurrentMap, picture, obstacleWidth, obstacleHeight,
+                                workspace.host);
       break;
   }
   return true;

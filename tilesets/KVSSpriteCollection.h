@@ -61,7 +61,7 @@ struct TilesetHit {
 };
 
 // Gaps and sizes of the tileset picture.
-constexpr int TilesetCellPitch = 65;     // 64-pixel tiles one pixel apart
+constexpr int TilesetCellPitch = 65;  // 64-pixel tiles one pixel apart
 constexpr int TilesetPictureMinWidth = 195;
 constexpr int TilesetObstacleGap = 2;
 
@@ -140,7 +140,8 @@ class TKVSSpriteCollection {
   std::optional<Picture8> RenderEditor(bool showPassability) const;
   // RenderEditor saved as programDir + "CurObtacle.bmp". False with nothing written when the
   // workspace is empty, or with error set when the file cannot be written.
-  bool SaveEditorToFile(bool showPassability, const std::string& programDir, std::string* error = nullptr) const;
+  bool SaveEditorToFile(bool showPassability, const std::string& programDir,
+                        std::string* error = nullptr) const;
 };
 
 inline const char* const EditorFileName = "CurObtacle.bmp";

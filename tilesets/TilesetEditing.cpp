@@ -237,8 +237,8 @@ std::optional<ReportTable> TKVSSpriteBase::EqualSpritesReport() const {
             for (const TSRCBitmap& sprite : *Items[k]->SpriteList(other))
               if (sprite.Kind == SpriteKindPicture && sprite.Tile.Pixels == sprites[j].Tile.Pixels) ++equal;
           if (equal > 0)
-            table.Rows.push_back({Items[i]->Name + ListCaption[list] + std::to_string(j) + " = " + Items[k]->Name +
-                                  " " + std::to_string(equal) + " times"});
+            table.Rows.push_back({Items[i]->Name + ListCaption[list] + std::to_string(j) + " = " +
+                                  Items[k]->Name + " " + std::to_string(equal) + " times"});
         }
       }
     }

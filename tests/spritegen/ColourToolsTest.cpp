@@ -62,8 +62,10 @@ TEST(ColourTools, ShowColourStatisticsRows) {
   ASSERT_EQ(table.Columns.size(), 1u);
   EXPECT_EQ(table.Columns[0].Title, "");
   EXPECT_EQ(table.Columns[0].Width, 200);
-  const std::vector<std::vector<std::string>> rows = {
-      {"Цвет №3 - 1984 пикселов"}, {"Цвет №7 - 2048 пикселов"}, {"Цвет №9 - 1 пикселов"}, {"Цвет №200 - 63 пикселов"}};
+  const std::vector<std::vector<std::string>> rows = {{"Цвет №3 - 1984 пикселов"},
+                                                      {"Цвет №7 - 2048 пикселов"},
+                                                      {"Цвет №9 - 1 пикселов"},
+                                                      {"Цвет №200 - 63 пикселов"}};
   EXPECT_EQ(table.Rows, rows);
 }
 

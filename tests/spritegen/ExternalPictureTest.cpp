@@ -198,7 +198,8 @@ TEST(ExternalPicture, ColoursSimilar) {
   const Case cases[] = {{0, 0, true},     {0, 12, true},    {13, 0, false},  {100, 95, true},
                         {95, 100, true},  {100, 94, false}, {98, 100, true}, {102, 100, true},
                         {255, 243, true}, {255, 242, false}};
-  for (const Case& c : cases) EXPECT_EQ(ColoursSimilar(c.a, c.b, 0.05), c.similar) << int(c.a) << ", " << int(c.b);
+  for (const Case& c : cases)
+    EXPECT_EQ(ColoursSimilar(c.a, c.b, 0.05), c.similar) << int(c.a) << ", " << int(c.b);
 }
 
 TEST(ExternalPicture, FitToPaletteExactNearAndFree) {
@@ -266,8 +267,8 @@ TEST(ExternalPicture, CutWindow) {
   g.Source.Passability = PassWater;
   ASSERT_TRUE(g.CutWindow(0, 0, host));
   EXPECT_TRUE(host.Messages.empty());
-  EXPECT_EQ(g.Source.At(0, 5), 5);   // row 0, column 5: pixel (5, 0)
-  EXPECT_EQ(g.Source.At(3, 0), 6);   // row 3, column 0: pixel (0, 3)
+  EXPECT_EQ(g.Source.At(0, 5), 5);  // row 0, column 5: pixel (5, 0)
+  EXPECT_EQ(g.Source.At(3, 0), 6);  // row 3, column 0: pixel (0, 3)
   EXPECT_EQ(g.Source.Passability, PassWater);
   const TileRecord cut = g.Source;
   for (const TPoint at : {MakePoint(1, 0), MakePoint(0, 1), MakePoint(-1, 0), MakePoint(0, -64)}) {
@@ -284,7 +285,8 @@ TEST(ExternalPicture, LoadExtPicNeedsAMapAndDropsAFailedFit) {
   RecordingHost host;
   Workspace ws(host, dir.Path());
   ASSERT_TRUE(WriteFileAtomic(dir.File("few.bmp"), squareBmp(64, [](int x, int) { return uint8_t(x % 8); })));
-  ASSERT_TRUE(WriteFileAtomic(dir.File("many.bmp"), squareBmp(64, [](int x, int y) { return uint8_t(x + 64 * (y % 4)); })));
+  ASSERT_TRUE(WriteFileAtomic(dir.File("many.bmp"),
+                              squareBmp(64, [](int x, int y) { return uint8_t(x + 64 * (y % 4)); })));
   EXPECT_FALSE(LoadExtPic(ws, dir.File("few.bmp")));
   EXPECT_EQ(host.Messages, std::vector<std::string>{OpenMapFirstMessage});
   EXPECT_FALSE(ws.ExtPicGenerator);
@@ -312,7 +314,8 @@ TEST(ExternalPicture, ProcessSprite2TakesTheWindowToItsTarget) {
   ws.TilesetBase = std::make_unique<TKVSSpriteBase>();
   ws.ExtPicGenerator = std::make_unique<TSprGenerator>();
   TSprGenerator& picture = *ws.ExtPicGenerator;
-  holdPicture(picture, 128, 128, [](int x, int y) { return static_cast<uint8_t>(1 + x / 64 + 2 * (y / 64)); });
+  holdPicture(picture, 128, 128,
+              [](int x, int y) { return static_cast<uint8_t>(1 + x / 64 + 2 * (y / 64)); });
   picture.Palette[1] = PaletteEntry{9, 9, 9, 0};
   ASSERT_TRUE(picture.CutWindow(64, 0, host));
 

@@ -237,7 +237,8 @@ TEST(ObstacleEditor, RenderEditorFramesAndPalette) {
   }
   EXPECT_EQ(framed->At(65, 30), 101);
   EXPECT_EQ(framed->At(90, 1), 101);
-  const PaletteEntry replaced[5] = {{128, 128, 128, 0}, {0, 128, 0, 0}, {255, 0, 0, 0}, {128, 0, 0, 0}, {0, 0, 255, 0}};
+  const PaletteEntry replaced[5] = {
+      {128, 128, 128, 0}, {0, 128, 0, 0}, {255, 0, 0, 0}, {128, 0, 0, 0}, {0, 0, 255, 0}};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(framed->Colours[i], replaced[i]) << i;
   EXPECT_EQ(framed->Colours[5], t.Palette[5]);
 }

@@ -15,7 +15,8 @@ void loadMap(MaxMap& map) {
   map.Width = map.Height = MapSide;
   TileRecord tile;
   AddTile(map, tile);
-  for (int i = 0; i < 256; ++i) map.Palette[i] = PaletteEntry{static_cast<uint8_t>(255 - i), 7, static_cast<uint8_t>(i), 0};
+  for (int i = 0; i < 256; ++i)
+    map.Palette[i] = PaletteEntry{static_cast<uint8_t>(255 - i), 7, static_cast<uint8_t>(i), 0};
   map.BuildCells();
   map.Loaded = true;
 }
@@ -69,8 +70,8 @@ TEST(TilesetEditing, ColourPacksGrowFromSingleColours) {
   EXPECT_EQ(t->Water[0].Colours, (std::vector<uint8_t>{0, 4, 5, 6}));
   EXPECT_EQ(t->Water[0].Counts, (std::vector<uint16_t>{1, 4000, 4000, 4000}));
   ASSERT_TRUE(rows);
-  EXPECT_EQ(rows->Rows, (std::vector<std::vector<std::string>>{{"Цвет №0 - 4095 пикселов"},
-                                                              {"Цвет №5 - 1 пикселов"}}));
+  EXPECT_EQ(rows->Rows,
+            (std::vector<std::vector<std::string>>{{"Цвет №0 - 4095 пикселов"}, {"Цвет №5 - 1 пикселов"}}));
 }
 
 TEST(TilesetEditing, AppendingToAnEmptyListStartsAPack) {
@@ -307,8 +308,8 @@ TEST(TilesetEditing, EqualSpritesReport) {
   EXPECT_EQ(report->Columns[0].Title, "SpriteCollections");
   EXPECT_EQ(report->Columns[0].Width, 200);
   const std::vector<std::vector<std::string>> expected = {
-      {"A Land #0 = B 1 times"}, {"A Land #0 = C 2 times"}, {"C Land #2 = A 1 times"},
-      {"C Land #2 = B 1 times"}, {"B Water #1 = A 1 times"}, {"B Water #1 = C 2 times"},
+      {"A Land #0 = B 1 times"},  {"A Land #0 = C 2 times"},  {"C Land #2 = A 1 times"},
+      {"C Land #2 = B 1 times"},  {"B Water #1 = A 1 times"}, {"B Water #1 = C 2 times"},
       {"C Beach #2 = A 1 times"}, {"C Beach #2 = B 1 times"},
   };
   EXPECT_EQ(report->Rows, expected);
