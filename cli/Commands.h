@@ -17,6 +17,10 @@ struct CliCommand {
 const std::vector<CliCommand>& AllCommands();
 
 int RunInfoCommand(CliContext& context, const CommandArgs& args);
+int RunRenderCommand(CliContext& context, const CommandArgs& args);
+int RunStatsCommand(CliContext& context, const CommandArgs& args);
+int RunConvertCommand(CliContext& context, const CommandArgs& args);
+int RunLayoutCommand(CliContext& context, const CommandArgs& args);
 int RunTilesetsCommand(CliContext& context, const CommandArgs& args);
 int RunTechnoDemoCommand(CliContext& context, const CommandArgs& args);
 int RunWriteDefaultTilesetCommand(CliContext& context, const CommandArgs& args);

@@ -1,7 +1,259 @@
-// The map generator context (placeholder until it is built).
+// The map generator context: the prepared random geometry of every mode, the land/water
+// layout grid, the compiled map, the manual-paint strokes and the cache index.
 #pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/TolmTypes.h"
+#include "generator/GeneratorSettings.h"
+#include "platform/Picture8.h"
+
+class Host;
+class RatioTable;
+struct RandomSources;
+class TKVSSpriteBase;
+class TKVSSpriteCollection;
+
+// One point of a stripe; every point but the first carries exactly one jitter point.
+struct tstrp {
+  int32_t x = 0;
+  int32_t y = 0;
+  std::vector<TPoint> jitter;
+};
+
+// One stripe: its start point and its points.
+struct tstripes {
+  int32_t x = 0;
+  int32_t y = 0;
+  std::vector<tstrp> points;
+};
+
+constexpr int IslandDegrees = 361;
+
+// One island-shaped stamp: centre in scale-1 map cells, radius in percent (10..100) per degree.
+struct tisland {
+  int32_t x = 0;
+  int32_t y = 0;
+  std::array<uint8_t, IslandDegrees> radii{};
+};
+
+constexpr int KeySide = 16;
+constexpr int KeySize = KeySide * KeySide;
+constexpr int ContextSide = 32;
+constexpr int ContextSize = ContextSide * ContextSide;
+
+// One tile of the compiled map.
+struct genmapitem {
+  std::array<uint8_t, KeySize> key{};          // byte i*16 + j: layout cell x offset i, y offset j
+  std::array<uint8_t, ContextSize> context{};  // byte i*32 + j; all zero unless sprite-generated
+  TileRecord bitmap;                           // the picture the map shows
+  TileRecord shape;                            // the class pattern it was painted from
+  uint8_t pass = 0;                            // 0 land, 1 water, 2 coast, 3 blocked
+  std::string name;                            // used only by the clone-map writer
+};
+
+// One entry of the generation cache index.
+struct tcacheitem {
+  std::array<uint8_t, KeySize> key{};
+  std::vector<TileRecord> tile;  // 0 or 1 records: the class pattern, read on first use
+  int32_t offset = 0;            // position of the record in the cache file
+  // Used only by the clone-map writer when it borrows the list.
+  std::string name;
+  uint8_t option1 = 0;
+  uint8_t option2 = 0;
+  uint8_t option3 = 0;
+};
+
+// The layout's cell codes for the two drawing modes of the primitives.
+enum : uint8_t { ModeLand = 0, ModeWater = 1 };
+
+// Result of one layout build that the page must reflect.
+struct LayoutBuildResult {
+  // A diagonal mirror on a non-square map: the page's mirror choice becomes "OFF".
+  bool MirrorSwitchedOff = false;
+  // The savefile of the savefile mode was rejected (message shown through Host).
+  bool SavefileRejected = false;
+};
+
+// Land, water, coast and blocked colours of a tileset, as palette indices.
+std::array<uint8_t, 4> TilesetClassColours(const TKVSSpriteCollection& tileset);
+
+// The savefile's 112 x 112 cell types read from byte 224 on, mapped to layout codes
+// (index row * 112 + column); nullopt with error when the file is too short.
+constexpr int SavefileSide = 112;
+constexpr size_t SavefileCellOffset = 224;
+constexpr size_t SavefileMinimumSize = SavefileCellOffset + SavefileSide * SavefileSide;
+std::optional<std::vector<uint8_t>> ReadSavefileCodes(const std::vector<uint8_t>& bytes,
+                                                      const std::string& fileName, std::string* error);
+
+class DiscUnion;
 
 class TMapGenerator {
  public:
-  virtual ~TMapGenerator() = default;
+  // --- fields in their declared order ---
+  std::vector<tcacheitem> CacheIndex;
+  bool CacheLoaded = false;
+  TKVSSpriteCollection* Tileset = nullptr;  // set only while Compile runs
+  std::vector<tstripes> Stripes;
+  int32_t StripeLengthMax = 0;
+  int32_t StripeLength = 0;
+  int32_t BrushRadius = 0;
+  int32_t StripesMax = 0;
+  int32_t StripesCount = 0;
+  std::vector<TPoint> Balls;
+  uint16_t BallRadius = 0;
+  int32_t BallsMax = 0;
+  int32_t BallsCount = 0;
+  std::vector<tisland> Islands;
+  uint16_t IslandSize = 0;
+  int32_t IslandsMax = 0;
+  int32_t IslandsCount = 0;
+  std::vector<tisland> LakeIslands;
+  std::vector<tisland> Lakes;
+  uint16_t LakeIslandSize = 0;
+  uint16_t LakeSize = 0;
+  int32_t LakeIslandsMax = 0;
+  int32_t LakesMax = 0;
+  int32_t LakeIslandsCount = 0;
+  int32_t LakesCount = 0;
+  std::vector<tisland> CrossIslands;  // 0..3 corner islands, 4 onwards arm segments
+  uint16_t CrossWidth = 0;
+  uint16_t CornerIslandSize = 0;
+  int32_t CrossSize = 0;
+  int32_t SpiralWidth = 0;
+  int32_t SpiralStep = 0;
+  int32_t CornerSquare = 0;
+  int32_t SwampSetting = 0;
+  int32_t ChessCell = 0;
+  uint16_t MapWidth = 0;
+  uint16_t MapHeight = 0;
+  uint16_t LayoutWidth = 0;   // MapWidth + 2
+  uint16_t LayoutHeight = 0;  // MapHeight + 2
+  TPalette MapPalette{};
+  std::optional<Picture8> PreviewPicture;
+  int32_t SeedIndex = 0;
+  std::vector<genmapitem> MapTiles;
+  std::vector<int32_t> TileUsage;
+  std::vector<TPoint> StrokePoints;  // scale-1 map cells
+  std::vector<uint8_t> StrokeModes;  // 0 land, 1 water
+  std::vector<uint8_t> StrokeWidths;
+  std::vector<uint8_t> LayoutGrid;      // [x][y]: x * (GridM() + 1) + y
+  std::vector<uint16_t> TileIndexGrid;  // [row][column]: row * MapWidth + column
+  std::vector<uint8_t> MinimapColours;  // indexed like TileIndexGrid
+  std::vector<uint8_t> Brush;           // [i][j]: i * (2R + 1) + j; 0 inside the disc
+  bool ObstaclesOn = false;
+  bool ObstacleRing = false;
+  bool ObstacleEverywhere = false;
+  uint16_t ObstacleAmount = 0;
+  bool LowQuality = false;
+  bool VeryLowQuality = false;
+  bool HighQuality = false;
+  bool NonFlatBeach = false;
+  bool ColouredPreview = true;
+  bool Stopped = true;
+  bool FlatMinimap = false;
+  bool AddText = false;
+  std::string SavefileName;
+  std::string MapText;
+  std::vector<uint8_t> TextBuffer;  // [x][y]: x * TextBufferHeight + y
+  int32_t TextBufferWidth = 0;
+  int32_t TextBufferHeight = 0;
+  TileRecord ScratchTile;
+  uint8_t GridScale = 1;
+
+  // --- list sizes ---
+  int32_t CacheHigh() const { return static_cast<int32_t>(CacheIndex.size()) - 1; }
+  int32_t MapTilesHigh() const { return static_cast<int32_t>(MapTiles.size()) - 1; }
+  int32_t StrokesHigh() const { return static_cast<int32_t>(StrokePoints.size()) - 1; }
+
+  // --- grid helpers ---
+  // Largest x and y of LayoutGrid at its scale.
+  int GridN() const { return LayoutWidth * GridScale; }
+  int GridM() const { return LayoutHeight * GridScale; }
+  uint8_t& Cell(int x, int y) { return LayoutGrid[static_cast<size_t>(x) * (GridM() + 1) + y]; }
+  uint8_t Cell(int x, int y) const { return LayoutGrid[static_cast<size_t>(x) * (GridM() + 1) + y]; }
+  uint16_t& TileIndexAt(int row, int column) {
+    return TileIndexGrid[static_cast<size_t>(row) * MapWidth + column];
+  }
+  uint16_t TileIndexAt(int row, int column) const {
+    return TileIndexGrid[static_cast<size_t>(row) * MapWidth + column];
+  }
+  uint8_t& MinimapAt(int row, int column) {
+    return MinimapColours[static_cast<size_t>(row) * MapWidth + column];
+  }
+  uint8_t MinimapAt(int row, int column) const {
+    return MinimapColours[static_cast<size_t>(row) * MapWidth + column];
+  }
+  uint8_t BrushAt(int i, int j) const { return Brush[static_cast<size_t>(i) * (2 * BrushRadius + 1) + j]; }
+  uint8_t& TextAt(int x, int y) { return TextBuffer[static_cast<size_t>(x) * TextBufferHeight + y]; }
+
+  // --- operations ---
+  TMapGenerator();
+  virtual ~TMapGenerator();
+  TMapGenerator(const TMapGenerator&) = delete;
+  TMapGenerator& operator=(const TMapGenerator&) = delete;
+
+  // A new context with the start values.
+  static std::unique_ptr<TMapGenerator> Create();
+  // Reseeds SystemRandom from the host's clock and returns a seed index in 1..13332.
+  static int32_t NewSeedIndex(RandomSources& random, Host& host);
+
+  // Records a manual-paint point from a pixel position on the preview picture.
+  void AddStroke(int32_t x, int32_t y, uint8_t mode, uint8_t penWidth);
+  // Forgets every stroke (the page's "Reset").
+  void ClearStrokes();
+
+  // New geometry for the settings' maxima from seedIndex (a new one from NewSeedIndex when
+  // absent or outside 1..13332), then the layout at scale 1.
+  LayoutBuildResult Prepare(const GeneratorSettings& settings, RandomSources& random, Host& host,
+                            std::optional<int> seedIndex = std::nullopt);
+  // Rebuilds LayoutGrid at the scale (0 counts as 1, clamped to 16) from the prepared
+  // geometry and the settings' positions, then the effects.
+  LayoutBuildResult BuildLayout(int scale, const GeneratorSettings& settings, RatioTable& table, Host& host);
+
+  // The layout as the preview BMP (2 x 2 pixels per cell, 256 colours) drawn with the paint
+  // tileset of the base; empty when there is no tileset. Also fills PreviewPicture.
+  std::vector<uint8_t> PreviewBmpBytes(const TKVSSpriteBase* base);
+  // PreviewPicture after drawing it; nullptr when there is no tileset.
+  const Picture8* PreviewBitmap(const TKVSSpriteBase* base);
+
+  // --- primitives at the current scale ---
+  void MakeBrush(int32_t radius);
+  void Stamp(TPoint p, int32_t radius, uint8_t mode);
+  void DrawIsland(const tisland& island, int32_t size, uint8_t mode);
+  void FillSquare(TPoint p, int32_t side, uint8_t mode);
+  // Stamps of one radius and mode at many points, at a cost in proportion to the area they
+  // cover; the grid equals stamping every point in turn.
+  void StampAll(const std::vector<TPoint>& points, int32_t radius, uint8_t mode);
+
+ private:
+  void prepareStripes(RatioTable& table);
+  void prepareCross(RatioTable& table, int crossMax);
+  void prepareIslands(RatioTable& table, std::vector<tisland>& list, int count);
+  void prepareBalls(RatioTable& table, int ballsMax);
+
+  bool savefileStep(const GeneratorSettings& settings, Host& host);
+  void crossStep(const GeneratorSettings& settings);
+  void spiralStep(const GeneratorSettings& settings);
+  void startSquares(int size);
+  void swampStep(const GeneratorSettings& settings, RatioTable& table);
+  void chessStep(const GeneratorSettings& settings);
+  void lakesStep(const GeneratorSettings& settings);
+  void islandsStep(const GeneratorSettings& settings);
+  void billiardsStep(const GeneratorSettings& settings);
+  void stripesStep(const GeneratorSettings& settings);
+  void addIslandPoints(const tisland& island, int32_t size, DiscUnion& discs) const;
+
+  void roughenBeach(RatioTable& table);
+  void manualPaint();
+  void mirror(MirrorEffect effect);
+  void lowerQuality(int block);
+  void negative();
+
+  std::unique_ptr<DiscUnion> discs_;  // scratch of StampAll and DrawIsland
 };

@@ -1,0 +1,107 @@
+// shoreline-cli layout: builds the land/water layout of the generator and writes its preview
+// picture or its raw grid.
+#include <ostream>
+
+#include "Commands.h"
+#include "GeneratorOptions.h"
+#include "common/RandomSources.h"
+#include "generator/TolmMapGenerator.h"
+#include "platform/ByteStream.h"
+#include "platform/Files.h"
+#include "platform/Png8.h"
+#include "tilesets/KVSSpriteCollection.h"
+
+namespace {
+
+void printLayoutHelp(std::ostream& out) {
+  out << "Usage: shoreline-cli layout [generator options] [--scale S] -o FILE\n"
+         "Builds the generator's land/water layout and writes it:\n"
+         "  FILE.bmp   the preview picture (2 x 2 pixels per layout cell, 256 colours)\n"
+         "  FILE.grid  the raw layout grid: \"SLGRID1\" and a zero byte, the int32 number of x and\n"
+         "             of y values, then one byte per cell with x as the outer index\n"
+         "             (0 land, 1 water, 2 coast)\n"
+         "  FILE.png   the same preview picture as a paletted PNG\n"
+         "Prints the seed index and the map code of what it made; --code CODE builds it again.\n"
+         "  --scale S  layout cells per map cell, 1..16 (start 1)\n"
+         "  -o FILE    the output file\n\n"
+      << GeneratorOptionsHelp();
+}
+
+bool endsWith(const std::string& text, const std::string& tail) {
+  if (text.size() < tail.size()) return false;
+  for (size_t i = 0; i < tail.size(); ++i) {
+    char c = text[text.size() - tail.size() + i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != tail[i]) return false;
+  }
+  return true;
+}
+
+std::vector<uint8_t> gridBytes(const TMapGenerator& g) {
+  ByteWriter out;
+  out.Text("SLGRID1");
+  out.U8(0);
+  out.I32(g.GridN() + 1);
+  out.I32(g.GridM() + 1);
+  out.Bytes(g.LayoutGrid);
+  return std::move(out.Buffer());
+}
+
+}  // namespace
+
+int RunLayoutCommand(CliContext& context, const CommandArgs& args) {
+  GeneratorOptions options;
+  int scale = 1;
+  std::string outPath;
+  ArgCursor cursor(args);
+  while (!cursor.Done()) {
+    const std::string arg = cursor.Next();
+    if (IsHelp(arg)) {
+      printLayoutHelp(context.out);
+      return ExitOk;
+    }
+    if (ParseGeneratorOption(arg, cursor, options)) continue;
+    if (arg == "--scale")
+      scale = cursor.IntValue(arg, 1, 16);
+    else if (arg == "-o")
+      outPath = cursor.Value(arg);
+    else
+      throw UsageError("unknown option \"" + arg + "\" (--help lists the options)");
+  }
+  if (outPath.empty()) throw UsageError("-o FILE is required (FILE.bmp, FILE.png or FILE.grid)");
+  const bool png = endsWith(outPath, ".png");
+  const bool bmp = png || endsWith(outPath, ".bmp"), grid = endsWith(outPath, ".grid");
+  if (!bmp && !grid) throw UsageError("-o: \"" + outPath + "\" must end in .bmp, .png or .grid");
+  CheckGeneratorOptions(options);
+
+  TKVSSpriteBase base;
+  if (bmp) LoadTilesetsFor(base, options, TilesetFolder(options, context.programDir), "layout", context.err);
+
+  RandomSources random;
+  TMapGenerator generator;
+  GeneratorSettings settings = options.Settings;
+  if (generator.Prepare(settings, random, context.host, options.SeedIndex).MirrorSwitchedOff)
+    settings.Mirror = MirrorEffect::Off;  // as the page turns the mirror off
+  if (scale != 1) generator.BuildLayout(scale, settings, random.Table, context.host);
+
+  std::vector<uint8_t> bytes;
+  if (bmp) {
+    bytes = generator.PreviewBmpBytes(&base);
+    if (bytes.empty()) throw RejectedError("there is no tileset to draw the preview with");
+    if (png) {
+      std::string error;
+      const std::optional<Picture8> picture = DecodeBmp8(bytes, &error);
+      if (picture) bytes = EncodePng8(*picture, &error);
+      if (!picture || bytes.empty()) throw RejectedError("cannot make the PNG of the preview: " + error);
+    }
+  } else {
+    bytes = gridBytes(generator);
+  }
+  std::string error;
+  if (!WriteFileAtomic(outPath, bytes, &error))
+    throw RejectedError("cannot write \"" + outPath + "\": " + error);
+  context.out << "seed index: " << generator.SeedIndex << "\n"
+              << "map code: " << EncodeMapCode(settings, generator.SeedIndex) << "\n"
+              << "layout written to " << outPath << "\n";
+  return ExitOk;
+}

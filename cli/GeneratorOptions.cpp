@@ -1,0 +1,155 @@
+#include "GeneratorOptions.h"
+
+#include <ostream>
+
+#include "generator/TolmMapGenerator.h"
+#include "platform/Files.h"
+#include "tilesets/KVSSpriteCollection.h"
+
+namespace {
+template <typename E>
+std::string names(int count, const char* (*name)(E)) {
+  std::string out;
+  for (int i = 0; i < count; ++i) {
+    if (i) out += '|';
+    out += name(static_cast<E>(i));
+  }
+  return out;
+}
+}  // namespace
+
+bool ParseGeneratorOption(const std::string& arg, ArgCursor& cursor, GeneratorOptions& options) {
+  GeneratorSettings& s = options.Settings;
+  if (arg == "--mode") {
+    const std::string value = cursor.Value(arg);
+    const auto mode = ModeFromName(value);
+    if (!mode)
+      throw UsageError("--mode: unknown mode \"" + value + "\" (" + names(GeneratorModeCount, ModeName) +
+                       ")");
+    s.Mode = *mode;
+  } else if (arg == "--savefile") {
+    s.SavefilePath = cursor.Value(arg);
+  } else if (arg == "--set") {
+    const std::string value = cursor.Value(arg);
+    const size_t eq = value.find('=');
+    if (eq == std::string::npos) throw UsageError("--set needs KEY=VALUE, not \"" + value + "\"");
+    const std::string key = value.substr(0, eq), number = value.substr(eq + 1);
+    if (key == "map.width" || key == "map.height") {
+      (key == "map.width" ? s.MapWidth : s.MapHeight) =
+          ParseIntInRange("--set " + key, number, MapSideLow, MapSideHigh);
+      return true;
+    }
+    const bool isMax = key.size() > 4 && key.compare(key.size() - 4, 4, ".max") == 0;
+    const SliderInfo* info = FindSlider(isMax ? key.substr(0, key.size() - 4) : key);
+    if (!info) throw UsageError("--set: unknown key \"" + key + "\" (--help lists them)");
+    SliderSetting& slider = s.*info->Member;
+    const int v = ParseIntInRange("--set " + key, number, info->Low, isMax ? info->High : slider.Maximum);
+    if (isMax) {
+      slider.Maximum = v;
+      if (slider.Position > v) slider.Position = v;
+    } else {
+      slider.Position = v;
+    }
+  } else if (arg == "--mirror") {
+    const std::string value = cursor.Value(arg);
+    const auto mirror = MirrorFromName(value);
+    if (!mirror)
+      throw UsageError("--mirror: unknown mirror \"" + value + "\" (" + names(MirrorEffectCount, MirrorName) +
+                       ")");
+    s.Mirror = *mirror;
+  } else if (arg == "--negative") {
+    s.Negative = true;
+  } else if (arg == "--rough-beach") {
+    s.NonFlatBeach = true;
+  } else if (arg == "--quality") {
+    const std::string value = cursor.Value(arg);
+    const auto quality = QualityFromName(value);
+    if (!quality)
+      throw UsageError("--quality: unknown quality \"" + value + "\" (" +
+                       names(BeachQualityCount, QualityName) + ")");
+    s.Quality = *quality;
+  } else if (arg == "--colored-preview") {
+    s.ColouredPreview = true;
+  } else if (arg == "--plain-preview") {
+    s.ColouredPreview = false;
+  } else if (arg == "--tileset") {
+    options.TilesetName = cursor.Value(arg);
+  } else if (arg == "--dir") {
+    options.Dir = cursor.Value(arg);
+  } else if (arg == "--seed") {
+    options.SeedIndex = cursor.IntValue(arg, SeedIndexLow, SeedIndexHigh);
+  } else if (arg == "--code") {
+    const std::string code = cursor.Value(arg);
+    std::string error;
+    const auto decoded = DecodeMapCode(code, &error);
+    if (!decoded) throw UsageError("--code: " + error);
+    s = decoded->Settings;
+    options.SeedIndex = decoded->SeedIndex;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+std::string GeneratorOptionsHelp() {
+  std::string out =
+      "Generator options (later options override earlier ones, and --code):\n"
+      "  --mode MODE            " +
+      names(GeneratorModeCount, ModeName) +
+      " (start: stripes)\n"
+      "  --savefile PATH        the M.A.X. saved game (\".hot\") of --mode savefile\n"
+      "  --set KEY=VALUE        a slider position; KEY.max=VALUE its maximum (geometry is drawn for it)\n";
+  for (const SliderInfo& info : SliderTable()) {
+    std::string key = info.Key;
+    key.resize(std::max<size_t>(key.size(), 20), ' ');
+    out += "      " + key + " " + std::to_string(info.Low) + ".." + std::to_string(info.High) + ", start " +
+           std::to_string(info.Start) + "  (\"" + info.Caption + "\")\n";
+  }
+  out += "      map.width, map.height 1..112, start 112 (diagonal mirrors need a square map)\n";
+  out += "  --mirror MIRROR        " + names(MirrorEffectCount, MirrorName) + " (start: off)\n";
+  out +=
+      "  --negative             swap land and water\n"
+      "  --rough-beach          roughen the beach (not in swamp and billiards)\n"
+      "  --quality QUALITY      " +
+      names(BeachQualityCount, QualityName) +
+      " (start: normal)\n"
+      "  --colored-preview      preview in the tileset's colours (start)\n"
+      "  --plain-preview        preview in plain green, blue and grey\n"
+      "  --tileset NAME         the tileset to use (start: the current one)\n"
+      "  --dir DIR              folder of the tileset files (start: the program folder)\n"
+      "  --seed N               seed index 1..13332 (start: a new one from the clock)\n"
+      "  --code CODE            a map code printed by an earlier run: its seed and settings\n";
+  return out;
+}
+
+void CheckGeneratorOptions(const GeneratorOptions& options) {
+  const GeneratorSettings& s = options.Settings;
+  const std::string problem = ValidateSettings(s);
+  if (!problem.empty()) throw UsageError(problem);
+  if (s.Mode != GeneratorMode::Savefile) return;
+  if (s.SavefilePath.empty()) throw UsageError("--mode savefile needs --savefile PATH");
+  const auto bytes = ReadWholeFile(ResolveCaseInsensitive(s.SavefilePath));
+  if (!bytes) throw RejectedError("cannot read the savefile \"" + s.SavefilePath + "\"");
+  std::string error;
+  if (!ReadSavefileCodes(*bytes, s.SavefilePath, &error)) throw RejectedError(error);
+}
+
+std::string TilesetFolder(const GeneratorOptions& options, const std::string& programDir) {
+  const std::string dir = WithTrailingSeparator(options.Dir.empty() ? programDir : options.Dir);
+  if (!DirectoryExists(dir)) throw RejectedError("folder \"" + dir + "\" does not exist");
+  return dir;
+}
+
+void LoadTilesetsFor(TKVSSpriteBase& base, const GeneratorOptions& options, const std::string& folder,
+                     const std::string& command, std::ostream& err) {
+  std::vector<std::string> problems;
+  base.Create(folder, &problems);
+  for (const std::string& problem : problems) err << command << ": " << problem << "\n";
+  if (options.TilesetName.empty()) return;
+  for (const auto& item : base.Items)
+    if (item->Name == options.TilesetName) {
+      base.Current = item.get();
+      return;
+    }
+  throw RejectedError("there is no tileset named \"" + options.TilesetName + "\" in \"" + folder + "\"");
+}

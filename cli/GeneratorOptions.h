@@ -1,0 +1,39 @@
+// The generator options shared by the commands that build a layout (layout, generate): mode,
+// sliders, mirror, effects, tileset, seed and map code.
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "CliSupport.h"
+#include "generator/GeneratorSettings.h"
+
+class TKVSSpriteBase;
+class TKVSSpriteCollection;
+
+struct GeneratorOptions {
+  GeneratorSettings Settings;
+  std::optional<int> SeedIndex;  // none: a new one is drawn
+  std::string TilesetName;       // empty: the base's current tileset
+  std::string Dir;               // empty: the program folder
+};
+
+// When arg is a generator option, takes it (and its value from cursor) into options and
+// returns true; false for any other argument. Bad values are usage errors naming the option.
+bool ParseGeneratorOption(const std::string& arg, ArgCursor& cursor, GeneratorOptions& options);
+
+// The help lines of every generator option, with ranges and start values.
+std::string GeneratorOptionsHelp();
+
+// Rejects settings a build cannot use: a value outside its range (usage error) or a savefile
+// mode without a readable, long enough savefile (rejected, naming the file).
+void CheckGeneratorOptions(const GeneratorOptions& options);
+
+// The folder of the tilesets: --dir or the program folder, with its separator; rejected when
+// it does not exist.
+std::string TilesetFolder(const GeneratorOptions& options, const std::string& programDir);
+// Loads the tilesets of the folder into base (problems go to err, prefixed with the command)
+// and makes the --tileset one current; rejected when there is no tileset of that name.
+void LoadTilesetsFor(TKVSSpriteBase& base, const GeneratorOptions& options, const std::string& folder,
+                     const std::string& command, std::ostream& err);

@@ -1,0 +1,23 @@
+// Map code decoding on arbitrary text: either a clear error or settings that encode back to a
+// code decoding to the same settings.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "generator/GeneratorSettings.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string code(reinterpret_cast<const char*>(data), size);
+  std::string error;
+  const auto decoded = DecodeMapCode(code, &error);
+  if (!decoded) {
+    if (error.empty()) std::abort();
+    return 0;
+  }
+  if (!ValidateSettings(decoded->Settings).empty()) std::abort();
+  const std::string again = EncodeMapCode(decoded->Settings, decoded->SeedIndex);
+  const auto redecoded = DecodeMapCode(again, &error);
+  if (!redecoded || !(redecoded->Settings == decoded->Settings) || redecoded->SeedIndex != decoded->SeedIndex)
+    std::abort();
+  return 0;
+}

@@ -1,0 +1,101 @@
+#include "DiscUnion.h"
+
+#include <algorithm>
+#include <cstring>
+
+void DiscUnion::Begin(int n, int m, int r) {
+  if (!Empty()) {
+    for (int x = x0_; x <= x1_; ++x)
+      std::memset(&marks_[static_cast<size_t>(x) * extH_ + y0_], 0, y1_ - y0_ + 1);
+  }
+  x0_ = y0_ = 0;
+  x1_ = y1_ = -1;
+  const int w = n + 1 + 2 * r, h = m + 1 + 2 * r;
+  if (w != extW_ || h != extH_) {
+    extW_ = w;
+    extH_ = h;
+    marks_.assign(static_cast<size_t>(w) * h, 0);
+  }
+  n_ = n;
+  m_ = m;
+  if (r != r_ || halfWidth_.empty()) {
+    r_ = r;
+    halfWidth_.assign(r + 1, 0);
+    int i = r;
+    for (int d = 0; d <= r; ++d) {
+      while (i > 0 && static_cast<int64_t>(i) * i + static_cast<int64_t>(d) * d > static_cast<int64_t>(r) * r)
+        --i;
+      halfWidth_[d] = i;
+    }
+  }
+  reach_.assign(m + 1, -1);
+}
+
+void DiscUnion::Apply(uint8_t* grid, uint8_t mode) {
+  if (Empty()) return;
+  const int r = r_;
+  const uint16_t cap = static_cast<uint16_t>(r + 1);
+  // Output rows in extended x, and the range the distance passes must cover.
+  const int outLo = std::max(r, x0_ - r), outHi = std::min(n_ + r, x1_ + r);
+  if (outLo <= outHi) {
+    const int passLo = std::min(x0_, outLo), passHi = std::max(x1_, outHi);
+    const int h = y1_ - y0_ + 1;
+    const int rows = passHi - passLo + 1;
+    down_.resize(static_cast<size_t>(rows) * h);
+    up_.assign(h, cap);
+    // Distance along x to the nearest centre at or before each cell, capped at r + 1.
+    for (int X = passLo; X <= passHi; ++X) {
+      const uint8_t* mark = &marks_[static_cast<size_t>(X) * extH_ + y0_];
+      uint16_t* row = &down_[static_cast<size_t>(X - passLo) * h];
+      if (X == passLo) {
+        for (int j = 0; j < h; ++j) row[j] = mark[j] ? 0 : cap;
+      } else {
+        const uint16_t* prev = row - h;
+        for (int j = 0; j < h; ++j) {
+          const uint16_t next = static_cast<uint16_t>(std::min<int>(prev[j] + 1, cap));
+          row[j] = mark[j] ? 0 : next;
+        }
+      }
+    }
+    const int yLo = std::max(0, y0_ - 2 * r), yHi = std::min(m_, y1_);
+    for (int X = passHi; X >= passLo; --X) {
+      const uint8_t* mark = &marks_[static_cast<size_t>(X) * extH_ + y0_];
+      uint16_t* row = &down_[static_cast<size_t>(X - passLo) * h];
+      bool any = false;
+      for (int j = 0; j < h; ++j) {
+        const uint16_t next = static_cast<uint16_t>(std::min<int>(up_[j] + 1, cap));
+        up_[j] = mark[j] ? 0 : next;
+        row[j] = std::min(row[j], up_[j]);
+        any |= row[j] <= r;
+      }
+      if (!any || X < outLo || X > outHi) continue;
+      // Each centre row contributes the span its disc covers in this x; merge the spans.
+      for (int j = 0; j < h; ++j) {
+        if (row[j] > r) continue;
+        const int w = halfWidth_[row[j]];
+        const int y = y0_ + j - r;
+        int lo = y - w;
+        const int hi = y + w;
+        if (hi < 0 || lo > m_) continue;
+        if (lo < 0) lo = 0;
+        if (hi > reach_[lo]) reach_[lo] = hi;
+      }
+      uint8_t* column = grid + static_cast<size_t>(X - r) * (m_ + 1);
+      int cur = -1;
+      for (int y = yLo; y <= yHi; ++y) {
+        if (reach_[y] > cur) cur = reach_[y];
+        reach_[y] = -1;
+        if (y > cur) continue;
+        if (mode == 0) {
+          if (column[y] == 1) column[y] = 0;
+        } else {
+          column[y] = 1;
+        }
+      }
+    }
+  }
+  for (int x = x0_; x <= x1_; ++x)
+    std::memset(&marks_[static_cast<size_t>(x) * extH_ + y0_], 0, y1_ - y0_ + 1);
+  x0_ = y0_ = 0;
+  x1_ = y1_ = -1;
+}

@@ -1,0 +1,38 @@
+// The union of many equal discs on the layout grid, computed from the distance of every cell
+// to the nearest disc centre instead of by stamping each disc: the cost follows the area the
+// discs cover, not their number times the disc area.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class DiscUnion {
+ public:
+  // Starts a new set of centres for a grid with x = 0..n, y = 0..m and discs of radius r.
+  void Begin(int n, int m, int r);
+  // A disc centre; centres too far outside the grid to reach it are dropped.
+  void Add(int x, int y) {
+    const int ex = x + r_, ey = y + r_;
+    if (ex < 0 || ey < 0 || ex >= extW_ || ey >= extH_) return;
+    marks_[static_cast<size_t>(ex) * extH_ + ey] = 1;
+    if (ex < x0_) x0_ = ex;
+    if (ex > x1_) x1_ = ex;
+    if (ey < y0_) y0_ = ey;
+    if (ey > y1_) y1_ = ey;
+  }
+  bool Empty() const { return x0_ > x1_; }
+  // Applies a stamp of the mode to every cell covered by a disc: land turns water (1) into
+  // land (0), water makes the cell water. grid is indexed [x][y] with m + 1 cells per x.
+  void Apply(uint8_t* grid, uint8_t mode);
+
+ private:
+  int n_ = 0, m_ = 0, r_ = 0;
+  int extW_ = 0, extH_ = 0;  // extended by r on every side
+  int x0_ = 0, x1_ = -1, y0_ = 0, y1_ = -1;
+  std::vector<uint8_t> marks_;
+  std::vector<uint16_t> down_;
+  std::vector<uint16_t> up_;
+  std::vector<int> halfWidth_;
+  std::vector<int> reach_;
+};

@@ -1,0 +1,271 @@
+#include "GeneratorSettings.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+const char* const modeNames[GeneratorModeCount] = {"stripes", "islands", "billiards", "lakes", "chess",
+                                                   "swamp",   "empty",   "spiral",    "cross", "savefile"};
+const char* const mirrorNames[MirrorEffectCount] = {"off",       "left-right", "top-bottom", "lup-rdown",
+                                                    "ldown-rup", "leftup-all", "rightup-all"};
+const char* const qualityNames[BeachQualityCount] = {"high", "normal", "low", "very-low"};
+
+template <typename E, size_t N>
+std::optional<E> fromName(const char* const (&names)[N], const std::string& name) {
+  for (size_t i = 0; i < N; ++i)
+    if (name == names[i]) return static_cast<E>(i);
+  return std::nullopt;
+}
+
+// Whole decimal numbers only.
+std::optional<int> parseInt(const std::string& text) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  size_t i = text[0] == '-' ? 1 : 0;
+  if (i == text.size()) return std::nullopt;
+  for (size_t k = i; k < text.size(); ++k)
+    if (text[k] < '0' || text[k] > '9') return std::nullopt;
+  return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+}
+
+std::string range(int low, int high) {
+  return std::to_string(low) + ".." + std::to_string(high);
+}
+
+// Paths keep letters, digits and "./+-,"; everything else (the "_" separator, "%", "=",
+// spaces, non-ASCII bytes) becomes %XX.
+std::string encodePath(const std::string& path) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : path) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '/' ||
+        c == '+' || c == '-' || c == ',') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+std::optional<std::string> decodePath(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      out += text[i];
+      continue;
+    }
+    if (i + 2 >= text.size()) return std::nullopt;
+    const int hi = hexValue(text[i + 1]), lo = hexValue(text[i + 2]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    out += static_cast<char>(hi * 16 + lo);
+    i += 2;
+  }
+  return out;
+}
+}  // namespace
+
+const char* ModeName(GeneratorMode mode) {
+  return modeNames[static_cast<int>(mode)];
+}
+const char* MirrorName(MirrorEffect mirror) {
+  return mirrorNames[static_cast<int>(mirror)];
+}
+const char* QualityName(BeachQuality quality) {
+  return qualityNames[static_cast<int>(quality)];
+}
+std::optional<GeneratorMode> ModeFromName(const std::string& name) {
+  return fromName<GeneratorMode>(modeNames, name);
+}
+std::optional<MirrorEffect> MirrorFromName(const std::string& name) {
+  return fromName<MirrorEffect>(mirrorNames, name);
+}
+std::optional<BeachQuality> QualityFromName(const std::string& name) {
+  return fromName<BeachQuality>(qualityNames, name);
+}
+
+const std::array<SliderInfo, SliderCount>& SliderTable() {
+  using G = GeneratorSettings;
+  static const std::array<SliderInfo, SliderCount> table = {{
+      {"stripes.count", "Land stripes", 0, 100, 20, &G::StripesCount},
+      {"stripes.length", "Length", 0, 200, 14, &G::StripeLength},
+      {"stripes.width", "Width", 0, 40, 10, &G::StripeWidth},
+      {"islands.size", "Maximum size", 10, 150, 30, &G::IslandSize},
+      {"islands.count", "Islands count", 1, 100, 10, &G::IslandsCount},
+      {"balls.size", "Balls size", 5, 50, 15, &G::BallsSize},
+      {"balls.count", "Balls count", 1, 200, 10, &G::BallsCount},
+      {"lakes.island-size", "Islands size", 10, 100, 30, &G::LakeIslandSize},
+      {"lakes.island-count", "Islands count", 5, 100, 10, &G::LakeIslandsCount},
+      {"lakes.size", "Lakes size", 1, 50, 15, &G::LakeSize},
+      {"lakes.count", "Lakes count", 0, 100, 5, &G::LakesCount},
+      {"chess.cell", "Cell size", 2, 100, 30, &G::ChessCell},
+      {"swamp.water", "Water", 0, 10, 5, &G::SwampWater},
+      {"swamp.start-size", "Size of starting places", 8, 30, 10, &G::SwampStartSize},
+      {"spiral.corner", "Size of corner squares", 0, 40, 10, &G::SpiralCorner},
+      {"spiral.step", "Spiral step", 1, 100, 50, &G::SpiralStep},
+      {"spiral.width", "Spiral width", 1, 10, 2, &G::SpiralWidth},
+      {"spiral.rotate", "Spiral rotate", 0, 360, 0, &G::SpiralRotate},
+      {"cross.size", "Cross Size", 5, 50, 10, &G::CrossSize},
+      {"cross.width", "Cross Width", 10, 30, 11, &G::CrossWidth},
+      {"cross.corner", "Size of corner islands", 0, 40, 10, &G::CornerIslandSize},
+      {"pen.width", "PenWidth", 5, 40, 10, &G::PenWidth},
+  }};
+  return table;
+}
+
+const SliderInfo* FindSlider(const std::string& key) {
+  for (const SliderInfo& info : SliderTable())
+    if (key == info.Key) return &info;
+  return nullptr;
+}
+
+GeneratorSettings SanitizedSettings(const GeneratorSettings& given) {
+  GeneratorSettings s = given;
+  s.MapWidth = std::clamp(s.MapWidth, MapSideLow, MapSideHigh);
+  s.MapHeight = std::clamp(s.MapHeight, MapSideLow, MapSideHigh);
+  for (const SliderInfo& info : SliderTable()) {
+    SliderSetting& slider = s.*info.Member;
+    slider.Maximum = std::clamp(slider.Maximum, info.Low, info.High);
+    slider.Position = std::clamp(slider.Position, info.Low, slider.Maximum);
+  }
+  return s;
+}
+
+std::string ValidateSettings(const GeneratorSettings& s) {
+  if (s.MapWidth < MapSideLow || s.MapWidth > MapSideHigh)
+    return "map.width must be in " + range(MapSideLow, MapSideHigh);
+  if (s.MapHeight < MapSideLow || s.MapHeight > MapSideHigh)
+    return "map.height must be in " + range(MapSideLow, MapSideHigh);
+  for (const SliderInfo& info : SliderTable()) {
+    const SliderSetting& slider = s.*info.Member;
+    if (slider.Maximum < info.Low || slider.Maximum > info.High)
+      return std::string(info.Key) + ".max must be in " + range(info.Low, info.High);
+    if (slider.Position < info.Low || slider.Position > slider.Maximum)
+      return std::string(info.Key) + " must be in " + range(info.Low, slider.Maximum);
+  }
+  return {};
+}
+
+std::string EncodeMapCode(const GeneratorSettings& s, std::optional<int> seedIndex) {
+  const GeneratorSettings start;
+  std::vector<std::string> parts = {"v1"};
+  if (seedIndex) {
+    std::string seed(1, 's');
+    seed += std::to_string(*seedIndex);
+    parts.push_back(seed);
+  }
+  parts.push_back(ModeName(s.Mode));
+  for (const SliderInfo& info : SliderTable())
+    if ((s.*info.Member).Position != (start.*info.Member).Position)
+      parts.push_back(std::string(info.Key) + "=" + std::to_string((s.*info.Member).Position));
+  for (const SliderInfo& info : SliderTable())
+    if ((s.*info.Member).Maximum != (start.*info.Member).Maximum)
+      parts.push_back(std::string(info.Key) + ".max=" + std::to_string((s.*info.Member).Maximum));
+  if (s.MapWidth != start.MapWidth) parts.push_back("map.width=" + std::to_string(s.MapWidth));
+  if (s.MapHeight != start.MapHeight) parts.push_back("map.height=" + std::to_string(s.MapHeight));
+  if (s.Mirror != start.Mirror) parts.push_back(std::string("mirror=") + MirrorName(s.Mirror));
+  if (s.Quality != start.Quality) parts.push_back(std::string("quality=") + QualityName(s.Quality));
+  if (s.NonFlatBeach) parts.push_back("rough-beach");
+  if (s.Negative) parts.push_back("negative");
+  if (s.ManualPaint) parts.push_back("paint");
+  if (s.PaintBeforeMirror) parts.push_back("paint-first");
+  if (!s.ColouredPreview) parts.push_back("plain-preview");
+  if (!s.SavefilePath.empty()) parts.push_back("savefile=" + encodePath(s.SavefilePath));
+  std::string code;
+  for (const std::string& part : parts) code += (code.empty() ? "" : "_") + part;
+  return code;
+}
+
+std::optional<DecodedMapCode> DecodeMapCode(const std::string& code, std::string* error) {
+  auto fail = [&](const std::string& part, const std::string& why) -> std::optional<DecodedMapCode> {
+    if (error) *error = "map code part \"" + part + "\": " + why;
+    return std::nullopt;
+  };
+  std::vector<std::string> parts;
+  size_t begin = 0;
+  while (true) {
+    const size_t end = code.find('_', begin);
+    parts.push_back(code.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
+    if (end == std::string::npos) break;
+    begin = end + 1;
+  }
+  if (parts[0] != "v1") return fail(parts[0], "a map code starts with the version v1");
+  DecodedMapCode decoded;
+  GeneratorSettings& s = decoded.Settings;
+  for (size_t i = 1; i < parts.size(); ++i) {
+    const std::string& part = parts[i];
+    if (part.empty()) return fail(part, "empty part (two \"_\" in a row?)");
+    const size_t eq = part.find('=');
+    if (eq == std::string::npos) {
+      if (auto mode = ModeFromName(part)) {
+        s.Mode = *mode;
+      } else if (part == "rough-beach") {
+        s.NonFlatBeach = true;
+      } else if (part == "negative") {
+        s.Negative = true;
+      } else if (part == "paint") {
+        s.ManualPaint = true;
+      } else if (part == "paint-first") {
+        s.PaintBeforeMirror = true;
+      } else if (part == "plain-preview") {
+        s.ColouredPreview = false;
+      } else if (part[0] == 's' && part.size() > 1) {
+        const auto seed = parseInt(part.substr(1));
+        if (!seed || part[1] == '-') return fail(part, "the seed index is not a number");
+        if (*seed < SeedIndexLow || *seed > SeedIndexHigh)
+          return fail(part, "the seed index must be in " + range(SeedIndexLow, SeedIndexHigh));
+        decoded.SeedIndex = *seed;
+      } else {
+        return fail(part, "unknown mode or flag");
+      }
+      continue;
+    }
+    const std::string key = part.substr(0, eq), value = part.substr(eq + 1);
+    if (key == "mirror") {
+      const auto mirror = MirrorFromName(value);
+      if (!mirror) return fail(part, "unknown mirror");
+      s.Mirror = *mirror;
+    } else if (key == "quality") {
+      const auto quality = QualityFromName(value);
+      if (!quality) return fail(part, "unknown quality");
+      s.Quality = *quality;
+    } else if (key == "savefile") {
+      const auto path = decodePath(value);
+      if (!path || path->empty()) return fail(part, "bad savefile path");
+      s.SavefilePath = *path;
+    } else if (key == "map.width" || key == "map.height") {
+      const auto number = parseInt(value);
+      if (!number) return fail(part, "not a number");
+      if (*number < MapSideLow || *number > MapSideHigh)
+        return fail(part, key + " must be in " + range(MapSideLow, MapSideHigh));
+      (key == "map.width" ? s.MapWidth : s.MapHeight) = *number;
+    } else {
+      const bool isMax = key.size() > 4 && key.compare(key.size() - 4, 4, ".max") == 0;
+      const SliderInfo* info = FindSlider(isMax ? key.substr(0, key.size() - 4) : key);
+      if (!info) return fail(part, "unknown setting");
+      const auto number = parseInt(value);
+      if (!number) return fail(part, "not a number");
+      if (*number < info->Low || *number > info->High)
+        return fail(part, key + " must be in " + range(info->Low, info->High));
+      SliderSetting& slider = s.*info->Member;
+      (isMax ? slider.Maximum : slider.Position) = *number;
+    }
+  }
+  for (const SliderInfo& info : SliderTable()) {
+    const SliderSetting& slider = s.*info.Member;
+    if (slider.Position > slider.Maximum)
+      return fail(std::string(info.Key) + "=" + std::to_string(slider.Position),
+                  "above its maximum " + std::to_string(slider.Maximum));
+  }
+  return decoded;
+}

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "generator/GeneratorSettings.h"
+
+TEST(GeneratorSettings, StartValuesMatchTheSliderTable) {
+  const GeneratorSettings s;
+  for (const SliderInfo& info : SliderTable()) {
+    EXPECT_EQ((s.*info.Member).Position, info.Start) << info.Key;
+    EXPECT_EQ((s.*info.Member).Maximum, info.High) << info.Key;
+    EXPECT_LE(info.Low, info.Start);
+  }
+  EXPECT_EQ(s.Mode, GeneratorMode::Stripes);
+  EXPECT_EQ(s.Mirror, MirrorEffect::Off);
+  EXPECT_TRUE(s.ColouredPreview);
+  EXPECT_EQ(ValidateSettings(s), "");
+}
+
+TEST(GeneratorSettings, ValidationNamesTheBadValue) {
+  GeneratorSettings s;
+  s.BallsCount.Position = 0;
+  EXPECT_NE(ValidateSettings(s).find("balls.count"), std::string::npos);
+  s = GeneratorSettings{};
+  s.IslandsCount = {50, 40};
+  EXPECT_NE(ValidateSettings(s).find("islands.count must be in 1..40"), std::string::npos);
+  const GeneratorSettings clean = SanitizedSettings(s);
+  EXPECT_EQ(clean.IslandsCount.Position, 40);
+}
+
+TEST(MapCode, StableReadableForm) {
+  GeneratorSettings s;
+  s.Mode = GeneratorMode::Islands;
+  s.IslandsCount.Position = 20;
+  s.Mirror = MirrorEffect::LeftUpToAll;
+  EXPECT_EQ(EncodeMapCode(s, 4242), "v1_s4242_islands_islands.count=20_mirror=leftup-all");
+  EXPECT_EQ(EncodeMapCode(GeneratorSettings{}, std::nullopt), "v1_stripes");
+}
+
+TEST(MapCode, RoundTripForEveryMode) {
+  for (int m = 0; m < GeneratorModeCount; ++m) {
+    GeneratorSettings s;
+    s.Mode = static_cast<GeneratorMode>(m);
+    // A different handful of changes per mode.
+    const auto& table = SliderTable();
+    for (int k = 0; k < 4; ++k) {
+      const SliderInfo& info = table[(m * 5 + k * 3) % SliderCount];
+      SliderSetting& slider = s.*info.Member;
+      slider.Maximum = info.High - k % 2;
+      slider.Position = info.Low + (m + k) % (slider.Maximum - info.Low + 1);
+    }
+    s.Mirror = static_cast<MirrorEffect>(m % MirrorEffectCount);
+    s.Quality = static_cast<BeachQuality>(m % BeachQualityCount);
+    s.Negative = m % 2;
+    s.NonFlatBeach = m % 3 == 0;
+    s.ManualPaint = m % 4 == 1;
+    s.PaintBeforeMirror = m % 5 == 2;
+    s.ColouredPreview = m % 2 == 0;
+    if (m == 9) s.SavefilePath = "/tmp/My Saves_1/100%-game=ü.hot";
+    if (m == 6) s.MapHeight = 100;
+    const std::string code = EncodeMapCode(s, 1 + m * 1000);
+    EXPECT_EQ(code.find(' '), std::string::npos) << code;
+    std::string error;
+    const auto decoded = DecodeMapCode(code, &error);
+    ASSERT_TRUE(decoded) << code << ": " << error;
+    EXPECT_EQ(decoded->Settings, s) << code;
+    EXPECT_EQ(decoded->SeedIndex, 1 + m * 1000);
+    EXPECT_EQ(EncodeMapCode(decoded->Settings, decoded->SeedIndex), code);
+  }
+  const auto noSeed = DecodeMapCode("v1_chess");
+  ASSERT_TRUE(noSeed);
+  EXPECT_FALSE(noSeed->SeedIndex);
+  EXPECT_EQ(noSeed->Settings.Mode, GeneratorMode::Chess);
+}
+
+TEST(MapCode, ErrorsNameTheBadPart) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "\"\""},
+      {"v2_islands", "\"v2\""},
+      {"v1_s0_islands", "\"s0\""},
+      {"v1_s13333", "\"s13333\""},
+      {"v1_sabc", "\"sabc\""},
+      {"v1_islands_islands.count=500", "\"islands.count=500\": islands.count must be in 1..100"},
+      {"v1_islands.count=x", "\"islands.count=x\""},
+      {"v1_islands.colour=3", "\"islands.colour=3\": unknown setting"},
+      {"v1_mirror=sideways", "\"mirror=sideways\""},
+      {"v1_quality=best", "\"quality=best\""},
+      {"v1_islands__negative", "empty part"},
+      {"v1_volcano", "\"volcano\": unknown mode or flag"},
+      {"v1_savefile=%4", "\"savefile=%4\""},
+      {"v1_islands.count.max=20_islands.count=30", "above its maximum 20"},
+      {"v1_map.width=0", "\"map.width=0\""},
+  };
+  for (const auto& [code, expected] : cases) {
+    std::string error;
+    EXPECT_FALSE(DecodeMapCode(code, &error)) << code;
+    EXPECT_NE(error.find(expected), std::string::npos) << code << " -> " << error;
+  }
+}
