@@ -7,11 +7,10 @@
 TKVSSpriteCollection* PrepareCurrentTileset(Workspace& workspace) {
   if (!workspace.TilesetBase) workspace.TilesetBase = std::make_unique<TKVSSpriteBase>();
   TKVSSpriteBase& base = *workspace.TilesetBase;
-  const bool added = base.Current == nullptr;
-  if (added) base.AddTileset();
+  if (base.Current == nullptr) base.AddTileset();
   if (!workspace.CurrentMap || !workspace.CurrentMap->Loaded) return nullptr;
-  // Only a tileset made here takes the map's colours: an existing one keeps its own.
-  if (added) base.Current->CopyMapPalette(*workspace.CurrentMap);
+  // The sprites come from the loaded map, so the tileset takes the colours they index.
+  base.Current->CopyMapPalette(*workspace.CurrentMap);
   return base.Current;
 }
 

@@ -114,12 +114,12 @@ TEST(TilesetEditing, PreconditionOfTheAddingCommands) {
   EXPECT_FALSE(ColorToCurCollection(e.ws, ListLand, 4));
   EXPECT_EQ(e.ws.MainSpriteGenerator->Source.At(0, 0), 4);
 
-  // An existing tileset keeps its own palette.
+  // With a map loaded the current tileset takes the map's palette, which the sprites index.
   loadMap(*e.ws.CurrentMap);
   t->Palette[5] = PaletteEntry{1, 2, 3, 0};
   ASSERT_TRUE(SpriteToCurCollection(e.ws, ListWater, true));
   EXPECT_EQ(e.ws.TilesetBase->Items.size(), 1u);
-  EXPECT_EQ(t->Palette[5], (PaletteEntry{1, 2, 3, 0}));
+  EXPECT_EQ(t->Palette, e.ws.CurrentMap->Palette);
   ASSERT_EQ(t->Water.size(), 1u);
   EXPECT_EQ(t->Water[0].Tile.Animate, 0);
   ASSERT_TRUE(SpriteToCurCollection(e.ws, ListWater, false));
