@@ -8,6 +8,7 @@
 #include "generator/TolmMapGenerator.h"
 #include "platform/ByteStream.h"
 #include "platform/Files.h"
+#include "platform/Png8.h"
 #include "tilesets/KVSSpriteCollection.h"
 
 namespace {
@@ -19,7 +20,7 @@ void printLayoutHelp(std::ostream& out) {
          "  FILE.grid  the raw layout grid: \"SLGRID1\" and a zero byte, the int32 number of x and\n"
          "             of y values, then one byte per cell with x as the outer index\n"
          "             (0 land, 1 water, 2 coast)\n"
-         "  (FILE.png is not available yet.)\n"
+         "  FILE.png   the same preview picture as a paletted PNG\n"
          "Prints the seed index and the map code of what it made; --code CODE builds it again.\n"
          "  --scale S  layout cells per map cell, 1..16 (start 1)\n"
          "  -o FILE    the output file\n\n"
@@ -67,11 +68,10 @@ int RunLayoutCommand(CliContext& context, const CommandArgs& args) {
     else
       throw UsageError("unknown option \"" + arg + "\" (--help lists the options)");
   }
-  if (outPath.empty()) throw UsageError("-o FILE is required (FILE.bmp or FILE.grid)");
-  const bool bmp = endsWith(outPath, ".bmp"), grid = endsWith(outPath, ".grid");
-  if (endsWith(outPath, ".png"))
-    throw UsageError("-o: PNG output is not available yet; use FILE.bmp or FILE.grid");
-  if (!bmp && !grid) throw UsageError("-o: \"" + outPath + "\" must end in .bmp or .grid");
+  if (outPath.empty()) throw UsageError("-o FILE is required (FILE.bmp, FILE.png or FILE.grid)");
+  const bool png = endsWith(outPath, ".png");
+  const bool bmp = png || endsWith(outPath, ".bmp"), grid = endsWith(outPath, ".grid");
+  if (!bmp && !grid) throw UsageError("-o: \"" + outPath + "\" must end in .bmp, .png or .grid");
   CheckGeneratorOptions(options);
 
   TKVSSpriteBase base;
@@ -88,6 +88,12 @@ int RunLayoutCommand(CliContext& context, const CommandArgs& args) {
   if (bmp) {
     bytes = generator.PreviewBmpBytes(&base);
     if (bytes.empty()) throw RejectedError("there is no tileset to draw the preview with");
+    if (png) {
+      std::string error;
+      const std::optional<Picture8> picture = DecodeBmp8(bytes, &error);
+      if (picture) bytes = EncodePng8(*picture, &error);
+      if (!picture || bytes.empty()) throw RejectedError("cannot make the PNG of the preview: " + error);
+    }
   } else {
     bytes = gridBytes(generator);
   }

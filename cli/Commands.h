@@ -18,8 +18,12 @@ const std::vector<CliCommand>& AllCommands();
 
 int RunGenerateCommand(CliContext& context, const CommandArgs& args);
 int RunInfoCommand(CliContext& context, const CommandArgs& args);
+int RunRenderCommand(CliContext& context, const CommandArgs& args);
+int RunStatsCommand(CliContext& context, const CommandArgs& args);
+int RunConvertCommand(CliContext& context, const CommandArgs& args);
 int RunLayoutCommand(CliContext& context, const CommandArgs& args);
 int RunTilesetsCommand(CliContext& context, const CommandArgs& args);
+int RunTechnoDemoCommand(CliContext& context, const CommandArgs& args);
 int RunWriteDefaultTilesetCommand(CliContext& context, const CommandArgs& args);
 
 // Runs the CLI in-process (used by the executable and by the tests).

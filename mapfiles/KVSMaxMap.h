@@ -10,6 +10,8 @@
 #include "common/TolmTypes.h"
 #include "platform/Picture8.h"
 
+class TSprGenerator;
+
 // Every M.A.X. map is 112 x 112 cells, whatever its header says.
 constexpr int MapSide = 112;
 constexpr int MapCellCount = MapSide * MapSide;
@@ -78,12 +80,13 @@ class MaxMap {
 // Reads folder + fileName into the model. True when the map was read. A missing file, an
 // unreadable one or one too short for the sections its tile count implies leaves the model as
 // it was but not loaded (FileName set to fileName), and message (when given) names the file and
-// what is wrong. Bytes after the passability table are ignored.
+// what is wrong. Bytes after the passability table are ignored. A map that is read also gives
+// its palette to spriteGenerator (the main sprite generator), when there is one.
 bool ReadMaxMap(MaxMap& map, const std::string& folder, const std::string& fileName,
-                std::string* message = nullptr);
+                std::string* message = nullptr, TSprGenerator* spriteGenerator = nullptr);
 // The same from bytes already in memory; fileName only names the map in FileName and messages.
 bool ReadMaxMapBytes(MaxMap& map, const uint8_t* data, size_t size, const std::string& fileName,
-                     std::string* message = nullptr);
+                     std::string* message = nullptr, TSprGenerator* spriteGenerator = nullptr);
 
 // Writes folder + mapName + ".wrl" in one step, replacing an existing file. Sets Header to
 // W R X 1 0 and sizes PassTable to the tile count. False (and message set) when the map cannot
@@ -101,3 +104,7 @@ uint8_t TilePassability(const MaxMap& map, int x, int y);
 // Appends a copy of tile and its passability; returns the new index, or -1 when the map already
 // holds the 65535 tiles its file can count.
 int AddTile(MaxMap& map, const TileRecord& tile);
+
+// For 0 <= index < the tile count: the map's palette and tile index go into generator (the
+// main sprite generator); any other index does nothing.
+void TileToSpriteGenerator(const MaxMap& map, int index, TSprGenerator& generator);

@@ -4,13 +4,14 @@
 #include "KVSMaxMap.h"
 #include "platform/ByteStream.h"
 #include "platform/Files.h"
+#include "spritegen/KVSSpriteGenerator.h"
 
 static std::string tilesText(size_t count) {
   return std::to_string(count) + (count == 1 ? " tile needs " : " tiles need ");
 }
 
 bool ReadMaxMapBytes(MaxMap& map, const uint8_t* data, size_t size, const std::string& fileName,
-                     std::string* message) {
+                     std::string* message, TSprGenerator* spriteGenerator) {
   map.Loaded = false;
   map.Analysed = false;
   map.FileName = fileName;
@@ -72,6 +73,7 @@ bool ReadMaxMapBytes(MaxMap& map, const uint8_t* data, size_t size, const std::s
   map.BuildCells();
   map.Tiles = std::move(tiles);
   map.Palette = palette;
+  if (spriteGenerator) spriteGenerator->Palette = palette;
   map.PassTable = std::move(passTable);
   map.CellsWidth = width;
   map.CellsHeight = height;
@@ -79,7 +81,8 @@ bool ReadMaxMapBytes(MaxMap& map, const uint8_t* data, size_t size, const std::s
   return true;
 }
 
-bool ReadMaxMap(MaxMap& map, const std::string& folder, const std::string& fileName, std::string* message) {
+bool ReadMaxMap(MaxMap& map, const std::string& folder, const std::string& fileName, std::string* message,
+                TSprGenerator* spriteGenerator) {
   const std::string path = ResolveCaseInsensitive(folder + fileName);
   if (!FileExists(path)) {
     map.Loaded = false;
@@ -96,7 +99,7 @@ bool ReadMaxMap(MaxMap& map, const std::string& folder, const std::string& fileN
     if (message) *message = fileName + ": the file cannot be read";
     return false;
   }
-  return ReadMaxMapBytes(map, bytes->data(), bytes->size(), fileName, message);
+  return ReadMaxMapBytes(map, bytes->data(), bytes->size(), fileName, message, spriteGenerator);
 }
 
 std::optional<std::vector<uint8_t>> MaxMapFileBytes(const MaxMap& map) {

@@ -4,6 +4,7 @@
 
 #include "Commands.h"
 #include "GeneratorFixture.h"
+#include "PngDecode.h"
 #include "platform/ByteStream.h"
 #include "platform/Files.h"
 #include "platform/Picture8.h"
@@ -115,6 +116,26 @@ TEST(CmdLayout, BmpPreviewWithTheBuiltInTileset) {
   EXPECT_LT(land, 448 * 448);
 }
 
+TEST(CmdLayout, PngPreviewHoldsTheSamePicture) {
+  TempDir dir;
+  const CommandArgs args = {"--mode", "islands", "--scale", "2", "--plain-preview", "--seed", "9", "-o"};
+  CommandArgs bmpArgs = args, pngArgs = args;
+  bmpArgs.push_back(dir.File("i.bmp"));
+  pngArgs.push_back(dir.File("i.PNG"));
+  ASSERT_EQ(runLayout(dir, bmpArgs).code, ExitOk);
+  const CliRun run = runLayout(dir, pngArgs);
+  ASSERT_EQ(run.code, ExitOk) << run.err;
+  const auto picture = DecodeBmp8(*ReadWholeFile(dir.File("i.bmp")));
+  ASSERT_TRUE(picture);
+  const DecodedPng png = DecodePng(*ReadWholeFile(dir.File("i.PNG")));
+  EXPECT_EQ(png.width, 448u);
+  EXPECT_EQ(png.height, 448u);
+  EXPECT_EQ(png.colourType, PNG_COLOR_TYPE_PALETTE);
+  ASSERT_EQ(png.paletteSize, 256);
+  EXPECT_EQ(png.palette[0].green, picture->Colours[0].Green);
+  EXPECT_EQ(png.pixels, picture->Pixels);
+}
+
 TEST(CmdLayout, DiagonalMirrorOnANonSquareMapIsReportedOnce) {
   TempDir dir;
   const CliRun run = runLayout(
@@ -150,8 +171,7 @@ TEST(CmdLayout, RejectedInputsAndBadOptions) {
       {{"--code", "v1_islands.count=0", "-o", out}, ExitUsage, "map code part \"islands.count=0\""},
       {{"--frobnicate"}, ExitUsage, "unknown option \"--frobnicate\""},
       {{"--mode", "islands"}, ExitUsage, "-o FILE is required"},
-      {{"-o", dir.File("x.png")}, ExitUsage, "PNG output is not available yet"},
-      {{"-o", dir.File("x.txt")}, ExitUsage, "must end in .bmp or .grid"},
+      {{"-o", dir.File("x.txt")}, ExitUsage, "must end in .bmp, .png or .grid"},
       {{"--mode", "savefile", "-o", out}, ExitUsage, "--mode savefile needs --savefile PATH"},
       {{"--mode", "savefile", "--savefile", dir.File("short.hot"), "-o", out},
        ExitRejected,

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "mapfiles/KVSMaxMap.h"
 #include "platform/Files.h"
+#include "spritegen/KVSSpriteGenerator.h"
 
 namespace {
 
@@ -195,6 +196,31 @@ TEST(MaxMapFile, MissingFileLeavesTheModelNotLoaded) {
   EXPECT_EQ(map.FileName, "nothing.wrl");
   EXPECT_EQ(message, "nothing.wrl: no such file");
   expectSameMapContents(before, map);
+}
+
+TEST(MaxMapFile, AMapThatIsReadGivesItsPaletteToTheSpriteGenerator) {
+  TempDir dir;
+  const MaxMap written = sampleMap(2);
+  writeBytes(dir, "whole.wrl", fileBytes(written));
+  std::vector<uint8_t> shortFile = fileBytes(written);
+  shortFile.pop_back();
+  writeBytes(dir, "short.wrl", shortFile);
+  struct Case {
+    const char* file;
+    bool read;
+  } cases[] = {{"whole.wrl", true}, {"short.wrl", false}, {"missing.wrl", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TSprGenerator generator;
+    generator.Palette[7] = {1, 1, 1, 0};
+    const TPalette before = generator.Palette;
+    MaxMap map;
+    EXPECT_EQ(ReadMaxMap(map, dir.Path(), c.file, nullptr, &generator), c.read);
+    EXPECT_EQ(generator.Palette, c.read ? written.Palette : before);
+  }
+  // Without a generator the read works as ever.
+  MaxMap map;
+  EXPECT_TRUE(ReadMaxMap(map, dir.Path(), "whole.wrl"));
 }
 
 TEST(MaxMapFile, BytesAfterThePassabilityTableAreIgnored) {

@@ -419,3 +419,127 @@ TEST_F(GenerateSpriteTest, AFixedClockGivesTheSameSpriteEveryRun) {
   EXPECT_EQ(run(111), first);
   EXPECT_NE(run(222), first);
 }
+
+namespace {
+
+// The maket pipeline written out plainly, as a check of the fast passes: levels, class and the
+// number and order of the generator draws.
+using PlainGrid = std::vector<std::vector<int>>;
+
+int plainCount(const PlainGrid& g, int x, int y, int neighbour) {
+  const int n = static_cast<int>(g.size());
+  int count = 0;
+  for (int xx = x - 1; xx <= x + 1; ++xx)
+    for (int yy = y - 1; yy <= y + 1; ++yy)
+      if (xx >= 0 && yy >= 0 && xx < n && yy < n && g[xx][yy] == neighbour) ++count;
+  return count;
+}
+
+PlainGrid plainExpand(const PlainGrid& g) {
+  const int n = static_cast<int>(g.size());
+  PlainGrid big(2 * n, std::vector<int>(2 * n));
+  for (int x = 0; x < 2 * n; ++x)
+    for (int y = 0; y < 2 * n; ++y) big[x][y] = g[x / 2][y / 2];
+  return big;
+}
+
+void plainPassB(PlainGrid& g, int t, int m, int nb, int value) {
+  const PlainGrid copy = g;
+  const int n = static_cast<int>(g.size());
+  for (int x = 1; x <= n - 2; ++x)
+    for (int y = 1; y <= n - 2; ++y)
+      if (g[x][y] == t && plainCount(copy, x, y, nb) >= m) g[x][y] = value;
+}
+
+void plainPassC(PlainGrid& g, SystemRandom& random, int t, int m, int nb, int onZero, int onOne) {
+  const PlainGrid copy = g;
+  for (int x = 1; x <= 190; ++x)
+    for (int y = 1; y <= 190; ++y)
+      if (g[x][y] == t && plainCount(copy, x, y, nb) >= m) g[x][y] = random.Draw(2) == 0 ? onZero : onOne;
+}
+
+template <size_t N>
+void expectGrid(const std::array<uint8_t, N>& got, const PlainGrid& want, const char* name) {
+  const int n = static_cast<int>(want.size());
+  for (int x = 0; x < n; ++x)
+    for (int y = 0; y < n; ++y)
+      ASSERT_EQ(got[static_cast<size_t>(x) * n + y], want[x][y]) << name << " cell " << x << "," << y;
+}
+
+}  // namespace
+
+TEST_F(GenerateSpriteTest, LevelsClassAndDrawsMatchThePlainSteps) {
+  for (const uint64_t clock : {7u, 99u, 31337u}) {
+    SCOPED_TRACE(clock);
+    TSprGenerator g;
+    SystemRandom maketRandom;
+    maketRandom.SetState(static_cast<uint32_t>(clock) * 2654435761u);
+    for (uint8_t& v : g.Maket) v = maketRandom.Draw(3) == 0 ? 0 : 1;
+    const auto maket = g.Maket;
+    host.ClockValue = clock;
+    g.GenerateSprite(ts.get(), random, host);
+
+    SystemRandom plainRandom;
+    plainRandom.SetState(static_cast<uint32_t>(clock));
+    PlainGrid l1(12, std::vector<int>(12));
+    for (int x = 0; x < 12; ++x)
+      for (int y = 0; y < 12; ++y) l1[x][y] = maket[x * 12 + y];
+    // Pass A reads the grid itself.
+    for (int x = 1; x <= 10; ++x)
+      for (int y = 1; y <= 10; ++y)
+        if (l1[x][y] == 0 && plainCount(l1, x, y, 1) >= 5) l1[x][y] = 1;
+    int zeros = 0, ones = 0;
+    for (int x = 4; x <= 7; ++x)
+      for (int y = 4; y <= 7; ++y) {
+        zeros += l1[x][y] == 0;
+        ones += l1[x][y] == 1;
+      }
+    const int tileClass = ones >= 8 ? 1 : zeros >= 8 ? 0 : 2;
+    PlainGrid l2 = plainExpand(l1);
+    plainPassB(l2, 1, 5, 0, 0);
+    plainPassB(l2, 0, 1, 1, 1);
+    plainPassB(l2, 0, 1, 1, 2);
+    PlainGrid l3 = plainExpand(l2);
+    for (const auto& p : std::vector<std::array<int, 4>>{{0, 5, 1, 1},
+                                                         {0, 1, 1, 1},
+                                                         {2, 4, 1, 1},
+                                                         {2, 4, 1, 1},
+                                                         {1, 5, 2, 2},
+                                                         {2, 5, 0, 0},
+                                                         {0, 5, 2, 2}})
+      plainPassB(l3, p[0], p[1], p[2], p[3]);
+    PlainGrid l4 = plainExpand(l3);
+    for (const auto& p : std::vector<std::array<int, 4>>{
+             {2, 5, 1, 1}, {1, 5, 2, 2}, {2, 5, 0, 0}, {0, 5, 2, 2}, {2, 2, 1, 1}})
+      plainPassB(l4, p[0], p[1], p[2], p[3]);
+    PlainGrid l5 = plainExpand(l4);
+    for (const auto& p : std::vector<std::array<int, 5>>{{0, 1, 2, 0, 0},
+                                                         {0, 1, 2, 0, 2},
+                                                         {2, 1, 0, 2, 0},
+                                                         {2, 1, 1, 2, 1},
+                                                         {1, 1, 2, 2, 3},
+                                                         {1, 1, 2, 3, 4},
+                                                         {1, 1, 3, 4, 5},
+                                                         {1, 1, 4, 5, 6},
+                                                         {1, 1, 5, 6, 7},
+                                                         {1, 1, 6, 7, 8},
+                                                         {1, 1, 7, 8, 9},
+                                                         {1, 1, 8, 9, 10}})
+      plainPassC(l5, plainRandom, p[0], p[1], p[2], p[3], p[4]);
+    // Painting: one draw for the water sample, one for the land sample (pictures only).
+    plainRandom.Draw(1);
+    plainRandom.Draw(1);
+
+    expectGrid(g.Level1, l1, "Level1");
+    expectGrid(g.Level2, l2, "Level2");
+    expectGrid(g.Level3, l3, "Level3");
+    expectGrid(g.Level4, l4, "Level4");
+    expectGrid(g.Level5, l5, "Level5");
+    EXPECT_EQ(g.TileClass, tileClass);
+    EXPECT_EQ(random.State(), plainRandom.State());
+    int layered = 0;
+    for (const auto& column : l5)
+      for (int v : column) layered += v >= 3;
+    EXPECT_GT(layered, 0);  // the maket makes coasts, so the random passes had work to do
+  }
+}

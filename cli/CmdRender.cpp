@@ -1,0 +1,77 @@
+// shoreline-cli render MAP.wrl [--step S] [--overlay] -o OUT.png|OUT.bmp: the whole map as a picture.
+#include <algorithm>
+#include <cctype>
+#include <ostream>
+
+#include "Commands.h"
+#include "mapfiles/KVSMaxMap.h"
+#include "mapfiles/MapPictures.h"
+#include "platform/Files.h"
+#include "platform/Png8.h"
+
+static const char* const renderHelp =
+    "Usage: shoreline-cli render MAP.wrl [--step S] [--overlay] -o OUT.png|OUT.bmp\n"
+    "Draws the whole map, every cell as its tile sampled at every S-th pixel (64 / S pixels a\n"
+    "side), into an 8-bit PNG or BMP picture with the map's palette.\n"
+    "  --step S    sampling step 0..255 (default 16: 448 x 448 pixels; 1 or 0: full size,\n"
+    "              7168 x 7168; 64 and above: one pixel per cell)\n"
+    "  --overlay   tint water blue, coast grey and blocked cells red (needs free palette slots)\n"
+    "  -o OUT      output file, ending in .png or .bmp\n";
+
+static std::string lowerExtension(const std::string& path) {
+  const std::string name = FileNameOf(path);
+  const size_t dot = name.rfind('.');
+  std::string ext = dot == std::string::npos ? "" : name.substr(dot);
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext;
+}
+
+int RunRenderCommand(CliContext& context, const CommandArgs& args) {
+  ArgCursor cursor(args);
+  std::string path, output;
+  int step = 16;
+  bool overlay = false;
+  while (!cursor.Done()) {
+    const std::string arg = cursor.Next();
+    if (IsHelp(arg)) {
+      context.out << renderHelp;
+      return ExitOk;
+    }
+    if (arg == "--step") {
+      step = cursor.IntValue(arg, 0, 255);
+    } else if (arg == "--overlay") {
+      overlay = true;
+    } else if (arg == "-o") {
+      output = cursor.Value(arg);
+    } else if (!arg.empty() && arg[0] == '-') {
+      throw UsageError("unknown option " + arg);
+    } else if (path.empty()) {
+      path = arg;
+    } else {
+      throw UsageError("only one map file is taken (got " + path + " and " + arg + ")");
+    }
+  }
+  if (path.empty()) throw UsageError("needs a map file (render MAP.wrl -o OUT.png)");
+  if (output.empty()) throw UsageError("needs an output file (-o OUT.png or -o OUT.bmp)");
+  const std::string ext = lowerExtension(output);
+  if (ext != ".png" && ext != ".bmp") throw UsageError("-o: \"" + output + "\" must end in .png or .bmp");
+
+  MaxMap map;
+  std::string message;
+  if (!ReadMaxMap(map, FolderOf(path), FileNameOf(path), &message)) throw RejectedError(message);
+  if (map.TileCount() == 0) throw RejectedError(path + ": the map has no tiles to draw");
+
+  TPassGrid grid;
+  if (overlay) grid = BuildPassGrid(map);
+  const std::optional<Picture8> picture = MapPicture(map, step, overlay ? &grid : nullptr, context.host);
+  if (!picture) {
+    if (overlay) throw RejectedError(path + ": the palette has too few free colours for the overlay tints");
+    throw RejectedError(path + ": nothing to draw (the map's width or height is 0)");
+  }
+  std::string error;
+  const bool written = ext == ".png" ? WritePng8File(output, *picture, &error)
+                                     : WriteFileAtomic(output, EncodeBmp8(*picture), &error);
+  if (!written) throw RejectedError("cannot write " + output + ": " + error);
+  context.out << output << ": " << picture->Width << " x " << picture->Height << " pixels\n";
+  return ExitOk;
+}

@@ -1,0 +1,53 @@
+// Draws and analyses whatever map the ".wrl" reader accepts: odd header sizes, tile indices past
+// the list, passability codes past 3 and full palettes must neither crash nor read out of bounds.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "mapfiles/ColourAnalysis.h"
+#include "mapfiles/KVSMaxMap.h"
+#include "mapfiles/MapPictures.h"
+#include "platform/Host.h"
+
+namespace {
+class QuietHost : public Host {
+ public:
+  void ShowMessage(const std::string&) override {}
+  int Ask(const std::string&, const std::string&, int defaultIndex) override { return defaultIndex; }
+  void ShowProgress(const std::string&) override {}
+  uint64_t Clock() override { return 0; }
+  bool ConfirmReplace(const std::string&) override { return false; }
+  bool DisposeReplaced(const std::string&) override { return false; }
+};
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  MaxMap map;
+  if (!ReadMaxMapBytes(map, data, size, "fuzz.wrl")) return 0;
+  QuietHost host;
+  const int wide = std::min<int>(map.Width, MapSide), high = std::min<int>(map.Height, MapSide);
+  const bool drawable = map.TileCount() > 0 && wide > 0 && high > 0;
+  std::vector<uint8_t> bmp;
+  if (RenderMapBmp(map, bmp, 64, nullptr, host) != drawable) std::abort();
+  if (drawable && bmp.size() != static_cast<size_t>(BmpHeaderSize + BmpRowStride(wide) * high)) std::abort();
+  const TPassGrid grid = BuildPassGrid(map);
+  const std::optional<Picture8> tinted = MapPicture(map, 16, &grid, host);
+  if (tinted && (tinted->Width != wide * 4 || tinted->Height != high * 4)) std::abort();
+  // The tints only take entries that were free.
+  if (tinted)
+    for (int i = 0; i < 256; ++i)
+      if (map.TintPalette[i] != map.Palette[i] && map.Palette[i] != PaletteEntry{}) std::abort();
+  ReportTable table;
+  ColourReport(map, table);
+  if (table.Rows.size() != 258) std::abort();
+  FreeColoursText(map, host);
+  if (map.TileCount() <= 64) {
+    WriteTileSheetBmp(map, 7, 1, bmp);
+    if (bmp.size() !=
+        static_cast<size_t>(BmpHeaderSize + BmpRowStride(65 * 7) * 65 * (map.TileCount() / 7 + 1)))
+      std::abort();
+  }
+  WriteMinimapBmp(map, bmp);
+  if (bmp.size() != 13622) std::abort();
+  return 0;
+}

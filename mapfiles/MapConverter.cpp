@@ -1,0 +1,284 @@
+#include "MapConverter.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <optional>
+
+#include "KVSMaxMap.h"
+#include "MapPictures.h"
+#include "common/Workspace.h"
+#include "platform/Cp1251.h"
+#include "platform/FileMoves.h"
+#include "platform/Host.h"
+#include "platform/Png8.h"
+#include "spritegen/KVSSpriteGenerator.h"
+
+namespace {
+
+bool refuse(std::string* error, const std::string& text) {
+  if (error) *error = text;
+  return false;
+}
+
+bool endsWithWrl(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string ext = name.substr(name.size() - 4);
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext == ".wrl";
+}
+
+std::vector<uint8_t> headerBytes(const MaxMap& map) {
+  std::vector<uint8_t> bytes(map.Header.begin(), map.Header.end());
+  for (uint16_t value : {map.Width, map.Height}) {
+    bytes.push_back(static_cast<uint8_t>(value & 0xFF));
+    bytes.push_back(static_cast<uint8_t>(value >> 8));
+  }
+  return bytes;
+}
+
+std::vector<uint8_t> mapDataBytes(const MaxMap& map) {
+  std::vector<uint8_t> bytes;
+  bytes.reserve(map.MapData.size() * 2);
+  for (uint16_t value : map.MapData) {
+    bytes.push_back(static_cast<uint8_t>(value & 0xFF));
+    bytes.push_back(static_cast<uint8_t>(value >> 8));
+  }
+  return bytes;
+}
+
+bool writePicture(const Picture8& picture, bool png, const std::string& fileName, std::string* error) {
+  return png ? WritePng8File(fileName, picture, error)
+             : WriteFileAtomic(fileName, EncodeBmp8(picture), error);
+}
+
+// Collects what each output step wrote or why it could not.
+class Outputs {
+ public:
+  explicit Outputs(ConversionReport& report) : report_(report) {}
+  void Note(bool written, const std::string& path, const std::string& error) {
+    if (written)
+      report_.Written.push_back(path);
+    else
+      report_.Failed.push_back(error.empty() ? path : error);
+  }
+  void Fail(const std::string& problem) { report_.Failed.push_back(problem); }
+
+ private:
+  ConversionReport& report_;
+};
+
+void writeBytes(Outputs& outputs, const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::string error;
+  outputs.Note(WriteFileAtomic(path, bytes, &error), path, error);
+}
+
+void writeMinimap(Outputs& outputs, MaxMap& map, bool png, const std::string& path) {
+  std::string error;
+  outputs.Note(writePicture(GetMinimapPicture(map), png, path, &error), path, error);
+}
+
+void exportComponent(Outputs& outputs, Workspace& workspace, const std::string& kind, int number,
+                     const std::string& path) {
+  std::string error;
+  outputs.Note(
+      ExportComponent(*workspace.CurrentMap, kind, number, path, workspace.MainSpriteGenerator.get(), &error),
+      path, error);
+}
+
+void writeTileData(Outputs& outputs, const MaxMap& map, const std::string& kind, const std::string& path) {
+  std::string error;
+  outputs.Note(WriteTileData(map, kind, path, &error), path, error);
+}
+
+void writeSvaCfg(Outputs& outputs, Workspace& workspace, const ConverterSettings& s) {
+  const std::string path = workspace.MapDir + s.SvaName + ".cfg";
+  std::string error;
+  outputs.Note(WriteSvaCfg(*workspace.CurrentMap, "112", "112", path, s.MapDataName + ".dat",
+                           s.SpritesName + ".bmp", s.PassTableName + ".dat", s.MinimapName + ".bmp", &error),
+               path, error);
+}
+
+void saveWholeMap(Outputs& outputs, MaxMap& map, bool png, int scalePosition, const std::string& path) {
+  const int step = 64 - std::clamp(scalePosition, 1, 64);
+  std::string error;
+  const bool written = png ? SaveMapPng(map, path, step, &error) : SaveMapBmp(map, path, step, &error);
+  outputs.Note(written, path,
+               error.empty() || error.find(path) != std::string::npos ? error : path + ": " + error);
+}
+
+// Moves the map last read into MapDir + sub-folder; the user may decline replacing a file there.
+void moveToSubFolder(Outputs& outputs, Workspace& workspace, ConverterSettings& s) {
+  s.SubFolder = WithTrailingSeparator(s.SubFolder);
+  const MaxMap& map = *workspace.CurrentMap;
+  const std::string folder = workspace.MapDir + s.SubFolder;
+  const std::string from = workspace.MapDir + map.FileName;
+  if (!DirectoryExists(folder) && !MakeDirectories(folder)) {
+    outputs.Fail(folder + ": the folder could not be created");
+    return;
+  }
+  if (map.FileName.empty() || !FileExists(from)) return;
+  const std::string to = folder + map.FileName;
+  std::string error;
+  const MoveResult result = MoveReplacing(from, to, workspace.host, &error);
+  if (result == MoveResult::Declined) return;
+  outputs.Note(result == MoveResult::Moved, to, error);
+}
+
+void finish(Workspace& workspace, const ConversionReport& report) {
+  if (!report.Ok()) workspace.host.ShowMessage(CouldNotWriteMessage(report));
+}
+
+}  // namespace
+
+void ConverterSettings::TickAllOutputs() {
+  HeaderDat = MinimapDat = MinimapBmp = MinimapPng = true;
+  MapDataDat = MapDataTxt = PassTableDat = true;
+  SpritesDat = SpritesBmp = SpritesPng = SpritesSingleBmp = SpritesSinglePng = true;
+  SvaCfg = true;
+}
+
+std::string CouldNotWriteMessage(const ConversionReport& report) {
+  if (report.Failed.empty()) return {};
+  std::string text = "Could not write:";
+  for (const std::string& problem : report.Failed) text += "\n" + problem;
+  return text;
+}
+
+bool SelectMapFile(Workspace& workspace, ConverterSettings& settings, const std::string& name) {
+  settings.HeaderName = name + settings.HeaderModifier;
+  settings.MinimapName = name + settings.MinimapModifier;
+  settings.MapDataName = name + settings.MapDataModifier;
+  settings.PassTableName = name + settings.PassTableModifier;
+  settings.SpritesName = name + settings.SpritesModifier;
+  settings.SvaName = name;
+  if (!endsWithWrl(name)) return false;
+  std::string message;
+  if (ReadMaxMap(*workspace.CurrentMap, workspace.MapDir, name, &message,
+                 workspace.MainSpriteGenerator.get()))
+    return true;
+  if (!message.empty()) workspace.host.ShowMessage(message);
+  return false;
+}
+
+bool ExportComponent(MaxMap& model, const std::string& kind, int number, const std::string& fileName,
+                     const TSprGenerator* spriteGenerator, std::string* error) {
+  if (!model.Loaded) return refuse(error, fileName + ": no map loaded");
+  if (kind == "spritesBMP" || kind == "spritesBMP1") {
+    std::vector<uint8_t> stream;
+    WriteTileSheetBmp(model, number, kind == "spritesBMP1" ? 1 : 0, stream);
+    return WriteFileAtomic(fileName, stream, error);
+  }
+  if (kind == "spritesPNG" || kind == "spritesPNG1") {
+    const std::optional<Picture8> sheet = TileSheetPicture(model, number, kind == "spritesPNG1" ? 1 : 0);
+    if (!sheet) return refuse(error, fileName + ": no map loaded");
+    return WritePng8File(fileName, *sheet, error);
+  }
+  if (kind == "oneSprite") {
+    std::vector<uint8_t> stream;
+    if (!WriteMapTileBmp(model, number, spriteGenerator, stream))
+      return refuse(error, fileName + ": the map has no tile " + std::to_string(number));
+    return WriteFileAtomic(fileName, stream, error);
+  }
+  if (kind == "oneSpritePCX") {
+    if (!spriteGenerator) return refuse(error, fileName + ": no sprite generator");
+    std::vector<uint8_t> stream;
+    spriteGenerator->WriteTilePcx(stream, SelectSource);
+    return WriteFileAtomic(fileName, stream, error);
+  }
+  if (kind == "PassGrid") return WriteFileAtomic(fileName, PassGridText(model), error);
+  return refuse(error, fileName + ": unknown component \"" + kind + "\"");
+}
+
+bool WriteTileData(const MaxMap& model, const std::string& kind, const std::string& fileName,
+                   std::string* error) {
+  std::vector<uint8_t> bytes;
+  if (kind == "passtable") {
+    // The table follows the tiles; a short one (a model filled by hand) counts as blocked.
+    bytes.assign(static_cast<size_t>(model.TileCount()), PassBlocked);
+    std::copy_n(model.PassTable.begin(), std::min(model.PassTable.size(), bytes.size()), bytes.begin());
+  } else if (kind == "spritesDAT") {
+    bytes.reserve(model.Tiles.size() * TilePixelCount);
+    for (const TileRecord& tile : model.Tiles)
+      bytes.insert(bytes.end(), tile.Pixels.begin(), tile.Pixels.end());
+  } else {
+    return refuse(error, fileName + ": unknown tile data \"" + kind + "\"");
+  }
+  return WriteFileAtomic(fileName, bytes, error);
+}
+
+std::string PassGridText(const MaxMap& model) {
+  // Cells beyond the 112 x 112 grid do not exist, whatever a file's header claims.
+  const int width = std::min<int>(model.CellsWidth, MapSide);
+  const int height = std::min<int>(model.CellsHeight, MapSide);
+  std::string text;
+  text.reserve(static_cast<size_t>(height) * (2 * width + 2));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const char digit = static_cast<char>('0' + TilePassability(model, x, y));
+      text += digit;
+      text += digit;
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
+std::string SvaCfgText(const std::string& sizeX, const std::string& sizeY, const std::string& mapDataFile,
+                       const std::string& tileSheetFile, const std::string& passFile,
+                       const std::string& minimapFile) {
+  return Utf8ToCp1251("Размерx=" + sizeX + "Размерy=" + sizeY + "Карта=" + mapDataFile +
+                      "Блоки=" + tileSheetFile + "Проходимость=" + passFile + "Миникарта=" + minimapFile);
+}
+
+bool WriteSvaCfg(const MaxMap& model, const std::string& sizeX, const std::string& sizeY,
+                 const std::string& cfgFile, const std::string& mapDataFile, const std::string& tileSheetFile,
+                 const std::string& passFile, const std::string& minimapFile, std::string* error) {
+  (void)model;  // the sizes are given as text, not taken from the map
+  return WriteFileAtomic(cfgFile, SvaCfgText(sizeX, sizeY, mapDataFile, tileSheetFile, passFile, minimapFile),
+                         error);
+}
+
+ConversionReport RunCustomExport(Workspace& workspace, ConverterSettings& s) {
+  ConversionReport report;
+  MaxMap& map = *workspace.CurrentMap;
+  if (!map.Loaded) return report;
+  Outputs outputs(report);
+  const std::string& dir = workspace.MapDir;
+  if (s.HeaderDat) writeBytes(outputs, dir + s.HeaderName + ".dat", headerBytes(map));
+  if (s.MinimapDat) writeBytes(outputs, dir + s.MinimapName + ".dat", map.Minimap);
+  if (s.MinimapBmp) writeMinimap(outputs, map, false, dir + s.MinimapName + ".bmp");
+  if (s.MinimapPng) writeMinimap(outputs, map, true, dir + s.MinimapName + ".png");
+  if (s.MapDataDat) writeBytes(outputs, dir + s.MapDataName + ".dat", mapDataBytes(map));
+  if (s.PassTableDat) writeTileData(outputs, map, "passtable", dir + s.PassTableName + ".dat");
+  if (s.SpritesDat) writeTileData(outputs, map, "spritesDAT", dir + s.SpritesName + ".dat");
+  if (s.SpritesBmp)
+    exportComponent(outputs, workspace, s.SpritesGrid ? "spritesBMP1" : "spritesBMP", s.Columns,
+                    dir + s.SpritesName + ".bmp");
+  if (s.SpritesPng)
+    exportComponent(outputs, workspace, s.SpritesGrid ? "spritesPNG1" : "spritesPNG", s.Columns,
+                    dir + s.SpritesName + ".png");
+  if (s.SvaCfg) writeSvaCfg(outputs, workspace, s);
+  // The text grid is named after the tiles field, not the map data field.
+  if (s.MapDataTxt) exportComponent(outputs, workspace, "PassGrid", 0, dir + s.SpritesName + ".txt");
+  if (s.SpritesSingleBmp) saveWholeMap(outputs, map, false, s.ScalePosition, dir + s.SpritesName + "Map.bmp");
+  if (s.SpritesSinglePng) saveWholeMap(outputs, map, true, s.ScalePosition, dir + s.SpritesName + "Map.png");
+  if (s.MoveToSubFolder) moveToSubFolder(outputs, workspace, s);
+  finish(workspace, report);
+  return report;
+}
+
+ConversionReport RunSvaExport(Workspace& workspace, const ConverterSettings& s) {
+  ConversionReport report;
+  MaxMap& map = *workspace.CurrentMap;
+  if (!map.Loaded) return report;
+  Outputs outputs(report);
+  const std::string& dir = workspace.MapDir;
+  writeMinimap(outputs, map, false, dir + s.MinimapName + ".bmp");
+  writeBytes(outputs, dir + s.MapDataName + ".dat", mapDataBytes(map));
+  writeTileData(outputs, map, "passtable", dir + s.PassTableName + ".dat");
+  exportComponent(outputs, workspace, "spritesBMP", s.Columns, dir + s.SpritesName + ".bmp");
+  writeSvaCfg(outputs, workspace, s);
+  finish(workspace, report);
+  return report;
+}

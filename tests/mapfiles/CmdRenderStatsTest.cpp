@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "Commands.h"
+#include "PngDecode.h"
+#include "TestMaps.h"
+#include "TestSupport.h"
+#include "platform/Files.h"
+
+namespace {
+
+struct CliRun {
+  int code = 0;
+  std::string out;
+  std::string err;
+  std::vector<std::string> messages;
+};
+
+CliRun runCli(const CommandArgs& args) {
+  RecordingHost host;
+  std::ostringstream out, err;
+  CliContext context{host, out, err, BinDir()};
+  CliRun run;
+  run.code = RunCli(context, args);
+  run.out = out.str();
+  run.err = err.str();
+  run.messages = host.Messages;
+  return run;
+}
+
+// Land tile 0 in colours 1..colours, water tile 1 in colour 9; water on the left half.
+std::string writeMap(const TempDir& dir, int colours = 4) {
+  MaxMap map = LoadedMap(
+      {PatternTile([colours](int r, int c) { return static_cast<uint8_t>(1 + (r * 64 + c) % colours); }),
+       PatternTile([](int, int) { return uint8_t{9}; }, PassWater)},
+      [](int x, int) { return x < 56 ? 1 : 0; });
+  EXPECT_TRUE(WriteMaxMap(map, dir.Path(), "pic"));
+  return dir.File("pic.wrl");
+}
+
+}  // namespace
+
+TEST(CmdRender, WritesAPngAtTheDefaultStep) {
+  TempDir dir;
+  const CliRun run = runCli({"render", writeMap(dir), "-o", dir.File("out.png")});
+  ASSERT_EQ(run.code, ExitOk) << run.err;
+  const DecodedPng png = DecodePng(*ReadWholeFile(dir.File("out.png")));
+  EXPECT_EQ(png.width, 448u);
+  EXPECT_EQ(png.height, 448u);
+  EXPECT_EQ(png.colourType, PNG_COLOR_TYPE_PALETTE);
+  EXPECT_EQ(png.paletteSize, 256);
+  EXPECT_FALSE(png.hasTransparency);
+  EXPECT_EQ(png.pixels[0], 9);
+  EXPECT_EQ(png.pixels[447], 1 + (8 * 64 + 56) % 4);
+}
+
+TEST(CmdRender, WritesABmpWithTheOverlayTints) {
+  TempDir dir;
+  const CliRun run =
+      runCli({"render", writeMap(dir), "--step", "64", "--overlay", "-o", dir.File("out.BMP")});
+  ASSERT_EQ(run.code, ExitOk) << run.err;
+  EXPECT_EQ(FileSize(dir.File("out.BMP")), 1078u + 112u * 112u);
+  const std::optional<Picture8> picture = DecodeBmp8(*ReadWholeFile(dir.File("out.BMP")));
+  ASSERT_TRUE(picture);
+  const uint8_t water = picture->At(0, 0);
+  EXPECT_NE(water, 9);  // tinted into a free slot
+  EXPECT_EQ(picture->Colours[water].Red, picture->Colours[9].Red / 2);
+  EXPECT_EQ(picture->At(111, 0), 1 + (32 * 64 + 32) % 4);  // land stays
+}
+
+TEST(CmdRender, OverlayOfAFullPaletteIsRejected) {
+  TempDir dir;
+  const CliRun run = runCli({"render", writeMap(dir, 240), "--overlay", "-o", dir.File("out.png")});
+  EXPECT_EQ(run.code, ExitRejected);
+  EXPECT_NE(run.err.find("too few free colours"), std::string::npos) << run.err;
+  ASSERT_EQ(run.messages.size(), 1u);
+  EXPECT_FALSE(FileExists(dir.File("out.png")));
+}
+
+TEST(CmdRender, BadArgumentsAndFiles) {
+  TempDir dir;
+  const std::string map = writeMap(dir);
+  struct Case {
+    CommandArgs args;
+    int code;
+    std::string says;
+  } cases[] = {
+      {{"render", map, "--step", "256", "-o", dir.File("a.png")}, ExitUsage, "--step"},
+      {{"render", map, "--step", "x", "-o", dir.File("a.png")}, ExitUsage, "--step"},
+      {{"render", map, "-o", dir.File("a.jpg")}, ExitUsage, "a.jpg"},
+      {{"render", map}, ExitUsage, "-o"},
+      {{"render", map, "--tint", "-o", dir.File("a.png")}, ExitUsage, "--tint"},
+      {{"render", dir.File("missing.wrl"), "-o", dir.File("a.png")}, ExitRejected, "missing.wrl"},
+      {{"render", map, "-o", dir.File("no/such/a.png")}, ExitRejected, "a.png"},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = runCli(c.args);
+    EXPECT_EQ(run.code, c.code) << c.args.back();
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+  }
+  EXPECT_FALSE(FileExists(dir.File("a.png")));
+  const CliRun help = runCli({"render", "--help"});
+  EXPECT_EQ(help.code, ExitOk);
+  EXPECT_NE(help.out.find("--overlay"), std::string::npos);
+}
+
+TEST(CmdStats, PrintsTheTableAsTabSeparatedText) {
+  TempDir dir;
+  const CliRun run = runCli({"stats", writeMap(dir)});
+  ASSERT_EQ(run.code, ExitOk) << run.err;
+  std::istringstream lines(run.out);
+  std::vector<std::string> rows;
+  for (std::string line; std::getline(lines, line);) rows.push_back(line);
+  ASSERT_EQ(rows.size(), 1u + 258u);
+  EXPECT_EQ(rows[0], "\tВсего\tВода\tБерег\tЗемля\tГоры\t\t");
+  EXPECT_EQ(rows[1].substr(0, rows[1].find('\t', rows[1].find('\t') + 1)),
+            "Использовано цветов в палитре \t5");
+  EXPECT_EQ(rows[1 + 2 + 9].substr(0, rows[1 + 2 + 9].find('\t', 14)),
+            "Цвет №9\t4096");  // per tile, not per cell
+}
+
+TEST(CmdStats, FreeReportsTheSlotsOfBothPalettes) {
+  TempDir dir;
+  const CliRun run = runCli({"stats", writeMap(dir), "--free"});
+  ASSERT_EQ(run.code, ExitOk) << run.err;
+  EXPECT_EQ(run.out, "Начальная палитра - 251 цветов свободно\nИзмененная палитра - 236 цветов свободно\n");
+  EXPECT_EQ(runCli({"stats", dir.File("missing.wrl")}).code, ExitRejected);
+  EXPECT_EQ(runCli({"stats", writeMap(dir), "--all"}).code, ExitUsage);
+}

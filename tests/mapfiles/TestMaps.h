@@ -1,0 +1,30 @@
+// Small loaded maps built in memory for the picture and colour tests.
+#pragma once
+
+#include <functional>
+
+#include "mapfiles/KVSMaxMap.h"
+
+// A tile whose pixel (row, column) is pixel(row, column).
+inline TileRecord PatternTile(const std::function<uint8_t(int, int)>& pixel, uint8_t passability = PassLand) {
+  TileRecord tile;
+  for (int r = 0; r < TileSide; ++r)
+    for (int c = 0; c < TileSide; ++c) tile.At(r, c) = pixel(r, c);
+  tile.Passability = passability;
+  return tile;
+}
+
+// A loaded 112 x 112 map with the given tiles; cell (x, y) shows cell(x, y).
+inline MaxMap LoadedMap(const std::vector<TileRecord>& tiles, const std::function<int(int, int)>& cell) {
+  MaxMap map;
+  map.Width = map.Height = map.CellsWidth = map.CellsHeight = MapSide;
+  for (const TileRecord& tile : tiles) AddTile(map, tile);
+  for (int y = 0; y < MapSide; ++y)
+    for (int x = 0; x < MapSide; ++x) map.MapDataAt(x, y) = static_cast<uint16_t>(cell(x, y));
+  map.BuildCells();
+  for (int i = 0; i < 256; ++i)
+    map.Palette[i] =
+        PaletteEntry{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i / 2), 0};
+  map.Loaded = true;
+  return map;
+}
