@@ -11,6 +11,8 @@ const std::vector<CliCommand>& AllCommands() {
       {"convert", "split a map into header, minimap, map data, passability and tile files; SVA files", RunConvertCommand},
       {"layout", "build the generator's land/water layout: preview BMP or raw grid", RunLayoutCommand},
       {"tilesets", "list the tilesets of the program folder, draw a sheet of one", RunTilesetsCommand},
+      {"techno-demo", "write the demonstration map of a map's palette and one of its tiles",
+       RunTechnoDemoCommand},
       {"write-default-tileset", "", RunWriteDefaultTilesetCommand},  // hidden: used by the build
   };
   return commands;

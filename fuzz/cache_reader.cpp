@@ -25,15 +25,20 @@ class QuietHost : public Host {
   bool DisposeReplaced(const std::string&) override { return false; }
 };
 
-std::string folder() {
-  static const std::string dir = [] {
+const std::string& folder() {
+  // Kept for the whole process (never destroyed) so that the exit handler can still remove it.
+  static const std::string* dir = [] {
     std::string pattern = (std::filesystem::temp_directory_path() / "shoreline-cache-fuzz-XXXXXX").string();
     const char* made = mkdtemp(pattern.data());
     if (!made) std::abort();
-    std::atexit([] { std::filesystem::remove_all(folder()); });
-    return std::string(made) + "/";
+    auto* path = new std::string(std::string(made) + "/");
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(folder(), ec);
+    });
+    return path;
   }();
-  return dir;
+  return *dir;
 }
 
 void overwrite(const std::string& path, const uint8_t* data, size_t size) {

@@ -104,3 +104,7 @@ uint8_t TilePassability(const MaxMap& map, int x, int y);
 // Appends a copy of tile and its passability; returns the new index, or -1 when the map already
 // holds the 65535 tiles its file can count.
 int AddTile(MaxMap& map, const TileRecord& tile);
+
+// For 0 <= index < the tile count: the map's palette and tile index go into generator (the
+// main sprite generator); any other index does nothing.
+void TileToSpriteGenerator(const MaxMap& map, int index, TSprGenerator& generator);

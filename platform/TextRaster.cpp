@@ -19,7 +19,8 @@ std::string findFontFile(bool bold) {
   FcPattern* match = FcFontMatch(config, pattern, &result);
   std::string file;
   FcChar8* path = nullptr;
-  if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) file = reinterpret_cast<char*>(path);
+  if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+    file = reinterpret_cast<char*>(path);
   if (match) FcPatternDestroy(match);
   FcPatternDestroy(pattern);
   FcConfigDestroy(config);
@@ -50,33 +51,38 @@ struct FtLibrary {
 };
 }  // namespace
 
-bool RenderText(const std::string& text, const TextStyle& style, TextBitmap& out, std::string* error) {
+namespace {
+
+bool openFace(const TextStyle& style, FtLibrary& ft, std::string* error) {
   const std::string fontFile = findFontFile(style.Bold);
-  FtLibrary ft;
   if (fontFile.empty() || FT_Init_FreeType(&ft.library) != 0 ||
       FT_New_Face(ft.library, fontFile.c_str(), 0, &ft.face) != 0) {
     if (error) *error = "No font found for drawing text (install fonts-dejavu-core)";
     return false;
   }
   FT_Set_Pixel_Sizes(ft.face, 0, static_cast<FT_UInt>(style.PixelHeight));
-  const int ascent = static_cast<int>(ft.face->size->metrics.ascender >> 6);
-  const int descent = static_cast<int>(-(ft.face->size->metrics.descender >> 6));
+  return true;
+}
+
+void renderWithFace(const std::string& text, FT_Face face, TextBitmap& out) {
+  const int ascent = static_cast<int>(face->size->metrics.ascender >> 6);
+  const int descent = static_cast<int>(-(face->size->metrics.descender >> 6));
 
   // First pass: the advance width; second pass: the glyphs.
   std::vector<char32_t> codes;
   for (size_t i = 0; i < text.size();) codes.push_back(nextCodePoint(text, i));
   int width = 0;
   for (char32_t code : codes) {
-    if (FT_Load_Char(ft.face, code, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) == 0)
-      width += static_cast<int>(ft.face->glyph->advance.x >> 6);
+    if (FT_Load_Char(face, code, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) == 0)
+      width += static_cast<int>(face->glyph->advance.x >> 6);
   }
   out.Width = width;
   out.Height = ascent + descent;
   out.Ink.assign(static_cast<size_t>(out.Width) * out.Height, 0);
   int penX = 0;
   for (char32_t code : codes) {
-    if (FT_Load_Char(ft.face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0) continue;
-    const FT_GlyphSlot glyph = ft.face->glyph;
+    if (FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0) continue;
+    const FT_GlyphSlot glyph = face->glyph;
     const FT_Bitmap& bitmap = glyph->bitmap;
     for (unsigned row = 0; row < bitmap.rows; ++row) {
       const int y = ascent - glyph->bitmap_top + static_cast<int>(row);
@@ -85,12 +91,30 @@ bool RenderText(const std::string& text, const TextStyle& style, TextBitmap& out
       for (unsigned column = 0; column < bitmap.width; ++column) {
         const int x = penX + glyph->bitmap_left + static_cast<int>(column);
         if (x < 0 || x >= out.Width) continue;
-        const bool ink = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (line[column >> 3] >> (7 - (column & 7))) & 1
-                                                                 : line[column] >= 128;
+        const bool ink = bitmap.pixel_mode == FT_PIXEL_MODE_MONO
+                             ? (line[column >> 3] >> (7 - (column & 7))) & 1
+                             : line[column] >= 128;
         if (ink) out.Ink[static_cast<size_t>(y) * out.Width + x] = 1;
       }
     }
     penX += static_cast<int>(glyph->advance.x >> 6);
   }
+}
+
+}  // namespace
+
+bool RenderText(const std::string& text, const TextStyle& style, TextBitmap& out, std::string* error) {
+  FtLibrary ft;
+  if (!openFace(style, ft, error)) return false;
+  renderWithFace(text, ft.face, out);
+  return true;
+}
+
+bool RenderTexts(const std::vector<std::string>& texts, const TextStyle& style, std::vector<TextBitmap>& out,
+                 std::string* error) {
+  FtLibrary ft;
+  if (!openFace(style, ft, error)) return false;
+  out.assign(texts.size(), TextBitmap{});
+  for (size_t i = 0; i < texts.size(); ++i) renderWithFace(texts[i], ft.face, out[i]);
   return true;
 }

@@ -7,8 +7,8 @@
 #include <vector>
 
 struct TextBitmap {
-  int Width = 0;   // advance width of the whole text, pixels
-  int Height = 0;  // line height (ascent + descent), pixels
+  int Width = 0;             // advance width of the whole text, pixels
+  int Height = 0;            // line height (ascent + descent), pixels
   std::vector<uint8_t> Ink;  // Width x Height, row-major: 1 where the glyphs cover, else 0
   bool At(int x, int y) const { return Ink[static_cast<size_t>(y) * Width + x] != 0; }
 };
@@ -19,4 +19,8 @@ struct TextStyle {
 };
 
 // Renders UTF-8 text without anti-aliasing. false with error set when no font is available.
-bool RenderText(const std::string& text, const TextStyle& style, TextBitmap& out, std::string* error = nullptr);
+bool RenderText(const std::string& text, const TextStyle& style, TextBitmap& out,
+                std::string* error = nullptr);
+// The same for many texts in one style, looking the font up once.
+bool RenderTexts(const std::vector<std::string>& texts, const TextStyle& style, std::vector<TextBitmap>& out,
+                 std::string* error = nullptr);

@@ -13,10 +13,12 @@
 #include "platform/Picture8.h"
 
 class Host;
+class MaxMap;
 class SystemRandom;
 class RatioTable;
 class TKVSSpriteCollection;
 struct TSRCBitmap;
+struct Workspace;
 
 // The BMP file header and info header of the external picture, standard fields.
 struct TBmpHeader {
@@ -133,7 +135,84 @@ class TSprGenerator {
   std::optional<Picture8> SpritePicture(int selector, SystemRandom& random);
   // The external picture; none while none is loaded.
   std::optional<Picture8> PicturePicture() const;
+
+  // Colour tools. Statistics of Source's pixels, or of every picture pixel, by colour.
+  void CountColours(bool fromPicture);
+  // The colour list of Source: "Цвет №" + colour + " - " + count + " пикселов" per colour;
+  // no rows while no sprite is loaded.
+  ReportTable ShowColourStatistics();
+  // Every Source pixel of the colour (by index: of statistics entry colourOrIndex, nothing for
+  // an index outside them) becomes newColour.
+  void ReplaceColour(int colourOrIndex, bool byIndex, uint8_t newColour);
+  // Every colour of Source that also occurs in tile becomes newColour.
+  void RemoveSpriteColours(const TileRecord& tile, uint8_t newColour);
+
+  // External picture: an uncompressed 8-bit BMP. False with a message to host for anything
+  // else (a missing, truncated or compressed file too); PictureLoaded is false then and the
+  // rest of the generator is as it was.
+  bool LoadPicture(const std::string& path, Host& host);
+  bool LoadPictureBytes(const std::vector<uint8_t>& bytes, const std::string& fileName, Host& host);
+  // The statistics FitToPalette works with: 256 unmapped colours, map entries 64..95 and
+  // 128..159 free.
+  void PrepareFitStatistics();
+  // Remaps the picture into matching and free entries of mapPalette. False with the
+  // too-many-colours message when a colour finds no entry.
+  bool FitToPalette(const TPalette& mapPalette, Host& host);
+  // The 64 x 64 window at (x, y) of the picture into Source; "Out of range" (false, Source
+  // unchanged) when it does not fit.
+  bool CutWindow(int x, int y, Host& host);
+
+  // The demonstration map "DemoMap" + n + ".wrl" in programDir: every palette index as a
+  // numbered tile, Source as a mosaic and in the minimap, a palette chart. With progress the
+  // host shows the percentage. False with error set when no font or the file fails.
+  bool BuildDemoMap(int n, const TPalette& mapPalette, const std::string& programDir, Host* progress,
+                    std::string* error = nullptr);
 };
+
+// Channel values within tolerance of each other (relative to the larger one).
+bool ColoursSimilar(uint8_t a, uint8_t b, double tolerance);
+constexpr double FitTolerance = 0.05;
+constexpr uint16_t FitUnmapped = 300;
+
+inline const char* const NotBmp256Message = "File must be 256 color BMP";
+inline const char* const OutOfRangeMessage = "Out of range";
+inline const char* const TooManyColoursMessage =
+    "Не получается. В картинке больше цветов цем свободных мест в палитре данной карты. Уменьште "
+    "число цветов в картинке (хотя бы до 64-70 штук).\r\nNot possible. Bitmap has more colors than free "
+    "cells in MAX palette. You may load other MAX map or decrease colors in BMP file (no more than 64, "
+    "but i think you may try 75).";
+inline const char* const OpenMapFirstMessage =
+    "Сначала откройте карту MAX (вкладка \"Конвертер\")\r\nYou need to open MAX map first "
+    "(\"Converter\" tab)";
+
+// The targets of a pick on the external picture.
+enum class PickTarget { Water, Land, Obstacle, Beach };
+
+// The sprite tool commands on the workspace. Those that change the main sprite generator's
+// Source refresh its views and return the new colour list.
+TSprGenerator& MainGenerator(Workspace& workspace);  // created when missing
+// Mix re-synthesised and the colour list recounted, as after every change of Source.
+ReportTable RefreshSpriteViews(Workspace& workspace);
+ReportTable DeleteColorFromPaintBox2(Workspace& workspace, int colour);
+ReportTable DeleteColorFromGenerator(Workspace& workspace, int selectedRow);
+// Nothing (nullopt) without a current tileset.
+std::optional<ReportTable> DeleteLandFromGenerator(Workspace& workspace);
+std::optional<ReportTable> DeleteWaterFromGenerator(Workspace& workspace);
+// Mix synthesised anew; its picture.
+Picture8 RegenerateGenSprite(Workspace& workspace);
+// The "Change color" button: colour from becomes colour to in Source.
+ReportTable ChangeColour(Workspace& workspace, int from, int to);
+// Loads the BMP at path as the external picture and fits it into the loaded map's palette.
+// True when ExtPicGenerator holds the fitted picture; on a failed fit it is destroyed.
+bool LoadExtPic(Workspace& workspace, const std::string& path);
+// The window last cut from the external picture goes to target (a block of obstacleWidth x
+// obstacleHeight windows for the obstacle editor). False when the precondition of the tileset
+// commands stops it or there is no external picture.
+bool ProcessSprite2(Workspace& workspace, PickTarget target, int obstacleWidth = 2, int obstacleHeight = 2);
+// The "TechnoDemo" button: BuildDemoMap (n) with the loaded map's palette into ProgramDir.
+bool TechnoDemo(Workspace& workspace, int n, bool showProgress, std::string* error = nullptr);
+// The file name BuildDemoMap writes (without folder).
+std::string DemoMapFileName(int n);
 
 // The water animation: palette indices cycled inside fixed ranges, baked into the frames.
 struct WaterAnimationRange {

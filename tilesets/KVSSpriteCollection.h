@@ -12,7 +12,11 @@
 #include "platform/ByteStream.h"
 #include "platform/Picture8.h"
 
+class Host;
+class MaxMap;
+class SystemRandom;
 class TSprGenerator;
+struct Workspace;
 
 inline const char* const TilesetMagic = "KelpwrighteryTileset";
 
@@ -49,6 +53,18 @@ struct TSRCObtacle {
   }
 };
 
+// What a point of the tileset picture hits.
+struct TilesetHit {
+  enum : uint8_t { Nothing, Sprite, Obstacle } What = Nothing;
+  uint8_t List = ListLand;  // of a sprite
+  int Index = -1;           // in its list, or in Obstacles
+};
+
+// Gaps and sizes of the tileset picture.
+constexpr int TilesetCellPitch = 65;  // 64-pixel tiles one pixel apart
+constexpr int TilesetPictureMinWidth = 195;
+constexpr int TilesetObstacleGap = 2;
+
 class TKVSSpriteCollection {
  public:
   std::string FileName;  // full path of its ".res" file; empty until the user names it
@@ -70,7 +86,69 @@ class TKVSSpriteCollection {
   int32_t WaterHigh() const { return static_cast<int32_t>(Water.size()) - 1; }
   int32_t BeachHigh() const { return static_cast<int32_t>(Beach.size()) - 1; }
   int32_t ObstacleHigh() const { return static_cast<int32_t>(Obstacles.size()) - 1; }
+
+  // The list of number list (Land 0, Water 1, Beach 2); nullptr for any other number.
+  std::vector<TSRCBitmap>* SpriteList(int list);
+  const std::vector<TSRCBitmap>* SpriteList(int list) const;
+
+  // Editing the lists. Every change discards Picture.
+  void AddSprite(const TileRecord& tile, uint8_t list);
+  // A colour pack from the generator's colour statistics.
+  void AddColourPack(uint8_t list, const TSprGenerator& generator);
+  // Colour 0 (and any number outside 1..255) does nothing. A new pack starts with the
+  // placeholder entry (0, weight 1); otherwise the colour joins the list's last item, and on
+  // an empty list it starts a new pack.
+  void AddColour(uint8_t list, int colour, bool newPack);
+  // The palette of the map, when it is loaded.
+  void CopyMapPalette(const MaxMap& map);
+
+  // The tileset picture: sprites in three columns, obstacles below. Colour packs are drawn as
+  // a texture synthesised in generator. Returns the cached picture, building it when there is
+  // none.
+  const Picture8& RenderPicture(TSprGenerator& generator, SystemRandom& random);
+  // Height of the sprite area of the picture: 65 x the longest list.
+  int SpriteAreaHeight() const;
+  // Where the first obstacle starts in the picture.
+  int FirstObstacleTop() const;
+  TilesetHit HitTest(int x, int y) const;
+  // A hit sprite is loaded into generator (after the tileset's palette); a hit obstacle into
+  // the obstacle editor.
+  void PickAt(int x, int y, TSprGenerator& generator);
+  // Removes the hit sprite or obstacle. True when something was removed.
+  bool DeleteAt(int x, int y);
+
+  // The obstacle editor on Editor. Sizes are kept within 0..255, the obstacle file's limit.
+  void ResetEditor(int width, int height);
+  // Only while map is loaded: the tile at the cell (the last one there) is replaced by a copy
+  // of tile, or the copy is appended with that cell.
+  void PlaceTile(const MaxMap& map, int x, int y, const TileRecord& tile);
+  // The map's tile n at the cell of an editor-view point; nothing for a tile outside the map.
+  void PlaceMapTile(const MaxMap& map, int px, int py, int n);
+  void SetCellPassability(int px, int py, uint8_t value);
+  void RemoveTileAt(int px, int py);
+  void ShiftTiles(int dx, int dy);
+  // Builds the workspace's grid and appends a copy of it to Obstacles.
+  void StoreObstacle();
+  // The workspace becomes obstacle index as the tileset file would give it back.
+  void LoadObstacle(int index);
+  // A w x h block of map cells from (cx, cy); cells outside the map are skipped.
+  void CopyMapBlock(const MaxMap& map, int cx, int cy, int width, int height);
+  // A w x h block of 64 x 64 windows of picture's external picture from its last window;
+  // each tile is blocked.
+  void CopyPictureBlock(const MaxMap& map, TSprGenerator& picture, int width, int height, Host& host);
+  // The workspace as a picture; none when it is 0 wide or high.
+  std::optional<Picture8> RenderEditor(bool showPassability) const;
+  // RenderEditor saved as programDir + "CurObtacle.bmp". False with nothing written when the
+  // workspace is empty, or with error set when the file cannot be written.
+  bool SaveEditorToFile(bool showPassability, const std::string& programDir,
+                        std::string* error = nullptr) const;
 };
+
+inline const char* const EditorFileName = "CurObtacle.bmp";
+// The editor-view cell of a point.
+inline TPoint EditorCellOf(int px, int py) {
+  return MakePoint(px / TileSide, py / TileSide);
+}
 
 // The tileset file: readers stop at data that do not fit (nullopt / nullptr, with what does
 // not fit in problem) and never read past the end or allocate from an unchecked count.
@@ -129,6 +207,9 @@ class TKVSSpriteBase {
               std::vector<std::string>* problems = nullptr);
   // The rows and columns of the tileset list.
   ReportTable FillList(bool withFileNames) const;
+  // Picture sprites that occur in other tilesets; nullopt (the view stays as it is) with fewer
+  // than two tilesets.
+  std::optional<ReportTable> EqualSpritesReport() const;
 
   int32_t High() const { return static_cast<int32_t>(Items.size()) - 1; }
   // The tileset to paint with: Current, else the first one, else none.
@@ -140,3 +221,15 @@ class TKVSSpriteBase {
 
 // The built-in tileset, made procedurally and deterministically.
 std::unique_ptr<TKVSSpriteCollection> MakeDefaultTileset();
+
+// The tileset commands of the tool pages, on the current tileset of the workspace's base.
+// Their shared precondition: with no current tileset an empty one is added; with no loaded
+// map the command stops (nullptr); a tileset just added takes the map's palette.
+TKVSSpriteCollection* PrepareCurrentTileset(Workspace& workspace);
+// The main sprite generator's Source (Animate 0 with noAnimate, else 1) into list.
+bool SpriteToCurCollection(Workspace& workspace, uint8_t list, bool noAnimate);
+bool ColorPackToCurCollection(Workspace& workspace, uint8_t list);
+// The colour as a new pack, or appended to the list's last item; then the colour is removed
+// from the main sprite generator's sprite. The returned rows are the refreshed colour list.
+std::optional<ReportTable> ColorToCurCollection(Workspace& workspace, uint8_t list, int colour);
+std::optional<ReportTable> ColorToCurCollectionLastSpr(Workspace& workspace, uint8_t list, int colour);

@@ -1,0 +1,8 @@
+#include "KVSMaxMap.h"
+#include "spritegen/KVSSpriteGenerator.h"
+
+void TileToSpriteGenerator(const MaxMap& map, int index, TSprGenerator& generator) {
+  if (index < 0 || index >= map.TileCount()) return;
+  generator.Palette = map.Palette;
+  generator.LoadTile(map.Tiles[static_cast<size_t>(index)]);
+}

@@ -1,0 +1,60 @@
+// Colour statistics of the current sprite or the external picture, and colour removal.
+#include <array>
+
+#include "KVSSpriteGenerator.h"
+
+void TSprGenerator::CountColours(bool fromPicture) {
+  std::array<uint32_t, 256> counts{};
+  std::array<bool, 256> seen{};
+  auto visit = [&](uint8_t colour) {
+    seen[colour] = true;
+    ++counts[colour];
+  };
+  if (fromPicture) {
+    const size_t count = std::min(PicturePixels.size(), static_cast<size_t>(std::max(PictureWidth, 0)) *
+                                                            static_cast<size_t>(std::max(PictureHeight, 0)));
+    for (size_t i = 0; i < count; ++i) visit(PicturePixels[i]);
+  } else {
+    for (uint8_t colour : Source.Pixels) visit(colour);
+  }
+  // Ascending by colour; the counts are 16 bits wide.
+  StatColours.clear();
+  StatCounts.clear();
+  for (int colour = 0; colour < 256; ++colour) {
+    if (!seen[colour]) continue;
+    StatColours.push_back(static_cast<uint16_t>(colour));
+    StatCounts.push_back(static_cast<uint16_t>(counts[colour]));
+  }
+}
+
+ReportTable TSprGenerator::ShowColourStatistics() {
+  ReportTable table;
+  table.Columns.push_back({"", 200});
+  if (!SpriteLoaded) return table;
+  CountColours(false);
+  for (size_t i = 0; i < StatColours.size(); ++i)
+    table.Rows.push_back(
+        {"Цвет №" + std::to_string(StatColours[i]) + " - " + std::to_string(StatCounts[i]) + " пикселов"});
+  return table;
+}
+
+void TSprGenerator::ReplaceColour(int colourOrIndex, bool byIndex, uint8_t newColour) {
+  int colour = colourOrIndex;
+  if (byIndex) {
+    // No row selected (or a stale one) replaces nothing.
+    if (colourOrIndex < 0 || colourOrIndex > StatHigh()) return;
+    colour = StatColours[static_cast<size_t>(colourOrIndex)] & 0xFF;
+  }
+  if (colour < 0 || colour > 255) return;
+  for (uint8_t& pixel : Source.Pixels)
+    if (pixel == colour) pixel = newColour;
+}
+
+void TSprGenerator::RemoveSpriteColours(const TileRecord& tile, uint8_t newColour) {
+  CountColours(false);
+  std::array<bool, 256> inTile{};
+  for (uint8_t colour : tile.Pixels) inTile[colour] = true;
+  for (int i = 0; i <= StatHigh(); ++i)
+    if (inTile[StatColours[static_cast<size_t>(i)] & 0xFF]) ReplaceColour(i, true, newColour);
+  CountColours(false);
+}

@@ -1,0 +1,113 @@
+// The sprite tool commands of the tool pages on the workspace: colour removal and replacement,
+// regeneration, the external picture and the demonstration map.
+#include "KVSSpriteGenerator.h"
+#include "common/Workspace.h"
+#include "mapfiles/KVSMaxMap.h"
+#include "platform/Host.h"
+#include "tilesets/KVSSpriteCollection.h"
+
+TSprGenerator& MainGenerator(Workspace& workspace) {
+  if (!workspace.MainSpriteGenerator) workspace.MainSpriteGenerator = std::make_unique<TSprGenerator>();
+  return *workspace.MainSpriteGenerator;
+}
+
+ReportTable RefreshSpriteViews(Workspace& workspace) {
+  TSprGenerator& generator = MainGenerator(workspace);
+  generator.SynthesiseMix(workspace.Random.System);
+  return generator.ShowColourStatistics();
+}
+
+ReportTable DeleteColorFromPaintBox2(Workspace& workspace, int colour) {
+  MainGenerator(workspace).ReplaceColour(colour, false, 0);
+  return RefreshSpriteViews(workspace);
+}
+
+ReportTable DeleteColorFromGenerator(Workspace& workspace, int selectedRow) {
+  MainGenerator(workspace).ReplaceColour(selectedRow, true, 0);
+  return RefreshSpriteViews(workspace);
+}
+
+namespace {
+
+std::optional<ReportTable> removeListColours(Workspace& workspace, uint8_t list) {
+  if (!workspace.TilesetBase || !workspace.TilesetBase->Current) return std::nullopt;
+  TSprGenerator& generator = MainGenerator(workspace);
+  for (const TSRCBitmap& sprite : *workspace.TilesetBase->Current->SpriteList(list))
+    if (sprite.Kind == SpriteKindPicture) generator.RemoveSpriteColours(sprite.Tile, 0);
+  return RefreshSpriteViews(workspace);
+}
+
+}  // namespace
+
+std::optional<ReportTable> DeleteLandFromGenerator(Workspace& workspace) {
+  return removeListColours(workspace, ListLand);
+}
+
+std::optional<ReportTable> DeleteWaterFromGenerator(Workspace& workspace) {
+  return removeListColours(workspace, ListWater);
+}
+
+Picture8 RegenerateGenSprite(Workspace& workspace) {
+  TSprGenerator& generator = MainGenerator(workspace);
+  generator.SynthesiseMix(workspace.Random.System);
+  Picture8 picture(TileSide, TileSide);
+  for (int r = 0; r < TileSide; ++r)
+    for (int c = 0; c < TileSide; ++c) picture.At(c, r) = generator.Mix.At(r, c);
+  picture.Colours = generator.Palette;
+  return picture;
+}
+
+ReportTable ChangeColour(Workspace& workspace, int from, int to) {
+  // The palette fields hold any number; only palette indices name a colour.
+  if (to >= 0 && to <= 255) MainGenerator(workspace).ReplaceColour(from, false, static_cast<uint8_t>(to));
+  return RefreshSpriteViews(workspace);
+}
+
+bool LoadExtPic(Workspace& workspace, const std::string& path) {
+  if (!workspace.CurrentMap || !workspace.CurrentMap->Loaded) {
+    workspace.host.ShowMessage(OpenMapFirstMessage);
+    return false;
+  }
+  if (!workspace.ExtPicGenerator) workspace.ExtPicGenerator = std::make_unique<TSprGenerator>();
+  TSprGenerator& picture = *workspace.ExtPicGenerator;
+  if (!picture.LoadPicture(path, workspace.host)) return false;
+  picture.PrepareFitStatistics();
+  if (!picture.FitToPalette(workspace.CurrentMap->Palette, workspace.host)) {
+    workspace.ExtPicGenerator.reset();
+    return false;
+  }
+  return true;
+}
+
+bool ProcessSprite2(Workspace& workspace, PickTarget target, int obstacleWidth, int obstacleHeight) {
+  TKVSSpriteCollection* tileset = PrepareCurrentTileset(workspace);
+  if (!tileset || !workspace.ExtPicGenerator) return false;
+  TSprGenerator& picture = *workspace.ExtPicGenerator;
+  tileset->Palette = picture.Palette;
+  switch (target) {
+    case PickTarget::Water:
+      tileset->AddSprite(picture.Source, ListWater);
+      break;
+    case PickTarget::Land:
+      tileset->AddSprite(picture.Source, ListLand);
+      break;
+    case PickTarget::Beach: {
+      TSprGenerator& main = MainGenerator(workspace);
+      main.LoadTile(picture.Source);
+      main.Palette = picture.Palette;
+      RefreshSpriteViews(workspace);
+      break;
+    }
+    case PickTarget::Obstacle:
+      tileset->CopyPictureBlock(*workspace.CurrentMap, picture, obstacleWidth, obstacleHeight,
+                                workspace.host);
+      break;
+  }
+  return true;
+}
+
+bool TechnoDemo(Workspace& workspace, int n, bool showProgress, std::string* error) {
+  const TPalette palette = workspace.CurrentMap ? workspace.CurrentMap->Palette : TPalette{};
+  return MainGenerator(workspace).BuildDemoMap(n, palette, workspace.ProgramDir,
+                                               showProgress ? &workspace.host : nullptr, error);
+}

@@ -1,0 +1,327 @@
+// Editing a tileset: the adding commands and their precondition, colour packs, the tileset
+// picture and its hit test, picking, deleting and the equal-sprites listing.
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "TilesetTestKit.h"
+#include "common/Workspace.h"
+#include "mapfiles/KVSMaxMap.h"
+#include "spritegen/KVSSpriteGenerator.h"
+
+namespace {
+
+// A loaded map of one tile with a recognisable palette.
+void loadMap(MaxMap& map) {
+  map.Width = map.Height = MapSide;
+  TileRecord tile;
+  AddTile(map, tile);
+  for (int i = 0; i < 256; ++i)
+    map.Palette[i] = PaletteEntry{static_cast<uint8_t>(255 - i), 7, static_cast<uint8_t>(i), 0};
+  map.BuildCells();
+  map.Loaded = true;
+}
+
+struct EditingWorkspace {
+  RecordingHost host;
+  Workspace ws{host, "/nonexistent"};
+  EditingWorkspace() {
+    ws.TilesetBase = std::make_unique<TKVSSpriteBase>();
+    ws.MainSpriteGenerator = std::make_unique<TSprGenerator>();
+  }
+};
+
+// Land 1, Water 3, Beach 2 sprites (S = 195) and obstacles of heights 1 and 2.
+std::unique_ptr<TKVSSpriteCollection> hitTileset() {
+  auto t = std::make_unique<TKVSSpriteCollection>();
+  t->Land.push_back(MakePicture(ListLand, 10));
+  for (uint8_t i = 0; i < 3; ++i) t->Water.push_back(MakePicture(ListWater, static_cast<uint8_t>(20 + i)));
+  for (uint8_t i = 0; i < 2; ++i) t->Beach.push_back(MakePicture(ListBeach, static_cast<uint8_t>(30 + i)));
+  t->Obstacles.push_back(MakeObstacle(1, 1, {{{0, 0}, 150}}));
+  t->Obstacles.push_back(MakeObstacle(4, 2, {{{0, 0}, 151}, {{3, 1}, 152}}));
+  return t;
+}
+
+}  // namespace
+
+TEST(TilesetEditing, ColourPacksGrowFromSingleColours) {
+  EditingWorkspace e;
+  loadMap(*e.ws.CurrentMap);
+  TSprGenerator& g = *e.ws.MainSpriteGenerator;
+  g.LoadTile(MakePicture(ListLand, 4).Tile);
+  g.Source.At(10, 10) = 200;
+
+  // No tileset yet: one is added with the map's palette.
+  ASSERT_TRUE(ColorToCurCollection(e.ws, ListBeach, 200));
+  TKVSSpriteCollection* t = e.ws.TilesetBase->Current;
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->Palette, e.ws.CurrentMap->Palette);
+  ASSERT_EQ(t->Beach.size(), 1u);
+  EXPECT_EQ(t->Beach[0].Kind, SpriteKindColourPack);
+  EXPECT_EQ(t->Beach[0].List, ListBeach);
+  EXPECT_EQ(t->Beach[0].Colours, (std::vector<uint8_t>{0, 200}));
+  EXPECT_EQ(t->Beach[0].Counts, (std::vector<uint16_t>{1, 4000}));
+  // The colour is gone from the sprite, and the returned list describes the sprite again.
+  EXPECT_EQ(g.Source.At(10, 10), 0);
+
+  const std::optional<ReportTable> rows = ColorToCurCollection(e.ws, ListWater, 4);
+  ColorToCurCollectionLastSpr(e.ws, ListWater, 5);
+  ColorToCurCollectionLastSpr(e.ws, ListWater, 6);
+  ASSERT_EQ(t->Water.size(), 1u);
+  EXPECT_EQ(t->Water[0].Colours, (std::vector<uint8_t>{0, 4, 5, 6}));
+  EXPECT_EQ(t->Water[0].Counts, (std::vector<uint16_t>{1, 4000, 4000, 4000}));
+  ASSERT_TRUE(rows);
+  EXPECT_EQ(rows->Rows,
+            (std::vector<std::vector<std::string>>{{"Цвет №0 - 4095 пикселов"}, {"Цвет №5 - 1 пикселов"}}));
+}
+
+TEST(TilesetEditing, AppendingToAnEmptyListStartsAPack) {
+  TKVSSpriteCollection t;
+  t.AddColour(ListLand, 9, false);
+  ASSERT_EQ(t.Land.size(), 1u);
+  EXPECT_EQ(t.Land[0].Colours, (std::vector<uint8_t>{0, 9}));
+  EXPECT_EQ(t.Land[0].Counts, (std::vector<uint16_t>{1, 4000}));
+  // Appending to a picture turns it into a pack of its list.
+  t.Water.push_back(MakePicture(ListLand, 3));
+  t.AddColour(ListWater, 12, false);
+  EXPECT_EQ(t.Water[0].Kind, SpriteKindColourPack);
+  EXPECT_EQ(t.Water[0].List, ListWater);
+  EXPECT_EQ(t.Water[0].Colours, (std::vector<uint8_t>{12}));
+  EXPECT_EQ(t.Water[0].Counts, (std::vector<uint16_t>{4000}));
+}
+
+TEST(TilesetEditing, ColourZeroChangesNothing) {
+  RecordingHost host;
+  TKVSSpriteCollection t;
+  TSprGenerator g;
+  SystemRandom random;
+  t.RenderPicture(g, random);
+  for (int colour : {0, -3, 256}) {
+    t.AddColour(ListLand, colour, true);
+    t.AddColour(ListLand, colour, false);
+  }
+  EXPECT_TRUE(t.Land.empty());
+  EXPECT_TRUE(t.Picture.has_value());
+}
+
+TEST(TilesetEditing, PreconditionOfTheAddingCommands) {
+  EditingWorkspace e;
+  e.ws.MainSpriteGenerator->LoadTile(MakePicture(ListLand, 4).Tile);
+  // No map: a tileset is added but the command stops.
+  EXPECT_FALSE(SpriteToCurCollection(e.ws, ListLand, false));
+  ASSERT_EQ(e.ws.TilesetBase->Items.size(), 1u);
+  TKVSSpriteCollection* t = e.ws.TilesetBase->Current;
+  EXPECT_TRUE(t->Land.empty());
+  EXPECT_FALSE(ColorToCurCollection(e.ws, ListLand, 4));
+  EXPECT_EQ(e.ws.MainSpriteGenerator->Source.At(0, 0), 4);
+
+  // With a map loaded the current tileset takes the map's palette, which the sprites index.
+  loadMap(*e.ws.CurrentMap);
+  t->Palette[5] = PaletteEntry{1, 2, 3, 0};
+  ASSERT_TRUE(SpriteToCurCollection(e.ws, ListWater, true));
+  EXPECT_EQ(e.ws.TilesetBase->Items.size(), 1u);
+  EXPECT_EQ(t->Palette, e.ws.CurrentMap->Palette);
+  ASSERT_EQ(t->Water.size(), 1u);
+  EXPECT_EQ(t->Water[0].Tile.Animate, 0);
+  ASSERT_TRUE(SpriteToCurCollection(e.ws, ListWater, false));
+  EXPECT_EQ(t->Water[1].Tile.Animate, 1);
+}
+
+TEST(TilesetEditing, AddedSpritesAndPacksKeepWhatTheyCopy) {
+  TKVSSpriteCollection t;
+  TSprGenerator g;
+  SystemRandom random;
+  TileRecord tile = MakePicture(ListLand, 40).Tile;
+  tile.Marker = 1;
+  tile.Passability = PassCoast;
+  tile.Purity = 2;
+  tile.SpriteNumber = 77;
+  t.RenderPicture(g, random);
+  t.AddSprite(tile, ListBeach);
+  EXPECT_FALSE(t.Picture.has_value());
+  ASSERT_EQ(t.Beach.size(), 1u);
+  EXPECT_EQ(t.Beach[0].Tile, tile);
+  EXPECT_EQ(t.Beach[0].Kind, SpriteKindPicture);
+  EXPECT_TRUE(t.Beach[0].Colours.empty());
+
+  g.LoadTile(tile);
+  g.CountColours(false);
+  g.Mix.Animate = 1;
+  t.AddColourPack(ListWater, g);
+  ASSERT_EQ(t.Water.size(), 1u);
+  EXPECT_EQ(t.Water[0].Kind, SpriteKindColourPack);
+  EXPECT_EQ(t.Water[0].Colours, (std::vector<uint8_t>{40, 41}));
+  EXPECT_EQ(t.Water[0].Counts, (std::vector<uint16_t>{4095, 1}));
+  EXPECT_EQ(t.Water[0].Tile, TileRecord{});
+}
+
+TEST(TilesetEditing, HitTest) {
+  const auto t = hitTileset();
+  ASSERT_EQ(t->SpriteAreaHeight(), 195);
+  struct Case {
+    int x, y;
+    uint8_t what;
+    uint8_t list;
+    int index;
+  };
+  const Case cases[] = {
+      {70, 140, TilesetHit::Sprite, ListWater, 2},
+      {64, 0, TilesetHit::Sprite, ListWater, 0},
+      {63, 0, TilesetHit::Sprite, ListLand, 0},
+      {0, 64, TilesetHit::Sprite, ListLand, 0},
+      {0, 65, TilesetHit::Nothing, 0, -1},  // Land has one sprite only
+      {129, 100, TilesetHit::Sprite, ListBeach, 1},
+      {195, 0, TilesetHit::Sprite, ListBeach, 0},
+      {196, 0, TilesetHit::Nothing, 0, -1},
+      {70, 195, TilesetHit::Nothing, 0, -1},  // y = S: index 3 is past Water's end
+      {10, 196, TilesetHit::Nothing, 0, -1},  // S + 1
+      {10, 197, TilesetHit::Nothing, 0, -1},  // the first obstacle's start
+      {10, 198, TilesetHit::Obstacle, 0, 0},
+      {500, 261, TilesetHit::Obstacle, 0, 0},
+      {10, 262, TilesetHit::Nothing, 0, -1},  // start + 65
+      {10, 265, TilesetHit::Obstacle, 0, 1},  // the second starts at 264
+      {10, 393, TilesetHit::Obstacle, 0, 1},
+      {10, 394, TilesetHit::Nothing, 0, -1},
+      {-1, 10, TilesetHit::Nothing, 0, -1},
+      {10, -1, TilesetHit::Nothing, 0, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+    const TilesetHit hit = t->HitTest(c.x, c.y);
+    EXPECT_EQ(hit.What, c.what);
+    EXPECT_EQ(hit.Index, c.index);
+    if (c.what == TilesetHit::Sprite) {
+      EXPECT_EQ(hit.List, c.list);
+    }
+  }
+  TKVSSpriteCollection spritesOnly;
+  spritesOnly.Obstacles.push_back(MakeObstacle(1, 1, {{{0, 0}, 1}}));
+  // Without sprites the obstacles start at 0 and y = 0 is the sprite area.
+  EXPECT_EQ(spritesOnly.HitTest(10, 0).What, TilesetHit::Nothing);
+  EXPECT_EQ(spritesOnly.HitTest(10, 1).What, TilesetHit::Obstacle);
+}
+
+TEST(TilesetEditing, PickAtLoadsTheSpriteOrTheObstacle) {
+  auto t = hitTileset();
+  t->Palette[3] = PaletteEntry{9, 8, 7, 0};
+  TSprGenerator g;
+  t->PickAt(70, 140, g);
+  EXPECT_TRUE(g.SpriteLoaded);
+  EXPECT_EQ(g.Source, t->Water[2].Tile);
+  EXPECT_EQ(g.Mix, t->Water[2].Tile);
+  EXPECT_EQ(g.Palette, t->Palette);
+
+  t->PickAt(10, 300, g);
+  EXPECT_EQ(t->Editor.Width, 4);
+  EXPECT_EQ(t->Editor.Height, 2);
+  ASSERT_EQ(t->Editor.Tiles.size(), 2u);
+  EXPECT_EQ(t->Editor.Cells[1], MakePoint(3, 1));
+  // A miss leaves the generator's sprite alone.
+  t->PickAt(300, 10, g);
+  EXPECT_EQ(g.Source, t->Water[2].Tile);
+}
+
+TEST(TilesetEditing, DeleteAtRemovesTheHitItem) {
+  auto t = hitTileset();
+  TSprGenerator g;
+  SystemRandom random;
+  t->RenderPicture(g, random);
+  EXPECT_FALSE(t->DeleteAt(10, 196));
+  EXPECT_FALSE(t->Picture.has_value());
+  EXPECT_EQ(t->Water.size(), 3u);
+  const TileRecord third = t->Water[2].Tile;
+  EXPECT_TRUE(t->DeleteAt(70, 70));
+  ASSERT_EQ(t->Water.size(), 2u);
+  EXPECT_EQ(t->Water[1].Tile, third);
+  // The sprite area shrank to 130: the first obstacle starts at 132.
+  EXPECT_TRUE(t->DeleteAt(0, 133));
+  ASSERT_EQ(t->Obstacles.size(), 1u);
+  EXPECT_EQ(t->Obstacles[0].Width, 4);
+}
+
+TEST(TilesetEditing, PictureLayout) {
+  auto t = hitTileset();
+  t->Land.push_back(MakeColourPack(ListLand, {0, 66, 67}, {1, 4000, 200}));
+  for (int i = 0; i < 256; ++i) t->Palette[i] = PaletteEntry{static_cast<uint8_t>(i), 1, 2, 0};
+  TSprGenerator g;
+  SystemRandom random;
+  const Picture8& p = t->RenderPicture(g, random);
+  // A 4-cell obstacle makes it 260 wide; the second obstacle ends at 264 + 130.
+  EXPECT_EQ(p.Width, 260);
+  EXPECT_EQ(p.Height, 394);
+  EXPECT_EQ(p.Colours, t->Palette);
+  EXPECT_TRUE(t->Canvas.empty());
+  EXPECT_EQ(p.At(0, 0), 10);
+  EXPECT_EQ(p.At(1, 0), 11);  // pixel 1 of the row: upright
+  EXPECT_EQ(p.At(64, 0), 0);  // the gap column
+  EXPECT_EQ(p.At(65, 130), 22);
+  EXPECT_EQ(p.At(130, 65), 31);
+  EXPECT_EQ(p.At(200, 10), 0);
+  // The pack is a texture of its colours.
+  for (int y = 65; y < 129; ++y)
+    for (int x = 0; x < 64; ++x) ASSERT_TRUE(p.At(x, y) == 66 || p.At(x, y) == 67) << x << ", " << y;
+  EXPECT_EQ(p.At(5, 197), 150);
+  EXPECT_EQ(p.At(5, 196), 0);
+  EXPECT_EQ(p.At(5, 264), 151);
+  EXPECT_EQ(p.At(3 * 65 + 63, 264 + 65 + 63), 152);
+  EXPECT_EQ(p.At(65, 264), 0);  // no tile at cell (1, 0)
+  // Cached until something changes.
+  EXPECT_EQ(&t->RenderPicture(g, random), &p);
+
+  TKVSSpriteCollection empty;
+  const Picture8& none = empty.RenderPicture(g, random);
+  EXPECT_EQ(none.Width, 195);
+  EXPECT_EQ(none.Height, 0);
+}
+
+TEST(TilesetEditing, ObstacleTilesOutsideThePictureAreDropped) {
+  TKVSSpriteCollection t;
+  TSRCObtacle obstacle = MakeObstacle(1, 1, {{{0, 0}, 5}});
+  for (const TPoint cell : {MakePoint(-1, 0), MakePoint(7, 3)}) {
+    obstacle.Tiles.push_back(MakeObstacleTile(6, PassBlocked));
+    obstacle.Cells.push_back(cell);
+  }
+  t.Obstacles.push_back(obstacle);
+  TSprGenerator g;
+  SystemRandom random;
+  const Picture8& p = t.RenderPicture(g, random);
+  EXPECT_EQ(p.Width, 195);
+  EXPECT_EQ(p.Height, 65);
+  EXPECT_EQ(p.At(0, 0), 5);
+}
+
+TEST(TilesetEditing, EqualSpritesReport) {
+  TKVSSpriteBase base;
+  base.Items.push_back(MakeSmallTileset("A", 70));
+  EXPECT_FALSE(base.EqualSpritesReport().has_value());
+  base.Items.push_back(MakeSmallTileset("B", 1));
+  base.Items.push_back(MakeSmallTileset("C", 3));
+  const TileRecord shared = base.Items[0]->Land[0].Tile;
+  base.Items[1]->Water.push_back(MakePicture(ListWater, 0));
+  base.Items[1]->Water.back().Tile.Pixels = shared.Pixels;
+  base.Items[2]->Beach.push_back(MakePicture(ListBeach, 0));
+  base.Items[2]->Beach.back().Tile.Pixels = shared.Pixels;
+  base.Items[2]->Land.push_back(base.Items[2]->Beach.back());
+  // A colour pack with the same (zero) pixels as another pack counts for nothing.
+  const std::optional<ReportTable> report = base.EqualSpritesReport();
+  ASSERT_TRUE(report);
+  ASSERT_EQ(report->Columns.size(), 1u);
+  EXPECT_EQ(report->Columns[0].Title, "SpriteCollections");
+  EXPECT_EQ(report->Columns[0].Width, 200);
+  const std::vector<std::vector<std::string>> expected = {
+      {"A Land #0 = B 1 times"},  {"A Land #0 = C 2 times"},  {"C Land #2 = A 1 times"},
+      {"C Land #2 = B 1 times"},  {"B Water #1 = A 1 times"}, {"B Water #1 = C 2 times"},
+      {"C Beach #2 = A 1 times"}, {"C Beach #2 = B 1 times"},
+  };
+  EXPECT_EQ(report->Rows, expected);
+}
+
+TEST(TilesetEditing, CopyMapPalette) {
+  MaxMap map;
+  map.Palette[1] = PaletteEntry{4, 5, 6, 0};
+  TKVSSpriteCollection t;
+  t.CopyMapPalette(map);
+  EXPECT_EQ(t.Palette, TPalette{});
+  map.Loaded = true;
+  t.CopyMapPalette(map);
+  EXPECT_EQ(t.Palette, map.Palette);
+}

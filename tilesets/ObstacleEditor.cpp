@@ -1,0 +1,176 @@
+// The obstacle editor: each tileset's workspace of tiles on cells, stored as a new obstacle.
+#include <algorithm>
+#include <limits>
+
+#include "KVSSpriteCollection.h"
+#include "mapfiles/KVSMaxMap.h"
+#include "platform/Files.h"
+#include "spritegen/KVSSpriteGenerator.h"
+
+namespace {
+
+// The obstacle file keeps sizes in one byte; larger ones would also make pictures of gigabytes.
+constexpr int MaxEditorSide = 255;
+
+int clampSide(int side) {
+  return std::clamp(side, 0, MaxEditorSide);
+}
+
+int32_t clampCell(int64_t v) {
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+// Index of the last tile on cell, -1 when none is there.
+int lastTileAt(const TSRCObtacle& editor, TPoint cell) {
+  for (int i = static_cast<int>(editor.Cells.size()) - 1; i >= 0; --i)
+    if (PointsEqual(editor.Cells[static_cast<size_t>(i)], cell)) return i;
+  return -1;
+}
+
+}  // namespace
+
+void TKVSSpriteCollection::ResetEditor(int width, int height) {
+  Editor.Width = static_cast<uint16_t>(clampSide(width));
+  Editor.Height = static_cast<uint16_t>(clampSide(height));
+  Editor.Tiles.clear();
+  Editor.Cells.clear();
+  Editor.Grid.clear();
+}
+
+void TKVSSpriteCollection::PlaceTile(const MaxMap& map, int x, int y, const TileRecord& tile) {
+  if (!map.Loaded) return;
+  const TPoint cell = MakePoint(x, y);
+  const int at = lastTileAt(Editor, cell);
+  if (at >= 0) {
+    Editor.Tiles[static_cast<size_t>(at)] = tile;
+    return;
+  }
+  Editor.Tiles.push_back(tile);
+  Editor.Cells.push_back(cell);
+}
+
+void TKVSSpriteCollection::PlaceMapTile(const MaxMap& map, int px, int py, int n) {
+  if (!map.Loaded || n < 0 || n >= map.TileCount()) return;
+  const TPoint cell = EditorCellOf(px, py);
+  PlaceTile(map, cell.x, cell.y, map.Tiles[static_cast<size_t>(n)]);
+}
+
+void TKVSSpriteCollection::SetCellPassability(int px, int py, uint8_t value) {
+  const TPoint cell = EditorCellOf(px, py);
+  for (size_t i = 0; i < Editor.Cells.size(); ++i)
+    if (PointsEqual(Editor.Cells[i], cell)) Editor.Tiles[i].Passability = value;
+}
+
+void TKVSSpriteCollection::RemoveTileAt(int px, int py) {
+  const int at = lastTileAt(Editor, EditorCellOf(px, py));
+  if (at < 0) return;
+  Editor.Tiles.erase(Editor.Tiles.begin() + at);
+  Editor.Cells.erase(Editor.Cells.begin() + at);
+}
+
+void TKVSSpriteCollection::ShiftTiles(int dx, int dy) {
+  for (TPoint& cell : Editor.Cells) {
+    cell.x = clampCell(int64_t{cell.x} + dx);
+    cell.y = clampCell(int64_t{cell.y} + dy);
+  }
+}
+
+void TKVSSpriteCollection::StoreObstacle() {
+  Picture.reset();
+  Editor.ResetGrid(Editor.Width, Editor.Height);
+  for (size_t i = 0; i < Editor.Tiles.size() && i < Editor.Cells.size(); ++i) {
+    const TPoint cell = Editor.Cells[i];
+    if (cell.x >= 0 && cell.y >= 0 && cell.x < Editor.Width && cell.y < Editor.Height)
+      Editor.GridAt(cell.x, cell.y) = Editor.Tiles[i].Passability;
+  }
+  Obstacles.push_back(Editor);
+}
+
+void TKVSSpriteCollection::LoadObstacle(int index) {
+  if (index < 0 || index > ObstacleHigh()) return;
+  ResetEditor(0, 0);
+  // Through the file code, so that the copy is exactly what saving and loading would give.
+  ByteWriter out;
+  int32_t counter = WriteObstacle(Obstacles[static_cast<size_t>(index)], out);
+  ByteReader in(out.Buffer());
+  std::optional<TSRCObtacle> copy = ReadObstacle(in, counter);
+  if (copy) Editor = std::move(*copy);
+}
+
+void TKVSSpriteCollection::CopyMapBlock(const MaxMap& map, int cx, int cy, int width, int height) {
+  ResetEditor(width, height);
+  for (int i = 0; i < Editor.Width; ++i)
+    for (int j = 0; j < Editor.Height; ++j) {
+      const int64_t x = int64_t{cx} + i, y = int64_t{cy} + j;
+      if (x < 0 || y < 0 || x >= MapSide || y >= MapSide) continue;
+      const int tile = map.CellAt(static_cast<int>(x), static_cast<int>(y));
+      // A cell of a damaged map may point past the tile list.
+      if (tile >= map.TileCount()) continue;
+      PlaceTile(map, i, j, map.Tiles[static_cast<size_t>(tile)]);
+    }
+}
+
+void TKVSSpriteCollection::CopyPictureBlock(const MaxMap& map, TSprGenerator& picture, int width, int height,
+                                            Host& host) {
+  const int x0 = picture.WindowX, y0 = picture.WindowY;
+  ResetEditor(width, height);
+  for (int i = 0; i < Editor.Width; ++i)
+    for (int j = 0; j < Editor.Height; ++j) {
+      const int64_t x = int64_t{x0} + int64_t{TileSide} * i, y = int64_t{y0} + int64_t{TileSide} * j;
+      picture.CutWindow(clampCell(x), clampCell(y), host);
+      picture.Source.Passability = PassBlocked;
+      PlaceTile(map, i, j, picture.Source);
+    }
+}
+
+std::optional<Picture8> TKVSSpriteCollection::RenderEditor(bool showPassability) const {
+  if (Editor.Width == 0 || Editor.Height == 0) return std::nullopt;
+  const int width = TileSide * Editor.Width, height = TileSide * Editor.Height;
+  Picture8 view(width, height, 0);
+  for (int j = 0; j < Editor.Height; ++j)
+    for (int x = 0; x < width; ++x) view.At(x, TileSide * j) = 1;
+  for (int i = 0; i < Editor.Width; ++i)
+    for (int y = 0; y < height; ++y) view.At(TileSide * i, y) = 1;
+
+  auto put = [&](int64_t x, int64_t y, uint8_t v) {
+    if (x >= 0 && y >= 0 && x < width && y < height) view.At(static_cast<int>(x), static_cast<int>(y)) = v;
+  };
+  const size_t count = std::min(Editor.Tiles.size(), Editor.Cells.size());
+  for (size_t i = 0; i < count; ++i) {
+    const int64_t left = int64_t{TileSide} * Editor.Cells[i].x, top = int64_t{TileSide} * Editor.Cells[i].y;
+    if (left >= width || top >= height || left + TileSide <= 0 || top + TileSide <= 0) continue;
+    for (int r = 0; r < TileSide; ++r)
+      for (int c = 0; c < TileSide; ++c) put(left + c, top + r, Editor.Tiles[i].At(r, c));
+  }
+  if (showPassability)
+    for (size_t i = 0; i < count; ++i) {
+      const int64_t left = int64_t{TileSide} * Editor.Cells[i].x, top = int64_t{TileSide} * Editor.Cells[i].y;
+      if (left >= width || top >= height || left + TileSide <= 0 || top + TileSide <= 0) continue;
+      const uint8_t frame = static_cast<uint8_t>(Editor.Tiles[i].Passability + 1);
+      for (int offset : {0, 2, 61, 63})
+        for (int k = 0; k < TileSide; ++k) {
+          put(left + offset, top + k, frame);
+          put(left + k, top + offset, frame);
+        }
+    }
+
+  view.Colours = Palette;
+  view.Colours[0] = PaletteEntry{128, 128, 128, 0};
+  view.Colours[1] = PaletteEntry{0, 128, 0, 0};
+  view.Colours[2] = PaletteEntry{255, 0, 0, 0};
+  view.Colours[3] = PaletteEntry{128, 0, 0, 0};
+  view.Colours[4] = PaletteEntry{0, 0, 255, 0};
+  return view;
+}
+
+bool TKVSSpriteCollection::SaveEditorToFile(bool showPassability, const std::string& programDir,
+                                            std::string* error) const {
+  const std::optional<Picture8> view = RenderEditor(showPassability);
+  if (!view) return false;
+  const std::string path = WithTrailingSeparator(programDir) + EditorFileName;
+  std::string why;
+  if (WriteFileAtomic(path, EncodeBmp8(*view), &why)) return true;
+  if (error) *error = why;
+  return false;
+}

@@ -1,0 +1,50 @@
+// The tool-page commands that add to the current tileset, with their shared precondition.
+#include "KVSSpriteCollection.h"
+#include "common/Workspace.h"
+#include "mapfiles/KVSMaxMap.h"
+#include "spritegen/KVSSpriteGenerator.h"
+
+TKVSSpriteCollection* PrepareCurrentTileset(Workspace& workspace) {
+  if (!workspace.TilesetBase) workspace.TilesetBase = std::make_unique<TKVSSpriteBase>();
+  TKVSSpriteBase& base = *workspace.TilesetBase;
+  if (base.Current == nullptr) base.AddTileset();
+  if (!workspace.CurrentMap || !workspace.CurrentMap->Loaded) return nullptr;
+  // The sprites come from the loaded map, so the tileset takes the colours they index.
+  base.Current->CopyMapPalette(*workspace.CurrentMap);
+  return base.Current;
+}
+
+bool SpriteToCurCollection(Workspace& workspace, uint8_t list, bool noAnimate) {
+  TKVSSpriteCollection* tileset = PrepareCurrentTileset(workspace);
+  if (!tileset) return false;
+  TSprGenerator& generator = MainGenerator(workspace);
+  generator.Source.Animate = noAnimate ? 0 : 1;
+  tileset->AddSprite(generator.Source, list);
+  return true;
+}
+
+bool ColorPackToCurCollection(Workspace& workspace, uint8_t list) {
+  TKVSSpriteCollection* tileset = PrepareCurrentTileset(workspace);
+  if (!tileset) return false;
+  tileset->AddColourPack(list, MainGenerator(workspace));
+  return true;
+}
+
+namespace {
+
+std::optional<ReportTable> addColour(Workspace& workspace, uint8_t list, int colour, bool newPack) {
+  TKVSSpriteCollection* tileset = PrepareCurrentTileset(workspace);
+  if (!tileset) return std::nullopt;
+  tileset->AddColour(list, colour, newPack);
+  return DeleteColorFromPaintBox2(workspace, colour);
+}
+
+}  // namespace
+
+std::optional<ReportTable> ColorToCurCollection(Workspace& workspace, uint8_t list, int colour) {
+  return addColour(workspace, list, colour, true);
+}
+
+std::optional<ReportTable> ColorToCurCollectionLastSpr(Workspace& workspace, uint8_t list, int colour) {
+  return addColour(workspace, list, colour, false);
+}
