@@ -39,7 +39,8 @@ int TerminalHost::Ask(const std::string& text, const std::string& buttons, int d
 }
 
 void TerminalHost::ShowProgress(const std::string& caption) {
-  if (Quiet) return;
+  // A progress line only makes sense on a terminal; logs and pipes get the results alone.
+  if (Quiet || !isatty(STDERR_FILENO)) return;
   std::cerr << "\r" << caption << "\033[K" << std::flush;
   progressShown_ = true;
 }
