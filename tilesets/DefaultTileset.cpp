@@ -1,6 +1,12 @@
-// The built-in tileset: grass, earth, sand, water and rocks made from seeded value noise, so
+// The built-in tileset: grassland, sand, water and rocks made from seeded value noise, so
 // that every build makes the same bytes. Sprites use only the palette indices 64..159, which
 // the game takes from the map; the water colours sit in its colour-cycled ranges.
+//
+// The compiler puts any Land sample beside any other (and any Water sample beside any other),
+// so all samples of a list are variants of one texture: every noise field repeats every 64
+// pixels, and near the tile edges every sample fades into one field shared by the whole list.
+// Two samples therefore meet along the same pixels a sample meets itself with, and no cell
+// edge shows. Only the inside of a tile carries a sample's own pattern and details.
 #include <algorithm>
 #include <cmath>
 
@@ -11,10 +17,12 @@ namespace {
 constexpr double Pi = 3.14159265358979323846;
 
 // Palette ranges of the built-in tileset.
-constexpr int GrassFirst = 64, GrassCount = 16;  // 64..79
-constexpr int EarthFirst = 80, EarthCount = 16;  // 80..95
-constexpr int SandFirst = 128, SandCount = 16;   // 128..143
-constexpr int RockFirst = 144, RockCount = 16;   // 144..159
+constexpr int GrassFirst = 64, GrassCount = 16;   // 64..79
+constexpr int EarthFirst = 80, EarthCount = 8;    // 80..87
+constexpr int DryFirst = 88, DryCount = 4;        // 88..91, dry grass around bare spots
+constexpr int FlowerFirst = 92, FlowerCount = 4;  // 92..95
+constexpr int SandFirst = 128, SandCount = 16;    // 128..143
+constexpr int RockFirst = 144, RockCount = 16;    // 144..159
 
 // The game cycles each of these water ranges; deepest first.
 struct WaterRange {
@@ -22,6 +30,9 @@ struct WaterRange {
   int Count;
 };
 constexpr WaterRange WaterRanges[5] = {{96, 7}, {103, 7}, {110, 7}, {117, 6}, {123, 5}};
+
+// Seeds of the fields every sample of a list shares along its edges.
+constexpr uint32_t SharedGrass = 11, SharedWater = 51, SharedSand = 61;
 
 struct Rgb {
   double r, g, b;
@@ -39,10 +50,16 @@ void setColour(TPalette& palette, int index, Rgb c) {
   palette[index] = PaletteEntry{channel(c.b), channel(c.g), channel(c.r), 0};
 }
 
-void setRamp(TPalette& palette, int first, int count, Rgb dark, Rgb light) {
-  for (int i = 0; i < count; ++i)
-    setColour(palette, first + i, mix(dark, light, count > 1 ? double(i) / (count - 1) : 0));
+// A ramp through three colours, so that shades change hue as well as brightness.
+void setRamp(TPalette& palette, int first, int count, Rgb dark, Rgb middle, Rgb light) {
+  for (int i = 0; i < count; ++i) {
+    const double t = count > 1 ? double(i) / (count - 1) : 0;
+    setColour(palette, first + i, t < 0.5 ? mix(dark, middle, 2 * t) : mix(middle, light, 2 * t - 1));
+  }
 }
+
+// Colours of the water levels, deep to shallow.
+constexpr Rgb WaterLevels[5] = {{20, 48, 92}, {26, 62, 106}, {36, 82, 120}, {54, 108, 134}, {84, 140, 150}};
 
 TPalette makePalette() {
   TPalette palette{};
@@ -53,18 +70,22 @@ TPalette makePalette() {
     const double v = (i - 160) * 255.0 / 95;
     setColour(palette, i, {v, v, v});
   }
-  setRamp(palette, GrassFirst, GrassCount, {30, 54, 20}, {128, 156, 66});
-  setRamp(palette, EarthFirst, EarthCount, {58, 42, 26}, {156, 126, 84});
-  setRamp(palette, SandFirst, SandCount, {150, 126, 82}, {232, 214, 164});
-  setRamp(palette, RockFirst, RockCount, {44, 42, 42}, {204, 198, 188});
-  // Each cycled range is one smooth loop of shades around its depth's colour, so rotating it
+  setRamp(palette, GrassFirst, GrassCount, {30, 54, 24}, {68, 100, 38}, {128, 150, 66});
+  setRamp(palette, EarthFirst, EarthCount, {70, 54, 34}, {108, 84, 54}, {150, 124, 86});
+  setRamp(palette, DryFirst, DryCount, {92, 104, 46}, {120, 124, 62}, {150, 146, 86});
+  setColour(palette, FlowerFirst + 0, {226, 206, 84});   // yellow
+  setColour(palette, FlowerFirst + 1, {232, 230, 218});  // white
+  setColour(palette, FlowerFirst + 2, {168, 132, 200});  // violet
+  setColour(palette, FlowerFirst + 3, {206, 104, 78});   // red
+  setRamp(palette, SandFirst, SandCount, {160, 138, 94}, {198, 178, 128}, {232, 216, 170});
+  setRamp(palette, RockFirst, RockCount, {46, 44, 44}, {114, 110, 104}, {204, 198, 188});
+  // Each cycled range is one smooth loop of shades around its level's colour, so rotating it
   // makes the water shimmer without jumps.
-  const Rgb depth[5] = {{16, 38, 76}, {22, 54, 96}, {30, 74, 114}, {44, 98, 130}, {70, 128, 148}};
   for (int level = 0; level < 5; ++level) {
     const WaterRange range = WaterRanges[level];
     for (int i = 0; i < range.Count; ++i) {
-      const double f = 1.0 + 0.11 * std::cos(2 * Pi * i / range.Count);
-      const Rgb base = depth[level];
+      const double f = 1.0 + 0.09 * std::cos(2 * Pi * i / range.Count);
+      const Rgb base = WaterLevels[level];
       setColour(palette, range.First + i, {base.r * f, base.g * f, base.b * (0.5 + 0.5 * f)});
     }
   }
@@ -83,19 +104,29 @@ uint32_t hash(int32_t x, int32_t y, uint32_t seed) {
   return h;
 }
 
+double unit(uint32_t h) {
+  return (h & 0xFFFFFF) / double(0xFFFFFF);
+}
+
 double lattice(int32_t x, int32_t y, int period, uint32_t seed) {
   x = ((x % period) + period) % period;
   y = ((y % period) + period) % period;
-  return (hash(x, y, seed) & 0xFFFFFF) / double(0xFFFFFF);
+  return unit(hash(x, y, seed));
 }
 
 double smooth(double t) {
   return t * t * (3 - 2 * t);
 }
 
+double smoothStep(double from, double to, double v) {
+  return smooth(std::clamp((v - from) / (to - from), 0.0, 1.0));
+}
+
 // Value noise in 0..1 with lattice spacing cell pixels, repeating every period lattice cells.
+// The lattice is shifted off the pixel grid: the noise is flat at lattice points, which would
+// otherwise line up as calm lines along the tile edges and every 16 pixels.
 double valueNoise(double x, double y, int cell, int period, uint32_t seed) {
-  const double fx = x / cell, fy = y / cell;
+  const double fx = x / cell + 0.61, fy = y / cell + 0.37;
   const int32_t ix = static_cast<int32_t>(std::floor(fx)), iy = static_cast<int32_t>(std::floor(fy));
   const double tx = smooth(fx - ix), ty = smooth(fy - iy);
   const double a = lattice(ix, iy, period, seed), b = lattice(ix + 1, iy, period, seed);
@@ -115,14 +146,46 @@ double fbm(double x, double y, int largest, int repeat, uint32_t seed, double ga
   return sum / total;
 }
 
-// A fine ordered dither in -0.5..0.5 so that shade steps do not band.
-double dither(int x, int y) {
-  static constexpr int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-  return (bayer[y & 3][x & 3] + 0.5) / 16 - 0.5;
+// 0 at the tile edges, rising to 1 at reach pixels inside.
+double inside(int x, int y, double reach) {
+  const int d = std::min(std::min(x, TileSide - 1 - x), std::min(y, TileSide - 1 - y));
+  return smoothStep(0, reach, d);
 }
 
-uint8_t shade(int first, int count, double v, int x, int y, double ditherAmount = 0.6) {
-  const int i = static_cast<int>(std::floor(v * count + dither(x, y) * ditherAmount));
+// Mixes a sample's own noise value into the shared one with weight w, keeping the spread of
+// the values, so that the texture looks the same at the edges as in the inside.
+double blend(double shared, double own, double w) {
+  const double spread = std::sqrt(w * w + (1 - w) * (1 - w));
+  return 0.5 + ((shared - 0.5) * (1 - w) + (own - 0.5) * w) / spread;
+}
+
+// The coarse octaves (16 and 8 pixels) of a field repeating every tile.
+double coarseNoise(int x, int y, uint32_t seed) {
+  return (valueNoise(x, y, 16, 4, seed) * 2 + valueNoise(x, y, 8, 8, seed + 1)) / 3;
+}
+
+// Noise around 0.5 for a sample with its own seed. Near the tile edges it fades into the
+// field shared by all samples of the list, the coarse octaves over a wide band and the fine
+// grain over a narrow one, so that any two samples meet without a seam while the inside of
+// each is its own.
+double texture(int x, int y, uint32_t sharedSeed, uint32_t seed, double coarse, double fine) {
+  double c = coarseNoise(x, y, sharedSeed);
+  double m = valueNoise(x, y, 4, 16, sharedSeed + 3), g = valueNoise(x, y, 2, 32, sharedSeed + 4);
+  if (seed != sharedSeed) {
+    c = blend(c, coarseNoise(x, y, seed), inside(x, y, 10));
+    m = blend(m, valueNoise(x, y, 4, 16, seed + 3), inside(x, y, 5));
+    g = blend(g, valueNoise(x, y, 2, 32, seed + 4), inside(x, y, 3));
+  }
+  return 0.5 + coarse * (c - 0.5) + fine * ((2 * m + g) / 3 - 0.5);
+}
+
+// A fine dither in -0.5..0.5, repeating every tile, so that shade steps do not band.
+double dither(int x, int y, uint32_t seed) {
+  return unit(hash(x & (TileSide - 1), y & (TileSide - 1), seed + 997)) - 0.5;
+}
+
+uint8_t shade(int first, int count, double v, int x, int y, uint32_t seed, double ditherAmount = 0.8) {
+  const int i = static_cast<int>(std::floor(v * count + dither(x, y, seed) * ditherAmount));
   return static_cast<uint8_t>(first + std::clamp(i, 0, count - 1));
 }
 
@@ -131,33 +194,95 @@ double stretch(double v, double factor) {
   return std::clamp(0.5 + (v - 0.5) * factor, 0.0, 1.0);
 }
 
-uint8_t grassPixel(int x, int y, uint32_t seed) {
-  const double v = stretch(fbm(x, y, 32, 64, seed, 0.55), 2.2);
-  return shade(GrassFirst, GrassCount, v, x, y);
+// Brightness 0..1 of the grass of a Land sample with its own seed.
+double grassLight(int x, int y, uint32_t seed) {
+  return stretch(texture(x, y, SharedGrass, seed, 0.7, 1.2), 1.0);
 }
 
-uint8_t earthPixel(int x, int y, uint32_t seed) {
-  const double v = stretch(fbm(x, y, 16, 64, seed, 0.6), 2.4);
-  return shade(EarthFirst, EarthCount, v, x, y);
+// Small things on a Land sample, kept inside the tile so none of them is cut at its edge.
+struct LandDetails {
+  uint32_t Seed;
+  double DarkPatches;  // how much darker the patches of lush grass are
+  int DirtSpots;
+  double Flowers;     // share of flower pixels inside the clumps
+  double Offset = 0;  // evens out the brightness of the samples (see evenGrass)
+};
+
+// A map picture drawn at every s-th pixel shows the pixels at s / 2 + k * s, and the minimap
+// the one at (32, 32); flowers keep off them so that a sample's few flowers do not turn up
+// as a dot pattern in every cell of a small picture.
+bool onPreviewGrid(int x, int y) {
+  for (int s = 4; s <= TileSide; s *= 2)
+    if (x % s == s / 2 && y % s == s / 2) return true;
+  return false;
 }
 
-uint8_t sandPixel(int x, int y, uint32_t seed) {
-  // Wind ripples across the grain.
-  const double ripple =
-      0.5 + 0.5 * std::sin(2 * Pi * (3 * x + 2 * y) / 64.0 + 3 * fbm(x, y, 16, 64, seed + 5));
-  const double v = stretch(0.7 * fbm(x, y, 16, 64, seed, 0.6) + 0.3 * ripple, 2.0);
-  return shade(SandFirst, SandCount, v, x, y);
+// Brightness 0..1 of a Land sample's grass with its patches of lush grass.
+double patchedGrass(int x, int y, const LandDetails& d) {
+  double light = grassLight(x, y, d.Seed) + d.Offset;
+  if (d.DarkPatches > 0) {
+    const double patch = smoothStep(0.52, 0.62, fbm(x, y, 16, 64, d.Seed + 1, 0.5));
+    light -= d.DarkPatches * patch * inside(x, y, 14);
+  }
+  return light;
+}
+
+uint8_t landPixel(int x, int y, const LandDetails& d) {
+  const double w = inside(x, y, 14);
+  const double light = patchedGrass(x, y, d);
+  uint8_t pixel = shade(GrassFirst, GrassCount, light, x, y, d.Seed);
+  for (int i = 0; i < d.DirtSpots; ++i) {
+    // Small spots half-way between the pixels of the coarser previews (see onPreviewGrid).
+    static constexpr int Spots[4][2] = {{16, 32}, {32, 16}, {48, 32}, {32, 48}};
+    const int spot = (hash(i, 1, d.Seed) + i) % 4;
+    const double cx = Spots[spot][0], cy = Spots[spot][1];
+    const double radius = 1.6 + 1.4 * unit(hash(i, 3, d.Seed));
+    const double rough = 1.4 * (fbm(x, y, 4, 64, d.Seed + 2) - 0.5);
+    const double distance = std::hypot(x - cx, y - cy) + rough;
+    if (distance < radius) {
+      const double v = stretch(fbm(x, y, 4, 64, d.Seed + 3), 2.5) * (0.55 + 0.45 * distance / radius);
+      pixel = shade(EarthFirst, EarthCount, 0.3 + 0.7 * v, x, y, d.Seed);
+    } else if (distance < radius + 1.2) {
+      pixel = shade(DryFirst, DryCount, 0.2 + 0.6 * light, x, y, d.Seed);
+    }
+  }
+  if (d.Flowers > 0 && !onPreviewGrid(x, y)) {
+    const double clump = smoothStep(0.6, 0.7, fbm(x, y, 8, 64, d.Seed + 4, 0.5)) * w;
+    const uint32_t h = hash(x, y, d.Seed + 5);
+    if (unit(h) < d.Flowers * clump)
+      pixel = static_cast<uint8_t>(FlowerFirst +
+                                   (unit(hash(0, 0, d.Seed + 6)) < 0.5 ? (h >> 24) % 2 : 2 + (h >> 24) % 2));
+  }
+  return pixel;
+}
+
+uint8_t sandPixel(int x, int y) {
+  // Soft wind ripples across the grain, all repeating every tile.
+  const double warp = 2.5 * fbm(x, y, 16, 64, SharedSand + 5);
+  const double ripple = 0.5 + 0.5 * std::sin(2 * Pi * (2 * x + 3 * y) / 64.0 + warp);
+  const double v = stretch(0.8 * fbm(x, y, 16, 64, SharedSand, 0.65) + 0.2 * ripple, 2.2);
+  return shade(SandFirst, SandCount, v, x, y, SharedSand);
+}
+
+// Wave phase of the water: the colour cycling runs the shades along it, so its contour
+// lines are the moving wave fronts.
+double wavePhase(int x, int y, uint32_t seed) {
+  return 3.0 * texture(x, y, SharedWater + 1, seed + 1, 1.0, 0.5);
 }
 
 // A water pixel at a depth level 0 (deep) .. 4 (shallow); the position inside the level's
-// cycled range follows a wave phase that repeats across the tile.
-uint8_t waterPixel(int x, int y, double level, uint32_t seed, int kx, int ky) {
+// cycled range follows the wave phase.
+uint8_t waterPixel(double level, double phase) {
   const int l = std::clamp(static_cast<int>(std::floor(level)), 0, 4);
   const WaterRange range = WaterRanges[l];
-  double phase = (kx * x + ky * y) / 64.0 + 1.5 * fbm(x, y, 32, 64, seed + 101);
   phase -= std::floor(phase);
   const int i = std::min(range.Count - 1, static_cast<int>(phase * range.Count));
   return static_cast<uint8_t>(range.First + i);
+}
+
+// Noise around 0.5 that moves water between two neighbouring depth levels.
+double depthNoise(int x, int y, uint32_t seed) {
+  return texture(x, y, SharedWater, seed, 1.0, 0.3);
 }
 
 TSRCBitmap picture(uint8_t list, uint8_t animate) {
@@ -176,56 +301,58 @@ TSRCBitmap paint(uint8_t list, uint8_t animate, F pixel) {
   return sprite;
 }
 
+// A sample's own noise may come out a little brighter or darker on the whole; shifting it to
+// the common mean keeps cells of different samples from showing as a patchwork.
+LandDetails evenGrass(LandDetails d) {
+  double sum = 0;
+  for (int y = 0; y < TileSide; ++y)
+    for (int x = 0; x < TileSide; ++x) sum += patchedGrass(x, y, d);
+  d.Offset = 0.5 - sum / TilePixelCount;
+  return d;
+}
+
 std::vector<TSRCBitmap> makeLand() {
+  // Mostly plain grass, so that the details stay rare on a map.
+  const LandDetails samples[] = {
+      {21, 0, 0, 0},     // plain grass
+      {22, 0, 0, 0},     //
+      {23, 0, 0, 0},     //
+      {24, 0.14, 0, 0},  // with patches of lush grass
+      {25, 0, 1, 0},     // with a small bare spot
+      {27, 0, 0, 0.12},  // with a few flowers
+  };
   std::vector<TSRCBitmap> land;
-  land.push_back(paint(ListLand, 0, [](int x, int y) { return grassPixel(x, y, 11); }));
-  // Meadow with bare patches.
-  land.push_back(paint(ListLand, 0, [](int x, int y) {
-    const double patch = fbm(x, y, 32, 64, 23);
-    return patch > 0.6 ? earthPixel(x, y, 24) : grassPixel(x, y, 25);
-  }));
-  // Dry earth with tufts of grass.
-  land.push_back(paint(ListLand, 0, [](int x, int y) {
-    const double tuft = fbm(x, y, 8, 64, 31, 0.7);
-    return tuft > 0.66 ? grassPixel(x, y, 32) : earthPixel(x, y, 33);
-  }));
-  // Sandy ground with sparse grass.
-  land.push_back(paint(ListLand, 0, [](int x, int y) {
-    const double tuft = fbm(x, y, 16, 64, 41, 0.6);
-    return tuft > 0.63 ? grassPixel(x, y, 42) : sandPixel(x, y, 43);
-  }));
+  for (const LandDetails& sample : samples) {
+    const LandDetails d = evenGrass(sample);
+    land.push_back(paint(ListLand, 0, [&d](int x, int y) { return landPixel(x, y, d); }));
+  }
   return land;
+}
+
+// Deep water stays in the deepest level with a few lighter crests inside the tile.
+uint8_t deepWaterPixel(int x, int y, uint32_t seed) {
+  const double level = 0.5 + 1.2 * inside(x, y, 14) * (depthNoise(x, y, seed) - 0.5);
+  return waterPixel(level, wavePhase(x, y, seed));
 }
 
 std::vector<TSRCBitmap> makeWater() {
   std::vector<TSRCBitmap> water;
-  struct Kind {
-    double low, high;
-    uint32_t seed;
-    int kx, ky;
-  };
-  const Kind kinds[] = {{0.0, 1.2, 51, 2, 1}, {0.2, 1.8, 52, 1, 2}, {0.8, 2.6, 53, 3, -1}};
-  for (const Kind& k : kinds)
-    water.push_back(paint(ListWater, 1, [k](int x, int y) {
-      const double depth = k.low + (k.high - k.low) * stretch(fbm(x, y, 32, 64, k.seed), 1.8);
-      return waterPixel(x, y, depth, k.seed, k.kx, k.ky);
-    }));
+  for (uint32_t seed : {53u, 55u, 57u, 59u})
+    water.push_back(paint(ListWater, 1, [seed](int x, int y) { return deepWaterPixel(x, y, seed); }));
   return water;
 }
 
 std::vector<TSRCBitmap> makeBeach() {
   std::vector<TSRCBitmap> beach;
-  beach.push_back(paint(ListBeach, 0, [](int x, int y) { return sandPixel(x, y, 61); }));
-  // Shallow bands, from the surf at the sand to the deep water.
-  const double levels[] = {4.3, 3.5, 2.8, 2.2, 1.6, 0.9};
-  uint32_t seed = 70;
-  for (double level : levels) {
-    ++seed;
-    beach.push_back(paint(ListBeach, 1, [level, seed](int x, int y) {
-      const double depth = level + 0.9 * (fbm(x, y, 16, 64, seed) - 0.5);
-      return waterPixel(x, y, depth, seed, 1, 1);
+  beach.push_back(paint(ListBeach, 0, [](int x, int y) { return sandPixel(x, y); }));
+  // Shallow bands, from the surf at the sand to the deep water; each spreads over its
+  // neighbours' levels by the shared depth noise, so that the bands run into each other.
+  const double levels[] = {4.4, 3.7, 3.0, 2.3, 1.6, 1.0};
+  for (double level : levels)
+    beach.push_back(paint(ListBeach, 1, [level](int x, int y) {
+      const double depth = level + 1.4 * (depthNoise(x, y, SharedWater) - 0.5);
+      return waterPixel(depth, wavePhase(x, y, SharedWater));
     }));
-  }
   return beach;
 }
 
@@ -253,6 +380,7 @@ TSRCObtacle makeRocks(uint16_t width, uint16_t height, const std::vector<Boulder
     return best - 0.35 * (fbm(px, py, 16, 1024, seed) - 0.5);
   };
   const double lx = -0.55, ly = -0.6, lz = 0.58;  // towards the light
+  const LandDetails grass = evenGrass({17, 0, 0, 0});
   std::vector<uint8_t> area(static_cast<size_t>(w) * h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -266,10 +394,12 @@ TSRCObtacle makeRocks(uint16_t width, uint16_t height, const std::vector<Boulder
         const double pz = std::sqrt(std::max(0.08, 1 - std::min(1.0, nx * nx + ny * ny)));
         const double length = std::sqrt(px * px + py * py + pz * pz);
         const double lambert = std::max(0.0, (px * lx + py * ly + pz * lz) / length);
-        pixel = shade(RockFirst, RockCount, 0.12 + 0.8 * lambert, x, y);
+        pixel = shade(RockFirst, RockCount, 0.12 + 0.8 * lambert, x, y, seed);
       } else {
-        pixel = grassPixel(x, y, 11);
-        if (cover(x - 5, y - 4, sx, sy) < 1) pixel = static_cast<uint8_t>(std::max(GrassFirst, pixel - 6));
+        // Grass of the Land samples, tile by tile, so that the rocks' cells join their
+        // neighbours like any Land cell.
+        pixel = landPixel(x % TileSide, y % TileSide, grass);
+        if (cover(x - 5, y - 4, sx, sy) < 1) pixel = static_cast<uint8_t>(std::max(GrassFirst, pixel - 5));
       }
       area[static_cast<size_t>(y) * w + x] = pixel;
     }

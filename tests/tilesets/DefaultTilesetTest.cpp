@@ -45,6 +45,38 @@ double roughness(const TPalette& palette, const TileRecord& tile) {
   return adjacent / pairs / (2 * variance);
 }
 
+// Mean colour difference (mean over red, green and blue) of two palette entries.
+double colourDifference(const TPalette& palette, uint8_t a, uint8_t b) {
+  const PaletteEntry p = palette[a], q = palette[b];
+  return (std::abs(p.Red - q.Red) + std::abs(p.Green - q.Green) + std::abs(p.Blue - q.Blue)) / 3.0;
+}
+
+// Mean difference along the line between column x of tile a and column x + 1 (or column 0 of
+// tile b when x is the last column); with rows true, the same between rows.
+double lineDifference(const TPalette& palette, const TileRecord& a, const TileRecord& b, int x, bool rows) {
+  const TileRecord& next = x + 1 < TileSide ? a : b;
+  const int nx = (x + 1) % TileSide;
+  double sum = 0;
+  for (int i = 0; i < TileSide; ++i)
+    sum += rows ? colourDifference(palette, a.At(x, i), next.At(nx, i))
+                : colourDifference(palette, a.At(i, x), next.At(i, nx));
+  return sum / TileSide;
+}
+
+// The differences along every line between neighbouring columns and rows inside a tile.
+std::vector<double> innerLines(const TPalette& palette, const TileRecord& t) {
+  std::vector<double> lines;
+  for (bool rows : {false, true})
+    for (int x = 0; x + 1 < TileSide; ++x) lines.push_back(lineDifference(palette, t, t, x, rows));
+  return lines;
+}
+
+double mean(const std::vector<double>& v) {
+  double sum = 0;
+  for (double d : v) sum += d;
+  return sum / v.size();
+}
+
 }  // namespace
 
 TEST(DefaultTileset, HasEnoughOfEveryKind) {
@@ -173,4 +205,49 @@ TEST(DefaultTileset, TheBuildWritesItBesideTheExecutables) {
   ASSERT_TRUE(base.LoadFile(BinDir() + "DefaultTileset.res", &problem)) << problem;
   ASSERT_EQ(base.High(), 0);
   ExpectSameTileset(*MakeDefaultTileset(), *base.Items[0]);
+}
+
+// The compiler puts any two samples of a list side by side and a Beach layer beside itself
+// (its cells meet along a band). Where they meet, neighbouring pixels must differ no more than
+// neighbouring columns inside the samples do: not more than the roughest inner line, and on
+// average over the two seams (b right of a, b below a) not clearly more than the inner mean.
+TEST(DefaultTileset, SamplesJoinWithoutSeams) {
+  auto t = MakeDefaultTileset();
+  auto check = [&](const TSRCBitmap& a, const TSRCBitmap& b) {
+    SCOPED_TRACE("sprites " + std::to_string(a.Tile.SpriteNumber) + " and " +
+                 std::to_string(b.Tile.SpriteNumber));
+    std::vector<double> inner = innerLines(t->Palette, a.Tile);
+    for (double d : innerLines(t->Palette, b.Tile)) inner.push_back(d);
+    const double roughest = *std::max_element(inner.begin(), inner.end());
+    const double right = lineDifference(t->Palette, a.Tile, b.Tile, TileSide - 1, false);
+    const double below = lineDifference(t->Palette, a.Tile, b.Tile, TileSide - 1, true);
+    EXPECT_LE(right, roughest);
+    EXPECT_LE(below, roughest);
+    EXPECT_LE((right + below) / 2, 1.3 * mean(inner));
+  };
+  for (auto* list : {&t->Land, &t->Water})
+    for (const TSRCBitmap& a : *list)
+      for (const TSRCBitmap& b : *list) check(a, b);
+  for (const TSRCBitmap& s : t->Beach) check(s, s);
+}
+
+// Neighbouring cells show different samples of a list at random, so the samples of a list are
+// variants of one ground: the same brightness and the same spread of it.
+TEST(DefaultTileset, SamplesOfAListLookAlike) {
+  auto t = MakeDefaultTileset();
+  for (auto* list : {&t->Land, &t->Water}) {
+    double lowest = 1e9, highest = 0, flattest = 1e9, busiest = 0;
+    for (const TSRCBitmap& s : *list) {
+      const double m = luminance(t->Palette, s.Tile);
+      double variance = 0;
+      for (uint8_t v : s.Tile.Pixels) {
+        const PaletteEntry p = t->Palette[v];
+        variance += std::pow(0.3 * p.Red + 0.59 * p.Green + 0.11 * p.Blue - m, 2) / TilePixelCount;
+      }
+      lowest = std::min(lowest, m), highest = std::max(highest, m);
+      flattest = std::min(flattest, std::sqrt(variance)), busiest = std::max(busiest, std::sqrt(variance));
+    }
+    EXPECT_LE(highest - lowest, 3.0) << "list " << int(list->front().List);
+    EXPECT_LE(busiest, 1.5 * flattest) << "list " << int(list->front().List);
+  }
 }
