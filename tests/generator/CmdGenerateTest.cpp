@@ -170,6 +170,14 @@ TEST(CmdGenerate, JsonObject) {
         "\"cells\": {\"land\": ", "\"water\": ", "\"coast\": ", "\"blocked\": 0}", "\"seconds\": "})
     EXPECT_NE(run.out.find(key), std::string::npos) << key << " in " << run.out;
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1);
+  // The cells of the 32 x 32 map, not of the 112 x 112 grid around it.
+  int cells = 0;
+  for (const char* key : {"\"land\": ", "\"water\": ", "\"coast\": ", "\"blocked\": "}) {
+    const size_t at = run.out.find(key);
+    ASSERT_NE(at, std::string::npos) << key;
+    cells += std::stoi(run.out.substr(at + std::string(key).size()));
+  }
+  EXPECT_EQ(cells, 32 * 32);
 }
 
 TEST(CmdGenerate, BadOptions) {
