@@ -1,5 +1,6 @@
 // shoreline-cli generate: compiles a map from generator settings and a seed and writes it as
 // a M.A.X. map file.
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -89,7 +90,7 @@ void printGenerateHelp(std::ostream& out) {
          "  --obstacles WHERE      ring, land or ring,land: scatter the tileset's obstacles along the\n"
          "                         map border and/or on free land (not in savefile mode, where the\n"
          "                         savefile's blocked cells get them)\n"
-         "  --obstacle-amount N    random obstacle spots on land, 1..200 (start 50)\n"
+         "  --obstacle-amount N    amount of obstacles on land, 1..200 (start 50): N + 1 random spots\n"
          "  --flat-minimap         minimap in the class colours instead of the tiles' centre pixels\n"
          "  --text TEXT            write TEXT into the bottom-right tiles\n"
          "  --clock N              fix the clock behind the random generator (0..18446744073709551615),\n"
@@ -265,9 +266,13 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
   }
 
   const MaxMap& map = *ws.CurrentMap;
+  // The map's own cells: on a map smaller than 112 x 112 the rest of MapData is padding.
   std::array<int, 4> cells{};
-  for (const uint16_t index : map.MapData)
-    if (index < map.PassTable.size() && map.PassTable[index] <= PassBlocked) ++cells[map.PassTable[index]];
+  for (int y = 0; y < std::min<int>(map.Height, MapSide); ++y)
+    for (int x = 0; x < std::min<int>(map.Width, MapSide); ++x) {
+      const uint16_t index = map.MapDataAt(x, y);
+      if (index < map.PassTable.size() && map.PassTable[index] <= PassBlocked) ++cells[map.PassTable[index]];
+    }
   const std::string file = toClone ? cloned.Report.MapsDir + name + ".map" : folder + name + ".wrl";
   const std::string code = EncodeMapCode(settings, g.SeedIndex);
   if (json) {

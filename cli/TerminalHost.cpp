@@ -39,9 +39,14 @@ int TerminalHost::Ask(const std::string& text, const std::string& buttons, int d
 }
 
 void TerminalHost::ShowProgress(const std::string& caption) {
-  // A progress line only makes sense on a terminal; logs and pipes get the results alone.
-  if (Quiet || !isatty(STDERR_FILENO)) return;
-  std::cerr << "\r" << caption << "\033[K" << std::flush;
+  if (Quiet) return;
+  // One line rewritten in place; where stderr is no terminal, pad instead of an escape code.
+  const bool terminal = isatty(STDERR_FILENO);
+  if (terminal) {
+    std::cerr << "\r" << caption << "\033[K" << std::flush;
+  } else {
+    std::cerr << "\r" << caption << std::string(caption.size() < 40 ? 40 - caption.size() : 0, ' ') << std::flush;
+  }
   progressShown_ = true;
 }
 

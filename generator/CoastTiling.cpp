@@ -123,7 +123,8 @@ bool TMapGenerator::TileCells(Workspace& ws) {
       TileIndexAt(r, c) = static_cast<uint16_t>(i);
       MinimapAt(r, c) = ClassColours[std::min<uint8_t>(MapTiles[i].pass, PassBlocked)];
     }
-    const int percent = static_cast<int>(static_cast<double>(c + 1) / MapWidth * 100);
+    // In integers: a double quotient such as 29 / 50 * 100 truncates to one below.
+    const int percent = (c + 1) * 100 / MapWidth;
     ws.host.ShowProgress("Map " + std::to_string(percent) + " %");
   }
   MakeVariants(ws);

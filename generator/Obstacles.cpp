@@ -64,7 +64,7 @@ void TMapGenerator::PlaceObstacles(Workspace& ws) {
   int done = 0;
   auto step = [&] {
     ++done;
-    const int percent = static_cast<int>(static_cast<double>(done) / total * 100);
+    const int percent = done * 100 / total;  // in integers, as for the map columns
     ws.host.ShowProgress("Beach 100% Obtacles " + std::to_string(percent) + " %");
   };
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <tuple>
 
 #include "CloneMap.h"
 #include "KVSMaxMap.h"
@@ -177,6 +178,19 @@ bool ReadCloneFolders(const std::string& cloneDir, std::string& terrainDir, std:
       return false;
     }
   }
+  // Each "tmp" folder is emptied and moved out of: it must not be the other folder itself.
+  auto isTmpOf = [](const std::string& folder, const std::string& other) {
+    const std::string tmp = other + "tmp" + PathSeparator;
+    return lowerText(folder) == lowerText(tmp) || sameFolder(folder, tmp);
+  };
+  for (auto [folder, other, what, otherWhat] :
+       {std::tuple{&terrainDir, &mapsDir, "terrain", "maps"}, {&mapsDir, &terrainDir, "maps", "terrain"}})
+    if (isTmpOf(*folder, *other)) {
+      if (problem)
+        *problem = iniPath + ": the " + what + " folder " + *folder + " is the " + otherWhat +
+                   " folder's \"tmp\" work folder, which a save empties.";
+      return false;
+    }
   return true;
 }
 
@@ -337,7 +351,8 @@ CloneMapReport WriteCloneMap(Workspace& workspace, TMapGenerator& context, const
     tile.name = name;
     ++report.NewTiles;
   }
-  if ((terrainExisted || terrainChanged) && !terrain.Save(terrainCopy, &problem)) return fail(problem);
+  // Without new sections the copy stays byte for byte what the clone had.
+  if (terrainChanged && !terrain.Save(terrainCopy, &problem)) return fail(problem);
 
   const std::string mapsTmp = mapsDir + "tmp" + PathSeparator;
   if (!MakeDirectories(mapsTmp) || !DirectoryExists(mapsTmp))

@@ -224,7 +224,8 @@ std::unique_ptr<TKVSSpriteCollection> MakeDefaultTileset();
 
 // The tileset commands of the tool pages, on the current tileset of the workspace's base.
 // Their shared precondition: with no current tileset an empty one is added; with no loaded
-// map the command stops (nullptr); a tileset just added takes the map's palette.
+// map the command stops (nullptr); otherwise the current tileset takes the map's palette,
+// which the added sprites index.
 TKVSSpriteCollection* PrepareCurrentTileset(Workspace& workspace);
 // The main sprite generator's Source (Animate 0 with noAnimate, else 1) into list.
 bool SpriteToCurCollection(Workspace& workspace, uint8_t list, bool noAnimate);

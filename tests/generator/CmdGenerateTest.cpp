@@ -94,14 +94,27 @@ struct Child {
     }
     return true;
   }
+  // Waits until the cache file holds an entry, so the child is in its tiling loop (true), or
+  // the child ended first (false). Progress goes to a terminal only, so a pipe cannot show it.
+  bool WaitForCacheEntry(const std::string& path) {
+    for (int k = 0; k < 24000; ++k) {
+      if (FileSize(path).value_or(0) > 0) return true;
+      if (!ended && waitpid(pid, &status, WNOHANG) == pid) ended = true;
+      if (ended) return false;
+      usleep(5000);
+    }
+    return false;
+  }
   // The exit code, or 128 + the signal that ended it.
   int Wait() {
     WaitFor("\x01never");
     close(err);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    if (!ended) waitpid(pid, &status, 0);
+    ended = true;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
+  bool ended = false;
+  int status = 0;
 };
 
 }  // namespace
@@ -170,6 +183,14 @@ TEST(CmdGenerate, JsonObject) {
         "\"cells\": {\"land\": ", "\"water\": ", "\"coast\": ", "\"blocked\": 0}", "\"seconds\": "})
     EXPECT_NE(run.out.find(key), std::string::npos) << key << " in " << run.out;
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1);
+  // The cells of the 32 x 32 map, not of the 112 x 112 grid around it.
+  int cells = 0;
+  for (const char* key : {"\"land\": ", "\"water\": ", "\"coast\": ", "\"blocked\": "}) {
+    const size_t at = run.out.find(key);
+    ASSERT_NE(at, std::string::npos) << key;
+    cells += std::stoi(run.out.substr(at + std::string(key).size()));
+  }
+  EXPECT_EQ(cells, 32 * 32);
 }
 
 TEST(CmdGenerate, BadOptions) {
@@ -216,9 +237,9 @@ TEST(CmdGenerate, TwoProcessesAtOnceKeepToTheirOwnCache) {
   Child b(with({"generate", "--dir", dir.Path(), "--name", "b"}, args));
   // Both in the middle of their compilations (held there for a look), each with a file of its
   // own beside the one held here.
-  ASSERT_TRUE(a.WaitFor("Map "));
+  ASSERT_TRUE(a.WaitForCacheEntry(dir.File("GenCache-" + std::to_string(a.pid) + ".res")));
   kill(a.pid, SIGSTOP);
-  ASSERT_TRUE(b.WaitFor("Map "));
+  ASSERT_TRUE(b.WaitForCacheEntry(dir.File("GenCache-" + std::to_string(b.pid) + ".res")));
   kill(b.pid, SIGSTOP);
   const std::vector<std::string> during = cacheFiles(dir.Path());
   kill(a.pid, SIGCONT);
@@ -241,7 +262,7 @@ TEST(CmdGenerate, TwoProcessesAtOnceKeepToTheirOwnCache) {
 TEST(CmdGenerate, CtrlCStopsAndWritesNothing) {
   TempDir dir;
   Child child({"generate", "--dir", dir.Path(), "--mode", "swamp", "--seed", "9", "--name", "stopped"});
-  ASSERT_TRUE(child.WaitFor("Map ")) << child.errText;
+  ASSERT_TRUE(child.WaitForCacheEntry(dir.File("GenCache.res"))) << child.errText;
   EXPECT_EQ(cacheFiles(dir.Path()).size(), 1u);
   kill(child.pid, SIGINT);
   EXPECT_EQ(child.Wait(), 128 + SIGINT) << child.errText;

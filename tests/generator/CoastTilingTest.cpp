@@ -231,3 +231,15 @@ TEST(CoastTiling, ProgressTexts) {
     if (p == "Preparing..." || p.rfind("Map ", 0) == 0) progress.push_back(p);
   EXPECT_EQ(progress, expected);
 }
+
+TEST(CoastTiling, ProgressPercentagesAreExact) {
+  // 29 of 50 columns is 58 %, not the 57 % a floating-point quotient truncates to.
+  const GeneratorSettings s = smallMap(GeneratorMode::Empty, BeachQuality::VeryLow, 50);
+  CompileFixture f(s);
+  ASSERT_EQ(f.Compile(s), CompileResult::Compiled);
+  std::vector<std::string> progress, expected;
+  for (const std::string& p : f.host.Progress)
+    if (p.rfind("Map ", 0) == 0) progress.push_back(p);
+  for (int k = 1; k <= 50; ++k) expected.push_back("Map " + std::to_string(2 * k) + " %");
+  EXPECT_EQ(progress, expected);
+}

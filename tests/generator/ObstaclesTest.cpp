@@ -187,3 +187,24 @@ TEST(Obstacles, SavefileCellsGetTheLast1x1Obstacle) {
   EXPECT_EQ(obstacleCells, 3);  // no border or random obstacles
   EXPECT_EQ(f.CountProgress("Beach"), 0);
 }
+
+TEST(Obstacles, ProgressPercentagesAreExact) {
+  // Both cases run over 100 steps, where 29, 57 and 58 steps are where a floating-point
+  // quotient truncates to one below.
+  struct Case {
+    bool ring;
+    int amount;
+  };
+  for (const Case c : {Case{false, 99}, Case{true, 51}}) {
+    TiledMap m(smallMap(GeneratorMode::Islands, 24));
+    TMapGenerator& g = m.f.g();
+    g.ObstaclesOn = g.ObstacleEverywhere = true;
+    g.ObstacleRing = c.ring;
+    g.ObstacleAmount = static_cast<uint16_t>(c.amount);
+    m.f.host.Progress.clear();
+    g.PlaceObstacles(m.f.ws);
+    ASSERT_EQ(m.f.host.Progress.size(), 100u) << c.ring;
+    for (int k = 1; k <= 100; ++k)
+      ASSERT_EQ(m.f.host.Progress[k - 1], "Beach 100% Obtacles " + std::to_string(k) + " %") << c.ring;
+  }
+}

@@ -400,6 +400,52 @@ TEST_F(CloneMapTest, FoldersOutsideTheCloneFolderAreRefused) {
   EXPECT_EQ(textOf(dir.File("outside/tmp/keep.txt")), "keep");
 }
 
+TEST_F(CloneMapTest, AFolderThatIsTheOtherFoldersTmpIsRefused) {
+  // Emptying and moving out of one "tmp" folder would otherwise take the other folder's files.
+  const std::vector<std::string> inis = {
+      "[max]\r\nterrain=maps\\tmp\r\nmaps=maps\r\n",
+      "[max]\r\nterrain=Maps\\TMP\\\r\nmaps=maps\r\n",
+      "[max]\r\nterrain=maps\r\nmaps=maps\\tmp\r\n",
+      "[max]\r\nmaps=tmp\r\n",
+  };
+  WriteText("maps/tmp/keep.pcx", "keep");
+  WriteText("maps/old.map", "old");
+  for (const std::string& ini : inis) {
+    host.Messages.clear();
+    WriteText("max.ini", ini);
+    SetTiles({Kind::Land});
+    EXPECT_EQ(Write("x").Result, CloneMapResult::Refused) << ini;
+    ASSERT_EQ(host.Messages.size(), 1u) << ini;
+    EXPECT_NE(host.Messages[0].find("\"tmp\" work folder"), std::string::npos) << host.Messages[0];
+    EXPECT_EQ(Files("maps/tmp/"), std::vector<std::string>{"keep.pcx"}) << ini;
+    EXPECT_EQ(Files("maps/"), std::vector<std::string>{"old.map"}) << ini;
+    EXPECT_EQ(Files(""), std::vector<std::string>{"max.ini"}) << ini;
+  }
+  // A deeper folder is no such overlap.
+  WriteText("max.ini", "[max]\r\nterrain=maps\\tmp\\terrain\r\nmaps=maps\r\n");
+  SetTiles({Kind::Land});
+  EXPECT_EQ(Write("x").Result, CloneMapResult::Written);
+  EXPECT_TRUE(FileExists(dir.File("maps/tmp/terrain/Qmzt0001.pcx")));
+  EXPECT_TRUE(FileExists(dir.File("maps/x.map")));
+}
+
+TEST_F(CloneMapTest, ATerrainIniWithoutNewSectionsIsLeftByteForByte) {
+  SeparateFolders();
+  SetTiles({Kind::Land});
+  ASSERT_EQ(Write("a").Result, CloneMapResult::Written);
+  // The clone's own line ends and a last line without one.
+  const std::string own = "[Qmzt0001]\nfile=Qmzt0001.pcx\n[water_blue]\nfile=water_blue.pcx";
+  WriteText("Terrain/terrain.ini", own);
+  host.Replaced.clear();
+  SetTiles({Kind::Land});
+  const CloneMapReport again = Write("b");
+  ASSERT_EQ(again.Result, CloneMapResult::Written);
+  EXPECT_EQ(again.NewTiles, 0);
+  EXPECT_EQ(textOf(T("terrain.ini")), own);
+  EXPECT_TRUE(host.Replaced.empty());
+  EXPECT_FALSE(FileExists(T("terrain.ini.trash")));
+}
+
 TEST_F(CloneMapTest, WithoutMaxIniEverythingGoesIntoTheCloneFolderAndNothingIsLost) {
   SetTiles({Kind::Land, Kind::Water});
   const CloneMapReport report = Write("random_00");

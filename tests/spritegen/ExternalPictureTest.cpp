@@ -237,6 +237,31 @@ TEST(ExternalPicture, FitToPaletteExactNearAndFree) {
   EXPECT_EQ(g.PicturePalette, g.Palette);
 }
 
+TEST(ExternalPicture, ExactMatchesTakeTheHighestEntryOfTheirRanges) {
+  const PaletteEntry colour{10, 20, 30, 0};
+  struct Case {
+    std::vector<int> equalEntries;  // map entries holding the picture's colour
+    int expected;
+  };
+  const Case cases[] = {
+      {{40}, 40},  {{40, 200}, 200}, {{33, 63}, 63}, {{33}, 33},
+      {{32}, 159}, {{100}, 159},     {{160}, 160},   {{255, 34}, 255},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    RecordingHost host;
+    TPalette map{};
+    for (int i = 0; i < 256; ++i) map[i] = PaletteEntry{200, 200, static_cast<uint8_t>(i), 0};
+    for (int i : c.equalEntries) map[i] = colour;
+    TSprGenerator g;
+    g.Palette[7] = colour;
+    holdPicture(g, 1, 1, [](int, int) { return uint8_t{7}; });
+    g.PrepareFitStatistics();
+    ASSERT_TRUE(g.FitToPalette(map, host));
+    EXPECT_EQ(g.PictureAt(0, 0), c.expected);
+  }
+}
+
 TEST(ExternalPicture, FitFailsWithMoreColoursThanFreeEntries) {
   RecordingHost host;
   TPalette map{};

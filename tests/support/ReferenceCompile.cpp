@@ -96,8 +96,7 @@ void placeObstacles(TMapGenerator& g, Workspace& ws) {
   if (g.ObstacleEverywhere) total += g.ObstacleAmount + 1;
   auto step = [&] {
     ++done;
-    ws.host.ShowProgress("Beach 100% Obtacles " + std::to_string(static_cast<int>(100.0 * done / total)) +
-                         " %");
+    ws.host.ShowProgress("Beach 100% Obtacles " + std::to_string(done * 100 / total) + " %");
   };
   if (!g.ObstaclesOn && !g.SavefileName.empty()) {
     int o = -1;
@@ -200,9 +199,7 @@ CompileResult ReferenceCompile(Workspace& ws, const GeneratorSettings& settings)
       g.TileIndexAt(r, c) = static_cast<uint16_t>(t);
       g.MinimapAt(r, c) = g.ClassColours[g.MapTiles[t].pass];
     }
-    if (!stopped)
-      ws.host.ShowProgress(
-          "Map " + std::to_string(static_cast<int>(static_cast<double>(c + 1) / g.MapWidth * 100)) + " %");
+    if (!stopped) ws.host.ShowProgress("Map " + std::to_string((c + 1) * 100 / g.MapWidth) + " %");
   }
   if (!stopped && !g.VeryLowQuality) {
     const int passes = g.LowQuality ? 1 : g.HighQuality ? 5 : 3;
