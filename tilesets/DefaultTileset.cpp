@@ -196,7 +196,7 @@ double stretch(double v, double factor) {
 
 // Brightness 0..1 of the grass of a Land sample with its own seed.
 double grassLight(int x, int y, uint32_t seed) {
-  return stretch(texture(x, y, SharedGrass, seed, 0.7, 1.2), 1.0);
+  return stretch(texture(x, y, SharedGrass, seed, 0.55, 1.2), 1.0);
 }
 
 // Small things on a Land sample, kept inside the tile so none of them is cut at its edge.
@@ -319,7 +319,7 @@ std::vector<TSRCBitmap> makeLand() {
       {23, 0, 0, 0},     //
       {24, 0.14, 0, 0},  // with patches of lush grass
       {25, 0, 1, 0},     // with a small bare spot
-      {27, 0, 0, 0.12},  // with a few flowers
+      {27, 0, 0, 0.09},  // with a few flowers
   };
   std::vector<TSRCBitmap> land;
   for (const LandDetails& sample : samples) {
