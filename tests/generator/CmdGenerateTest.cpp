@@ -105,6 +105,10 @@ struct Child {
     }
     return false;
   }
+  bool HasEnded() {
+    if (!ended && waitpid(pid, &status, WNOHANG) == pid) ended = true;
+    return ended;
+  }
   // The exit code, or 128 + the signal that ended it.
   int Wait() {
     WaitFor("\x01never");
@@ -237,10 +241,23 @@ TEST(CmdGenerate, TwoProcessesAtOnceKeepToTheirOwnCache) {
   Child b(with({"generate", "--dir", dir.Path(), "--name", "b"}, args));
   // Both in the middle of their compilations (held there for a look), each with a file of its
   // own beside the one held here.
-  ASSERT_TRUE(a.WaitForCacheEntry(dir.File("GenCache-" + std::to_string(a.pid) + ".res")));
-  kill(a.pid, SIGSTOP);
-  ASSERT_TRUE(b.WaitForCacheEntry(dir.File("GenCache-" + std::to_string(b.pid) + ".res")));
-  kill(b.pid, SIGSTOP);
+  // Each is stopped as soon as its first entry shows, so neither can finish before the look.
+  Child* children[] = {&a, &b};
+  bool stopped[] = {false, false};
+  for (int k = 0; k < 24000 && !(stopped[0] && stopped[1]); ++k) {
+    for (int i = 0; i < 2; ++i) {
+      Child& child = *children[i];
+      if (stopped[i]) continue;
+      if (FileSize(dir.File("GenCache-" + std::to_string(child.pid) + ".res")).value_or(0) > 0) {
+        kill(child.pid, SIGSTOP);
+        stopped[i] = true;
+      } else if (child.HasEnded()) {
+        FAIL() << "a compilation ended before it was seen: " << child.errText;
+      }
+    }
+    usleep(1000);
+  }
+  ASSERT_TRUE(stopped[0] && stopped[1]);
   const std::vector<std::string> during = cacheFiles(dir.Path());
   kill(a.pid, SIGCONT);
   kill(b.pid, SIGCONT);
