@@ -16,7 +16,7 @@ install_missing() {
   export DEBIAN_FRONTEND=noninteractive
   $sudo apt-get update -qq >&2 || true
   # shellcheck disable=SC2086
-  $sudo apt-get install -y -qq --no-install-recommends $missing >&2
+  $sudo apt-get install -y -qq $missing >&2
 }
 
 build_jobs() {
