@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "Commands.h"
+#include "MapArgument.h"
 #include "mapfiles/KVSMaxMap.h"
 #include "platform/Files.h"
 
@@ -45,19 +46,14 @@ int RunInfoCommand(CliContext& context, const CommandArgs& args) {
     }
     if (arg == "--json") {
       json = true;
-    } else if (!arg.empty() && arg[0] == '-') {
-      throw UsageError("unknown option " + arg);
-    } else if (path.empty()) {
-      path = arg;
     } else {
-      throw UsageError("only one map file is taken (got " + path + " and " + arg + ")");
+      TakeMapArgument(arg, path);
     }
   }
   if (path.empty()) throw UsageError("needs a map file (info MAP.wrl)");
 
   MaxMap map;
-  std::string message;
-  if (!ReadMaxMap(map, FolderOf(path), FileNameOf(path), &message)) throw RejectedError(message);
+  ReadMapOrReject(map, path);
 
   std::array<int, 4> tilesByClass{};
   int otherTileCodes = 0;
