@@ -17,23 +17,6 @@ static const char* const infoHelp =
 
 static const char* const passNames[4] = {"land", "water", "coast", "blocked"};
 
-static std::string jsonText(const std::string& s) {
-  std::string out = "\"";
-  for (const unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
-
 int RunInfoCommand(CliContext& context, const CommandArgs& args) {
   ArgCursor cursor(args);
   std::string path;
@@ -96,7 +79,7 @@ int RunInfoCommand(CliContext& context, const CommandArgs& args) {
         s += std::string(i ? ", " : "") + "\"" + passNames[i] + "\": " + std::to_string(counts[i]);
       return s + "}";
     };
-    out << "{\"file\": " << jsonText(path) << ", \"header\": [";
+    out << "{\"file\": " << JsonText(path) << ", \"header\": [";
     for (size_t i = 0; i < map.Header.size(); ++i) out << (i ? ", " : "") << int(map.Header[i]);
     out << "], \"width\": " << map.Width << ", \"height\": " << map.Height
         << ", \"tileCount\": " << map.TileCount() << ", \"tilesByPassability\": " << classes(tilesByClass)
