@@ -7,36 +7,17 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 
+#include "CliRun.h"
 #include "Commands.h"
 #include "CompileFixture.h"
 #include "platform/Files.h"
 
 namespace {
 
-struct CliRun {
-  int code = 0;
-  std::string out, err;
-  std::vector<std::string> messages, progress;
-};
-
-CliRun runCli(const std::string& programDir, CommandArgs args) {
-  RecordingHost host;
-  std::ostringstream out, err;
-  CliContext context{host, out, err, programDir};
-  CliRun run;
-  run.code = RunCli(context, args);
-  run.out = out.str();
-  run.err = err.str();
-  run.messages = host.Messages;
-  run.progress = host.Progress;
-  return run;
-}
-
 CliRun generate(const TempDir& dir, CommandArgs args) {
   args.insert(args.begin(), "generate");
-  return runCli(dir.Path(), args);
+  return RunCliInProcess(args, dir.Path());
 }
 
 std::string lineAfter(const std::string& text, const std::string& label) {
@@ -146,7 +127,7 @@ TEST(CmdGenerate, WritesAMapThatInfoAndTheReaderAccept) {
   ASSERT_TRUE(ReadMaxMap(map, dir.File("out/"), "random_00.wrl", &message)) << message;
   EXPECT_EQ(std::to_string(map.TileCount()), lineAfter(run.out, "tiles: "));
   EXPECT_GT(std::count(map.PassTable.begin(), map.PassTable.end(), PassBlocked), 0);
-  const CliRun info = runCli(dir.Path(), {"info", file});
+  const CliRun info = RunCliInProcess({"info", file}, dir.Path());
   EXPECT_EQ(info.code, ExitOk) << info.err;
   EXPECT_NE(info.out.find("(matches)"), std::string::npos) << info.out;
   EXPECT_TRUE(cacheFiles(dir.Path()).empty());

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-
+#include "CliRun.h"
 #include "Commands.h"
 #include "GeneratorFixture.h"
 #include "PngDecode.h"
@@ -11,24 +10,10 @@
 
 namespace {
 
-struct CliRun {
-  int code = 0;
-  std::string out, err;
-  std::vector<std::string> messages;
-};
-
 // Runs in a folder without tileset files, so the built-in tileset is used.
 CliRun runLayout(const TempDir& dir, CommandArgs args) {
-  RecordingHost host;
-  std::ostringstream out, err;
-  CliContext context{host, out, err, dir.Path()};
   args.insert(args.begin(), "layout");
-  CliRun run;
-  run.code = RunCli(context, args);
-  run.out = out.str();
-  run.err = err.str();
-  run.messages = host.Messages;
-  return run;
+  return RunCliInProcess(args, dir.Path());
 }
 
 std::string lineAfter(const std::string& text, const std::string& label) {
