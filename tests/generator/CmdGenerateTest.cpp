@@ -20,13 +20,6 @@ CliRun generate(const TempDir& dir, CommandArgs args) {
   return RunCliInProcess(args, dir.Path());
 }
 
-std::string lineAfter(const std::string& text, const std::string& label) {
-  const size_t at = text.find(label);
-  if (at == std::string::npos) return {};
-  const size_t begin = at + label.size();
-  return text.substr(begin, text.find('\n', begin) - begin);
-}
-
 const CommandArgs smallMap = {"--set",   "map.width=32", "--set",           "map.height=32", "--mode",
                               "islands", "--set",        "islands.size=10", "--quality",     "very-low"};
 
@@ -115,17 +108,17 @@ TEST(CmdGenerate, WritesAMapThatInfoAndTheReaderAccept) {
   const CliRun run = generate(dir, with(smallMap, {"--seed", "321", "--clock", "99", "--obstacles",
                                                    "ring,land", "--text", "Hi", "-o", dir.File("out")}));
   ASSERT_EQ(run.code, ExitOk) << run.err;
-  EXPECT_EQ(lineAfter(run.out, "seed index: "), "321");
+  EXPECT_EQ(LineAfter(run.out, "seed index: "), "321");
   const std::string file = dir.File("out/random_00.wrl");
-  EXPECT_EQ(lineAfter(run.out, "file: "), file);
-  const std::string code = lineAfter(run.out, "map code: ");
+  EXPECT_EQ(LineAfter(run.out, "file: "), file);
+  const std::string code = LineAfter(run.out, "map code: ");
   EXPECT_NE(code.find("s321"), std::string::npos);
   EXPECT_EQ(run.progress.front(), "Preparing...");
   EXPECT_EQ(run.progress.back(), "Beach 100% Obtacles 100 %");
   MaxMap map;
   std::string message;
   ASSERT_TRUE(ReadMaxMap(map, dir.File("out/"), "random_00.wrl", &message)) << message;
-  EXPECT_EQ(std::to_string(map.TileCount()), lineAfter(run.out, "tiles: "));
+  EXPECT_EQ(std::to_string(map.TileCount()), LineAfter(run.out, "tiles: "));
   EXPECT_GT(std::count(map.PassTable.begin(), map.PassTable.end(), PassBlocked), 0);
   const CliRun info = RunCliInProcess({"info", file}, dir.Path());
   EXPECT_EQ(info.code, ExitOk) << info.err;
@@ -135,7 +128,7 @@ TEST(CmdGenerate, WritesAMapThatInfoAndTheReaderAccept) {
   const CliRun next = generate(dir, {"--code", code, "--clock", "99", "--obstacles", "ring,land", "--text",
                                      "Hi", "-o", dir.File("out")});
   ASSERT_EQ(next.code, ExitOk) << next.err;
-  EXPECT_EQ(lineAfter(next.out, "file: "), dir.File("out/random_01.wrl"));
+  EXPECT_EQ(LineAfter(next.out, "file: "), dir.File("out/random_01.wrl"));
   EXPECT_EQ(ReadWholeFile(file), ReadWholeFile(dir.File("out/random_01.wrl")));
 }
 

@@ -18,3 +18,10 @@ CliRun RunCliInProcess(RecordingHost& host, const CommandArgs& args, const std::
   run.progress = host.Progress;
   return run;
 }
+
+std::string LineAfter(const std::string& text, const std::string& label) {
+  const size_t at = text.find(label);
+  if (at == std::string::npos) return {};
+  const size_t begin = at + label.size();
+  return text.substr(begin, text.find('\n', begin) - begin);
+}

@@ -17,3 +17,5 @@ struct CliRun {
 CliRun RunCliInProcess(const CommandArgs& args, const std::string& programDir = BinDir());
 // The same with a host the test prepares and looks at afterwards.
 CliRun RunCliInProcess(RecordingHost& host, const CommandArgs& args, const std::string& programDir);
+// What follows the first label in text up to the end of its line; empty without label.
+std::string LineAfter(const std::string& text, const std::string& label);
