@@ -334,3 +334,8 @@ enum class CompileCommandResult { Written, Stopped, NoTileset, NotWritten };
 CompileCommandResult CompileAndWrite(Workspace& ws, const GeneratorSettings& settings, const std::string& folder,
                                      const std::string& name, std::string* message = nullptr,
                                      const std::function<bool()>& stopRequested = {});
+// What the compile commands of every map type share: CompileAndWrite with write in place of
+// the M.A.X. map writer; write gets CurrentMap and says whether every file was written.
+CompileCommandResult CompileAndHandOver(Workspace& ws, const GeneratorSettings& settings,
+                                        const std::function<bool()>& stopRequested,
+                                        const std::function<bool(MaxMap& map)>& write);
