@@ -333,29 +333,27 @@ void TMapGenerator::chessStep(const GeneratorSettings& settings) {
   }
 }
 
+void TMapGenerator::stampIslands(const std::vector<tisland>& list, int count, int32_t size, uint8_t mode) {
+  discs_->Begin(GridN(), GridM(), GridScale);
+  for (int k = 0; k <= count; ++k) addIslandPoints(list[k], size, *discs_);
+  discs_->Apply(LayoutGrid.data(), mode);
+}
+
 void TMapGenerator::lakesStep(const GeneratorSettings& settings) {
-  const int s = GridScale;
-  MakeBrush(s);
+  MakeBrush(GridScale);
   LakeIslandSize = static_cast<uint16_t>(settings.LakeIslandSize.Position);
   LakeIslandsCount = countWithin(settings.LakeIslandsCount.Position, LakeIslands.size());
-  discs_->Begin(GridN(), GridM(), s);
-  for (int k = 0; k <= LakeIslandsCount; ++k) addIslandPoints(LakeIslands[k], LakeIslandSize, *discs_);
-  discs_->Apply(LayoutGrid.data(), ModeLand);
+  stampIslands(LakeIslands, LakeIslandsCount, LakeIslandSize, ModeLand);
   LakeSize = static_cast<uint16_t>(settings.LakeSize.Position);
   LakesCount = countWithin(settings.LakesCount.Position, Lakes.size());
-  discs_->Begin(GridN(), GridM(), s);
-  for (int k = 0; k <= LakesCount; ++k) addIslandPoints(Lakes[k], LakeSize, *discs_);
-  discs_->Apply(LayoutGrid.data(), ModeWater);
+  stampIslands(Lakes, LakesCount, LakeSize, ModeWater);
 }
 
 void TMapGenerator::islandsStep(const GeneratorSettings& settings) {
-  const int s = GridScale;
-  MakeBrush(s);
+  MakeBrush(GridScale);
   IslandSize = static_cast<uint16_t>(settings.IslandSize.Position);
   IslandsCount = countWithin(settings.IslandsCount.Position, Islands.size());
-  discs_->Begin(GridN(), GridM(), s);
-  for (int k = 0; k <= IslandsCount; ++k) addIslandPoints(Islands[k], IslandSize, *discs_);
-  discs_->Apply(LayoutGrid.data(), ModeLand);
+  stampIslands(Islands, IslandsCount, IslandSize, ModeLand);
 }
 
 void TMapGenerator::billiardsStep(const GeneratorSettings& settings) {

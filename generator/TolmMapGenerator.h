@@ -297,6 +297,8 @@ class TMapGenerator {
   void billiardsStep(const GeneratorSettings& settings);
   void stripesStep(const GeneratorSettings& settings);
   void addIslandPoints(const tisland& island, int32_t size, DiscUnion& discs) const;
+  // Stamps islands 0..count of list, all of the given size, as one union of discs in mode.
+  void stampIslands(const std::vector<tisland>& list, int count, int32_t size, uint8_t mode);
 
   void roughenBeach(RatioTable& table);
   void manualPaint();
