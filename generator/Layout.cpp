@@ -309,28 +309,16 @@ void TMapGenerator::chessStep(const GeneratorSettings& settings) {
   const int nx = static_cast<int>(std::trunc(static_cast<double>(n) / ChessCell)) / 2;
   const int ny = static_cast<int>(std::trunc(static_cast<double>(m) / ChessCell)) / 2;
   const int cx = n / 2, cy = m / 2;
-  bool f = false;
-  for (int a = 0; a <= nx; ++a) {
-    f = !f;
-    bool g = f;
-    for (int b = 0; b <= ny; ++b) {
-      g = !g;
-      if (g) continue;
-      FillSquare(MakePoint(cx + l * a, cy + l * b), l, ModeLand);
-      FillSquare(MakePoint(cx - l - l * a, cy - l - l * b), l, ModeLand);
-    }
-  }
-  f = true;
-  for (int a = 0; a <= nx; ++a) {
-    f = !f;
-    bool g = f;
-    for (int b = 0; b <= ny; ++b) {
-      g = !g;
-      if (g) continue;
-      FillSquare(MakePoint(cx - l - l * a, cy + l * b), l, ModeLand);
-      FillSquare(MakePoint(cx + l * a, cy - l - l * b), l, ModeLand);
-    }
-  }
+  // Every other square: those (a, b) with an even a + b, then those with an odd one, each with
+  // its mirror through the centre (cx, cy).
+  for (int parity = 0; parity < 2; ++parity)
+    for (int a = 0; a <= nx; ++a)
+      for (int b = 0; b <= ny; ++b) {
+        if ((a + b) % 2 != parity) continue;
+        const int right = cx + l * a, left = cx - l - l * a, below = cy + l * b, above = cy - l - l * b;
+        FillSquare(MakePoint(parity ? left : right, below), l, ModeLand);
+        FillSquare(MakePoint(parity ? right : left, above), l, ModeLand);
+      }
 }
 
 void TMapGenerator::stampIslands(const std::vector<tisland>& list, int count, int32_t size, uint8_t mode) {
