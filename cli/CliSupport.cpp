@@ -1,6 +1,7 @@
 #include "CliSupport.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 std::string ArgCursor::Value(const std::string& option) {
@@ -25,3 +26,20 @@ int ParseIntInRange(const std::string& option, const std::string& text, int low,
 }
 
 bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
+
+std::string JsonText(const std::string& s) {
+  std::string out = "\"";
+  for (const unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      out += escaped;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}

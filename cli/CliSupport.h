@@ -46,3 +46,5 @@ class ArgCursor {
 // Parses a whole decimal integer and checks its range; a usage error names the option.
 int ParseIntInRange(const std::string& option, const std::string& text, int low, int high);
 bool IsHelp(const std::string& arg);
+// s as a quoted JSON string: quotes, backslashes and control characters escaped.
+std::string JsonText(const std::string& s);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Commands.h"
+#include "MapArgument.h"
 #include "common/Workspace.h"
 #include "mapfiles/KVSMaxMap.h"
 #include "mapfiles/MapConverter.h"
@@ -113,12 +114,8 @@ int RunConvertCommand(CliContext& context, const CommandArgs& args) {
       setModifier(settings, cursor.Value(arg));
     } else if (arg == "-o") {
       outDir = cursor.Value(arg);
-    } else if (!arg.empty() && arg[0] == '-') {
-      throw UsageError("unknown option " + arg);
-    } else if (path.empty()) {
-      path = arg;
     } else {
-      throw UsageError("only one map file is taken (got " + path + " and " + arg + ")");
+      TakeMapArgument(arg, path);
     }
   }
   if (path.empty()) throw UsageError("needs a map file (convert MAP.wrl --all)");

@@ -101,23 +101,6 @@ void printGenerateHelp(std::ostream& out) {
       << GeneratorOptionsHelp();
 }
 
-std::string jsonText(const std::string& s) {
-  std::string out = "\"";
-  for (const unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
-
 uint64_t parseClock(const std::string& text) {
   const std::string range = "range 0..18446744073709551615";
   bool digits = !text.empty();
@@ -278,8 +261,8 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
   if (json) {
     char secondsText[32];
     std::snprintf(secondsText, sizeof secondsText, "%.3f", seconds);
-    context.out << "{\"name\": " << jsonText(name) << ", \"file\": " << jsonText(file)
-                << ", \"seed\": " << g.SeedIndex << ", \"code\": " << jsonText(code)
+    context.out << "{\"name\": " << JsonText(name) << ", \"file\": " << JsonText(file)
+                << ", \"seed\": " << g.SeedIndex << ", \"code\": " << JsonText(code)
                 << ", \"tiles\": " << map.TileCount() << ", \"cells\": {\"land\": " << cells[0]
                 << ", \"water\": " << cells[1] << ", \"coast\": " << cells[2] << ", \"blocked\": " << cells[3]
                 << "}, \"seconds\": " << secondsText << "}\n";

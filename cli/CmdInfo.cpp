@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "Commands.h"
+#include "MapArgument.h"
 #include "mapfiles/KVSMaxMap.h"
 #include "platform/Files.h"
 
@@ -15,23 +16,6 @@ static const char* const infoHelp =
     "  --json   print one JSON object instead of text\n";
 
 static const char* const passNames[4] = {"land", "water", "coast", "blocked"};
-
-static std::string jsonText(const std::string& s) {
-  std::string out = "\"";
-  for (const unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
 
 int RunInfoCommand(CliContext& context, const CommandArgs& args) {
   ArgCursor cursor(args);
@@ -45,19 +29,14 @@ int RunInfoCommand(CliContext& context, const CommandArgs& args) {
     }
     if (arg == "--json") {
       json = true;
-    } else if (!arg.empty() && arg[0] == '-') {
-      throw UsageError("unknown option " + arg);
-    } else if (path.empty()) {
-      path = arg;
     } else {
-      throw UsageError("only one map file is taken (got " + path + " and " + arg + ")");
+      TakeMapArgument(arg, path);
     }
   }
   if (path.empty()) throw UsageError("needs a map file (info MAP.wrl)");
 
   MaxMap map;
-  std::string message;
-  if (!ReadMaxMap(map, FolderOf(path), FileNameOf(path), &message)) throw RejectedError(message);
+  ReadMapOrReject(map, path);
 
   std::array<int, 4> tilesByClass{};
   int otherTileCodes = 0;
@@ -100,7 +79,7 @@ int RunInfoCommand(CliContext& context, const CommandArgs& args) {
         s += std::string(i ? ", " : "") + "\"" + passNames[i] + "\": " + std::to_string(counts[i]);
       return s + "}";
     };
-    out << "{\"file\": " << jsonText(path) << ", \"header\": [";
+    out << "{\"file\": " << JsonText(path) << ", \"header\": [";
     for (size_t i = 0; i < map.Header.size(); ++i) out << (i ? ", " : "") << int(map.Header[i]);
     out << "], \"width\": " << map.Width << ", \"height\": " << map.Height
         << ", \"tileCount\": " << map.TileCount() << ", \"tilesByPassability\": " << classes(tilesByClass)

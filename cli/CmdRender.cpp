@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "Commands.h"
+#include "MapArgument.h"
 #include "mapfiles/KVSMaxMap.h"
 #include "mapfiles/MapPictures.h"
 #include "platform/Files.h"
@@ -43,12 +44,8 @@ int RunRenderCommand(CliContext& context, const CommandArgs& args) {
       overlay = true;
     } else if (arg == "-o") {
       output = cursor.Value(arg);
-    } else if (!arg.empty() && arg[0] == '-') {
-      throw UsageError("unknown option " + arg);
-    } else if (path.empty()) {
-      path = arg;
     } else {
-      throw UsageError("only one map file is taken (got " + path + " and " + arg + ")");
+      TakeMapArgument(arg, path);
     }
   }
   if (path.empty()) throw UsageError("needs a map file (render MAP.wrl -o OUT.png)");
@@ -57,8 +54,7 @@ int RunRenderCommand(CliContext& context, const CommandArgs& args) {
   if (ext != ".png" && ext != ".bmp") throw UsageError("-o: \"" + output + "\" must end in .png or .bmp");
 
   MaxMap map;
-  std::string message;
-  if (!ReadMaxMap(map, FolderOf(path), FileNameOf(path), &message)) throw RejectedError(message);
+  ReadMapOrReject(map, path);
   if (map.TileCount() == 0) throw RejectedError(path + ": the map has no tiles to draw");
 
   TPassGrid grid;

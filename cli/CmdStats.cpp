@@ -2,9 +2,9 @@
 #include <ostream>
 
 #include "Commands.h"
+#include "MapArgument.h"
 #include "mapfiles/ColourAnalysis.h"
 #include "mapfiles/KVSMaxMap.h"
-#include "platform/Files.h"
 
 static const char* const statsHelp =
     "Usage: shoreline-cli stats MAP.wrl [--free]\n"
@@ -27,19 +27,14 @@ int RunStatsCommand(CliContext& context, const CommandArgs& args) {
     }
     if (arg == "--free") {
       free = true;
-    } else if (!arg.empty() && arg[0] == '-') {
-      throw UsageError("unknown option " + arg);
-    } else if (path.empty()) {
-      path = arg;
     } else {
-      throw UsageError("only one map file is taken (got " + path + " and " + arg + ")");
+      TakeMapArgument(arg, path);
     }
   }
   if (path.empty()) throw UsageError("needs a map file (stats MAP.wrl)");
 
   MaxMap map;
-  std::string message;
-  if (!ReadMaxMap(map, FolderOf(path), FileNameOf(path), &message)) throw RejectedError(message);
+  ReadMapOrReject(map, path);
   if (free) {
     std::string text = FreeColoursText(map, context.host);
     for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "\n");

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "Commands.h"
+#include "MapArgument.h"
 #include "common/Workspace.h"
 #include "mapfiles/KVSMaxMap.h"
 #include "platform/Files.h"
@@ -36,19 +37,15 @@ int RunTechnoDemoCommand(CliContext& context, const CommandArgs& args) {
       outDir = cursor.Value(arg);
     else if (!arg.empty() && arg[0] == '-')
       throw UsageError("unknown option \"" + arg + "\" (options: --sprite, --number, -o)");
-    else if (path.empty())
-      path = arg;
     else
-      throw UsageError("only one map file is taken (got " + path + " and " + arg + ")");
+      TakeMapArgument(arg, path);
   }
   if (path.empty()) throw UsageError("needs a map file (techno-demo MAP.wrl)");
   outDir = WithTrailingSeparator(outDir);
   if (!DirectoryExists(outDir)) throw RejectedError("folder \"" + outDir + "\" does not exist");
 
   Workspace workspace(context.host, outDir);
-  std::string message;
-  if (!ReadMaxMap(*workspace.CurrentMap, FolderOf(path), FileNameOf(path), &message))
-    throw RejectedError(message);
+  ReadMapOrReject(*workspace.CurrentMap, path);
   const MaxMap& map = *workspace.CurrentMap;
   if (map.TileCount() == 0) throw RejectedError(path + ": the map has no tiles to show");
   const int sprite = spriteText.empty() ? 0 : ParseIntInRange("--sprite", spriteText, 0, map.TileHigh());

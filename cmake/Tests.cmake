@@ -5,7 +5,7 @@ include(GoogleTest)
 file(GLOB TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
 add_library(shoreline_test_support STATIC ${TEST_SUPPORT_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/TestSupport.h)
 target_include_directories(shoreline_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests/support)
-target_link_libraries(shoreline_test_support PUBLIC shoreline_core GTest::gtest)
+target_link_libraries(shoreline_test_support PUBLIC shoreline_core shoreline_cli_lib GTest::gtest)
 target_compile_definitions(shoreline_test_support PUBLIC
   SHORELINE_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
   SHORELINE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

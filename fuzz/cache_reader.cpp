@@ -9,21 +9,11 @@
 #include <filesystem>
 #include <string>
 
+#include "QuietHost.h"
 #include "common/Workspace.h"
 #include "generator/TolmMapGenerator.h"
-#include "platform/Host.h"
 
 namespace {
-
-class QuietHost : public Host {
- public:
-  void ShowMessage(const std::string&) override {}
-  int Ask(const std::string&, const std::string&, int defaultIndex) override { return defaultIndex; }
-  void ShowProgress(const std::string&) override {}
-  uint64_t Clock() override { return 1; }
-  bool ConfirmReplace(const std::string&) override { return false; }
-  bool DisposeReplaced(const std::string&) override { return false; }
-};
 
 const std::string& folder() {
   // Kept for the whole process (never destroyed) so that the exit handler can still remove it.

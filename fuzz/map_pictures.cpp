@@ -4,27 +4,15 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "QuietHost.h"
 #include "mapfiles/ColourAnalysis.h"
 #include "mapfiles/KVSMaxMap.h"
 #include "mapfiles/MapPictures.h"
-#include "platform/Host.h"
-
-namespace {
-class QuietHost : public Host {
- public:
-  void ShowMessage(const std::string&) override {}
-  int Ask(const std::string&, const std::string&, int defaultIndex) override { return defaultIndex; }
-  void ShowProgress(const std::string&) override {}
-  uint64_t Clock() override { return 0; }
-  bool ConfirmReplace(const std::string&) override { return false; }
-  bool DisposeReplaced(const std::string&) override { return false; }
-};
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MaxMap map;
   if (!ReadMaxMapBytes(map, data, size, "fuzz.wrl")) return 0;
-  QuietHost host;
+  QuietHost host(0);
   const int wide = std::min<int>(map.Width, MapSide), high = std::min<int>(map.Height, MapSide);
   const bool drawable = map.TileCount() > 0 && wide > 0 && high > 0;
   std::vector<uint8_t> bmp;

@@ -4,26 +4,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/Host.h"
+#include "QuietHost.h"
 #include "platform/Picture8.h"
 #include "spritegen/KVSSpriteGenerator.h"
 
-namespace {
-
-class SilentHost : public Host {
- public:
-  void ShowMessage(const std::string&) override {}
-  int Ask(const std::string&, const std::string&, int defaultIndex) override { return defaultIndex; }
-  void ShowProgress(const std::string&) override {}
-  uint64_t Clock() override { return 1; }
-  bool ConfirmReplace(const std::string&) override { return false; }
-  bool DisposeReplaced(const std::string&) override { return false; }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  SilentHost host;
+  QuietHost host;
   TSprGenerator picture;
   if (!picture.LoadPictureBytes(std::vector<uint8_t>(data, data + size), "fuzz.bmp", host)) {
     if (picture.PictureLoaded) std::abort();

@@ -309,53 +309,39 @@ void TMapGenerator::chessStep(const GeneratorSettings& settings) {
   const int nx = static_cast<int>(std::trunc(static_cast<double>(n) / ChessCell)) / 2;
   const int ny = static_cast<int>(std::trunc(static_cast<double>(m) / ChessCell)) / 2;
   const int cx = n / 2, cy = m / 2;
-  bool f = false;
-  for (int a = 0; a <= nx; ++a) {
-    f = !f;
-    bool g = f;
-    for (int b = 0; b <= ny; ++b) {
-      g = !g;
-      if (g) continue;
-      FillSquare(MakePoint(cx + l * a, cy + l * b), l, ModeLand);
-      FillSquare(MakePoint(cx - l - l * a, cy - l - l * b), l, ModeLand);
-    }
-  }
-  f = true;
-  for (int a = 0; a <= nx; ++a) {
-    f = !f;
-    bool g = f;
-    for (int b = 0; b <= ny; ++b) {
-      g = !g;
-      if (g) continue;
-      FillSquare(MakePoint(cx - l - l * a, cy + l * b), l, ModeLand);
-      FillSquare(MakePoint(cx + l * a, cy - l - l * b), l, ModeLand);
-    }
-  }
+  // Every other square: those (a, b) with an even a + b, then those with an odd one, each with
+  // its mirror through the centre (cx, cy).
+  for (int parity = 0; parity < 2; ++parity)
+    for (int a = 0; a <= nx; ++a)
+      for (int b = 0; b <= ny; ++b) {
+        if ((a + b) % 2 != parity) continue;
+        const int right = cx + l * a, left = cx - l - l * a, below = cy + l * b, above = cy - l - l * b;
+        FillSquare(MakePoint(parity ? left : right, below), l, ModeLand);
+        FillSquare(MakePoint(parity ? right : left, above), l, ModeLand);
+      }
+}
+
+void TMapGenerator::stampIslands(const std::vector<tisland>& list, int count, int32_t size, uint8_t mode) {
+  discs_->Begin(GridN(), GridM(), GridScale);
+  for (int k = 0; k <= count; ++k) addIslandPoints(list[k], size, *discs_);
+  discs_->Apply(LayoutGrid.data(), mode);
 }
 
 void TMapGenerator::lakesStep(const GeneratorSettings& settings) {
-  const int s = GridScale;
-  MakeBrush(s);
+  MakeBrush(GridScale);
   LakeIslandSize = static_cast<uint16_t>(settings.LakeIslandSize.Position);
   LakeIslandsCount = countWithin(settings.LakeIslandsCount.Position, LakeIslands.size());
-  discs_->Begin(GridN(), GridM(), s);
-  for (int k = 0; k <= LakeIslandsCount; ++k) addIslandPoints(LakeIslands[k], LakeIslandSize, *discs_);
-  discs_->Apply(LayoutGrid.data(), ModeLand);
+  stampIslands(LakeIslands, LakeIslandsCount, LakeIslandSize, ModeLand);
   LakeSize = static_cast<uint16_t>(settings.LakeSize.Position);
   LakesCount = countWithin(settings.LakesCount.Position, Lakes.size());
-  discs_->Begin(GridN(), GridM(), s);
-  for (int k = 0; k <= LakesCount; ++k) addIslandPoints(Lakes[k], LakeSize, *discs_);
-  discs_->Apply(LayoutGrid.data(), ModeWater);
+  stampIslands(Lakes, LakesCount, LakeSize, ModeWater);
 }
 
 void TMapGenerator::islandsStep(const GeneratorSettings& settings) {
-  const int s = GridScale;
-  MakeBrush(s);
+  MakeBrush(GridScale);
   IslandSize = static_cast<uint16_t>(settings.IslandSize.Position);
   IslandsCount = countWithin(settings.IslandsCount.Position, Islands.size());
-  discs_->Begin(GridN(), GridM(), s);
-  for (int k = 0; k <= IslandsCount; ++k) addIslandPoints(Islands[k], IslandSize, *discs_);
-  discs_->Apply(LayoutGrid.data(), ModeLand);
+  stampIslands(Islands, IslandsCount, IslandSize, ModeLand);
 }
 
 void TMapGenerator::billiardsStep(const GeneratorSettings& settings) {

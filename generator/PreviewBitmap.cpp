@@ -44,28 +44,7 @@ std::vector<uint8_t> TMapGenerator::PreviewBmpBytes(const TKVSSpriteBase* base) 
 
   ByteWriter out;
   out.Buffer().reserve(BmpHeaderSize + imageSize);
-  out.Text("BM");
-  out.U32(BmpHeaderSize + imageSize);
-  out.U16(0);
-  out.U16(0);
-  out.U32(BmpHeaderSize);
-  out.U32(40);
-  out.I32(width);
-  out.I32(height);
-  out.U16(1);
-  out.U16(8);
-  out.U32(0);
-  out.U32(imageSize);
-  out.I32(0);
-  out.I32(0);
-  out.U32(256);
-  out.U32(256);
-  for (const PaletteEntry& e : palette) {
-    out.U8(e.Blue);
-    out.U8(e.Green);
-    out.U8(e.Red);
-    out.U8(e.Zero);
-  }
+  WriteBmp8Header(out.Buffer(), width, height, palette);
 
   Picture8 picture(width, height);
   picture.Colours = palette;

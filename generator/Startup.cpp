@@ -26,6 +26,13 @@ std::string FirstFreeMapName(const std::string& folder, const std::string& exten
 CompileCommandResult CompileAndWrite(Workspace& ws, const GeneratorSettings& settings,
                                      const std::string& folder, const std::string& name, std::string* message,
                                      const std::function<bool()>& stopRequested) {
+  return CompileAndHandOver(ws, settings, stopRequested,
+                            [&](MaxMap& map) { return WriteMaxMap(map, folder, name, message); });
+}
+
+CompileCommandResult CompileAndHandOver(Workspace& ws, const GeneratorSettings& settings,
+                                        const std::function<bool()>& stopRequested,
+                                        const std::function<bool(MaxMap& map)>& write) {
   if (!ws.Generator) ws.Generator = TMapGenerator::Create();
   TMapGenerator& g = *ws.Generator;
   g.Stopped = false;
@@ -39,8 +46,7 @@ CompileCommandResult CompileAndWrite(Workspace& ws, const GeneratorSettings& set
   } else if (result == CompileResult::Compiled && !g.Stopped) {
     if (!ws.CurrentMap) ws.CurrentMap = std::make_unique<MaxMap>();
     g.HandOver(*ws.CurrentMap);
-    outcome = WriteMaxMap(*ws.CurrentMap, folder, name, message) ? CompileCommandResult::Written
-                                                                 : CompileCommandResult::NotWritten;
+    outcome = write(*ws.CurrentMap) ? CompileCommandResult::Written : CompileCommandResult::NotWritten;
   }
   g.Stopped = true;
   return outcome;

@@ -297,6 +297,8 @@ class TMapGenerator {
   void billiardsStep(const GeneratorSettings& settings);
   void stripesStep(const GeneratorSettings& settings);
   void addIslandPoints(const tisland& island, int32_t size, DiscUnion& discs) const;
+  // Stamps islands 0..count of list, all of the given size, as one union of discs in mode.
+  void stampIslands(const std::vector<tisland>& list, int count, int32_t size, uint8_t mode);
 
   void roughenBeach(RatioTable& table);
   void manualPaint();
@@ -334,3 +336,8 @@ enum class CompileCommandResult { Written, Stopped, NoTileset, NotWritten };
 CompileCommandResult CompileAndWrite(Workspace& ws, const GeneratorSettings& settings, const std::string& folder,
                                      const std::string& name, std::string* message = nullptr,
                                      const std::function<bool()>& stopRequested = {});
+// What the compile commands of every map type share: CompileAndWrite with write in place of
+// the M.A.X. map writer; write gets CurrentMap and says whether every file was written.
+CompileCommandResult CompileAndHandOver(Workspace& ws, const GeneratorSettings& settings,
+                                        const std::function<bool()>& stopRequested,
+                                        const std::function<bool(MaxMap& map)>& write);

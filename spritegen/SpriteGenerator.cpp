@@ -132,28 +132,18 @@ Picture8 TSprGenerator::DrawLevel(int width, int height, int level) const {
   view.Colours[Black] = PaletteEntry{0, 0, 0, 0};
   if (level < 0 || level > 5 || width == 0 || height == 0) return view;
 
-  const uint8_t* grid = nullptr;
-  int side = 0, first = 0, shown = 0;
-  switch (level) {
-    case 0:
-      grid = Maket.data(), side = MaketSide, first = 0, shown = 12;
-      break;
-    case 1:
-      grid = Level1.data(), side = Level1Side, first = 4, shown = 4;
-      break;
-    case 2:
-      grid = Level2.data(), side = Level2Side, first = 8, shown = 8;
-      break;
-    case 3:
-      grid = Level3.data(), side = Level3Side, first = 16, shown = 16;
-      break;
-    case 4:
-      grid = Level4.data(), side = Level4Side, first = 32, shown = 32;
-      break;
-    default:
-      grid = Level5.data(), side = Level5Side, first = 64, shown = 64;
-      break;
-  }
+  // Each level's grid, its side, and the part of it shown: cells first .. first + shown - 1.
+  struct Shown {
+    const uint8_t* grid;
+    int side, first, shown;
+  };
+  const Shown levels[6] = {
+      {Maket.data(), MaketSide, 0, 12},    {Level1.data(), Level1Side, 4, 4},
+      {Level2.data(), Level2Side, 8, 8},   {Level3.data(), Level3Side, 16, 16},
+      {Level4.data(), Level4Side, 32, 32}, {Level5.data(), Level5Side, 64, 64},
+  };
+  const uint8_t* const grid = levels[level].grid;
+  const int side = levels[level].side, first = levels[level].first, shown = levels[level].shown;
   auto edgeX = [&](int i) { return i * width / shown; };
   auto edgeY = [&](int i) { return i * height / shown; };
   for (int cx = 0; cx < shown; ++cx)

@@ -7,43 +7,17 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 
+#include "CliRun.h"
 #include "Commands.h"
 #include "CompileFixture.h"
 #include "platform/Files.h"
 
 namespace {
 
-struct CliRun {
-  int code = 0;
-  std::string out, err;
-  std::vector<std::string> messages, progress;
-};
-
-CliRun runCli(const std::string& programDir, CommandArgs args) {
-  RecordingHost host;
-  std::ostringstream out, err;
-  CliContext context{host, out, err, programDir};
-  CliRun run;
-  run.code = RunCli(context, args);
-  run.out = out.str();
-  run.err = err.str();
-  run.messages = host.Messages;
-  run.progress = host.Progress;
-  return run;
-}
-
 CliRun generate(const TempDir& dir, CommandArgs args) {
   args.insert(args.begin(), "generate");
-  return runCli(dir.Path(), args);
-}
-
-std::string lineAfter(const std::string& text, const std::string& label) {
-  const size_t at = text.find(label);
-  if (at == std::string::npos) return {};
-  const size_t begin = at + label.size();
-  return text.substr(begin, text.find('\n', begin) - begin);
+  return RunCliInProcess(args, dir.Path());
 }
 
 const CommandArgs smallMap = {"--set",   "map.width=32", "--set",           "map.height=32", "--mode",
@@ -138,19 +112,19 @@ TEST(CmdGenerate, WritesAMapThatInfoAndTheReaderAccept) {
   const CliRun run = generate(dir, with(smallMap, {"--seed", "321", "--clock", "99", "--obstacles",
                                                    "ring,land", "--text", "Hi", "-o", dir.File("out")}));
   ASSERT_EQ(run.code, ExitOk) << run.err;
-  EXPECT_EQ(lineAfter(run.out, "seed index: "), "321");
+  EXPECT_EQ(LineAfter(run.out, "seed index: "), "321");
   const std::string file = dir.File("out/random_00.wrl");
-  EXPECT_EQ(lineAfter(run.out, "file: "), file);
-  const std::string code = lineAfter(run.out, "map code: ");
+  EXPECT_EQ(LineAfter(run.out, "file: "), file);
+  const std::string code = LineAfter(run.out, "map code: ");
   EXPECT_NE(code.find("s321"), std::string::npos);
   EXPECT_EQ(run.progress.front(), "Preparing...");
   EXPECT_EQ(run.progress.back(), "Beach 100% Obtacles 100 %");
   MaxMap map;
   std::string message;
   ASSERT_TRUE(ReadMaxMap(map, dir.File("out/"), "random_00.wrl", &message)) << message;
-  EXPECT_EQ(std::to_string(map.TileCount()), lineAfter(run.out, "tiles: "));
+  EXPECT_EQ(std::to_string(map.TileCount()), LineAfter(run.out, "tiles: "));
   EXPECT_GT(std::count(map.PassTable.begin(), map.PassTable.end(), PassBlocked), 0);
-  const CliRun info = runCli(dir.Path(), {"info", file});
+  const CliRun info = RunCliInProcess({"info", file}, dir.Path());
   EXPECT_EQ(info.code, ExitOk) << info.err;
   EXPECT_NE(info.out.find("(matches)"), std::string::npos) << info.out;
   EXPECT_TRUE(cacheFiles(dir.Path()).empty());
@@ -158,7 +132,7 @@ TEST(CmdGenerate, WritesAMapThatInfoAndTheReaderAccept) {
   const CliRun next = generate(dir, {"--code", code, "--clock", "99", "--obstacles", "ring,land", "--text",
                                      "Hi", "-o", dir.File("out")});
   ASSERT_EQ(next.code, ExitOk) << next.err;
-  EXPECT_EQ(lineAfter(next.out, "file: "), dir.File("out/random_01.wrl"));
+  EXPECT_EQ(LineAfter(next.out, "file: "), dir.File("out/random_01.wrl"));
   EXPECT_EQ(ReadWholeFile(file), ReadWholeFile(dir.File("out/random_01.wrl")));
 }
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-
+#include "CliRun.h"
 #include "Commands.h"
 #include "GeneratorFixture.h"
 #include "PngDecode.h"
@@ -11,31 +10,10 @@
 
 namespace {
 
-struct CliRun {
-  int code = 0;
-  std::string out, err;
-  std::vector<std::string> messages;
-};
-
 // Runs in a folder without tileset files, so the built-in tileset is used.
 CliRun runLayout(const TempDir& dir, CommandArgs args) {
-  RecordingHost host;
-  std::ostringstream out, err;
-  CliContext context{host, out, err, dir.Path()};
   args.insert(args.begin(), "layout");
-  CliRun run;
-  run.code = RunCli(context, args);
-  run.out = out.str();
-  run.err = err.str();
-  run.messages = host.Messages;
-  return run;
-}
-
-std::string lineAfter(const std::string& text, const std::string& label) {
-  const size_t at = text.find(label);
-  if (at == std::string::npos) return {};
-  const size_t begin = at + label.size();
-  return text.substr(begin, text.find('\n', begin) - begin);
+  return RunCliInProcess(args, dir.Path());
 }
 
 }  // namespace
@@ -58,8 +36,8 @@ TEST(CmdLayout, GridFileHoldsTheLibraryGrid) {
   const CliRun run = runLayout(dir, {"--mode", "lakes", "--set", "lakes.count=3", "--seed", "4242", "--scale",
                                      "3", "-o", dir.File("lakes.grid")});
   ASSERT_EQ(run.code, ExitOk) << run.err;
-  EXPECT_EQ(lineAfter(run.out, "seed index: "), "4242");
-  EXPECT_EQ(lineAfter(run.out, "map code: "), "v1_s4242_lakes_lakes.count=3");
+  EXPECT_EQ(LineAfter(run.out, "seed index: "), "4242");
+  EXPECT_EQ(LineAfter(run.out, "map code: "), "v1_s4242_lakes_lakes.count=3");
   const auto bytes = ReadWholeFile(dir.File("lakes.grid"));
   ASSERT_TRUE(bytes);
   ByteReader r(*bytes);
@@ -84,17 +62,17 @@ TEST(CmdLayout, TheMapCodeBuildsTheSameLayoutAgain) {
       runLayout(dir, {"--mode", "cross", "--set", "cross.width=20", "--mirror", "left-right", "--rough-beach",
                       "--negative", "--scale", "2", "-o", dir.File("a.grid")});
   ASSERT_EQ(first.code, ExitOk) << first.err;
-  const std::string code = lineAfter(first.out, "map code: ");
+  const std::string code = LineAfter(first.out, "map code: ");
   EXPECT_NE(code.find("cross.width=20"), std::string::npos) << code;
   const CliRun second = runLayout(dir, {"--code", code, "--scale", "2", "-o", dir.File("b.grid")});
   ASSERT_EQ(second.code, ExitOk) << second.err;
-  EXPECT_EQ(lineAfter(second.out, "map code: "), code);
+  EXPECT_EQ(LineAfter(second.out, "map code: "), code);
   EXPECT_EQ(ReadWholeFile(dir.File("a.grid")), ReadWholeFile(dir.File("b.grid")));
   // Options after the code override it.
   const CliRun third =
       runLayout(dir, {"--code", code, "--mode", "islands", "--seed", "77", "-o", dir.File("c.grid")});
   ASSERT_EQ(third.code, ExitOk);
-  const std::string changed = lineAfter(third.out, "map code: ");
+  const std::string changed = LineAfter(third.out, "map code: ");
   EXPECT_EQ(changed.rfind("v1_s77_islands_cross.width=20", 0), 0u) << changed;
 }
 
@@ -143,8 +121,8 @@ TEST(CmdLayout, DiagonalMirrorOnANonSquareMapIsReportedOnce) {
   ASSERT_EQ(run.code, ExitOk);
   ASSERT_EQ(run.messages.size(), 1u);
   EXPECT_EQ(run.messages[0].rfind("Diagonal mirror can be used only on square maps\n", 0), 0u);
-  EXPECT_NE(lineAfter(run.out, "map code: ").find("map.height=100"), std::string::npos);
-  EXPECT_EQ(lineAfter(run.out, "map code: ").find("mirror"), std::string::npos);
+  EXPECT_NE(LineAfter(run.out, "map code: ").find("map.height=100"), std::string::npos);
+  EXPECT_EQ(LineAfter(run.out, "map code: ").find("mirror"), std::string::npos);
 }
 
 TEST(CmdLayout, RejectedInputsAndBadOptions) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-
+#include "CliRun.h"
 #include "Commands.h"
 #include "TestMaps.h"
 #include "TestSupport.h"
@@ -9,25 +8,6 @@
 #include "platform/Files.h"
 
 namespace {
-
-struct CliRun {
-  int code = 0;
-  std::string out;
-  std::string err;
-  std::vector<std::string> messages;
-};
-
-CliRun runCli(const CommandArgs& args) {
-  RecordingHost host;
-  std::ostringstream out, err;
-  CliContext context{host, out, err, BinDir()};
-  CliRun run;
-  run.code = RunCli(context, args);
-  run.out = out.str();
-  run.err = err.str();
-  run.messages = host.Messages;
-  return run;
-}
 
 std::string writeGreen(const TempDir& dir) {
   MaxMap map = LoadedMap({PatternTile([](int r, int c) { return static_cast<uint8_t>(r ^ c); }, PassWater),
@@ -43,7 +23,8 @@ TEST(CmdConvert, AllOutputsIntoAnOutputFolder) {
   TempDir dir;
   const std::string green = writeGreen(dir);
   ASSERT_TRUE(MakeDirectories(dir.File("parts")));
-  const CliRun run = runCli({"convert", green, "--all", "--grid", "--columns", "1", "-o", dir.File("parts")});
+  const CliRun run =
+      RunCliInProcess({"convert", green, "--all", "--grid", "--columns", "1", "-o", dir.File("parts")});
   ASSERT_EQ(run.code, ExitOk) << run.err;
   const std::vector<std::string> expected = {
       "Green.wrl.cfg",           "Green.wrl.header.dat",  "Green.wrl.map.dat",
@@ -63,7 +44,8 @@ TEST(CmdConvert, AllOutputsIntoAnOutputFolder) {
 TEST(CmdConvert, DefaultsToTheMapsFolderAndTakesModifiers) {
   TempDir dir;
   const std::string green = writeGreen(dir);
-  const CliRun run = runCli({"convert", green, "--header-dat", "--modifier", "header=_head", "--sva"});
+  const CliRun run =
+      RunCliInProcess({"convert", green, "--header-dat", "--modifier", "header=_head", "--sva"});
   ASSERT_EQ(run.code, ExitOk) << run.err;
   EXPECT_EQ(FileSize(dir.File("Green.wrl_head.dat")), 9u);
   for (const char* name : {"Green.wrl.minimap.bmp", "Green.wrl.map.dat", "Green.wrl.passtable.dat",
@@ -92,18 +74,18 @@ TEST(CmdConvert, RejectsBadOptionsAndInputs) {
       {{"convert", green, "--all", "-o", dir.File("nowhere")}, ExitRejected, "nowhere"},
   };
   for (const Case& c : cases) {
-    const CliRun run = runCli(c.args);
+    const CliRun run = RunCliInProcess(c.args);
     EXPECT_EQ(run.code, c.code) << c.named << ": " << run.err;
     EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
   }
   EXPECT_EQ(ListFiles(dir.Path(), "*").size(), 1u);
-  EXPECT_EQ(runCli({"convert", "--help"}).code, ExitOk);
+  EXPECT_EQ(RunCliInProcess({"convert", "--help"}).code, ExitOk);
 }
 
 TEST(CmdConvert, ATruncatedMapIsRejectedWithItsProblem) {
   TempDir dir;
   ASSERT_TRUE(WriteFileAtomic(dir.File("Bad.wrl"), std::string("WRX\1\0short")));
-  const CliRun run = runCli({"convert", dir.File("Bad.wrl"), "--all"});
+  const CliRun run = RunCliInProcess({"convert", dir.File("Bad.wrl"), "--all"});
   EXPECT_EQ(run.code, ExitRejected);
   ASSERT_EQ(run.messages.size(), 1u);
   EXPECT_NE(run.messages[0].find("Bad.wrl"), std::string::npos) << run.messages[0];
@@ -114,7 +96,7 @@ TEST(CmdConvert, UnwritableOutputsGiveExitOneAfterTheOthers) {
   TempDir dir;
   const std::string green = writeGreen(dir);
   ASSERT_TRUE(MakeDirectories(dir.File("Green.wrl.map.dat")));
-  const CliRun run = runCli({"convert", green, "--map-dat", "--pass-dat"});
+  const CliRun run = RunCliInProcess({"convert", green, "--map-dat", "--pass-dat"});
   EXPECT_EQ(run.code, ExitRejected);
   EXPECT_EQ(FileSize(dir.File("Green.wrl.passtable.dat")), 2u);
   ASSERT_EQ(run.messages.size(), 1u);

@@ -1,19 +1,12 @@
 // generate --format clone, run in-process on small maps (a 24 x 24 chess board of 13 tiles).
 #include <gtest/gtest.h>
 
-#include <sstream>
-
+#include "CliRun.h"
 #include "CloneFixture.h"
 #include "CloneFormat.h"
 #include "Commands.h"
 
 namespace {
-
-struct CliRun {
-  int code = 0;
-  std::string out;
-  std::string err;
-};
 
 class CmdGenerateClone : public ::testing::Test {
  protected:
@@ -44,13 +37,7 @@ class CmdGenerateClone : public ::testing::Test {
                         "--clone-dir",
                         dir.File("Game")};
     full.insert(full.end(), args.begin(), args.end());
-    std::ostringstream out, err;
-    CliContext context{host, out, err, dir.Path()};
-    CliRun r;
-    r.code = RunCli(context, full);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
+    return RunCliInProcess(host, full, dir.Path());
   }
   size_t pictures() { return ListFiles(dir.File("Game/Terrain"), "*.pcx").size(); }
 

@@ -1,30 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-
+#include "CliRun.h"
 #include "Commands.h"
 #include "TestSupport.h"
 #include "mapfiles/KVSMaxMap.h"
 #include "platform/Files.h"
 
 namespace {
-
-struct CliRun {
-  int code = 0;
-  std::string out;
-  std::string err;
-};
-
-CliRun runCli(const CommandArgs& args) {
-  RecordingHost host;
-  std::ostringstream out, err;
-  CliContext context{host, out, err, BinDir()};
-  CliRun run;
-  run.code = RunCli(context, args);
-  run.out = out.str();
-  run.err = err.str();
-  return run;
-}
 
 // Two tiles (water, blocked); cell (0, 0) uses the blocked one, (1, 0) an index past the list.
 std::string writeInfoMap(const TempDir& dir, size_t trailing = 0) {
@@ -53,7 +35,7 @@ std::string writeInfoMap(const TempDir& dir, size_t trailing = 0) {
 
 TEST(CmdInfo, DescribesAMap) {
   TempDir dir;
-  const CliRun run = runCli({"info", writeInfoMap(dir)});
+  const CliRun run = RunCliInProcess({"info", writeInfoMap(dir)});
   ASSERT_EQ(run.code, ExitOk) << run.err;
   EXPECT_NE(run.out.find("header: 57 52 58 01 00\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("width: 112\nheight: 112\ntiles: 2\n"), std::string::npos);
@@ -67,7 +49,7 @@ TEST(CmdInfo, DescribesAMap) {
 
 TEST(CmdInfo, JsonAndSizeMismatch) {
   TempDir dir;
-  const CliRun run = runCli({"info", "--json", writeInfoMap(dir, 3)});
+  const CliRun run = RunCliInProcess({"info", "--json", writeInfoMap(dir, 3)});
   ASSERT_EQ(run.code, ExitOk) << run.err;
   EXPECT_EQ(run.out.back(), '\n');
   EXPECT_NE(run.out.find("\"header\": [87, 82, 88, 1, 0]"), std::string::npos) << run.out;
@@ -97,12 +79,12 @@ TEST(CmdInfo, RejectsAndRefuses) {
       {{"info", "a.wrl", "--colour"}, ExitUsage, "info: unknown option --colour\n"},
   };
   for (const Case& c : cases) {
-    const CliRun run = runCli(c.args);
+    const CliRun run = RunCliInProcess(c.args);
     EXPECT_EQ(run.code, c.code) << c.err;
     EXPECT_EQ(run.err, c.err);
     EXPECT_TRUE(run.out.empty());
   }
-  const CliRun help = runCli({"info", "--help"});
+  const CliRun help = RunCliInProcess({"info", "--help"});
   EXPECT_EQ(help.code, ExitOk);
   EXPECT_NE(help.out.find("Usage: shoreline-cli info MAP.wrl [--json]"), std::string::npos);
 }

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "CliRun.h"
 #include "Commands.h"
 #include "PngDecode.h"
 #include "TestMaps.h"
@@ -9,25 +10,6 @@
 #include "platform/Files.h"
 
 namespace {
-
-struct CliRun {
-  int code = 0;
-  std::string out;
-  std::string err;
-  std::vector<std::string> messages;
-};
-
-CliRun runCli(const CommandArgs& args) {
-  RecordingHost host;
-  std::ostringstream out, err;
-  CliContext context{host, out, err, BinDir()};
-  CliRun run;
-  run.code = RunCli(context, args);
-  run.out = out.str();
-  run.err = err.str();
-  run.messages = host.Messages;
-  return run;
-}
 
 // Land tile 0 in colours 1..colours, water tile 1 in colour 9; water on the left half.
 std::string writeMap(const TempDir& dir, int colours = 4) {
@@ -43,7 +25,7 @@ std::string writeMap(const TempDir& dir, int colours = 4) {
 
 TEST(CmdRender, WritesAPngAtTheDefaultStep) {
   TempDir dir;
-  const CliRun run = runCli({"render", writeMap(dir), "-o", dir.File("out.png")});
+  const CliRun run = RunCliInProcess({"render", writeMap(dir), "-o", dir.File("out.png")});
   ASSERT_EQ(run.code, ExitOk) << run.err;
   const DecodedPng png = DecodePng(*ReadWholeFile(dir.File("out.png")));
   EXPECT_EQ(png.width, 448u);
@@ -58,7 +40,7 @@ TEST(CmdRender, WritesAPngAtTheDefaultStep) {
 TEST(CmdRender, WritesABmpWithTheOverlayTints) {
   TempDir dir;
   const CliRun run =
-      runCli({"render", writeMap(dir), "--step", "64", "--overlay", "-o", dir.File("out.BMP")});
+      RunCliInProcess({"render", writeMap(dir), "--step", "64", "--overlay", "-o", dir.File("out.BMP")});
   ASSERT_EQ(run.code, ExitOk) << run.err;
   EXPECT_EQ(FileSize(dir.File("out.BMP")), 1078u + 112u * 112u);
   const std::optional<Picture8> picture = DecodeBmp8(*ReadWholeFile(dir.File("out.BMP")));
@@ -71,7 +53,7 @@ TEST(CmdRender, WritesABmpWithTheOverlayTints) {
 
 TEST(CmdRender, OverlayOfAFullPaletteIsRejected) {
   TempDir dir;
-  const CliRun run = runCli({"render", writeMap(dir, 240), "--overlay", "-o", dir.File("out.png")});
+  const CliRun run = RunCliInProcess({"render", writeMap(dir, 240), "--overlay", "-o", dir.File("out.png")});
   EXPECT_EQ(run.code, ExitRejected);
   EXPECT_NE(run.err.find("too few free colours"), std::string::npos) << run.err;
   ASSERT_EQ(run.messages.size(), 1u);
@@ -95,19 +77,19 @@ TEST(CmdRender, BadArgumentsAndFiles) {
       {{"render", map, "-o", dir.File("no/such/a.png")}, ExitRejected, "a.png"},
   };
   for (const Case& c : cases) {
-    const CliRun run = runCli(c.args);
+    const CliRun run = RunCliInProcess(c.args);
     EXPECT_EQ(run.code, c.code) << c.args.back();
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
   }
   EXPECT_FALSE(FileExists(dir.File("a.png")));
-  const CliRun help = runCli({"render", "--help"});
+  const CliRun help = RunCliInProcess({"render", "--help"});
   EXPECT_EQ(help.code, ExitOk);
   EXPECT_NE(help.out.find("--overlay"), std::string::npos);
 }
 
 TEST(CmdStats, PrintsTheTableAsTabSeparatedText) {
   TempDir dir;
-  const CliRun run = runCli({"stats", writeMap(dir)});
+  const CliRun run = RunCliInProcess({"stats", writeMap(dir)});
   ASSERT_EQ(run.code, ExitOk) << run.err;
   std::istringstream lines(run.out);
   std::vector<std::string> rows;
@@ -122,9 +104,9 @@ TEST(CmdStats, PrintsTheTableAsTabSeparatedText) {
 
 TEST(CmdStats, FreeReportsTheSlotsOfBothPalettes) {
   TempDir dir;
-  const CliRun run = runCli({"stats", writeMap(dir), "--free"});
+  const CliRun run = RunCliInProcess({"stats", writeMap(dir), "--free"});
   ASSERT_EQ(run.code, ExitOk) << run.err;
   EXPECT_EQ(run.out, "Начальная палитра - 251 цветов свободно\nИзмененная палитра - 236 цветов свободно\n");
-  EXPECT_EQ(runCli({"stats", dir.File("missing.wrl")}).code, ExitRejected);
-  EXPECT_EQ(runCli({"stats", writeMap(dir), "--all"}).code, ExitUsage);
+  EXPECT_EQ(RunCliInProcess({"stats", dir.File("missing.wrl")}).code, ExitRejected);
+  EXPECT_EQ(RunCliInProcess({"stats", writeMap(dir), "--all"}).code, ExitUsage);
 }

@@ -1,8 +1,7 @@
 // The demonstration map and the techno-demo command.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
+#include "CliRun.h"
 #include "Commands.h"
 #include "SpriteFixtures.h"
 #include "TestSupport.h"
@@ -18,22 +17,6 @@ TPalette rampPalette() {
   for (int i = 0; i < 256; ++i)
     p[i] = PaletteEntry{static_cast<uint8_t>(i), static_cast<uint8_t>(i / 2), 3, 0};
   return p;
-}
-
-struct CliRun {
-  int code = 0;
-  std::string out, err;
-};
-
-CliRun runCli(const CommandArgs& args) {
-  RecordingHost host;
-  std::ostringstream out, err;
-  CliContext context{host, out, err, BinDir()};
-  CliRun run;
-  run.code = RunCli(context, args);
-  run.out = out.str();
-  run.err = err.str();
-  return run;
 }
 
 }  // namespace
@@ -118,7 +101,7 @@ TEST(CmdTechnoDemo, WritesADemoMapThatInfoOpens) {
   ASSERT_TRUE(WriteMaxMap(map, dir.Path(), "three"));
   const std::string path = dir.File("three.wrl");
 
-  CliRun run = runCli({"techno-demo", path, "--sprite", "2", "-o", dir.Path()});
+  CliRun run = RunCliInProcess({"techno-demo", path, "--sprite", "2", "-o", dir.Path()});
   ASSERT_EQ(run.code, ExitOk) << run.err;
   EXPECT_NE(run.out.find("DemoMap2.wrl"), std::string::npos) << run.out;
   MaxMap demo;
@@ -126,12 +109,12 @@ TEST(CmdTechnoDemo, WritesADemoMapThatInfoOpens) {
   EXPECT_EQ(demo.Tiles[256], map.Tiles[2]);
   EXPECT_EQ(demo.Palette, map.Palette);
 
-  run = runCli({"info", dir.File("DemoMap2.wrl")});
+  run = RunCliInProcess({"info", dir.File("DemoMap2.wrl")});
   ASSERT_EQ(run.code, ExitOk) << run.err;
   EXPECT_NE(run.out.find("tiles: 258\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("(matches)"), std::string::npos) << run.out;
 
-  run = runCli({"techno-demo", path, "--number", "9", "-o", dir.Path()});
+  run = RunCliInProcess({"techno-demo", path, "--number", "9", "-o", dir.Path()});
   ASSERT_EQ(run.code, ExitOk) << run.err;
   EXPECT_TRUE(FileExists(dir.File("DemoMap9.wrl")));
 }
@@ -155,11 +138,11 @@ TEST(CmdTechnoDemo, RejectsBadArguments) {
       {{"techno-demo", dir.File("one.wrl"), "-o", dir.File("nofolder")}, ExitRejected, "nofolder"},
   };
   for (const Case& c : cases) {
-    const CliRun run = runCli(c.args);
+    const CliRun run = RunCliInProcess(c.args);
     EXPECT_EQ(run.code, c.code) << run.err;
     EXPECT_NE(run.err.find(c.text), std::string::npos) << run.err;
   }
-  const CliRun help = runCli({"techno-demo", "--help"});
+  const CliRun help = RunCliInProcess({"techno-demo", "--help"});
   EXPECT_EQ(help.code, ExitOk);
   EXPECT_NE(help.out.find("Usage: shoreline-cli techno-demo"), std::string::npos);
 }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-
+#include "CliRun.h"
 #include "Commands.h"
 #include "TestSupport.h"
 #include "TilesetTestKit.h"
@@ -10,20 +9,8 @@
 
 namespace {
 
-struct CliRun {
-  int code = 0;
-  std::string out, err;
-};
-
-CliRun runCli(const std::string& programDir, CommandArgs args) {
-  RecordingHost host;
-  std::ostringstream out, err;
-  CliContext context{host, out, err, programDir};
-  CliRun run;
-  run.code = RunCli(context, args);
-  run.out = out.str();
-  run.err = err.str();
-  return run;
+CliRun runCli(const std::string& programDir, const CommandArgs& args) {
+  return RunCliInProcess(args, programDir);
 }
 
 const char* const Header = "current\tname\tfile\tland\twater\tbeach\tobstacles\n";

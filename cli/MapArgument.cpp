@@ -1,0 +1,16 @@
+#include "MapArgument.h"
+
+#include "CliSupport.h"
+#include "mapfiles/KVSMaxMap.h"
+#include "platform/Files.h"
+
+void TakeMapArgument(const std::string& arg, std::string& path) {
+  if (!arg.empty() && arg[0] == '-') throw UsageError("unknown option " + arg);
+  if (!path.empty()) throw UsageError("only one map file is taken (got " + path + " and " + arg + ")");
+  path = arg;
+}
+
+void ReadMapOrReject(MaxMap& map, const std::string& path) {
+  std::string message;
+  if (!ReadMaxMap(map, FolderOf(path), FileNameOf(path), &message)) throw RejectedError(message);
+}
