@@ -25,6 +25,11 @@ int ParseIntInRange(const std::string& option, const std::string& text, int low,
   return static_cast<int>(value);
 }
 
+std::string CannotWrite(const std::string& path, const std::string& error) {
+  if (error.rfind(path, 0) == 0) return "cannot write " + error;
+  return "cannot write " + path + (error.empty() ? "" : ": " + error);
+}
+
 bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 
 std::string JsonText(const std::string& s) {

@@ -46,5 +46,7 @@ class ArgCursor {
 // Parses a whole decimal integer and checks its range; a usage error names the option.
 int ParseIntInRange(const std::string& option, const std::string& text, int low, int high);
 bool IsHelp(const std::string& arg);
+// "cannot write PATH: why", without repeating the path when the reason already starts with it.
+std::string CannotWrite(const std::string& path, const std::string& error);
 // s as a quoted JSON string: quotes, backslashes and control characters escaped.
 std::string JsonText(const std::string& s);

@@ -99,7 +99,7 @@ int RunLayoutCommand(CliContext& context, const CommandArgs& args) {
   }
   std::string error;
   if (!WriteFileAtomic(outPath, bytes, &error))
-    throw RejectedError("cannot write \"" + outPath + "\": " + error);
+    throw RejectedError(CannotWrite(outPath, error));
   context.out << "seed index: " << generator.SeedIndex << "\n"
               << "map code: " << EncodeMapCode(settings, generator.SeedIndex) << "\n"
               << "layout written to " << outPath << "\n";

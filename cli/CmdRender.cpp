@@ -67,7 +67,7 @@ int RunRenderCommand(CliContext& context, const CommandArgs& args) {
   std::string error;
   const bool written = ext == ".png" ? WritePng8File(output, *picture, &error)
                                      : WriteFileAtomic(output, EncodeBmp8(*picture), &error);
-  if (!written) throw RejectedError("cannot write " + output + ": " + error);
+  if (!written) throw RejectedError(CannotWrite(output, error));
   context.out << output << ": " << picture->Width << " x " << picture->Height << " pixels\n";
   return ExitOk;
 }

@@ -174,7 +174,7 @@ int RunTilesetsCommand(CliContext& context, const CommandArgs& args) {
   const Picture8 sheet = drawSheet(*chosen);
   std::string error;
   if (!WriteFileAtomic(sheetPath, EncodeBmp8(sheet), &error))
-    throw RejectedError("cannot write \"" + sheetPath + "\": " + error);
+    throw RejectedError(CannotWrite(sheetPath, error));
   context.out << "sheet of \"" << chosen->Name << "\" written to " << sheetPath << "\n";
   return ExitOk;
 }
@@ -198,6 +198,6 @@ int RunWriteDefaultTilesetCommand(CliContext& context, const CommandArgs& args) 
   const std::unique_ptr<TKVSSpriteCollection> tileset = MakeDefaultTileset();
   std::string error;
   if (!WriteFileAtomic(outPath, BuildTilesetFile({tileset.get()}), &error))
-    throw RejectedError("cannot write \"" + outPath + "\": " + error);
+    throw RejectedError(CannotWrite(outPath, error));
   return ExitOk;
 }
