@@ -1,6 +1,6 @@
 # Google Benchmark programs: one per bench/*.cpp.
 find_package(benchmark QUIET)
-if(benchmark_FOUND)
+if(benchmark_FOUND AND TARGET shoreline_test_support)
   file(GLOB BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
   foreach(src ${BENCH_SOURCES})
     get_filename_component(name ${src} NAME_WE)

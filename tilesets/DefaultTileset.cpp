@@ -20,7 +20,7 @@ constexpr double Pi = 3.14159265358979323846;
 constexpr int GrassFirst = 64, GrassCount = 16;   // 64..79
 constexpr int EarthFirst = 80, EarthCount = 8;    // 80..87
 constexpr int DryFirst = 88, DryCount = 4;        // 88..91, dry grass around bare spots
-constexpr int FlowerFirst = 92, FlowerCount = 4;  // 92..95
+constexpr int FlowerFirst = 92;  // flowers use 92..95
 constexpr int SandFirst = 128, SandCount = 16;    // 128..143
 constexpr int RockFirst = 144, RockCount = 16;    // 144..159
 
