@@ -4,8 +4,6 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <memory>
-
 namespace {
 // The file of the sans-serif face closest to the style, through fontconfig.
 std::string findFontFile(bool bold) {
@@ -49,9 +47,6 @@ struct FtLibrary {
     if (library) FT_Done_FreeType(library);
   }
 };
-}  // namespace
-
-namespace {
 
 bool openFace(const TextStyle& style, FtLibrary& ft, std::string* error) {
   const std::string fontFile = findFontFile(style.Bold);
