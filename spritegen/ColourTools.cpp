@@ -4,24 +4,20 @@
 #include "KVSSpriteGenerator.h"
 
 void TSprGenerator::CountColours(bool fromPicture) {
-  std::array<uint32_t, 256> counts{};
-  std::array<bool, 256> seen{};
-  auto visit = [&](uint8_t colour) {
-    seen[colour] = true;
-    ++counts[colour];
-  };
+  // 64 bits wide, so that a colour is present exactly when its count is not 0.
+  std::array<uint64_t, 256> counts{};
   if (fromPicture) {
     const size_t count = std::min(PicturePixels.size(), static_cast<size_t>(std::max(PictureWidth, 0)) *
                                                             static_cast<size_t>(std::max(PictureHeight, 0)));
-    for (size_t i = 0; i < count; ++i) visit(PicturePixels[i]);
+    for (size_t i = 0; i < count; ++i) ++counts[PicturePixels[i]];
   } else {
-    for (uint8_t colour : Source.Pixels) visit(colour);
+    for (uint8_t colour : Source.Pixels) ++counts[colour];
   }
   // Ascending by colour; the counts are 16 bits wide.
   StatColours.clear();
   StatCounts.clear();
   for (int colour = 0; colour < 256; ++colour) {
-    if (!seen[colour]) continue;
+    if (counts[colour] == 0) continue;
     StatColours.push_back(static_cast<uint16_t>(colour));
     StatCounts.push_back(static_cast<uint16_t>(counts[colour]));
   }

@@ -1,7 +1,6 @@
 // The external picture: an uncompressed 256-colour BMP, fitted into a map's palette and cut
 // into 64 x 64 windows.
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 #include "KVSSpriteGenerator.h"

@@ -28,6 +28,14 @@ int lastTileAt(const TSRCObtacle& editor, TPoint cell) {
   return -1;
 }
 
+// PlaceTile for a block copy: the workspace was just reset and every cell comes once, so no
+// tile is there yet and the copy is appended without searching.
+void appendBlockTile(TSRCObtacle& editor, const MaxMap& map, int x, int y, const TileRecord& tile) {
+  if (!map.Loaded) return;
+  editor.Tiles.push_back(tile);
+  editor.Cells.push_back(MakePoint(x, y));
+}
+
 }  // namespace
 
 void TKVSSpriteCollection::ResetEditor(int width, int height) {
@@ -107,7 +115,7 @@ void TKVSSpriteCollection::CopyMapBlock(const MaxMap& map, int cx, int cy, int w
       const int tile = map.CellAt(static_cast<int>(x), static_cast<int>(y));
       // A cell of a damaged map may point past the tile list.
       if (tile >= map.TileCount()) continue;
-      PlaceTile(map, i, j, map.Tiles[static_cast<size_t>(tile)]);
+      appendBlockTile(Editor, map, i, j, map.Tiles[static_cast<size_t>(tile)]);
     }
 }
 
@@ -120,7 +128,7 @@ void TKVSSpriteCollection::CopyPictureBlock(const MaxMap& map, TSprGenerator& pi
       const int64_t x = int64_t{x0} + int64_t{TileSide} * i, y = int64_t{y0} + int64_t{TileSide} * j;
       picture.CutWindow(clampCell(x), clampCell(y), host);
       picture.Source.Passability = PassBlocked;
-      PlaceTile(map, i, j, picture.Source);
+      appendBlockTile(Editor, map, i, j, picture.Source);
     }
 }
 

@@ -1,6 +1,5 @@
 // The ".res" tileset file: sprites, obstacles and tilesets, byte by byte, little-endian.
 #include <array>
-#include <cstring>
 
 #include "KVSSpriteCollection.h"
 #include "platform/Cp1251.h"
