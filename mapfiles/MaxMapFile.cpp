@@ -1,6 +1,4 @@
 // The ".wrl" file: reader and writer, byte by byte as the game lays it out.
-#include <algorithm>
-
 #include "KVSMaxMap.h"
 #include "platform/ByteStream.h"
 #include "platform/Files.h"
