@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include "TestSupport.h"
-#include "mapfiles/ColourAnalysis.h"
 #include "mapfiles/KVSMaxMap.h"
 #include "mapfiles/MapPictures.h"
 #include "platform/Png8.h"

@@ -5,7 +5,6 @@
 #include "Commands.h"
 #include "MapArgument.h"
 #include "common/Workspace.h"
-#include "mapfiles/KVSMaxMap.h"
 #include "mapfiles/MapConverter.h"
 #include "platform/Files.h"
 
@@ -128,7 +127,7 @@ int RunConvertCommand(CliContext& context, const CommandArgs& args) {
   workspace.MapDir = mapFolder.empty() ? std::string(".") + PathSeparator : mapFolder;
   const std::string name = FileNameOf(path);
   if (!FileExists(path)) throw RejectedError(path + ": no such file");
-  if (name.size() < 4 || !MatchesMask(name, "*.wrl")) throw RejectedError(path + ": not a .wrl map file");
+  if (!MatchesMask(name, "*.wrl")) throw RejectedError(path + ": not a .wrl map file");
   // A file that cannot be read has had its problem shown by the host.
   if (!SelectMapFile(workspace, settings, name)) throw RejectedError(path + ": the map could not be read");
   if (!outDir.empty()) workspace.MapDir = WithTrailingSeparator(outDir);

@@ -5,6 +5,7 @@
 
 #include "Commands.h"
 #include "MapArgument.h"
+#include "mapfiles/ColourAnalysis.h"
 #include "mapfiles/KVSMaxMap.h"
 #include "platform/Files.h"
 
@@ -58,9 +59,7 @@ int RunInfoCommand(CliContext& context, const CommandArgs& args) {
       else
         ++cellsOtherCodes;
     }
-  int paletteInUse = 0;
-  for (const PaletteEntry& entry : map.Palette)
-    if (entry.Red || entry.Green || entry.Blue || entry.Zero) ++paletteInUse;
+  const int paletteInUse = static_cast<int>(map.Palette.size()) - FreePaletteSlots(map.Palette);
   const uint64_t size = FileSize(ResolveCaseInsensitive(path)).value_or(0);
   const uint64_t expected = WrlFileSize(static_cast<size_t>(map.TileCount()));
 

@@ -1,6 +1,4 @@
 // shoreline-cli render MAP.wrl [--step S] [--overlay] -o OUT.png|OUT.bmp: the whole map as a picture.
-#include <algorithm>
-#include <cctype>
 #include <ostream>
 
 #include "Commands.h"
@@ -18,14 +16,6 @@ static const char* const renderHelp =
     "              7168 x 7168; 64 and above: one pixel per cell)\n"
     "  --overlay   tint water blue, coast grey and blocked cells red (needs free palette slots)\n"
     "  -o OUT      output file, ending in .png or .bmp\n";
-
-static std::string lowerExtension(const std::string& path) {
-  const std::string name = FileNameOf(path);
-  const size_t dot = name.rfind('.');
-  std::string ext = dot == std::string::npos ? "" : name.substr(dot);
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-  return ext;
-}
 
 int RunRenderCommand(CliContext& context, const CommandArgs& args) {
   ArgCursor cursor(args);
@@ -50,8 +40,9 @@ int RunRenderCommand(CliContext& context, const CommandArgs& args) {
   }
   if (path.empty()) throw UsageError("needs a map file (render MAP.wrl -o OUT.png)");
   if (output.empty()) throw UsageError("needs an output file (-o OUT.png or -o OUT.bmp)");
-  const std::string ext = lowerExtension(output);
-  if (ext != ".png" && ext != ".bmp") throw UsageError("-o: \"" + output + "\" must end in .png or .bmp");
+  const bool png = MatchesMask(output, "*.png");
+  if (!png && !MatchesMask(output, "*.bmp"))
+    throw UsageError("-o: \"" + output + "\" must end in .png or .bmp");
 
   MaxMap map;
   ReadMapOrReject(map, path);
@@ -65,8 +56,8 @@ int RunRenderCommand(CliContext& context, const CommandArgs& args) {
     throw RejectedError(path + ": nothing to draw (the map's width or height is 0)");
   }
   std::string error;
-  const bool written = ext == ".png" ? WritePng8File(output, *picture, &error)
-                                     : WriteFileAtomic(output, EncodeBmp8(*picture), &error);
+  const bool written =
+      png ? WritePng8File(output, *picture, &error) : WriteFileAtomic(output, EncodeBmp8(*picture), &error);
   if (!written) throw RejectedError(CannotWrite(output, error));
   context.out << output << ": " << picture->Width << " x " << picture->Height << " pixels\n";
   return ExitOk;

@@ -1,6 +1,4 @@
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <set>
 #include <tuple>

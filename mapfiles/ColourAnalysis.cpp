@@ -75,11 +75,11 @@ bool ChannelSimilar(uint8_t a, uint8_t b, float t) {
   return d <= static_cast<double>(t);
 }
 
-void BuildSimilarColours(MaxMap& map, float t) {
-  if (!map.Loaded) return;
-  ZeroAbsentColours(map);
+namespace {
+
+// The rows of SimilarColours for the palette as it is; counts (when given) gets each row's length.
+void fillSimilarRows(MaxMap& map, float t, std::vector<int32_t>* counts) {
   map.SimilarColours.assign(SimilarSide * SimilarSide, 0);
-  map.ColourCounts.assign(256, 0);
   for (int i = 0; i < 256; ++i) {
     const PaletteEntry& a = map.Palette[i];
     if (isBlack(a)) continue;
@@ -89,12 +89,20 @@ void BuildSimilarColours(MaxMap& map, float t) {
       if (j == i) continue;
       const PaletteEntry& b = map.Palette[j];
       if (ChannelSimilar(a.Red, b.Red, t) && ChannelSimilar(a.Green, b.Green, t) &&
-          ChannelSimilar(a.Blue, b.Blue, t)) {
+          ChannelSimilar(a.Blue, b.Blue, t))
         row[n++] = static_cast<uint8_t>(j);
-        ++map.ColourCounts[i];
-      }
     }
+    if (counts) (*counts)[i] = n;
   }
+}
+
+}  // namespace
+
+void BuildSimilarColours(MaxMap& map, float t) {
+  if (!map.Loaded) return;
+  ZeroAbsentColours(map);
+  map.ColourCounts.assign(256, 0);
+  fillSimilarRows(map, t, &map.ColourCounts);
 }
 
 void PaletteVariant(const MaxMap& map, int kind, TPalette& output) {
@@ -122,24 +130,24 @@ bool AnalysePalette(MaxMap& map, Host& host) {
   auto leaderOf = [&map](int i) -> uint8_t& {
     return map.SimilarColours[static_cast<size_t>(i) * SimilarSide + LeaderSlot];
   };
+  // The tiles and so the histogram stay the same while the groups widen: ColourCounts keeps it.
+  ZeroAbsentColours(map);
+  map.RedRemap.assign(256, 0);
+  map.GreyRemap.assign(256, 0);
+  map.BlueRemap.assign(256, 0);
+  const int used = usedColours(map.ColourCounts);
+  const int free = used >= 256 ? 0 : (255 - used) / 3;
+  if (free < 10) {
+    // Untinted cells are still drawn with TintPalette: never leave another map's colours there.
+    map.TintPalette = map.Palette;
+    map.SimilarColours.clear();
+    map.ColourCounts.clear();
+    host.ShowMessage(PaletteTooFullMessage);
+    return false;
+  }
   float t = 0.1f;
   for (;;) {
-    BuildSimilarColours(map, t);
-    ColourHistogram(map, HistogramAllTiles, HistogramEnds, HistogramEnds);
-    map.RedRemap.assign(256, 0);
-    map.GreyRemap.assign(256, 0);
-    map.BlueRemap.assign(256, 0);
-    for (int i = 0; i < 256; ++i) leaderOf(i) = 0;
-    const int used = usedColours(map.ColourCounts);
-    const int free = used >= 256 ? 0 : (255 - used) / 3;
-    if (free < 10) {
-      // Untinted cells are still drawn with TintPalette: never leave another map's colours there.
-      map.TintPalette = map.Palette;
-      map.SimilarColours.clear();
-      map.ColourCounts.clear();
-      host.ShowMessage(PaletteTooFullMessage);
-      return false;
-    }
+    fillSimilarRows(map, t, nullptr);
     for (int i = 0; i < 256; ++i) {
       if (map.ColourCounts[i] == 0 || leaderOf(i) != 0) continue;
       leaderOf(i) = static_cast<uint8_t>(i);

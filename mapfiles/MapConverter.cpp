@@ -1,13 +1,13 @@
 #include "MapConverter.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <optional>
 
 #include "KVSMaxMap.h"
 #include "MapPictures.h"
 #include "common/Workspace.h"
+#include "platform/ByteStream.h"
 #include "platform/Cp1251.h"
 #include "platform/FileMoves.h"
 #include "platform/Host.h"
@@ -21,30 +21,19 @@ bool refuse(std::string* error, const std::string& text) {
   return false;
 }
 
-bool endsWithWrl(const std::string& name) {
-  if (name.size() < 4) return false;
-  std::string ext = name.substr(name.size() - 4);
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-  return ext == ".wrl";
-}
-
 std::vector<uint8_t> headerBytes(const MaxMap& map) {
-  std::vector<uint8_t> bytes(map.Header.begin(), map.Header.end());
-  for (uint16_t value : {map.Width, map.Height}) {
-    bytes.push_back(static_cast<uint8_t>(value & 0xFF));
-    bytes.push_back(static_cast<uint8_t>(value >> 8));
-  }
-  return bytes;
+  ByteWriter out;
+  out.Bytes(map.Header.data(), map.Header.size());
+  out.U16(map.Width);
+  out.U16(map.Height);
+  return std::move(out.Buffer());
 }
 
 std::vector<uint8_t> mapDataBytes(const MaxMap& map) {
-  std::vector<uint8_t> bytes;
-  bytes.reserve(map.MapData.size() * 2);
-  for (uint16_t value : map.MapData) {
-    bytes.push_back(static_cast<uint8_t>(value & 0xFF));
-    bytes.push_back(static_cast<uint8_t>(value >> 8));
-  }
-  return bytes;
+  ByteWriter out;
+  out.Buffer().reserve(map.MapData.size() * 2);
+  for (uint16_t value : map.MapData) out.U16(value);
+  return std::move(out.Buffer());
 }
 
 bool writePicture(const Picture8& picture, bool png, const std::string& fileName, std::string* error) {
@@ -152,7 +141,7 @@ bool SelectMapFile(Workspace& workspace, ConverterSettings& settings, const std:
   settings.PassTableName = name + settings.PassTableModifier;
   settings.SpritesName = name + settings.SpritesModifier;
   settings.SvaName = name;
-  if (!endsWithWrl(name)) return false;
+  if (!MatchesMask(name, "*.wrl")) return false;
   std::string message;
   if (ReadMaxMap(*workspace.CurrentMap, workspace.MapDir, name, &message,
                  workspace.MainSpriteGenerator.get()))

@@ -1,6 +1,4 @@
 // The ".wrl" file: reader and writer, byte by byte as the game lays it out.
-#include <algorithm>
-
 #include "KVSMaxMap.h"
 #include "platform/ByteStream.h"
 #include "platform/Files.h"
@@ -10,11 +8,17 @@ static std::string tilesText(size_t count) {
   return std::to_string(count) + (count == 1 ? " tile needs " : " tiles need ");
 }
 
-bool ReadMaxMapBytes(MaxMap& map, const uint8_t* data, size_t size, const std::string& fileName,
-                     std::string* message, TSprGenerator* spriteGenerator) {
+// What every failed read leaves: the model as it was, but not loaded and named after the file.
+static bool notLoaded(MaxMap& map, const std::string& fileName) {
   map.Loaded = false;
   map.Analysed = false;
   map.FileName = fileName;
+  return false;
+}
+
+bool ReadMaxMapBytes(MaxMap& map, const uint8_t* data, size_t size, const std::string& fileName,
+                     std::string* message, TSprGenerator* spriteGenerator) {
+  notLoaded(map, fileName);
 
   // Check every section against the size before anything is allocated or replaced.
   if (size < WrlTilesOffset) {
@@ -85,19 +89,13 @@ bool ReadMaxMap(MaxMap& map, const std::string& folder, const std::string& fileN
                 TSprGenerator* spriteGenerator) {
   const std::string path = ResolveCaseInsensitive(folder + fileName);
   if (!FileExists(path)) {
-    map.Loaded = false;
-    map.Analysed = false;
-    map.FileName = fileName;
     if (message) *message = fileName + ": no such file";
-    return false;
+    return notLoaded(map, fileName);
   }
   const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path);
   if (!bytes) {
-    map.Loaded = false;
-    map.Analysed = false;
-    map.FileName = fileName;
     if (message) *message = fileName + ": the file cannot be read";
-    return false;
+    return notLoaded(map, fileName);
   }
   return ReadMaxMapBytes(map, bytes->data(), bytes->size(), fileName, message, spriteGenerator);
 }
