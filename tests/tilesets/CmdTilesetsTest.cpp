@@ -17,11 +17,11 @@ TEST(CmdTilesets, ListsEveryTilesetAndReportsABadFileWithoutStopping) {
   TempDir dir;
   auto a = MakeSmallTileset("Alpha"), b = MakeSmallTileset("Beta"), c = MakeSmallTileset("Гамма");
   c->Obstacles.clear();
-  ASSERT_TRUE(WriteFileAtomic(dir.File("a.res"), FileOf({a.get(), b.get()})));
-  std::vector<uint8_t> broken = FileOf({a.get()});
+  ASSERT_TRUE(WriteFileAtomic(dir.File("a.res"), BuildTilesetFile({a.get(), b.get()})));
+  std::vector<uint8_t> broken = BuildTilesetFile({a.get()});
   broken.resize(2000);
   ASSERT_TRUE(WriteFileAtomic(dir.File("b.res"), broken));
-  ASSERT_TRUE(WriteFileAtomic(dir.File("c.res"), FileOf({c.get()})));
+  ASSERT_TRUE(WriteFileAtomic(dir.File("c.res"), BuildTilesetFile({c.get()})));
 
   const CliRun run = RunCliInProcess({"tilesets", "--dir", dir.Path()}, "/nowhere/");
   EXPECT_EQ(run.code, ExitOk) << run.err;
@@ -48,7 +48,7 @@ TEST(CmdTilesets, EmptyProgramFolderListsTheBuiltInTileset) {
 TEST(CmdTilesets, SheetDrawsSpritesSwatchesAndObstaclesOfTheNamedTileset) {
   TempDir dir;
   auto a = MakeSmallTileset("Alpha", 70), b = MakeSmallTileset("Beta", 20);
-  ASSERT_TRUE(WriteFileAtomic(dir.File("a.res"), FileOf({a.get(), b.get()})));
+  ASSERT_TRUE(WriteFileAtomic(dir.File("a.res"), BuildTilesetFile({a.get(), b.get()})));
   const std::string sheetPath = dir.File("sheet.bmp");
   const CliRun run = RunCliInProcess({"tilesets", "--sheet", sheetPath, "--tileset", "Beta"}, dir.Path());
   ASSERT_EQ(run.code, ExitOk) << run.err;
@@ -119,7 +119,7 @@ TEST(CmdTilesets, WriteDefaultTilesetWritesTheBuiltInTileset) {
   auto bytes = ReadWholeFile(dir.File("DefaultTileset.res"));
   ASSERT_TRUE(bytes);
   auto builtIn = MakeDefaultTileset();
-  EXPECT_EQ(*bytes, FileOf({builtIn.get()}));
+  EXPECT_EQ(*bytes, BuildTilesetFile({builtIn.get()}));
 
   const CliRun list = RunCliInProcess({"tilesets"}, dir.Path());
   EXPECT_NE(list.out.find("*\t" + builtIn->Name + "\tDefaultTileset.res\t"), std::string::npos) << list.out;
