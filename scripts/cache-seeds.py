@@ -1,10 +1,8 @@
 #!/usr/bin/env python3
 """Writes the seed files of the cache_reader fuzz target (fuzz/corpus/cache_reader/)."""
-import os
 import struct
 
-out = os.path.join(os.path.dirname(__file__), "..", "fuzz", "corpus", "cache_reader")
-os.makedirs(out, exist_ok=True)
+from seedfiles import write_seeds
 
 
 def key(seed):
@@ -30,6 +28,4 @@ seeds = {
     "cut-short": cache([(1, 2), (2, 1)])[:-9],
     "bad-passability": cache([(4, 9)]),
 }
-for name, data in seeds.items():
-    with open(os.path.join(out, name), "wb") as f:
-        f.write(data)
+write_seeds("cache_reader", seeds)

@@ -1,9 +1,8 @@
 #!/usr/bin/env python3
 # Writes the small seed files of the picture_reader fuzz target (fuzz/corpus/picture_reader/).
-import os, struct
+import struct
 
-out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fuzz", "corpus", "picture_reader")
-os.makedirs(out, exist_ok=True)
+from seedfiles import write_seeds
 
 def bmp(width, height, pixels, colours=256, bits=8, compression=0, info_size=40, kind=b"BM"):
     palette = b"".join(bytes([i, (i * 3) % 256, 255 - i, 0]) for i in range(colours))
@@ -27,6 +26,4 @@ seeds = {
     "truncated.bmp": bmp(64, 64, square)[:3000],
     "not-bmp.bmp": b"GIF89a" + bytes(40),
 }
-for name, data in seeds.items():
-    with open(os.path.join(out, name), "wb") as f:
-        f.write(data)
+write_seeds("picture_reader", seeds)

@@ -1,9 +1,8 @@
 #!/usr/bin/env python3
 # Writes the small seed files of the tileset_reader fuzz target (fuzz/corpus/tileset_reader/).
-import os, struct
+import struct
 
-out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fuzz", "corpus", "tileset_reader")
-os.makedirs(out, exist_ok=True)
+from seedfiles import write_seeds
 
 def i32(v): return struct.pack("<i", v)
 
@@ -28,6 +27,4 @@ seeds = {
     "truncated.res": file(tileset(b"A", pack, 0), tileset(b"B", pack, 0))[:-300],
     "not-a-tileset.res": b"GenCache\0" + bytes(20),
 }
-for name, data in seeds.items():
-    with open(os.path.join(out, name), "wb") as f:
-        f.write(data)
+write_seeds("tileset_reader", seeds)

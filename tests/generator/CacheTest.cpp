@@ -13,10 +13,7 @@
 namespace {
 
 GeneratorSettings smallIslands() {
-  GeneratorSettings s = QualitySettings(GeneratorMode::Islands, BeachQuality::VeryLow);
-  s.MapWidth = s.MapHeight = 24;
-  s.IslandSize.Position = 10;  // islands that leave water between them on a small map
-  return s;
+  return SmallMapSettings(GeneratorMode::Islands, BeachQuality::VeryLow);
 }
 
 uint64_t sizeOf(const std::string& path) {

@@ -7,14 +7,6 @@
 
 namespace {
 
-// A small map so that the sanitizer run stays quick.
-GeneratorSettings smallMap(GeneratorMode mode, BeachQuality quality = BeachQuality::Normal, int side = 24) {
-  GeneratorSettings s = QualitySettings(mode, quality);
-  s.MapWidth = s.MapHeight = side;
-  s.IslandSize.Position = 10;  // islands that leave water between them on a small map
-  return s;
-}
-
 TileRecord patterned(uint8_t seed, uint8_t pass) {
   TileRecord t;
   for (int i = 0; i < TilePixelCount; ++i) t.Pixels[i] = static_cast<uint8_t>(i * 7 + seed);
@@ -52,9 +44,9 @@ TEST(CoastTiling, ClassifyCoastChangesInScanOrder) {
 }
 
 TEST(CoastTiling, CompiledLayoutHasBothCoastBands) {
-  CompileFixture f(smallMap(GeneratorMode::Islands));
+  CompileFixture f(SmallMapSettings(GeneratorMode::Islands));
   TMapGenerator& g = f.g();
-  g.BuildLayout(16, smallMap(GeneratorMode::Islands), f.ws.Random.Table, f.host);
+  g.BuildLayout(16, SmallMapSettings(GeneratorMode::Islands), f.ws.Random.Table, f.host);
   g.TileIndexGrid.assign(24 * 24, 0);
   g.MinimapColours.assign(24 * 24, 0);
   g.Stopped = true;  // classification only: the loop stops at its first cell
@@ -92,7 +84,7 @@ TEST(CoastTiling, AllWaterMapEndsWithVariantsPerQuality) {
 }
 
 TEST(CoastTiling, KeyMetTwiceIsFoundAmongTheMapTilesFirst) {
-  const GeneratorSettings s = smallMap(GeneratorMode::Islands, BeachQuality::VeryLow);
+  const GeneratorSettings s = SmallMapSettings(GeneratorMode::Islands, BeachQuality::VeryLow);
   CompileFixture f(s);
   ASSERT_EQ(f.Compile(s), CompileResult::Compiled);
   // Second compilation: the cache is loaded and holds every key.
@@ -118,7 +110,7 @@ TEST(CoastTiling, KeyMetTwiceIsFoundAmongTheMapTilesFirst) {
 TEST(CoastTiling, LookupsAnswerLikeTheLinearScan) {
   // Duplicate keys (variants share their original's key) and hash neighbours: the first match
   // in index order wins, and tiles appended later are seen.
-  CompileFixture f(smallMap(GeneratorMode::Empty));
+  CompileFixture f(SmallMapSettings(GeneratorMode::Empty));
   TMapGenerator& g = f.g();
   RatioTable table;
   table.RatioIndex = 99;
@@ -165,7 +157,7 @@ TEST(CoastTiling, FindOrAddBitmapMatchesPixelsAndPassability) {
 }
 
 TEST(CoastTiling, VariantsAndTheirPasses) {
-  CompileFixture f(smallMap(GeneratorMode::Empty));
+  CompileFixture f(SmallMapSettings(GeneratorMode::Empty));
   TMapGenerator& g = f.g();
   g.Tileset = &f.tileset();
   genmapitem& item = g.MapTiles.emplace_back();
@@ -200,7 +192,7 @@ TEST(CoastTiling, VariantsAndTheirPasses) {
 }
 
 TEST(CoastTiling, StopEndsTheLoopAtTheNextCell) {
-  const GeneratorSettings s = smallMap(GeneratorMode::Islands, BeachQuality::VeryLow);
+  const GeneratorSettings s = SmallMapSettings(GeneratorMode::Islands, BeachQuality::VeryLow);
   CompileFixture f(s);
   // STOP pressed while the progress of the third column is shown.
   f.host.OnProgressUser = &f.g();
@@ -221,7 +213,7 @@ TEST(CoastTiling, StopEndsTheLoopAtTheNextCell) {
 }
 
 TEST(CoastTiling, ProgressTexts) {
-  const GeneratorSettings s = smallMap(GeneratorMode::Empty, BeachQuality::VeryLow, 8);
+  const GeneratorSettings s = SmallMapSettings(GeneratorMode::Empty, BeachQuality::VeryLow, 8);
   CompileFixture f(s);
   ASSERT_EQ(f.Compile(s), CompileResult::Compiled);
   const std::vector<std::string> expected = {"Preparing...", "Map 12 %", "Map 25 %", "Map 37 %", "Map 50 %",
@@ -234,7 +226,7 @@ TEST(CoastTiling, ProgressTexts) {
 
 TEST(CoastTiling, ProgressPercentagesAreExact) {
   // 29 of 50 columns is 58 %, not the 57 % a floating-point quotient truncates to.
-  const GeneratorSettings s = smallMap(GeneratorMode::Empty, BeachQuality::VeryLow, 50);
+  const GeneratorSettings s = SmallMapSettings(GeneratorMode::Empty, BeachQuality::VeryLow, 50);
   CompileFixture f(s);
   ASSERT_EQ(f.Compile(s), CompileResult::Compiled);
   std::vector<std::string> progress, expected;

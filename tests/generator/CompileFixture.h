@@ -42,3 +42,12 @@ inline GeneratorSettings QualitySettings(GeneratorMode mode, BeachQuality qualit
   s.Quality = quality;
   return s;
 }
+
+// A small map, so that the sanitizer run stays quick.
+inline GeneratorSettings SmallMapSettings(GeneratorMode mode, BeachQuality quality = BeachQuality::Normal,
+                                          int side = 24) {
+  GeneratorSettings s = QualitySettings(mode, quality);
+  s.MapWidth = s.MapHeight = side;
+  s.IslandSize.Position = 10;  // islands that leave water between them on a small map
+  return s;
+}

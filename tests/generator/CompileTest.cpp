@@ -17,13 +17,6 @@ std::vector<uint8_t> handedOverFile(Workspace& ws) {
   return *MaxMapFileBytes(map);
 }
 
-GeneratorSettings smallMap(GeneratorMode mode, BeachQuality quality, int side) {
-  GeneratorSettings s = QualitySettings(mode, quality);
-  s.MapWidth = s.MapHeight = side;
-  s.IslandSize.Position = 10;  // islands that leave water between them on a small map
-  return s;
-}
-
 }  // namespace
 
 TEST(Compile, SameAsThePlainReferenceColdAndWarm) {
@@ -46,7 +39,7 @@ TEST(Compile, SameAsThePlainReferenceColdAndWarm) {
 }
 
 TEST(Compile, HandOverCopiesTheCompiledMap) {
-  const GeneratorSettings s = smallMap(GeneratorMode::Islands, BeachQuality::Low, 40);
+  const GeneratorSettings s = SmallMapSettings(GeneratorMode::Islands, BeachQuality::Low, 40);
   CompileFixture f(s);
   ASSERT_EQ(f.Compile(s), CompileResult::Compiled);
   TMapGenerator& g = f.g();
@@ -73,7 +66,7 @@ TEST(Compile, HandOverCopiesTheCompiledMap) {
 }
 
 TEST(Compile, MinimapColours) {
-  const GeneratorSettings s = smallMap(GeneratorMode::Islands, BeachQuality::VeryLow, 24);
+  const GeneratorSettings s = SmallMapSettings(GeneratorMode::Islands, BeachQuality::VeryLow, 24);
   CompileFixture f(s);
   ASSERT_EQ(f.Compile(s), CompileResult::Compiled);
   TMapGenerator& g = f.g();
@@ -91,7 +84,7 @@ TEST(Compile, MinimapColours) {
 }
 
 TEST(Compile, TextGoesIntoTheBottomRightTiles) {
-  const GeneratorSettings s = smallMap(GeneratorMode::Empty, BeachQuality::VeryLow, 12);
+  const GeneratorSettings s = SmallMapSettings(GeneratorMode::Empty, BeachQuality::VeryLow, 12);
   CompileFixture f(s);
   TMapGenerator& g = f.g();
   ASSERT_EQ(f.Compile(s), CompileResult::Compiled);
@@ -135,7 +128,7 @@ TEST(Compile, TextGoesIntoTheBottomRightTiles) {
 }
 
 TEST(Compile, TextIsCutToTheMap) {
-  const GeneratorSettings s = smallMap(GeneratorMode::Empty, BeachQuality::VeryLow, 3);
+  const GeneratorSettings s = SmallMapSettings(GeneratorMode::Empty, BeachQuality::VeryLow, 3);
   CompileFixture f(s);
   f.g().AddText = true;
   f.g().MapText = "A text far wider than a map of three cells";
@@ -146,7 +139,7 @@ TEST(Compile, TextIsCutToTheMap) {
 }
 
 TEST(Compile, NoTilesetWritesNothing) {
-  const GeneratorSettings s = smallMap(GeneratorMode::Islands, BeachQuality::VeryLow, 12);
+  const GeneratorSettings s = SmallMapSettings(GeneratorMode::Islands, BeachQuality::VeryLow, 12);
   CompileFixture f(s);
   f.ws.TilesetBase->Items.clear();
   f.ws.TilesetBase->Current = nullptr;
@@ -159,7 +152,7 @@ TEST(Compile, NoTilesetWritesNothing) {
 }
 
 TEST(Compile, CompileCommandWritesTheMapOrNothingWhenStopped) {
-  const GeneratorSettings s = smallMap(GeneratorMode::Islands, BeachQuality::VeryLow, 24);
+  const GeneratorSettings s = SmallMapSettings(GeneratorMode::Islands, BeachQuality::VeryLow, 24);
   CompileFixture f(s);
   std::string message;
   ASSERT_EQ(CompileAndWrite(f.ws, s, f.dir.Path(), "one", &message), CompileCommandResult::Written)

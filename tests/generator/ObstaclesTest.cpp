@@ -8,13 +8,6 @@
 
 namespace {
 
-GeneratorSettings smallMap(GeneratorMode mode, int side = 24) {
-  GeneratorSettings s = QualitySettings(mode, BeachQuality::VeryLow);
-  s.MapWidth = s.MapHeight = side;
-  s.IslandSize.Position = 10;  // islands that leave water between them on a small map
-  return s;
-}
-
 // A compiled map without obstacles yet: TileCells has run with the tileset set.
 struct TiledMap {
   CompileFixture f;
@@ -50,7 +43,7 @@ TSRCObtacle obstacleOf(std::vector<TPoint> cells, uint8_t seed) {
 }  // namespace
 
 TEST(Obstacles, NeverOverlapAndStayOnFreeLand) {
-  TiledMap m(smallMap(GeneratorMode::Islands, 32));
+  TiledMap m(SmallMapSettings(GeneratorMode::Islands, BeachQuality::VeryLow, 32));
   TMapGenerator& g = m.f.g();
   int landCells = 0;
   for (int r = 0; r < 32; ++r)
@@ -76,7 +69,7 @@ TEST(Obstacles, NeverOverlapAndStayOnFreeLand) {
 }
 
 TEST(Obstacles, SearchSquareAndClipping) {
-  CompileFixture f(smallMap(GeneratorMode::Empty, 6));
+  CompileFixture f(SmallMapSettings(GeneratorMode::Empty, BeachQuality::VeryLow, 6));
   TMapGenerator& g = f.g();
   // Land everywhere but a water column at column 2.
   genmapitem& landTile = g.MapTiles.emplace_back();
@@ -126,7 +119,7 @@ TEST(Obstacles, SearchSquareAndClipping) {
 }
 
 TEST(Obstacles, ProgressRunsOverBorderAndSpots) {
-  TiledMap m(smallMap(GeneratorMode::Islands, 112));
+  TiledMap m(SmallMapSettings(GeneratorMode::Islands, BeachQuality::VeryLow, 112));
   TMapGenerator& g = m.f.g();
   g.ObstaclesOn = g.ObstacleRing = g.ObstacleEverywhere = true;
   g.ObstacleAmount = 50;
@@ -196,7 +189,7 @@ TEST(Obstacles, ProgressPercentagesAreExact) {
     int amount;
   };
   for (const Case c : {Case{false, 99}, Case{true, 51}}) {
-    TiledMap m(smallMap(GeneratorMode::Islands, 24));
+    TiledMap m(SmallMapSettings(GeneratorMode::Islands, BeachQuality::VeryLow, 24));
     TMapGenerator& g = m.f.g();
     g.ObstaclesOn = g.ObstacleEverywhere = true;
     g.ObstacleRing = c.ring;

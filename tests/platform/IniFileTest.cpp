@@ -5,7 +5,7 @@
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 
-TEST(IniFileRules, LookupsFollowThePrivateProfileFunctions) {
+TEST(IniFile, LookupsFollowThePrivateProfileFunctions) {
   const IniFile ini = IniFile::Parse(
       "orphan=before any section\n"
       "[ Max ] ; trailing words\n"
@@ -42,7 +42,7 @@ TEST(IniFileRules, LookupsFollowThePrivateProfileFunctions) {
   EXPECT_FALSE(ini.HasSection("missing"));
 }
 
-TEST(IniFileRules, WritesChangeOnlyTheLinesTheyConcern) {
+TEST(IniFile, WritesChangeOnlyTheLinesTheyConcern) {
   IniFile ini = IniFile::Parse("; head\r\n[Max]\r\nMaps = old ; kept?\r\n\r\n[Max]\r\nmaps=second\r\n; tail");
   ini.Set("max", "MAPS", "new");      // replaced in place, the key keeps its spelling
   ini.Set("MAX", "terrain", "T");     // appended after the first section's last line
@@ -53,7 +53,7 @@ TEST(IniFileRules, WritesChangeOnlyTheLinesTheyConcern) {
             "[Tiles]\r\nfile=a.pcx\r\nwater=1\r\n");
 }
 
-TEST(IniFileRules, RemovingASectionTakesItsLinesAndNothingElse) {
+TEST(IniFile, RemovingASectionTakesItsLinesAndNothingElse) {
   IniFile ini = IniFile::Parse("[a]\nx=1\n[Qmzt0001]\nfile=q.pcx\nwater=1\n[b]\ny=2\n[qmzt0001]\nz=3\n");
   ini.RemoveSection("QMZT0001");
   EXPECT_EQ(ini.Text(), "[a]\r\nx=1\r\n[b]\r\ny=2\r\n[qmzt0001]\r\nz=3\r\n");
@@ -63,7 +63,7 @@ TEST(IniFileRules, RemovingASectionTakesItsLinesAndNothingElse) {
   EXPECT_EQ(ini.Get("qmzt0001", "z", "<none>"), "<none>");
 }
 
-TEST(IniFileRules, SectionNamesAndValuesAreWindows1251OnDisk) {
+TEST(IniFile, SectionNamesAndValuesAreWindows1251OnDisk) {
   TempDir dir;
   IniFile ini;
   ini.Set("Плитка", "file", "вода.pcx");
@@ -76,4 +76,30 @@ TEST(IniFileRules, SectionNamesAndValuesAreWindows1251OnDisk) {
   std::string error;
   EXPECT_FALSE(ini.Save(dir.File("no/such/folder/terrain.ini"), &error));
   EXPECT_FALSE(error.empty());
+}
+
+TEST(IniFile, NamesCompareCaseInsensitivelyAndTheFirstMatchWins) {
+  const IniFile ini = IniFile::Parse("; comment\r\n[MAX]\r\nTerrain = terrain\\ \r\nterrain=second\r\n[max]\r\nmaps=x\r\n");
+  EXPECT_EQ(ini.Get("max", "TERRAIN", "?"), "terrain\\");
+  EXPECT_EQ(ini.Get("Max", "maps", "?"), "?");  // only the first [max] section counts
+  EXPECT_EQ(ini.Get("none", "maps", "fallback"), "fallback");
+}
+
+TEST(IniFile, WritingReplacesInPlaceOrAppendsAndKeepsOtherLines) {
+  IniFile ini = IniFile::Parse("; keep me\n[a]\nx=1\n\n[b]\ny=2\n");
+  ini.Set("A", "X", "10");
+  ini.Set("a", "z", "3");
+  ini.Set("c", "k", "v");
+  EXPECT_EQ(ini.Text(), "; keep me\r\n[a]\r\nx=10\r\nz=3\r\n\r\n[b]\r\ny=2\r\n[c]\r\nk=v\r\n");
+}
+
+TEST(IniFile, SavesWindows1251AndLoadsItBack) {
+  TempDir dir;
+  IniFile ini;
+  ini.Set("max", "maps", "Карты");
+  ASSERT_TRUE(ini.Save(dir.File("max.ini")));
+  const auto bytes = *ReadWholeFile(dir.File("max.ini"));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "[max]\r\nmaps=" + Utf8ToCp1251("Карты") + "\r\n");
+  EXPECT_EQ(IniFile::Load(dir.File("max.ini")).Get("MAX", "Maps", ""), "Карты");
+  EXPECT_FALSE(IniFile::Load(dir.File("missing.ini")).HasSection("max"));
 }

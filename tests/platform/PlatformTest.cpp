@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "platform/ByteStream.h"
 #include "platform/Cp1251.h"
+#include "platform/FileMoves.h"
 #include "platform/Files.h"
 #include "platform/Picture8.h"
 
@@ -99,4 +100,21 @@ TEST(Bmp8, RejectsTruncatedAndCompressedFiles) {
   compressed[30] = 1;
   EXPECT_FALSE(DecodeBmp8(compressed, &error).has_value());
   EXPECT_FALSE(DecodeBmp8(std::vector<uint8_t>{'B', 'M'}, &error).has_value());
+}
+
+TEST(FileMoves, ReplacingAsksAndPutsTheOldFileAside) {
+  TempDir dir;
+  RecordingHost host;
+  WriteFileAtomic(dir.File("new.txt"), std::string("new"));
+  WriteFileAtomic(dir.File("old.txt"), std::string("old"));
+  host.ReplaceAnswer = false;
+  EXPECT_EQ(MoveReplacing(dir.File("new.txt"), dir.File("old.txt"), host), MoveResult::Declined);
+  EXPECT_TRUE(FileExists(dir.File("new.txt")));
+  host.ReplaceAnswer = true;
+  EXPECT_EQ(MoveReplacing(dir.File("new.txt"), dir.File("old.txt"), host), MoveResult::Moved);
+  EXPECT_FALSE(FileExists(dir.File("new.txt")));
+  EXPECT_EQ(*ReadWholeFile(dir.File("old.txt")), (std::vector<uint8_t>{'n', 'e', 'w'}));
+  EXPECT_EQ(*ReadWholeFile(dir.File("old.txt.trash")), (std::vector<uint8_t>{'o', 'l', 'd'}));
+  EXPECT_EQ(host.Replaced.size(), 2u);
+  EXPECT_EQ(MoveReplacing(dir.File("gone.txt"), dir.File("x.txt"), host), MoveResult::Failed);
 }

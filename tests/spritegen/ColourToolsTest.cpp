@@ -2,9 +2,8 @@
 // built on them.
 #include <gtest/gtest.h>
 
+#include "EditingWorkspace.h"
 #include "SpriteFixtures.h"
-#include "TestSupport.h"
-#include "common/Workspace.h"
 #include "spritegen/KVSSpriteGenerator.h"
 
 namespace {
@@ -17,15 +16,6 @@ TileRecord fourColourTile() {
     return c == 0 ? 9 : 200;
   });
 }
-
-struct ToolWorkspace {
-  RecordingHost host;
-  Workspace ws{host, "/nonexistent"};
-  ToolWorkspace() {
-    ws.TilesetBase = std::make_unique<TKVSSpriteBase>();
-    ws.MainSpriteGenerator = std::make_unique<TSprGenerator>();
-  }
-};
 
 }  // namespace
 
@@ -95,7 +85,7 @@ TEST(ColourTools, RemoveSpriteColoursTakesTheColoursOfTheTile) {
 }
 
 TEST(ColourTools, DeleteLandFromGeneratorVisitsTheLandPictures) {
-  ToolWorkspace e;
+  EditingWorkspace e;
   auto tileset = std::make_unique<TKVSSpriteCollection>();
   tileset->Land.push_back(PictureSample(ListLand, MakePatternTile([](int, int) { return uint8_t{7}; })));
   TSRCBitmap pack;
@@ -125,7 +115,7 @@ TEST(ColourTools, DeleteLandFromGeneratorVisitsTheLandPictures) {
 }
 
 TEST(ColourTools, ColourCommands) {
-  ToolWorkspace e;
+  EditingWorkspace e;
   TSprGenerator& g = *e.ws.MainSpriteGenerator;
   g.LoadTile(fourColourTile());
   ReportTable rows = ChangeColour(e.ws, 7, 8);
@@ -144,7 +134,7 @@ TEST(ColourTools, ColourCommands) {
 }
 
 TEST(ColourTools, RegenerateGenSpriteShowsANewMix) {
-  ToolWorkspace e;
+  EditingWorkspace e;
   TSprGenerator& g = *e.ws.MainSpriteGenerator;
   g.Palette[3] = PaletteEntry{1, 2, 3, 0};
   g.StatColours = {0, 3, 7};

@@ -9,10 +9,6 @@
 
 namespace {
 
-CliRun runCli(const std::string& programDir, const CommandArgs& args) {
-  return RunCliInProcess(args, programDir);
-}
-
 const char* const Header = "current\tname\tfile\tland\twater\tbeach\tobstacles\n";
 
 }  // namespace
@@ -21,25 +17,25 @@ TEST(CmdTilesets, ListsEveryTilesetAndReportsABadFileWithoutStopping) {
   TempDir dir;
   auto a = MakeSmallTileset("Alpha"), b = MakeSmallTileset("Beta"), c = MakeSmallTileset("Гамма");
   c->Obstacles.clear();
-  ASSERT_TRUE(WriteFileAtomic(dir.File("a.res"), FileOf({a.get(), b.get()})));
-  std::vector<uint8_t> broken = FileOf({a.get()});
+  ASSERT_TRUE(WriteFileAtomic(dir.File("a.res"), BuildTilesetFile({a.get(), b.get()})));
+  std::vector<uint8_t> broken = BuildTilesetFile({a.get()});
   broken.resize(2000);
   ASSERT_TRUE(WriteFileAtomic(dir.File("b.res"), broken));
-  ASSERT_TRUE(WriteFileAtomic(dir.File("c.res"), FileOf({c.get()})));
+  ASSERT_TRUE(WriteFileAtomic(dir.File("c.res"), BuildTilesetFile({c.get()})));
 
-  const CliRun run = runCli("/nowhere/", {"tilesets", "--dir", dir.Path()});
+  const CliRun run = RunCliInProcess({"tilesets", "--dir", dir.Path()}, "/nowhere/");
   EXPECT_EQ(run.code, ExitOk) << run.err;
   EXPECT_EQ(run.out, std::string(Header) +
                          "*\tAlpha\ta.res\t2\t1\t2\t2\n"
                          "\tBeta\ta.res\t2\t1\t2\t2\n"
                          "\tГамма\tc.res\t2\t1\t2\t0\n");
   EXPECT_NE(run.err.find(dir.File("b.res")), std::string::npos) << run.err;
-  EXPECT_EQ(runCli("/nowhere/", {"tilesets", "--dir", dir.Path()}).out, run.out);
+  EXPECT_EQ(RunCliInProcess({"tilesets", "--dir", dir.Path()}, "/nowhere/").out, run.out);
 }
 
 TEST(CmdTilesets, EmptyProgramFolderListsTheBuiltInTileset) {
   TempDir dir;
-  const CliRun run = runCli(dir.Path(), {"tilesets"});
+  const CliRun run = RunCliInProcess({"tilesets"}, dir.Path());
   EXPECT_EQ(run.code, ExitOk) << run.err;
   auto builtIn = MakeDefaultTileset();
   EXPECT_EQ(run.out, std::string(Header) + "*\t" + builtIn->Name + "\t(built-in)\t" +
@@ -52,9 +48,9 @@ TEST(CmdTilesets, EmptyProgramFolderListsTheBuiltInTileset) {
 TEST(CmdTilesets, SheetDrawsSpritesSwatchesAndObstaclesOfTheNamedTileset) {
   TempDir dir;
   auto a = MakeSmallTileset("Alpha", 70), b = MakeSmallTileset("Beta", 20);
-  ASSERT_TRUE(WriteFileAtomic(dir.File("a.res"), FileOf({a.get(), b.get()})));
+  ASSERT_TRUE(WriteFileAtomic(dir.File("a.res"), BuildTilesetFile({a.get(), b.get()})));
   const std::string sheetPath = dir.File("sheet.bmp");
-  const CliRun run = runCli(dir.Path(), {"tilesets", "--sheet", sheetPath, "--tileset", "Beta"});
+  const CliRun run = RunCliInProcess({"tilesets", "--sheet", sheetPath, "--tileset", "Beta"}, dir.Path());
   ASSERT_EQ(run.code, ExitOk) << run.err;
 
   auto bytes = ReadWholeFile(sheetPath);
@@ -98,7 +94,7 @@ TEST(CmdTilesets, RejectsBadOptionsAndInputs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());
-    const CliRun run = runCli(dir.Path(), c.args);
+    const CliRun run = RunCliInProcess(c.args, dir.Path());
     EXPECT_EQ(run.code, c.code);
     EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
   }
@@ -106,24 +102,25 @@ TEST(CmdTilesets, RejectsBadOptionsAndInputs) {
 }
 
 TEST(CmdTilesets, HelpAndHiddenCommand) {
-  const CliRun help = runCli("/nowhere/", {"tilesets", "--help"});
+  const CliRun help = RunCliInProcess({"tilesets", "--help"}, "/nowhere/");
   EXPECT_EQ(help.code, ExitOk);
   EXPECT_NE(help.out.find("--sheet"), std::string::npos);
-  EXPECT_EQ(runCli("/nowhere/", {"write-default-tileset", "--help"}).code, ExitOk);
-  const CliRun usage = runCli("/nowhere/", {"--help"});
+  EXPECT_EQ(RunCliInProcess({"write-default-tileset", "--help"}, "/nowhere/").code, ExitOk);
+  const CliRun usage = RunCliInProcess({"--help"}, "/nowhere/");
   EXPECT_NE(usage.out.find("tilesets"), std::string::npos);
   EXPECT_EQ(usage.out.find("write-default-tileset"), std::string::npos);
 }
 
 TEST(CmdTilesets, WriteDefaultTilesetWritesTheBuiltInTileset) {
   TempDir dir;
-  const CliRun run = runCli("/nowhere/", {"write-default-tileset", "-o", dir.File("DefaultTileset.res")});
+  const CliRun run =
+      RunCliInProcess({"write-default-tileset", "-o", dir.File("DefaultTileset.res")}, "/nowhere/");
   ASSERT_EQ(run.code, ExitOk) << run.err;
   auto bytes = ReadWholeFile(dir.File("DefaultTileset.res"));
   ASSERT_TRUE(bytes);
   auto builtIn = MakeDefaultTileset();
-  EXPECT_EQ(*bytes, FileOf({builtIn.get()}));
+  EXPECT_EQ(*bytes, BuildTilesetFile({builtIn.get()}));
 
-  const CliRun list = runCli(dir.Path(), {"tilesets"});
+  const CliRun list = RunCliInProcess({"tilesets"}, dir.Path());
   EXPECT_NE(list.out.find("*\t" + builtIn->Name + "\tDefaultTileset.res\t"), std::string::npos) << list.out;
 }

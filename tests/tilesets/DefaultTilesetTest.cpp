@@ -190,8 +190,8 @@ TEST(DefaultTileset, ObstaclesAreBlockedRocksWithConsistentCells) {
 
 TEST(DefaultTileset, IsDeterministicAndSurvivesItsFile) {
   auto a = MakeDefaultTileset(), b = MakeDefaultTileset();
-  const std::vector<uint8_t> bytes = FileOf({a.get()});
-  EXPECT_EQ(bytes, FileOf({b.get()}));
+  const std::vector<uint8_t> bytes = BuildTilesetFile({a.get()});
+  EXPECT_EQ(bytes, BuildTilesetFile({b.get()}));
   std::vector<std::unique_ptr<TKVSSpriteCollection>> read;
   ASSERT_EQ(ReadTilesetFile(bytes, read), TilesetFileStatus::Loaded);
   ASSERT_EQ(read.size(), 1u);

@@ -7,7 +7,7 @@
 namespace {
 
 void writeTilesets(const std::string& path, const std::vector<const TKVSSpriteCollection*>& tilesets) {
-  ASSERT_TRUE(WriteFileAtomic(path, FileOf(tilesets)));
+  ASSERT_TRUE(WriteFileAtomic(path, BuildTilesetFile(tilesets)));
 }
 
 void writeNamed(const std::string& path, std::vector<std::string> names) {
@@ -68,7 +68,7 @@ TEST(TilesetBase, CorruptFileAppendsNothingNamesTheFileAndOthersStillLoad) {
   TempDir dir;
   writeNamed(dir.File("a.res"), {"A"});
   auto b = MakeSmallTileset("B");
-  std::vector<uint8_t> bytes = FileOf({b.get()});
+  std::vector<uint8_t> bytes = BuildTilesetFile({b.get()});
   bytes.resize(bytes.size() - 100);
   ASSERT_TRUE(WriteFileAtomic(dir.File("b.res"), bytes));
   writeNamed(dir.File("c.RES"), {"C"});

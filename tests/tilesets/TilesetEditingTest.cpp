@@ -2,6 +2,7 @@
 // picture and its hit test, picking, deleting and the equal-sprites listing.
 #include <gtest/gtest.h>
 
+#include "EditingWorkspace.h"
 #include "TestSupport.h"
 #include "TilesetTestKit.h"
 #include "common/Workspace.h"
@@ -20,15 +21,6 @@ void loadMap(MaxMap& map) {
   map.BuildCells();
   map.Loaded = true;
 }
-
-struct EditingWorkspace {
-  RecordingHost host;
-  Workspace ws{host, "/nonexistent"};
-  EditingWorkspace() {
-    ws.TilesetBase = std::make_unique<TKVSSpriteBase>();
-    ws.MainSpriteGenerator = std::make_unique<TSprGenerator>();
-  }
-};
 
 // Land 1, Water 3, Beach 2 sprites (S = 195) and obstacles of heights 1 and 2.
 std::unique_ptr<TKVSSpriteCollection> hitTileset() {

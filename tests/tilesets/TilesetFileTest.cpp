@@ -189,7 +189,8 @@ TEST(TilesetFile, EachTilesetOfAFileIsNumberedFromZero) {
   for (auto* t : {a.get(), b.get(), c.get()}) t->Land[0].Tile.SpriteNumber = 99;  // overwritten on reading
   std::vector<std::unique_ptr<TKVSSpriteCollection>> read;
   std::string problem;
-  ASSERT_EQ(ReadTilesetFile(FileOf({a.get(), b.get(), c.get()}), read, &problem), TilesetFileStatus::Loaded)
+  ASSERT_EQ(ReadTilesetFile(BuildTilesetFile({a.get(), b.get(), c.get()}), read, &problem),
+            TilesetFileStatus::Loaded)
       << problem;
   ASSERT_EQ(read.size(), 3u);
   for (const auto& t : read) {
@@ -206,11 +207,11 @@ TEST(TilesetFile, EachTilesetOfAFileIsNumberedFromZero) {
 
 TEST(TilesetFile, FileImageStartsWithMagicAndCount) {
   auto a = MakeSmallTileset("A"), b = MakeSmallTileset("B");
-  const std::vector<uint8_t> bytes = FileOf({a.get(), b.get()});
+  const std::vector<uint8_t> bytes = BuildTilesetFile({a.get(), b.get()});
   ASSERT_GT(bytes.size(), 25u);
   EXPECT_EQ(std::memcmp(bytes.data(), "KelpwrighteryTileset\0", 21), 0);
   EXPECT_EQ(int32At(bytes, 21), 1);
-  EXPECT_EQ(int32At(FileOf({}), 21), -1);
+  EXPECT_EQ(int32At(BuildTilesetFile({}), 21), -1);
 }
 
 TEST(TilesetFile, WithoutTheMagicItIsNoTilesetFile) {
@@ -228,7 +229,7 @@ TEST(TilesetFile, WithoutTheMagicItIsNoTilesetFile) {
 // Every cut of a valid file is rejected, none reads past its end (the sanitizers watch).
 TEST(TilesetFile, EveryTruncationIsRejected) {
   auto a = MakeSmallTileset("A"), b = MakeSmallTileset("B");
-  const std::vector<uint8_t> whole = FileOf({a.get(), b.get()});
+  const std::vector<uint8_t> whole = BuildTilesetFile({a.get(), b.get()});
   std::vector<size_t> cuts;
   for (size_t n = 21; n < 200; ++n) cuts.push_back(n);
   for (size_t n = 200; n < whole.size(); n += 61) cuts.push_back(n);
@@ -250,7 +251,7 @@ TEST(TilesetFile, AbsurdCountsAreRejectedBeforeAnythingIsAllocated) {
   // A file with one empty tileset named "T": magic 21, high 4, name 2, then four counts.
   TKVSSpriteCollection empty;
   empty.Name = "T";
-  const std::vector<uint8_t> base = FileOf({&empty});
+  const std::vector<uint8_t> base = BuildTilesetFile({&empty});
   const size_t landAt = 21 + 4 + 2;
   struct Case {
     const char* what;

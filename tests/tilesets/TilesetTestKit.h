@@ -102,7 +102,3 @@ inline void ExpectSameTileset(const TKVSSpriteCollection& a, const TKVSSpriteCol
     EXPECT_EQ(x.Cells, y.Cells);
   }
 }
-
-inline std::vector<uint8_t> FileOf(const std::vector<const TKVSSpriteCollection*>& tilesets) {
-  return BuildTilesetFile(tilesets);
-}
