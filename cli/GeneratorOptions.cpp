@@ -145,11 +145,15 @@ void LoadTilesetsFor(TKVSSpriteBase& base, const GeneratorOptions& options, cons
   std::vector<std::string> problems;
   base.Create(folder, &problems);
   for (const std::string& problem : problems) err << command << ": " << problem << "\n";
-  if (options.TilesetName.empty()) return;
+  SelectTileset(base, options.TilesetName, folder);
+}
+
+void SelectTileset(TKVSSpriteBase& base, const std::string& name, const std::string& folder) {
+  if (name.empty()) return;
   for (const auto& item : base.Items)
-    if (item->Name == options.TilesetName) {
+    if (item->Name == name) {
       base.Current = item.get();
       return;
     }
-  throw RejectedError("there is no tileset named \"" + options.TilesetName + "\" in \"" + folder + "\"");
+  throw RejectedError("there is no tileset named \"" + name + "\" in \"" + folder + "\"");
 }
