@@ -39,8 +39,8 @@ bool ParseGeneratorOption(const std::string& arg, ArgCursor& cursor, GeneratorOp
           ParseIntInRange("--set " + key, number, MapSideLow, MapSideHigh);
       return true;
     }
-    const bool isMax = key.size() > 4 && key.compare(key.size() - 4, 4, ".max") == 0;
-    const SliderInfo* info = FindSlider(isMax ? key.substr(0, key.size() - 4) : key);
+    bool isMax = false;
+    const SliderInfo* info = FindSlider(key, &isMax);
     if (!info) throw UsageError("--set: unknown key \"" + key + "\" (--help lists them)");
     SliderSetting& slider = s.*info->Member;
     const int v = ParseIntInRange("--set " + key, number, info->Low, isMax ? info->High : slider.Maximum);
