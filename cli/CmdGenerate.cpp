@@ -200,15 +200,7 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
   const LayoutBuildResult prepared = StartGenerator(ws, settings, options.SeedIndex, &problems);
   for (const std::string& problem : problems) context.err << "generate: " << problem << "\n";
   if (prepared.MirrorSwitchedOff) settings.Mirror = MirrorEffect::Off;  // as the page turns it off
-  if (!options.TilesetName.empty()) {
-    TKVSSpriteBase& base = *ws.TilesetBase;
-    base.Current = nullptr;
-    for (const auto& item : base.Items)
-      if (item->Name == options.TilesetName && !base.Current) base.Current = item.get();
-    if (!base.Current)
-      throw RejectedError("there is no tileset named \"" + options.TilesetName + "\" in \"" + programDir +
-                          "\"");
-  }
+  SelectTileset(*ws.TilesetBase, options.TilesetName, programDir);
 
   TMapGenerator& g = *ws.Generator;
   host.Generator = &g;

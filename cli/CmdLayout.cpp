@@ -86,13 +86,14 @@ int RunLayoutCommand(CliContext& context, const CommandArgs& args) {
 
   std::vector<uint8_t> bytes;
   if (bmp) {
-    bytes = generator.PreviewBmpBytes(&base);
-    if (bytes.empty()) throw RejectedError("there is no tileset to draw the preview with");
+    const Picture8* picture = generator.PreviewBitmap(&base);
+    if (!picture) throw RejectedError("there is no tileset to draw the preview with");
     if (png) {
       std::string error;
-      const std::optional<Picture8> picture = DecodeBmp8(bytes, &error);
-      if (picture) bytes = EncodePng8(*picture, &error);
-      if (!picture || bytes.empty()) throw RejectedError("cannot make the PNG of the preview: " + error);
+      bytes = EncodePng8(*picture, &error);
+      if (bytes.empty()) throw RejectedError("cannot make the PNG of the preview: " + error);
+    } else {
+      bytes = EncodeBmp8(*picture);
     }
   } else {
     bytes = gridBytes(generator);

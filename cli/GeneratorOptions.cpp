@@ -16,17 +16,23 @@ std::string names(int count, const char* (*name)(E)) {
   }
   return out;
 }
+
+// The value of --mode, --mirror or --quality; an unknown name is a usage error listing them.
+template <typename E>
+E namedValue(const std::string& arg, ArgCursor& cursor, std::optional<E> (*fromName)(const std::string&),
+             int count, const char* (*name)(E)) {
+  const std::string value = cursor.Value(arg);
+  const std::optional<E> e = fromName(value);
+  if (!e)
+    throw UsageError(arg + ": unknown " + arg.substr(2) + " \"" + value + "\" (" + names(count, name) + ")");
+  return *e;
+}
 }  // namespace
 
 bool ParseGeneratorOption(const std::string& arg, ArgCursor& cursor, GeneratorOptions& options) {
   GeneratorSettings& s = options.Settings;
   if (arg == "--mode") {
-    const std::string value = cursor.Value(arg);
-    const auto mode = ModeFromName(value);
-    if (!mode)
-      throw UsageError("--mode: unknown mode \"" + value + "\" (" + names(GeneratorModeCount, ModeName) +
-                       ")");
-    s.Mode = *mode;
+    s.Mode = namedValue(arg, cursor, ModeFromName, GeneratorModeCount, ModeName);
   } else if (arg == "--savefile") {
     s.SavefilePath = cursor.Value(arg);
   } else if (arg == "--set") {
@@ -39,8 +45,8 @@ bool ParseGeneratorOption(const std::string& arg, ArgCursor& cursor, GeneratorOp
           ParseIntInRange("--set " + key, number, MapSideLow, MapSideHigh);
       return true;
     }
-    const bool isMax = key.size() > 4 && key.compare(key.size() - 4, 4, ".max") == 0;
-    const SliderInfo* info = FindSlider(isMax ? key.substr(0, key.size() - 4) : key);
+    bool isMax = false;
+    const SliderInfo* info = FindSlider(key, &isMax);
     if (!info) throw UsageError("--set: unknown key \"" + key + "\" (--help lists them)");
     SliderSetting& slider = s.*info->Member;
     const int v = ParseIntInRange("--set " + key, number, info->Low, isMax ? info->High : slider.Maximum);
@@ -51,23 +57,13 @@ bool ParseGeneratorOption(const std::string& arg, ArgCursor& cursor, GeneratorOp
       slider.Position = v;
     }
   } else if (arg == "--mirror") {
-    const std::string value = cursor.Value(arg);
-    const auto mirror = MirrorFromName(value);
-    if (!mirror)
-      throw UsageError("--mirror: unknown mirror \"" + value + "\" (" + names(MirrorEffectCount, MirrorName) +
-                       ")");
-    s.Mirror = *mirror;
+    s.Mirror = namedValue(arg, cursor, MirrorFromName, MirrorEffectCount, MirrorName);
   } else if (arg == "--negative") {
     s.Negative = true;
   } else if (arg == "--rough-beach") {
     s.NonFlatBeach = true;
   } else if (arg == "--quality") {
-    const std::string value = cursor.Value(arg);
-    const auto quality = QualityFromName(value);
-    if (!quality)
-      throw UsageError("--quality: unknown quality \"" + value + "\" (" +
-                       names(BeachQualityCount, QualityName) + ")");
-    s.Quality = *quality;
+    s.Quality = namedValue(arg, cursor, QualityFromName, BeachQualityCount, QualityName);
   } else if (arg == "--colored-preview") {
     s.ColouredPreview = true;
   } else if (arg == "--plain-preview") {
@@ -145,11 +141,15 @@ void LoadTilesetsFor(TKVSSpriteBase& base, const GeneratorOptions& options, cons
   std::vector<std::string> problems;
   base.Create(folder, &problems);
   for (const std::string& problem : problems) err << command << ": " << problem << "\n";
-  if (options.TilesetName.empty()) return;
+  SelectTileset(base, options.TilesetName, folder);
+}
+
+void SelectTileset(TKVSSpriteBase& base, const std::string& name, const std::string& folder) {
+  if (name.empty()) return;
   for (const auto& item : base.Items)
-    if (item->Name == options.TilesetName) {
+    if (item->Name == name) {
       base.Current = item.get();
       return;
     }
-  throw RejectedError("there is no tileset named \"" + options.TilesetName + "\" in \"" + folder + "\"");
+  throw RejectedError("there is no tileset named \"" + name + "\" in \"" + folder + "\"");
 }

@@ -37,3 +37,6 @@ std::string TilesetFolder(const GeneratorOptions& options, const std::string& pr
 // and makes the --tileset one current; rejected when there is no tileset of that name.
 void LoadTilesetsFor(TKVSSpriteBase& base, const GeneratorOptions& options, const std::string& folder,
                      const std::string& command, std::ostream& err);
+// Makes the tileset of that name current (an empty name keeps the current one); rejected,
+// naming the folder, when the base has none of that name.
+void SelectTileset(TKVSSpriteBase& base, const std::string& name, const std::string& folder);

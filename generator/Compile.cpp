@@ -10,7 +10,6 @@
 
 CompileResult TMapGenerator::Compile(const GeneratorSettings& settings, Workspace& ws) {
   if (!CacheLoaded) LoadCache(ws);
-  ws.Random.Table.RatioIndex = SeedIndex >= 1 && SeedIndex <= RatioTableLast ? SeedIndex : 1;
   BuildLayout(16, settings, ws.Random.Table, ws.host);
   CompileState& state = compileState();
   MapTiles.clear();

@@ -51,6 +51,13 @@ std::string candidateName(int k) {
   return k == 1 ? "GenCache-" + pid + ".res" : "GenCache-" + pid + "-" + std::to_string(k) + ".res";
 }
 
+// The index counts as empty until the next load.
+void forgetCache(TMapGenerator& g, CompileState& state) {
+  g.CacheIndex.clear();
+  g.CacheLoaded = false;
+  state.CacheKeys.Clear();
+}
+
 }  // namespace
 
 CacheFile::~CacheFile() {
@@ -164,9 +171,7 @@ std::string TMapGenerator::CacheFilePath() const {
 
 void TMapGenerator::LoadCache(Workspace& ws) {
   CompileState& state = compileState();
-  CacheIndex.clear();
-  CacheLoaded = false;
-  state.CacheKeys.Clear();
+  forgetCache(*this, state);
   CacheFile& file = state.File;
   if (!file.Ensure(ws.ProgramDir)) return;
   const int64_t size = file.Size();
@@ -234,9 +239,7 @@ int32_t TMapGenerator::FetchCachedTile(int32_t index, Workspace& ws) {
     }
     if (!fits) {
       // Changed or vanished: the cache counts as empty, and the file starts anew.
-      CacheIndex.clear();
-      CacheLoaded = false;
-      state.CacheKeys.Clear();
+      forgetCache(*this, state);
       file.Reset(ws.ProgramDir);
       return -1;
     }
@@ -255,9 +258,7 @@ void TMapGenerator::AppendToCache(const TileKey& key, const TileRecord& shape, W
   if (!file.Ensure(ws.ProgramDir)) return;  // no writable program folder: no cache
   const bool changed = !file.SizeFits(file.Size());
   if (vanished || changed) {
-    CacheIndex.clear();
-    CacheLoaded = false;
-    state.CacheKeys.Clear();
+    forgetCache(*this, state);
     if (changed) file.Reset(ws.ProgramDir);
     if (!file.IsOpen()) return;
   }
@@ -270,9 +271,7 @@ void TMapGenerator::AppendToCache(const TileKey& key, const TileRecord& shape, W
   const uint8_t header[4] = {static_cast<uint8_t>(k), static_cast<uint8_t>(k >> 8),
                              static_cast<uint8_t>(k >> 16), static_cast<uint8_t>(k >> 24)};
   if (!file.WriteAt(at, entry.data(), entry.size()) || !file.WriteAt(0, header, 4)) {
-    CacheIndex.clear();
-    CacheLoaded = false;
-    state.CacheKeys.Clear();
+    forgetCache(*this, state);
     file.Reset(ws.ProgramDir);
     return;
   }

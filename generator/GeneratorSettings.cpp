@@ -123,9 +123,12 @@ const std::array<SliderInfo, SliderCount>& SliderTable() {
   return table;
 }
 
-const SliderInfo* FindSlider(const std::string& key) {
+const SliderInfo* FindSlider(const std::string& key, bool* isMax) {
+  const bool max = isMax && key.size() > 4 && key.compare(key.size() - 4, 4, ".max") == 0;
+  if (isMax) *isMax = max;
+  const std::string name = max ? key.substr(0, key.size() - 4) : key;
   for (const SliderInfo& info : SliderTable())
-    if (key == info.Key) return &info;
+    if (name == info.Key) return &info;
   return nullptr;
 }
 
@@ -250,8 +253,8 @@ std::optional<DecodedMapCode> DecodeMapCode(const std::string& code, std::string
         return fail(part, key + " must be in " + range(MapSideLow, MapSideHigh));
       (key == "map.width" ? s.MapWidth : s.MapHeight) = *number;
     } else {
-      const bool isMax = key.size() > 4 && key.compare(key.size() - 4, 4, ".max") == 0;
-      const SliderInfo* info = FindSlider(isMax ? key.substr(0, key.size() - 4) : key);
+      bool isMax = false;
+      const SliderInfo* info = FindSlider(key, &isMax);
       if (!info) return fail(part, "unknown setting");
       const auto number = parseInt(value);
       if (!number) return fail(part, "not a number");

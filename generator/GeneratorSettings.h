@@ -102,7 +102,9 @@ struct SliderInfo {
 };
 constexpr int SliderCount = 22;
 const std::array<SliderInfo, SliderCount>& SliderTable();
-const SliderInfo* FindSlider(const std::string& key);
+// The slider of key, or nullptr. With isMax given, "KEY.max" names KEY's maximum too and
+// *isMax says which of the two key named.
+const SliderInfo* FindSlider(const std::string& key, bool* isMax = nullptr);
 
 // Map size limits accepted by the code and the CLI (the page always uses 112 x 112).
 constexpr int MapSideLow = 1;

@@ -1,6 +1,7 @@
 // The layout preview: an 8-bit BMP with 2 x 2 pixels per layout cell.
+#include <algorithm>
+
 #include "TolmMapGenerator.h"
-#include "platform/ByteStream.h"
 #include "tilesets/KVSSpriteCollection.h"
 
 static uint8_t spriteColour(const TSRCBitmap& sprite, uint8_t fallback) {
@@ -19,15 +20,12 @@ std::array<uint8_t, 4> TilesetClassColours(const TKVSSpriteCollection& tileset) 
   return {land, water, coast, blocked};
 }
 
-std::vector<uint8_t> TMapGenerator::PreviewBmpBytes(const TKVSSpriteBase* base) {
+const Picture8* TMapGenerator::PreviewBitmap(const TKVSSpriteBase* base) {
   const TKVSSpriteCollection* tileset = base ? base->PaintTileset() : nullptr;
-  if (!tileset || LayoutGrid.empty()) return {};
+  if (!tileset || LayoutGrid.empty()) return nullptr;
   const int s = GridScale;
   const int w = s * MapWidth, h = s * MapHeight;
-  const int width = 2 * w, height = 2 * h;
-  // Rows are a multiple of 4 bytes already for even map widths; pad the others to stay a BMP.
-  const int stride = BmpRowStride(width);
-  const uint32_t imageSize = static_cast<uint32_t>(stride) * height;
+  const int width = 2 * w;
 
   TPalette palette = tileset->Palette;
   std::array<uint8_t, 256> colourOf{};
@@ -42,32 +40,23 @@ std::vector<uint8_t> TMapGenerator::PreviewBmpBytes(const TKVSSpriteBase* base) 
     palette[3] = {50, 50, 50, 0};
   }
 
-  ByteWriter out;
-  out.Buffer().reserve(BmpHeaderSize + imageSize);
-  WriteBmp8Header(out.Buffer(), width, height, palette);
-
-  Picture8 picture(width, height);
+  Picture8 picture(width, 2 * h);
   picture.Colours = palette;
-  std::vector<uint8_t> row(stride, 0);
-  for (int y = h + 1; y >= 2; --y) {
+  // Cell row y is picture rows 2(y - 2) and 2(y - 2) + 1.
+  for (int y = 2; y <= h + 1; ++y) {
+    uint8_t* row = &picture.Pixels[static_cast<size_t>(2 * (y - 2)) * width];
     for (int x = 2; x <= w + 1; ++x) {
       const uint8_t c = colourOf[Cell(x, y)];
       row[2 * (x - 2)] = c;
       row[2 * (x - 2) + 1] = c;
     }
-    out.Bytes(row.data(), row.size());
-    out.Bytes(row.data(), row.size());
-    // Bottom-up file rows: cell row y is picture rows 2(y - 2) and 2(y - 2) + 1 from the top.
-    std::copy(row.begin(), row.begin() + width,
-              picture.Pixels.begin() + static_cast<size_t>(2 * (y - 2)) * width);
-    std::copy(row.begin(), row.begin() + width,
-              picture.Pixels.begin() + static_cast<size_t>(2 * (y - 2) + 1) * width);
+    std::copy(row, row + width, row + width);
   }
   PreviewPicture = std::move(picture);
-  return std::move(out.Buffer());
+  return &*PreviewPicture;
 }
 
-const Picture8* TMapGenerator::PreviewBitmap(const TKVSSpriteBase* base) {
-  if (PreviewBmpBytes(base).empty()) return nullptr;
-  return &*PreviewPicture;
+std::vector<uint8_t> TMapGenerator::PreviewBmpBytes(const TKVSSpriteBase* base) {
+  const Picture8* picture = PreviewBitmap(base);
+  return picture ? EncodeBmp8(*picture) : std::vector<uint8_t>{};
 }
