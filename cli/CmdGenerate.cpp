@@ -1,7 +1,6 @@
 // shoreline-cli generate: compiles a map from generator settings and a seed and writes it as
 // a M.A.X. map file.
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -113,11 +112,7 @@ uint64_t parseClock(const std::string& text) {
 }
 
 std::string mapName(std::string name) {
-  if (name.size() > 4) {
-    std::string tail = name.substr(name.size() - 4);
-    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (tail == ".wrl") name.resize(name.size() - 4);
-  }
+  if (MatchesMask(name, "?*.wrl")) name.resize(name.size() - 4);
   if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
       name.find('\\') != std::string::npos)
     throw UsageError("--name: \"" + name + "\" is not a file name (the folder goes in -o)");

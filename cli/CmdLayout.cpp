@@ -27,16 +27,6 @@ void printLayoutHelp(std::ostream& out) {
       << GeneratorOptionsHelp();
 }
 
-bool endsWith(const std::string& text, const std::string& tail) {
-  if (text.size() < tail.size()) return false;
-  for (size_t i = 0; i < tail.size(); ++i) {
-    char c = text[text.size() - tail.size() + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != tail[i]) return false;
-  }
-  return true;
-}
-
 std::vector<uint8_t> gridBytes(const TMapGenerator& g) {
   ByteWriter out;
   out.Text("SLGRID1");
@@ -69,8 +59,8 @@ int RunLayoutCommand(CliContext& context, const CommandArgs& args) {
       throw UsageError("unknown option \"" + arg + "\" (--help lists the options)");
   }
   if (outPath.empty()) throw UsageError("-o FILE is required (FILE.bmp, FILE.png or FILE.grid)");
-  const bool png = endsWith(outPath, ".png");
-  const bool bmp = png || endsWith(outPath, ".bmp"), grid = endsWith(outPath, ".grid");
+  const bool png = MatchesMask(outPath, "*.png");
+  const bool bmp = png || MatchesMask(outPath, "*.bmp"), grid = MatchesMask(outPath, "*.grid");
   if (!bmp && !grid) throw UsageError("-o: \"" + outPath + "\" must end in .bmp, .png or .grid");
   CheckGeneratorOptions(options);
 

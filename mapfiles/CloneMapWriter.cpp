@@ -35,12 +35,6 @@ const char* const SavingStatus = "Saving Orvo...";
 constexpr uint8_t FillIndex = 10;
 constexpr int ShiftedIndexBase = 100;
 
-std::string lowerText(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
 std::string stemOf(const std::string& fileName) {
   const size_t dot = fileName.rfind('.');
   return dot == std::string::npos ? fileName : fileName.substr(0, dot);
@@ -82,7 +76,7 @@ std::string cloneWaterName(uint8_t choice) {
 // Lower-case names of the files of a folder, for the "does it exist" tests of the naming loop.
 std::set<std::string> lowerNames(const std::string& folder) {
   std::set<std::string> names;
-  for (const std::string& name : ListFiles(folder, "*")) names.insert(lowerText(name));
+  for (const std::string& name : ListFiles(folder, "*")) names.insert(LowerAscii(name));
   return names;
 }
 
@@ -179,7 +173,7 @@ bool ReadCloneFolders(const std::string& cloneDir, std::string& terrainDir, std:
   // Each "tmp" folder is emptied and moved out of: it must not be the other folder itself.
   auto isTmpOf = [](const std::string& folder, const std::string& other) {
     const std::string tmp = other + "tmp" + PathSeparator;
-    return lowerText(folder) == lowerText(tmp) || sameFolder(folder, tmp);
+    return LowerAscii(folder) == LowerAscii(tmp) || sameFolder(folder, tmp);
   };
   for (auto [folder, other, what, otherWhat] :
        {std::tuple{&terrainDir, &mapsDir, "terrain", "maps"}, {&mapsDir, &terrainDir, "maps", "terrain"}})
@@ -198,7 +192,7 @@ std::string FindOrvoName(const std::string& cloneDir) {
   const std::set<std::string> taken = lowerNames(mapsDir);
   for (int i = 0;; ++i) {
     const std::string name = "random_" + std::string(i < 10 ? "0" : "") + std::to_string(i);
-    if (!taken.count(lowerText(name + ".map"))) return name;
+    if (!taken.count(LowerAscii(name + ".map"))) return name;
   }
 }
 
@@ -316,7 +310,7 @@ CloneMapReport WriteCloneMap(Workspace& workspace, TMapGenerator& context, const
 
     std::string name;
     do name = CloneTileName(++k);
-    while (terrainFiles.count(lowerText(name + ".pcx")));
+    while (terrainFiles.count(LowerAscii(name + ".pcx")));
 
     generator.LoadTile(tile.bitmap);
     generator.Palette = tileset->Palette;

@@ -143,20 +143,27 @@ std::string FileNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-static std::string lowerText(std::string s) {
-  for (char& c : s) c = lowerAscii(c);
-  return s;
+std::string LowerAscii(std::string text) {
+  for (char& c : text) c = lowerAscii(c);
+  return text;
+}
+
+bool EqualNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+  return true;
 }
 
 std::string ResolveCaseInsensitive(const std::string& path) {
   std::error_code ec;
   if (fs::exists(path, ec)) return path;
   const std::string folder = FolderOf(path);
-  const std::string wanted = lowerText(FileNameOf(path));
+  const std::string wanted = LowerAscii(FileNameOf(path));
   fs::directory_iterator it(folder.empty() ? "." : folder, ec), end;
   for (; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (lowerText(name) == wanted) return folder + name;
+    if (LowerAscii(name) == wanted) return folder + name;
   }
   return path;
 }

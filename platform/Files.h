@@ -29,6 +29,9 @@ std::optional<uint64_t> FileSize(const std::string& path);
 // case-insensitively, sorted by name.
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& mask);
 bool MatchesMask(const std::string& name, const std::string& mask);
+// ASCII letters folded to lower case, as names from Windows folders are compared.
+std::string LowerAscii(std::string text);
+bool EqualNoCase(const std::string& a, const std::string& b);
 
 // Adds a trailing separator when missing; backslashes from Windows become separators.
 std::string WithTrailingSeparator(const std::string& folder);

@@ -11,15 +11,6 @@ std::string trim(const std::string& s) {
   return s.substr(first, last - first + 1);
 }
 
-bool equalNoCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 // The name of a "[name]" line, or nullopt for other lines.
 std::optional<std::string> sectionName(const std::string& line) {
   const std::string t = trim(line);
@@ -63,7 +54,7 @@ IniFile IniFile::Load(const std::string& path) {
 int IniFile::findSection(const std::string& section) const {
   for (size_t i = 0; i < lines_.size(); ++i) {
     const auto name = sectionName(lines_[i]);
-    if (name && equalNoCase(*name, section)) return static_cast<int>(i);
+    if (name && EqualNoCase(*name, section)) return static_cast<int>(i);
   }
   return -1;
 }
@@ -79,7 +70,7 @@ int IniFile::findKey(int header, const std::string& key) const {
   for (int i = header + 1; i < end; ++i) {
     if (isComment(lines_[i])) continue;
     const size_t eq = lines_[i].find('=');
-    if (eq != std::string::npos && equalNoCase(trim(lines_[i].substr(0, eq)), key)) return i;
+    if (eq != std::string::npos && EqualNoCase(trim(lines_[i].substr(0, eq)), key)) return i;
   }
   return -1;
 }
