@@ -236,10 +236,9 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
   }
 
   const MaxMap& map = *ws.CurrentMap;
-  // The map's own cells: on a map smaller than 112 x 112 the rest of MapData is padding.
   std::array<int, 4> cells{};
-  for (int y = 0; y < std::min<int>(map.Height, MapSide); ++y)
-    for (int x = 0; x < std::min<int>(map.Width, MapSide); ++x) {
+  for (int y = 0; y < map.Height; ++y)
+    for (int x = 0; x < map.Width; ++x) {
       const uint16_t index = map.MapDataAt(x, y);
       if (index < map.PassTable.size() && map.PassTable[index] <= PassBlocked) ++cells[map.PassTable[index]];
     }

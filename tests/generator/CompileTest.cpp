@@ -49,18 +49,19 @@ TEST(Compile, HandOverCopiesTheCompiledMap) {
   EXPECT_TRUE(map.Loaded);
   EXPECT_EQ(map.Header, (std::array<uint8_t, 5>{1, 2, 3, 4, 5}));  // not touched
   EXPECT_EQ(map.Width, 40);
+  EXPECT_EQ(map.Height, 40);
+  EXPECT_TRUE(map.GridFits());
   EXPECT_EQ(map.TileCount(), g.MapTilesHigh() + 1);
   ASSERT_EQ(map.PassTable.size(), g.MapTiles.size());
   for (size_t i = 0; i < g.MapTiles.size(); ++i) {
     EXPECT_EQ(map.PassTable[i], g.MapTiles[i].pass);
     EXPECT_EQ(map.Tiles[i], g.MapTiles[i].bitmap);
   }
-  for (int r = 0; r < MapSide; ++r)
-    for (int c = 0; c < MapSide; ++c) {
-      const bool inside = r < 40 && c < 40;
-      ASSERT_EQ(map.MapDataAt(c, r), inside ? g.TileIndexAt(r, c) : 0);
+  for (int r = 0; r < 40; ++r)
+    for (int c = 0; c < 40; ++c) {
+      ASSERT_EQ(map.MapDataAt(c, r), g.TileIndexAt(r, c));
       ASSERT_EQ(map.CellAt(c, r), map.MapDataAt(c, r));
-      ASSERT_EQ(map.MinimapAt(c, r), inside ? g.MinimapAt(r, c) : 0);
+      ASSERT_EQ(map.MinimapAt(c, r), g.MinimapAt(r, c));
     }
   EXPECT_EQ(map.Palette, f.tileset().Palette);
 }

@@ -51,7 +51,7 @@ struct CloneMapFile {
   std::vector<std::pair<int32_t, std::string>> table;
 };
 
-inline std::optional<CloneMapFile> ReadCloneMapFile(const std::string& path, int cellCount = MapCellCount) {
+inline std::optional<CloneMapFile> ReadCloneMapFile(const std::string& path, int cellCount = ClassicMapCellCount) {
   const auto bytes = ReadWholeFile(path);
   if (!bytes || bytes->size() < 23 + 8 + 4 * static_cast<size_t>(cellCount)) return std::nullopt;
   CloneMapFile map;
@@ -81,9 +81,10 @@ class CloneFixture {
     ws.TilesetBase->Current = &Tileset();
     ws.MainSpriteGenerator = std::make_unique<TSprGenerator>();
     ws.Generator = std::make_unique<TMapGenerator>();
-    Context().MapWidth = Context().MapHeight = MapSide;
-    Context().TileIndexGrid.assign(MapCellCount, 0);
-    for (int i = 0; i < MapCellCount; ++i) ws.CurrentMap->Minimap[i] = static_cast<uint8_t>(i * 13);
+    Context().MapWidth = Context().MapHeight = ClassicMapSide;
+    Context().TileIndexGrid.assign(ClassicMapCellCount, 0);
+    ws.CurrentMap->SetSize(ClassicMapSide, ClassicMapSide);
+    for (int i = 0; i < ClassicMapCellCount; ++i) ws.CurrentMap->Minimap[i] = static_cast<uint8_t>(i * 13);
     ws.CurrentMap->Palette = Tileset().Palette;
   }
 
@@ -95,7 +96,7 @@ class CloneFixture {
     Context().MapTiles.clear();
     for (size_t i = 0; i < kinds.size(); ++i)
       Context().MapTiles.push_back(MakeMapTile(firstSeed + static_cast<int>(i), kinds[i]));
-    for (int i = 0; i < MapCellCount; ++i)
+    for (int i = 0; i < ClassicMapCellCount; ++i)
       Context().TileIndexGrid[i] = static_cast<uint16_t>(i % kinds.size());
   }
 

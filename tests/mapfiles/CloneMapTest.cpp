@@ -126,7 +126,7 @@ TEST_F(CloneMapTest, WritesEveryFileIntoTheFoldersNamedByMaxIni) {
   EXPECT_EQ(map->magic, "[Orvos M.A.X.-Map-File]");
   EXPECT_EQ(map->width, 112);
   EXPECT_EQ(map->water, 1);
-  for (int i = 0; i < MapCellCount; ++i) ASSERT_EQ(map->cells[i], i % 3) << i;
+  for (int i = 0; i < ClassicMapCellCount; ++i) ASSERT_EQ(map->cells[i], i % 3) << i;
   EXPECT_EQ(map->table, (std::vector<std::pair<int32_t, std::string>>{
                             {0, "Qmzt0001"}, {1, "Qmzt0002"}, {2, "Qmzt0003"}}));
   std::vector<uint8_t> minimap;
@@ -299,7 +299,7 @@ TEST_F(CloneMapTest, TheClonesOwnWaterTakesEveryWaterOnlyCell) {
     ASSERT_TRUE(map);
     EXPECT_EQ(map->water, choice);
     const int32_t expected[] = {100, choice, 102, choice};
-    for (int i = 0; i < MapCellCount; ++i) ASSERT_EQ(map->cells[i], expected[i % 4]) << i;
+    for (int i = 0; i < ClassicMapCellCount; ++i) ASSERT_EQ(map->cells[i], expected[i % 4]) << i;
     EXPECT_EQ(map->table, (std::vector<std::pair<int32_t, std::string>>{
                               {100, "Qmzt0001"}, {102, "Qmzt0003"}, {choice, waterName}}));
   }

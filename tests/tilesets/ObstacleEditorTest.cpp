@@ -15,7 +15,7 @@ namespace {
 // shows tile (x + y) % 5.
 MaxMap mapOfFiveTiles() {
   MaxMap map;
-  map.Width = map.Height = MapSide;
+  map.SetSize(ClassicMapSide, ClassicMapSide);
   for (int i = 0; i < 5; ++i) {
     TileRecord tile = MakeObstacleTile(static_cast<uint8_t>(100 + i), static_cast<uint8_t>(i % 4));
     tile.Animate = 1;
@@ -23,8 +23,8 @@ MaxMap mapOfFiveTiles() {
     tile.Marker = 1;
     AddTile(map, tile);
   }
-  for (int y = 0; y < MapSide; ++y)
-    for (int x = 0; x < MapSide; ++x) map.MapDataAt(x, y) = static_cast<uint16_t>((x + y) % 5);
+  for (int y = 0; y < ClassicMapSide; ++y)
+    for (int x = 0; x < ClassicMapSide; ++x) map.MapDataAt(x, y) = static_cast<uint16_t>((x + y) % 5);
   map.BuildCells();
   map.Loaded = true;
   return map;
