@@ -66,6 +66,39 @@ TEST(Compile, HandOverCopiesTheCompiledMap) {
   EXPECT_EQ(map.Palette, f.tileset().Palette);
 }
 
+TEST(Compile, MapsOfOtherSizesAreWrittenWithSectionsOfTheirSize) {
+  struct Case {
+    int width, height;
+  } cases[] = {{64, 64}, {40, 16}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    GeneratorSettings s = SmallMapSettings(GeneratorMode::Islands, BeachQuality::VeryLow);
+    s.MapWidth = c.width;
+    s.MapHeight = c.height;
+    CompileFixture f(s);
+    std::string message;
+    ASSERT_EQ(CompileAndWrite(f.ws, s, f.dir.Path(), "sized", &message), CompileCommandResult::Written) << message;
+    const MaxMap& compiled = *f.ws.CurrentMap;
+    const size_t n = static_cast<size_t>(compiled.TileCount());
+    EXPECT_EQ(FileSize(f.dir.File("sized.wrl")), 9 + 3u * c.width * c.height + 2 + 4097 * n + 768);
+
+    MaxMap read;
+    ASSERT_TRUE(ReadMaxMap(read, f.dir.Path(), "sized.wrl", &message)) << message;
+    EXPECT_EQ(read.Width, c.width);
+    EXPECT_EQ(read.Height, c.height);
+    EXPECT_TRUE(read.ReadLayout.HeaderSized);
+    EXPECT_EQ(read.MapData, compiled.MapData);
+    EXPECT_EQ(read.Cells, compiled.Cells);
+    EXPECT_EQ(read.Minimap, compiled.Minimap);
+    EXPECT_EQ(read.Palette, compiled.Palette);
+    EXPECT_EQ(read.PassTable, compiled.PassTable);
+    ASSERT_EQ(read.TileCount(), compiled.TileCount());
+    for (size_t t = 0; t < n; ++t) ASSERT_EQ(read.Tiles[t].Pixels, compiled.Tiles[t].Pixels) << t;
+    for (int r = 0; r < c.height; ++r)
+      for (int col = 0; col < c.width; ++col) ASSERT_EQ(read.MapDataAt(col, r), f.g().TileIndexAt(r, col));
+  }
+}
+
 TEST(Compile, MinimapColours) {
   const GeneratorSettings s = SmallMapSettings(GeneratorMode::Islands, BeachQuality::VeryLow, 24);
   CompileFixture f(s);

@@ -81,11 +81,18 @@ class CloneFixture {
     ws.TilesetBase->Current = &Tileset();
     ws.MainSpriteGenerator = std::make_unique<TSprGenerator>();
     ws.Generator = std::make_unique<TMapGenerator>();
-    Context().MapWidth = Context().MapHeight = ClassicMapSide;
-    Context().TileIndexGrid.assign(ClassicMapCellCount, 0);
-    ws.CurrentMap->SetSize(ClassicMapSide, ClassicMapSide);
-    for (int i = 0; i < ClassicMapCellCount; ++i) ws.CurrentMap->Minimap[i] = static_cast<uint8_t>(i * 13);
+    Resize(ClassicMapSide, ClassicMapSide);
     ws.CurrentMap->Palette = Tileset().Palette;
+  }
+
+  // The context's map and CurrentMap become width x height cells of tile 0.
+  void Resize(int width, int height) {
+    Context().MapWidth = static_cast<uint16_t>(width);
+    Context().MapHeight = static_cast<uint16_t>(height);
+    Context().TileIndexGrid.assign(static_cast<size_t>(width) * height, 0);
+    ws.CurrentMap->SetSize(width, height);
+    for (size_t i = 0; i < ws.CurrentMap->CellCount(); ++i)
+      ws.CurrentMap->Minimap[i] = static_cast<uint8_t>(i * 13);
   }
 
   TKVSSpriteCollection& Tileset() { return *ws.TilesetBase->Items.front(); }
@@ -96,7 +103,7 @@ class CloneFixture {
     Context().MapTiles.clear();
     for (size_t i = 0; i < kinds.size(); ++i)
       Context().MapTiles.push_back(MakeMapTile(firstSeed + static_cast<int>(i), kinds[i]));
-    for (int i = 0; i < ClassicMapCellCount; ++i)
+    for (size_t i = 0; i < Context().TileIndexGrid.size(); ++i)
       Context().TileIndexGrid[i] = static_cast<uint16_t>(i % kinds.size());
   }
 

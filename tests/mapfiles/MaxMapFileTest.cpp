@@ -150,7 +150,7 @@ TEST(MaxMapFile, MapsLaidOutByTheirHeadersSizeReadCellByCell) {
       }
     EXPECT_EQ(TilePassability(map, c.width, 0), PassBlocked);
     EXPECT_EQ(TilePassability(map, 0, c.height), PassBlocked);
-    EXPECT_EQ(map.Tiles.back().Pixels[100], static_cast<uint8_t>((c.tiles - 1) * 37 + 100));
+    EXPECT_EQ(map.Tiles.back().Pixels[100], HandPixel(c.tiles - 1, 100));
     EXPECT_EQ(map.Palette[200], (PaletteEntry{100, 55, 200, 0}));
     EXPECT_EQ(map.PassTable.back(), (c.tiles - 1) % 4);
     // The writer gives back the same file without its trailing bytes.
@@ -499,9 +499,10 @@ TEST(MaxMapFile, TheWriterRefusesSizesNoFileCanHold) {
     std::string message;
     EXPECT_EQ(WriteMaxMap(map, dir.Path(), "sized", &message), c.written);
     EXPECT_EQ(MaxMapFileBytes(map).has_value(), c.written);
-    if (!c.written)
+    if (!c.written) {
       EXPECT_EQ(message, "sized.wrl: a map of " + std::to_string(c.width) + " × " + std::to_string(c.height) +
                              " cells cannot be stored; a side must be 1 .. 256");
+    }
     EXPECT_EQ(FileExists(dir.File("sized.wrl")), c.written);
     RemoveFile(dir.File("sized.wrl"));
   }

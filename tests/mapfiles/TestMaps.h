@@ -33,10 +33,12 @@ inline MaxMap LoadedMap(const std::vector<TileRecord>& tiles, const std::functio
 
 // A ".wrl" file put together byte by byte, independently of the writer: sections of
 // sectionWidth x sectionHeight cells (the header's size unless given), minimap pixel (x, y) =
-// HandMinimap(x, y), cell (x, y) = HandCell(x, y, tiles), tile t's pixel p = (t * 37 + p) % 256,
-// palette entry i = red i, green 255 - i, blue i / 2, passability t % 4, then trailing zeros.
+// HandMinimap(x, y), cell (x, y) = HandCell(x, y, tiles), tile t's pixel p = HandPixel(t, p) (16
+// colours a tile, so that the colour analysis has room), palette entry i = red i, green 255 - i,
+// blue i / 2, passability t % 4, then trailing zeros.
 inline uint8_t HandMinimap(int x, int y) { return static_cast<uint8_t>(x * 3 + y * 5); }
 inline uint16_t HandCell(int x, int y, int tiles) { return static_cast<uint16_t>(tiles ? (x + 2 * y) % tiles : 0); }
+inline uint8_t HandPixel(int t, int p) { return static_cast<uint8_t>(t * 37 + p % 16); }
 inline std::vector<uint8_t> HandBuiltWrl(int width, int height, int tiles,
                                          const std::array<uint8_t, 5>& header = WrlHeader, size_t trailing = 0,
                                          int sectionWidth = 0, int sectionHeight = 0) {
@@ -54,7 +56,7 @@ inline std::vector<uint8_t> HandBuiltWrl(int width, int height, int tiles,
     for (int x = 0; x < sw; ++x) u16(HandCell(x, y, tiles));
   u16(tiles);
   for (int t = 0; t < tiles; ++t)
-    for (int p = 0; p < TilePixelCount; ++p) b.push_back(static_cast<uint8_t>(t * 37 + p));
+    for (int p = 0; p < TilePixelCount; ++p) b.push_back(HandPixel(t, p));
   for (int i = 0; i < 256; ++i) {
     b.push_back(static_cast<uint8_t>(i));
     b.push_back(static_cast<uint8_t>(255 - i));
