@@ -6,6 +6,7 @@
 
 #include "CompileFixture.h"
 #include "ReferenceCompile.h"
+#include "SameMap.h"
 #include "platform/Files.h"
 
 namespace {
@@ -87,13 +88,7 @@ TEST(Compile, MapsOfOtherSizesAreWrittenWithSectionsOfTheirSize) {
     EXPECT_EQ(read.Width, c.width);
     EXPECT_EQ(read.Height, c.height);
     EXPECT_TRUE(read.ReadLayout.HeaderSized);
-    EXPECT_EQ(read.MapData, compiled.MapData);
-    EXPECT_EQ(read.Cells, compiled.Cells);
-    EXPECT_EQ(read.Minimap, compiled.Minimap);
-    EXPECT_EQ(read.Palette, compiled.Palette);
-    EXPECT_EQ(read.PassTable, compiled.PassTable);
-    ASSERT_EQ(read.TileCount(), compiled.TileCount());
-    for (size_t t = 0; t < n; ++t) ASSERT_EQ(read.Tiles[t].Pixels, compiled.Tiles[t].Pixels) << t;
+    ExpectSameMapContents(read, compiled);
     for (int r = 0; r < c.height; ++r)
       for (int col = 0; col < c.width; ++col) ASSERT_EQ(read.MapDataAt(col, r), f.g().TileIndexAt(r, col));
   }

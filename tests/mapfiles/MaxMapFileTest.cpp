@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "SameMap.h"
 #include "TestMaps.h"
 #include "TestSupport.h"
 #include "mapfiles/KVSMaxMap.h"
@@ -40,18 +41,6 @@ void writeBytes(const TempDir& dir, const std::string& name, const std::vector<u
   ASSERT_TRUE(WriteFileAtomic(dir.File(name), bytes));
 }
 
-void expectSameMapContents(const MaxMap& a, const MaxMap& b) {
-  EXPECT_EQ(a.Width, b.Width);
-  EXPECT_EQ(a.Height, b.Height);
-  EXPECT_EQ(a.Minimap, b.Minimap);
-  EXPECT_EQ(a.MapData, b.MapData);
-  EXPECT_EQ(a.Cells, b.Cells);
-  EXPECT_EQ(a.Palette, b.Palette);
-  EXPECT_EQ(a.PassTable, b.PassTable);
-  ASSERT_EQ(a.TileCount(), b.TileCount());
-  for (int t = 0; t < a.TileCount(); ++t) EXPECT_EQ(a.Tiles[t].Pixels, b.Tiles[t].Pixels) << "tile " << t;
-}
-
 }  // namespace
 
 TEST(MaxMapFile, WrittenMapReadsBackIdentical) {
@@ -73,7 +62,7 @@ TEST(MaxMapFile, WrittenMapReadsBackIdentical) {
   EXPECT_FALSE(read.MinimapPicture.has_value());
   EXPECT_EQ(read.FileName, "random_00.wrl");
   EXPECT_EQ(read.Header, (std::array<uint8_t, 5>{0x57, 0x52, 0x58, 0x01, 0x00}));
-  expectSameMapContents(written, read);
+  ExpectSameMapContents(written, read);
   EXPECT_EQ(read.CellsWidth, 112);
   EXPECT_EQ(read.CellsHeight, 112);
   EXPECT_EQ(read.CellAt(5, 7), read.MapData[7 * 112 + 5]);
@@ -247,7 +236,7 @@ TEST(MaxMapFile, AFileThatFitsNeitherLayoutSaysWhatEachWouldNeed) {
     EXPECT_FALSE(ReadMaxMapBytes(map, c.bytes.data(), c.bytes.size(), "m.wrl", &message));
     EXPECT_EQ(message, c.message);
     EXPECT_FALSE(map.Loaded);
-    expectSameMapContents(before, map);
+    ExpectSameMapContents(before, map);
   }
 }
 
@@ -276,7 +265,7 @@ TEST(MaxMapFile, WrlHeaderReadsLikeWrx) {
   MaxMap wrx, wrl;
   ASSERT_TRUE(ReadMaxMap(wrx, dir.Path(), "x.wrl"));
   ASSERT_TRUE(ReadMaxMap(wrl, dir.Path(), "l.wrl"));
-  expectSameMapContents(wrx, wrl);
+  ExpectSameMapContents(wrx, wrl);
   EXPECT_EQ(wrl.Header, (std::array<uint8_t, 5>{'W', 'R', 'L', 1, 0}));
   EXPECT_TRUE(wrl.Loaded);
 }
@@ -316,7 +305,7 @@ TEST(MaxMapFile, ShortFilesAreRejectedAndTheModelKeepsItsContents) {
     EXPECT_FALSE(map.Loaded);
     EXPECT_FALSE(map.Analysed);
     EXPECT_EQ(map.FileName, "random_03.wrl");
-    expectSameMapContents(before, map);
+    ExpectSameMapContents(before, map);
     EXPECT_EQ(map.Header, before.Header);
     EXPECT_TRUE(map.MinimapPicture.has_value());
     EXPECT_EQ(TilePassability(map, 0, 0), PassBlocked);
@@ -332,7 +321,7 @@ TEST(MaxMapFile, MissingFileLeavesTheModelNotLoaded) {
   EXPECT_FALSE(map.Loaded);
   EXPECT_EQ(map.FileName, "nothing.wrl");
   EXPECT_EQ(message, "nothing.wrl: no such file");
-  expectSameMapContents(before, map);
+  ExpectSameMapContents(before, map);
 }
 
 TEST(MaxMapFile, AMapThatIsReadGivesItsPaletteToTheSpriteGenerator) {
@@ -370,7 +359,7 @@ TEST(MaxMapFile, BytesAfterThePassabilityTableAreIgnored) {
   MaxMap plain, tail;
   ASSERT_TRUE(ReadMaxMap(plain, dir.Path(), "plain.wrl"));
   ASSERT_TRUE(ReadMaxMap(tail, dir.Path(), "tail.wrl"));
-  expectSameMapContents(plain, tail);
+  ExpectSameMapContents(plain, tail);
 }
 
 TEST(MaxMapFile, OutOfRangeTileIndicesAreKeptButNeverIndexed) {
