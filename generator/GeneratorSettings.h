@@ -106,7 +106,8 @@ const std::array<SliderInfo, SliderCount>& SliderTable();
 // *isMax says which of the two key named.
 const SliderInfo* FindSlider(const std::string& key, bool* isMax = nullptr);
 
-// Map size limits accepted by the code and the CLI (the page always uses 112 x 112).
+// Map size limits accepted by the code and the CLI's layout command (the page always uses
+// 112 x 112).
 constexpr int MapSideLow = 1;
 constexpr int MapSideHigh = 112;
 // The smallest side of a map that generate compiles and writes.

@@ -276,6 +276,11 @@ TEST(RenderMap, ASmallerMapDrawsItsOwnCellsWithPaddedRows) {
   const Picture8 picture = decodeBmp(bmp);
   EXPECT_EQ(picture.Width, 50);
   EXPECT_EQ(picture.At(49, 29), tilePixel((49 + 58) % 3, 32, 32));
+  const std::optional<Picture8> viewed = MapPicture(map, 16, nullptr, host);
+  ASSERT_TRUE(viewed);
+  EXPECT_EQ(viewed->Width, 200);
+  EXPECT_EQ(viewed->Height, 120);
+  EXPECT_EQ(viewed->At(199, 119), tilePixel((49 + 58) % 3, 3 * 16 + 8, 3 * 16 + 8));
 
   map.Width = 300;  // a size its sections do not hold: nothing is drawn, nothing read past them
   EXPECT_FALSE(RenderMapBmp(map, bmp, 64, nullptr, host));
