@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const WrlReadLayout& layout = map.ReadLayout;
   const bool classic = map.Width == ClassicMapSide && map.Height == ClassicMapSide;
   if (layout.HeaderSized == classic) std::abort();
-  if (layout.HeaderSized && (layout.HeaderWidth != map.Width || layout.HeaderHeight != map.Height)) std::abort();
+  if (layout.HeaderSized && (layout.HeaderWidth != map.Width || layout.HeaderHeight != map.Height))
+    std::abort();
   for (int y = 0; y < map.Height; ++y)
     for (int x = 0; x < map.Width; ++x) {
       if (map.CellAt(x, y) != map.MapDataAt(x, y)) std::abort();
@@ -40,8 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!bytes || bytes->size() != WrlFileSize(map.CellCount(), map.Tiles.size()) ||
       bytes->size() + layout.TrailingBytes != size)
     std::abort();
-  const uint8_t claimed[4] = {static_cast<uint8_t>(layout.HeaderWidth), static_cast<uint8_t>(layout.HeaderWidth >> 8),
-                              static_cast<uint8_t>(layout.HeaderHeight), static_cast<uint8_t>(layout.HeaderHeight >> 8)};
+  const uint8_t claimed[4] = {
+      static_cast<uint8_t>(layout.HeaderWidth), static_cast<uint8_t>(layout.HeaderWidth >> 8),
+      static_cast<uint8_t>(layout.HeaderHeight), static_cast<uint8_t>(layout.HeaderHeight >> 8)};
   std::memcpy(bytes->data() + WrlHeaderSize, claimed, sizeof claimed);
   if (std::memcmp(bytes->data(), data, bytes->size()) != 0) std::abort();
   return 0;

@@ -216,8 +216,9 @@ CloneMapReport WriteCloneMap(Workspace& workspace, TMapGenerator& context, const
   }
   // The map file stores one side and the clone reads that many rows of that many cells.
   if (context.MapWidth != context.MapHeight) {
-    host.ShowMessage("Orvo's MAX Clone takes square maps only; this map is " + std::to_string(context.MapWidth) +
-                     " × " + std::to_string(context.MapHeight) + " cells. Nothing was written.");
+    host.ShowMessage("Orvo's MAX Clone takes square maps only; this map is " +
+                     std::to_string(context.MapWidth) + " × " + std::to_string(context.MapHeight) +
+                     " cells. Nothing was written.");
     report.Result = CloneMapResult::Refused;
     return report;
   }

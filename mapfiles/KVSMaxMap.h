@@ -18,6 +18,9 @@ constexpr int ClassicMapSide = 112;
 constexpr int ClassicMapCellCount = ClassicMapSide * ClassicMapSide;
 // The largest side a map model holds; a file claiming more is not laid out by its header.
 constexpr int MapSideLimit = 256;
+constexpr bool MapSideAllowed(int side) {
+  return side >= 1 && side <= MapSideLimit;
+}
 
 // Offsets and sizes of the ".wrl" file; N is the tile count, cells the sections' cell count.
 constexpr size_t WrlHeaderSize = 5;
@@ -70,7 +73,7 @@ class MaxMap {
   std::vector<uint16_t> Cells;             // [x][y]: index x * Height + y
   uint16_t CellsWidth = 0;                 // copies of Width and Height
   uint16_t CellsHeight = 0;
-  WrlReadLayout ReadLayout;                // how the last successful read found its file
+  WrlReadLayout ReadLayout;  // how the last successful read found its file
 
   // Number of tiles (the file stores it as a uint16; AddTile and the writer keep it there).
   int TileCount() const { return static_cast<int>(Tiles.size()); }

@@ -85,10 +85,10 @@ void writeSvaCfg(Outputs& outputs, Workspace& workspace, const ConverterSettings
   std::string error;
   // The size fields follow the map, so that a map of another size is not read as 112 x 112.
   const MaxMap& map = *workspace.CurrentMap;
-  outputs.Note(WriteSvaCfg(map, std::to_string(map.Width), std::to_string(map.Height), path,
-                           s.MapDataName + ".dat", s.SpritesName + ".bmp", s.PassTableName + ".dat",
-                           s.MinimapName + ".bmp", &error),
-               path, error);
+  outputs.Note(
+      WriteSvaCfg(map, std::to_string(map.Width), std::to_string(map.Height), path, s.MapDataName + ".dat",
+                  s.SpritesName + ".bmp", s.PassTableName + ".dat", s.MinimapName + ".bmp", &error),
+      path, error);
 }
 
 void saveWholeMap(Outputs& outputs, MaxMap& map, bool png, int scalePosition, const std::string& path) {

@@ -2,8 +2,8 @@
 
 bool MaxMap::GridFits() const {
   const size_t cells = CellCount();
-  return Width >= 1 && Height >= 1 && Width <= MapSideLimit && Height <= MapSideLimit &&
-         Minimap.size() == cells && MapData.size() == cells && Cells.size() == cells;
+  return MapSideAllowed(Width) && MapSideAllowed(Height) && Minimap.size() == cells &&
+         MapData.size() == cells && Cells.size() == cells;
 }
 
 void MaxMap::SetSize(int width, int height) {

@@ -18,10 +18,10 @@ namespace {
 struct LayoutFit {
   int width = 0;
   int height = 0;
-  bool sideAllowed = false;   // 1 .. 256 a side
-  bool countInside = false;   // the file reaches the tile count of this layout
+  bool sideAllowed = false;  // 1 .. 256 a side
+  bool countInside = false;  // the file reaches the tile count of this layout
   size_t tiles = 0;
-  size_t needed = 0;          // bytes the layout needs (at least, when the count is outside)
+  size_t needed = 0;  // bytes the layout needs (at least, when the count is outside)
   bool fits = false;
   bool exact = false;
 };
@@ -30,7 +30,7 @@ LayoutFit layoutFit(const uint8_t* data, size_t size, int width, int height) {
   LayoutFit fit;
   fit.width = width;
   fit.height = height;
-  fit.sideAllowed = width >= 1 && height >= 1 && width <= MapSideLimit && height <= MapSideLimit;
+  fit.sideAllowed = MapSideAllowed(width) && MapSideAllowed(height);
   if (!fit.sideAllowed) return fit;
   const size_t cells = static_cast<size_t>(width) * height;
   fit.countInside = size >= WrlTilesOffset(cells);
@@ -54,8 +54,9 @@ bool isClassic(int width, int height) {
 // "give 12 tiles, which need 61000 bytes", or what a file too short for the count needs.
 std::string fitText(const LayoutFit& fit) {
   if (!fit.countInside) return "need at least " + std::to_string(fit.needed) + " bytes";
-  return "give " + std::to_string(fit.tiles) + (fit.tiles == 1 ? " tile, which needs " : " tiles, which need ") +
-         std::to_string(fit.needed) + " bytes";
+  return "give " + std::to_string(fit.tiles) +
+         (fit.tiles == 1 ? " tile, which needs " : " tiles, which need ") + std::to_string(fit.needed) +
+         " bytes";
 }
 
 std::string tilesText(size_t count) {
@@ -69,10 +70,11 @@ std::string neitherLayoutMessage(size_t size, const LayoutFit& header, const Lay
     return length + " fit neither layout of a map whose header says " + headerSize +
            ": sections of the header's size " + fitText(header) + "; 112 × 112 sections " + fitText(classic);
   // Only the 112 x 112 layout was tried.
-  const std::string text = !classic.countInside
-                               ? length + ", but a map needs at least " + std::to_string(classic.needed)
-                               : length + ", but " + tilesText(classic.tiles) + std::to_string(classic.needed);
-  return header.sideAllowed ? text : text + "; the header's size, " + headerSize + ", is outside 1 .. 256 a side";
+  const std::string text =
+      !classic.countInside ? length + ", but a map needs at least " + std::to_string(classic.needed)
+                           : length + ", but " + tilesText(classic.tiles) + std::to_string(classic.needed);
+  return header.sideAllowed ? text
+                            : text + "; the header's size, " + headerSize + ", is outside 1 .. 256 a side";
 }
 
 // The layout to read, or nullopt when none fits. A layout that fits the length exactly wins
@@ -152,7 +154,8 @@ bool ReadMaxMapBytes(MaxMap& map, const uint8_t* data, size_t size, const std::s
   map.Palette = palette;
   if (spriteGenerator) spriteGenerator->Palette = palette;
   map.PassTable = std::move(passTable);
-  map.ReadLayout = {!isClassic(chosen->width, chosen->height), headerWidth, headerHeight, size - chosen->needed};
+  map.ReadLayout = {!isClassic(chosen->width, chosen->height), headerWidth, headerHeight,
+                    size - chosen->needed};
   map.Loaded = true;
   return true;
 }
@@ -172,13 +175,10 @@ bool ReadMaxMap(MaxMap& map, const std::string& folder, const std::string& fileN
   return ReadMaxMapBytes(map, bytes->data(), bytes->size(), fileName, message, spriteGenerator);
 }
 
-static bool sideAllowed(int side) {
-  return side >= 1 && side <= MapSideLimit;
-}
-
 std::optional<std::vector<uint8_t>> MaxMapFileBytes(const MaxMap& map) {
   const size_t tileCount = map.Tiles.size();
-  if (tileCount > WrlMaxTiles || !sideAllowed(map.Width) || !sideAllowed(map.Height)) return std::nullopt;
+  if (tileCount > WrlMaxTiles || !MapSideAllowed(map.Width) || !MapSideAllowed(map.Height))
+    return std::nullopt;
   const size_t cells = map.CellCount();
   ByteWriter out;
   out.Buffer().reserve(WrlFileSize(cells, tileCount));
@@ -207,10 +207,10 @@ bool WriteMaxMap(MaxMap& map, const std::string& folder, const std::string& mapN
                  std::to_string(WrlMaxTiles);
     return false;
   }
-  if (!sideAllowed(map.Width) || !sideAllowed(map.Height)) {
+  if (!MapSideAllowed(map.Width) || !MapSideAllowed(map.Height)) {
     if (message)
-      *message = mapName + ".wrl: a map of " + std::to_string(map.Width) + " × " + std::to_string(map.Height) +
-                 " cells cannot be stored; a side must be 1 .. 256";
+      *message = mapName + ".wrl: a map of " + std::to_string(map.Width) + " × " +
+                 std::to_string(map.Height) + " cells cannot be stored; a side must be 1 .. 256";
     return false;
   }
   map.Header = WrlHeader;

@@ -23,7 +23,7 @@ constexpr int GrassFirst = 64, GrassCount = 16;   // 64..79
 constexpr int EarthFirst = 80, EarthCount = 8;    // 80..87
 constexpr int DryFirst = 88, DryCount = 4;        // 88..91, dry grass around bare spots
 constexpr int FlowerFirst = 92;  // flowers use 92..95
-constexpr int CycledOverflow = 128;              // overwritten by the water cycling; unused
+constexpr int CycledOverflow = 128;               // overwritten by the water cycling; unused
 constexpr int SandFirst = 129, SandCount = 15;    // 129..143
 constexpr int RockFirst = 144, RockCount = 16;    // 144..159
 

@@ -78,7 +78,8 @@ TEST(Compile, MapsOfOtherSizesAreWrittenWithSectionsOfTheirSize) {
     s.MapHeight = c.height;
     CompileFixture f(s);
     std::string message;
-    ASSERT_EQ(CompileAndWrite(f.ws, s, f.dir.Path(), "sized", &message), CompileCommandResult::Written) << message;
+    ASSERT_EQ(CompileAndWrite(f.ws, s, f.dir.Path(), "sized", &message), CompileCommandResult::Written)
+        << message;
     const MaxMap& compiled = *f.ws.CurrentMap;
     const size_t n = static_cast<size_t>(compiled.TileCount());
     EXPECT_EQ(FileSize(f.dir.File("sized.wrl")), 9 + 3u * c.width * c.height + 2 + 4097 * n + 768);

@@ -51,7 +51,8 @@ struct CloneMapFile {
   std::vector<std::pair<int32_t, std::string>> table;
 };
 
-inline std::optional<CloneMapFile> ReadCloneMapFile(const std::string& path, int cellCount = ClassicMapCellCount) {
+inline std::optional<CloneMapFile> ReadCloneMapFile(const std::string& path,
+                                                    int cellCount = ClassicMapCellCount) {
   const auto bytes = ReadWholeFile(path);
   if (!bytes || bytes->size() < 23 + 8 + 4 * static_cast<size_t>(cellCount)) return std::nullopt;
   CloneMapFile map;

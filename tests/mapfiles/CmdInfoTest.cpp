@@ -37,7 +37,8 @@ TEST(CmdInfo, DescribesAMap) {
   const CliRun run = RunCliInProcess({"info", writeInfoMap(dir)});
   ASSERT_EQ(run.code, ExitOk) << run.err;
   EXPECT_NE(run.out.find("header: 57 52 58 01 00\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("width: 112\nheight: 112\nlayout: 112 × 112 sections\ntrailing bytes ignored: 0\ntiles: 2\n"),
+  EXPECT_NE(run.out.find(
+                "width: 112\nheight: 112\nlayout: 112 × 112 sections\ntrailing bytes ignored: 0\ntiles: 2\n"),
             std::string::npos);
   EXPECT_NE(run.out.find("tiles by passability: land 0, water 1, coast 0, blocked 1\n"), std::string::npos);
   EXPECT_NE(run.out.find("cells by passability: land 0, water 12542, coast 0, blocked 2\n"),

@@ -268,7 +268,8 @@ TEST(RenderMap, TileIndicesPastTheListDrawTileZero) {
 }
 
 TEST(RenderMap, ASmallerMapDrawsItsOwnCellsWithPaddedRows) {
-  MaxMap map = LoadedMap(numberedTiles(3), [](int x, int y) { return (x + 2 * y) % 3; }, 50, 30);
+  MaxMap map = LoadedMap(
+      numberedTiles(3), [](int x, int y) { return (x + 2 * y) % 3; }, 50, 30);
   RecordingHost host;
   std::vector<uint8_t> bmp;
   ASSERT_TRUE(RenderMapBmp(map, bmp, 64, nullptr, host));

@@ -24,13 +24,15 @@ std::string caseName(const SizeCase& c) {
 }
 
 std::string writeShared(const TempDir& dir, const SizeCase& c) {
-  EXPECT_TRUE(WriteFileAtomic(dir.File("Shared.wrl"), HandBuiltWrl(c.width, c.height, c.tiles, WrlHeader, c.trailing)));
+  EXPECT_TRUE(WriteFileAtomic(dir.File("Shared.wrl"),
+                              HandBuiltWrl(c.width, c.height, c.tiles, WrlHeader, c.trailing)));
   return dir.File("Shared.wrl");
 }
 
 Picture8 bmpFile(const std::string& path) {
   std::string error;
-  const std::optional<Picture8> picture = DecodeBmp8(ReadWholeFile(path).value_or(std::vector<uint8_t>{}), &error);
+  const std::optional<Picture8> picture =
+      DecodeBmp8(ReadWholeFile(path).value_or(std::vector<uint8_t>{}), &error);
   EXPECT_TRUE(picture) << path << ": " << error;
   return picture.value_or(Picture8());
 }
@@ -78,9 +80,10 @@ TEST(MapSizes, InfoSaysWhenTheHeaderClaimsASizeTheFileDoesNotHave) {
   ASSERT_TRUE(WriteFileAtomic(dir.File("claims.wrl"), HandBuiltWrl(200, 50, 2, WrlHeader, 0, 112, 112)));
   const CliRun run = RunCliInProcess({"info", dir.File("claims.wrl")});
   ASSERT_EQ(run.code, ExitOk) << run.err;
-  EXPECT_NE(run.out.find("width: 112\nheight: 112\nthe header says 200 × 50, which the file's length does not "
-                         "fit\nlayout: 112 × 112 sections\ntrailing bytes ignored: 0\n"),
-            std::string::npos)
+  EXPECT_NE(
+      run.out.find("width: 112\nheight: 112\nthe header says 200 × 50, which the file's length does not "
+                   "fit\nlayout: 112 × 112 sections\ntrailing bytes ignored: 0\n"),
+      std::string::npos)
       << run.out;
 }
 
@@ -128,7 +131,8 @@ TEST(MapSizes, ConvertWritesComponentsOfTheMapsSize) {
     const auto part = [&dir](const std::string& name) { return dir.File("parts/Shared.wrl" + name); };
 
     EXPECT_EQ(ReadWholeFile(part(".header.dat")), std::vector<uint8_t>(file.begin(), file.begin() + 9));
-    EXPECT_EQ(ReadWholeFile(part(".minimap.dat")), std::vector<uint8_t>(file.begin() + 9, file.begin() + 9 + cells));
+    EXPECT_EQ(ReadWholeFile(part(".minimap.dat")),
+              std::vector<uint8_t>(file.begin() + 9, file.begin() + 9 + cells));
     EXPECT_EQ(ReadWholeFile(part(".map.dat")),
               std::vector<uint8_t>(file.begin() + 9 + cells, file.begin() + 9 + 3 * cells));
     const Picture8 minimap = bmpFile(part(".minimap.bmp"));
@@ -141,7 +145,8 @@ TEST(MapSizes, ConvertWritesComponentsOfTheMapsSize) {
 
     std::string grid;
     for (int y = 0; y < c.height; ++y) {
-      for (int x = 0; x < c.width; ++x) grid += std::string(2, static_cast<char>('0' + HandCell(x, y, c.tiles) % 4));
+      for (int x = 0; x < c.width; ++x)
+        grid += std::string(2, static_cast<char>('0' + HandCell(x, y, c.tiles) % 4));
       grid += "\r\n";
     }
     EXPECT_EQ(textFile(part(".sprites.txt")), grid);
@@ -156,7 +161,8 @@ TEST(MapSizes, TechnoDemoShowsATileOfAMapOfAnySize) {
   for (const SizeCase& c : sizeCases) {
     SCOPED_TRACE(caseName(c));
     TempDir dir;
-    const CliRun run = RunCliInProcess({"techno-demo", writeShared(dir, c), "--sprite", "1", "-o", dir.Path()});
+    const CliRun run =
+        RunCliInProcess({"techno-demo", writeShared(dir, c), "--sprite", "1", "-o", dir.Path()});
     ASSERT_EQ(run.code, ExitOk) << run.err;
     MaxMap demo;
     std::string message;

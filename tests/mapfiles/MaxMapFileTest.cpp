@@ -225,8 +225,9 @@ TEST(MaxMapFile, AFileThatFitsNeitherLayoutSaysWhatEachWouldNeed) {
       {HandBuiltWrl(60, 80, 1, WrlHeader, 0, 60, 60),
        "m.wrl: 15676 bytes fit neither layout of a map whose header says 60 × 80: sections of the header's "
        "size give 3854 tiles, which need 15805017 bytes; 112 × 112 sections need at least 38411 bytes"},
-      {huge, "m.wrl: 30000 bytes, but a map needs at least 38411; the header's size, 300 × 20, is outside "
-             "1 .. 256 a side"},
+      {huge,
+       "m.wrl: 30000 bytes, but a map needs at least 38411; the header's size, 300 × 20, is outside "
+       "1 .. 256 a side"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

@@ -36,12 +36,18 @@ inline MaxMap LoadedMap(const std::vector<TileRecord>& tiles, const std::functio
 // HandMinimap(x, y), cell (x, y) = HandCell(x, y, tiles), tile t's pixel p = HandPixel(t, p) (16
 // colours a tile, so that the colour analysis has room), palette entry i = red i, green 255 - i,
 // blue i / 2, passability t % 4, then trailing zeros.
-inline uint8_t HandMinimap(int x, int y) { return static_cast<uint8_t>(x * 3 + y * 5); }
-inline uint16_t HandCell(int x, int y, int tiles) { return static_cast<uint16_t>(tiles ? (x + 2 * y) % tiles : 0); }
-inline uint8_t HandPixel(int t, int p) { return static_cast<uint8_t>(t * 37 + p % 16); }
+inline uint8_t HandMinimap(int x, int y) {
+  return static_cast<uint8_t>(x * 3 + y * 5);
+}
+inline uint16_t HandCell(int x, int y, int tiles) {
+  return static_cast<uint16_t>(tiles ? (x + 2 * y) % tiles : 0);
+}
+inline uint8_t HandPixel(int t, int p) {
+  return static_cast<uint8_t>(t * 37 + p % 16);
+}
 inline std::vector<uint8_t> HandBuiltWrl(int width, int height, int tiles,
-                                         const std::array<uint8_t, 5>& header = WrlHeader, size_t trailing = 0,
-                                         int sectionWidth = 0, int sectionHeight = 0) {
+                                         const std::array<uint8_t, 5>& header = WrlHeader,
+                                         size_t trailing = 0, int sectionWidth = 0, int sectionHeight = 0) {
   const int sw = sectionWidth ? sectionWidth : width, sh = sectionHeight ? sectionHeight : height;
   std::vector<uint8_t> b(header.begin(), header.end());
   auto u16 = [&b](int v) {
