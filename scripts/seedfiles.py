@@ -13,7 +13,7 @@ def write_seeds(target, seeds):
 
 
 def wrl(tiles, header=b"WRX\x01\x00", width=112, height=112, cells=None,
-        pixel=lambda t, i: (t * 31 + i) % 256, passes=None, tail=b""):
+        pixel=lambda t, i: (t * 31 + i) % 256, passes=None, tail=b"", palette=None):
     """A map file of the given tile seeds; cells cycle through the tiles unless given."""
     n = len(tiles)
     minimap = bytes((i * 7) % 256 for i in range(112 * 112))
@@ -22,6 +22,6 @@ def wrl(tiles, header=b"WRX\x01\x00", width=112, height=112, cells=None,
     data += b"".join(struct.pack("<H", c) for c in cells) + struct.pack("<H", n)
     for t in tiles:
         data += bytes(pixel(t, i) for i in range(4096))
-    data += bytes((i * 3) % 256 for i in range(768))
+    data += palette if palette is not None else bytes((i * 3) % 256 for i in range(768))
     data += bytes(passes or [t % 4 for t in tiles])
     return data + tail
