@@ -16,6 +16,7 @@
 #include "generator/TolmMapGenerator.h"
 #include "mapfiles/CloneMap.h"
 #include "mapfiles/KVSMaxMap.h"
+#include "mapfiles/MapPictures.h"
 #include "platform/Files.h"
 #include "platform/Host.h"
 #include "tilesets/KVSSpriteCollection.h"
@@ -80,7 +81,7 @@ void printGenerateHelp(std::ostream& out) {
   out << "Usage: shoreline-cli generate [generator options] [--name NAME] [-o DIR] [--obstacles WHERE]\n"
          "                             [--obstacle-amount N] [--flat-minimap] [--text TEXT] [--clock N] "
          "[--json]\n"
-         "                             [--format max|clone [clone options] [--yes]]\n"
+         "                             [--preview] [--format max|clone [clone options] [--yes]]\n"
          "Compiles a map (coast tiles, variants, obstacles, text, minimap) and writes DIR/NAME.wrl.\n"
          "Prints the seed index, the map code, the file and the tile count. Ctrl-C stops the\n"
          "compilation and writes nothing.\n"
@@ -94,7 +95,10 @@ void printGenerateHelp(std::ostream& out) {
          "  --text TEXT            write TEXT into the bottom-right tiles\n"
          "  --clock N              fix the clock behind the random generator (0..18446744073709551615),\n"
          "                         so that the same seed, settings and clock give the same file\n"
-         "  --json                 print one JSON object (name, file, seed, code, tiles, cells, seconds)\n"
+         "  --preview              also write DIR/NAMEPreview.png, the whole map at 4 pixels a cell\n"
+         "                         (an 8-bit PNG, 448 x 448 for a 112 x 112 map)\n"
+         "  --json                 print one JSON object (name, file, preview, seed, code, tiles, cells,\n"
+         "                         seconds)\n"
          "  --format max|clone     a M.A.X. map file (start) or a map in the folders of Orvo's MAX Clone\n\n"
       << CloneOptionsHelp() << "\n"
       << GeneratorOptionsHelp();
@@ -111,6 +115,9 @@ uint64_t parseClock(const std::string& text) {
   return value;
 }
 
+// What the compile preview adds to the map's name.
+const char* const PreviewFileEnding = "Preview.png";
+
 std::string mapName(std::string name) {
   if (MatchesMask(name, "?*.wrl")) name.resize(name.size() - 4);
   if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
@@ -124,7 +131,7 @@ std::string mapName(std::string name) {
 int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
   GeneratorOptions options;
   std::string name, outDir, text;
-  bool ring = false, land = false, flatMinimap = false, json = false, addText = false;
+  bool ring = false, land = false, flatMinimap = false, json = false, addText = false, preview = false;
   int amount = 50;
   std::optional<uint64_t> clock;
   bool toClone = false, cloneOptionGiven = false, yes = false;
@@ -159,6 +166,8 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
       clock = parseClock(cursor.Value(arg));
     } else if (arg == "--json") {
       json = true;
+    } else if (arg == "--preview") {
+      preview = true;
     } else if (arg == "--format") {
       const std::string format = cursor.Value(arg);
       if (format != "max" && format != "clone")
@@ -176,6 +185,7 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
   if (cloneOptionGiven && !toClone) throw UsageError("the --clone-* options need --format clone");
   if (toClone && !outDir.empty())
     throw UsageError("-o does not apply to --format clone (max.ini names its folders; see --clone-dir)");
+  if (toClone && preview) throw UsageError("--preview goes with a M.A.X. map file, not with --format clone");
   CheckCloneOptions(clone);
   const std::string programDir = TilesetFolder(options, context.programDir);
   const std::string cloneDir = toClone ? CloneDirOf(clone, programDir) : std::string();
@@ -207,6 +217,7 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
   g.AddText = addText;
   g.MapText = text;
 
+  const std::string previewFile = preview ? folder + name + PreviewFileEnding : std::string();
   const auto start = std::chrono::steady_clock::now();
   std::string message;
   const auto stopRequested = [] { return interruptSignal != 0; };
@@ -218,6 +229,15 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
     cloned = CompileAndWriteClone(ws, settings, name, cloneMap, stopRequested);
     result = cloned.Result;
     message = CloneNotWrittenReason(cloned.Report);
+  } else if (preview) {
+    // As the generator page's "Create preview": the picture beside the map, at step 16.
+    result = CompileAndHandOver(ws, settings, stopRequested, [&](MaxMap& map) {
+      if (!WriteMaxMap(map, folder, name, &message)) return false;
+      std::string error;
+      if (SaveMapPng(map, previewFile, 16, &error)) return true;
+      message = CannotWrite(previewFile, error);
+      return false;
+    });
   } else {
     result = CompileAndWrite(ws, settings, folder, name, &message, stopRequested);
   }
@@ -249,7 +269,7 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
     char secondsText[32];
     std::snprintf(secondsText, sizeof secondsText, "%.3f", seconds);
     context.out << "{\"name\": " << JsonText(name) << ", \"file\": " << JsonText(file)
-                << ", \"seed\": " << g.SeedIndex << ", \"code\": " << JsonText(code)
+                << ", \"preview\": " << (preview ? JsonText(previewFile) : "null") << ", \"seed\": " << g.SeedIndex << ", \"code\": " << JsonText(code)
                 << ", \"tiles\": " << map.TileCount() << ", \"cells\": {\"land\": " << cells[0]
                 << ", \"water\": " << cells[1] << ", \"coast\": " << cells[2] << ", \"blocked\": " << cells[3]
                 << "}, \"seconds\": " << secondsText << "}\n";
@@ -257,7 +277,7 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
     context.out << "seed index: " << g.SeedIndex << "\n"
                 << "map code: " << code << "\n"
                 << "file: " << file << "\n"
-                << "tiles: " << map.TileCount() << "\n";
+                << (preview ? "preview: " + previewFile + "\n" : "") << "tiles: " << map.TileCount() << "\n";
   }
   return ExitOk;
 }

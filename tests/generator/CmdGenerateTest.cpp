@@ -11,6 +11,8 @@
 #include "CliRun.h"
 #include "Commands.h"
 #include "CompileFixture.h"
+#include "PngDecode.h"
+#include "mapfiles/MapPictures.h"
 #include "platform/Files.h"
 
 namespace {
@@ -103,7 +105,7 @@ TEST(CmdGenerate, HelpListsItsOptions) {
   EXPECT_EQ(run.code, ExitOk);
   for (const char* option :
        {"--name", "-o DIR", "--obstacles", "ring,land", "--obstacle-amount", "--flat-minimap", "--text",
-        "--clock", "--json", "--mode", "--seed", "--tileset", "--dir"})
+        "--clock", "--json", "--preview", "--mode", "--seed", "--tileset", "--dir"})
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
 }
 
@@ -171,6 +173,35 @@ TEST(CmdGenerate, JsonObject) {
   EXPECT_EQ(cells, 32 * 32);
 }
 
+// The compile preview: the written map at step 16, as an 8-bit paletted PNG beside it.
+TEST(CmdGenerate, PreviewIsTheMapAtStep16BesideIt) {
+  TempDir dir;
+  const CommandArgs args = {"--quality", "very-low", "--seed", "31", "--name", "p", "--preview"};
+  const CliRun run = generate(dir, args);
+  ASSERT_EQ(run.code, ExitOk) << run.err;
+  const std::string file = dir.File("pPreview.png");
+  EXPECT_EQ(LineAfter(run.out, "preview: "), file);
+  const DecodedPng png = DecodePng(*ReadWholeFile(file));
+  EXPECT_EQ(png.width, 448u);
+  EXPECT_EQ(png.height, 448u);
+  EXPECT_EQ(png.bitDepth, 8);
+  EXPECT_EQ(png.colourType, PNG_COLOR_TYPE_PALETTE);
+  EXPECT_EQ(png.paletteSize, 256);
+  MaxMap map;
+  ASSERT_TRUE(ReadMaxMap(map, dir.Path(), "p.wrl"));
+  RecordingHost host;
+  const std::optional<Picture8> drawn = MapPicture(map, 16, nullptr, host);
+  ASSERT_TRUE(drawn);
+  EXPECT_EQ(png.pixels, drawn->Pixels);
+
+  const CliRun json = generate(dir, with(args, {"--name", "q", "--json"}));
+  ASSERT_EQ(json.code, ExitOk) << json.err;
+  EXPECT_NE(json.out.find("\"preview\": " + JsonText(dir.File("qPreview.png"))), std::string::npos) << json.out;
+  const CliRun without = generate(dir, with(smallMap, {"--name", "r", "--json"}));
+  EXPECT_NE(without.out.find("\"preview\": null"), std::string::npos) << without.out;
+  EXPECT_FALSE(FileExists(dir.File("rPreview.png")));
+}
+
 TEST(CmdGenerate, BadOptions) {
   TempDir dir;
   std::ofstream(dir.File("file")) << "x";
@@ -188,6 +219,7 @@ TEST(CmdGenerate, BadOptions) {
       {{"--dir", dir.File("missing")}, ExitRejected},
       {{"-o", dir.File("file")}, ExitRejected},
       {{"--mode", "savefile", "--savefile", dir.File("missing.hot")}, ExitRejected},
+      {{"--preview", "--format", "clone"}, ExitUsage},
   };
   for (const auto& [args, code] : cases) {
     const CliRun run = generate(dir, with(with(smallMap, {"--seed", "5"}), args));
