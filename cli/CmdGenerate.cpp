@@ -81,7 +81,7 @@ void printGenerateHelp(std::ostream& out) {
   out << "Usage: shoreline-cli generate [generator options] [--name NAME] [-o DIR] [--obstacles WHERE]\n"
          "                             [--obstacle-amount N] [--flat-minimap] [--text TEXT] [--clock N] "
          "[--json]\n"
-         "                             [--preview] [--format max|clone [clone options] [--yes]]\n"
+         "                             [--preview] [--progress] [--format max|clone [clone options] [--yes]]\n"
          "Compiles a map (coast tiles, variants, obstacles, text, minimap) and writes DIR/NAME.wrl.\n"
          "Prints the seed index, the map code, the file and the tile count. Ctrl-C stops the\n"
          "compilation and writes nothing.\n"
@@ -99,6 +99,8 @@ void printGenerateHelp(std::ostream& out) {
          "                         (an 8-bit PNG, 448 x 448 for a 112 x 112 map)\n"
          "  --json                 print one JSON object (name, file, preview, seed, code, tiles, cells,\n"
          "                         seconds)\n"
+         "  --progress             show the progress also where stderr is no terminal, a line a step\n"
+         "                         (on a terminal it is always one line rewritten in place)\n"
          "  --format max|clone     a M.A.X. map file (start) or a map in the folders of Orvo's MAX Clone\n\n"
       << CloneOptionsHelp() << "\n"
       << GeneratorOptionsHelp();
@@ -143,7 +145,7 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
       printGenerateHelp(context.out);
       return ExitOk;
     }
-    if (ParseGeneratorOption(arg, cursor, options)) continue;
+    if (ParseGeneratorOption(arg, cursor, options) || TakeProgressOption(arg, context.host)) continue;
     if (arg == "--name") {
       name = mapName(cursor.Value(arg));
     } else if (arg == "-o") {
