@@ -271,7 +271,8 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
     char secondsText[32];
     std::snprintf(secondsText, sizeof secondsText, "%.3f", seconds);
     context.out << "{\"name\": " << JsonText(name) << ", \"file\": " << JsonText(file)
-                << ", \"preview\": " << (preview ? JsonText(previewFile) : "null") << ", \"seed\": " << g.SeedIndex << ", \"code\": " << JsonText(code)
+                << ", \"preview\": " << (preview ? JsonText(previewFile) : "null")
+                << ", \"seed\": " << g.SeedIndex << ", \"code\": " << JsonText(code)
                 << ", \"tiles\": " << map.TileCount() << ", \"cells\": {\"land\": " << cells[0]
                 << ", \"water\": " << cells[1] << ", \"coast\": " << cells[2] << ", \"blocked\": " << cells[3]
                 << "}, \"seconds\": " << secondsText << "}\n";
@@ -279,7 +280,8 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
     context.out << "seed index: " << g.SeedIndex << "\n"
                 << "map code: " << code << "\n"
                 << "file: " << file << "\n"
-                << (preview ? "preview: " + previewFile + "\n" : "") << "tiles: " << map.TileCount() << "\n";
+                << (preview ? "preview: " + previewFile + "\n" : "")
+                << "tiles: " << map.TileCount() << "\n";
   }
   return ExitOk;
 }
