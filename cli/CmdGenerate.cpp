@@ -81,7 +81,8 @@ void printGenerateHelp(std::ostream& out) {
   out << "Usage: shoreline-cli generate [generator options] [--name NAME] [-o DIR] [--obstacles WHERE]\n"
          "                             [--obstacle-amount N] [--flat-minimap] [--text TEXT] [--clock N] "
          "[--json]\n"
-         "                             [--preview] [--progress] [--format max|clone [clone options] [--yes]]\n"
+         "                             [--preview] [--progress] [--format max|clone [clone options]\n"
+         "                             [--yes]]\n"
          "Compiles a map (coast tiles, variants, obstacles, text, minimap) and writes DIR/NAME.wrl.\n"
          "Prints the seed index, the map code, the file and the tile count. Ctrl-C stops the\n"
          "compilation and writes nothing.\n"
@@ -280,8 +281,7 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
     context.out << "seed index: " << g.SeedIndex << "\n"
                 << "map code: " << code << "\n"
                 << "file: " << file << "\n"
-                << (preview ? "preview: " + previewFile + "\n" : "")
-                << "tiles: " << map.TileCount() << "\n";
+                << (preview ? "preview: " + previewFile + "\n" : "") << "tiles: " << map.TileCount() << "\n";
   }
   return ExitOk;
 }

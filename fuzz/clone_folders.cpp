@@ -32,7 +32,8 @@ bool insideFolder(const std::string& folder, const std::string& base) {
   if (folder.size() < base.size() || folder.compare(0, base.size(), base) != 0) return false;
   if (folder.back() != PathSeparator) return false;
   const std::string sep(1, PathSeparator);
-  return folder.find(sep + ".." + sep) == std::string::npos && folder.find(sep + "." + sep) == std::string::npos;
+  return folder.find(sep + ".." + sep) == std::string::npos &&
+         folder.find(sep + "." + sep) == std::string::npos;
 }
 
 }  // namespace
@@ -43,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string terrain, maps, problem;
   if (ReadCloneFolders(base, terrain, maps, &problem)) {
     check(insideFolder(terrain, base) && insideFolder(maps, base));
-    check(!EqualNoCase(terrain, maps + "tmp" + PathSeparator) && !EqualNoCase(maps, terrain + "tmp" + PathSeparator));
+    check(!EqualNoCase(terrain, maps + "tmp" + PathSeparator) &&
+          !EqualNoCase(maps, terrain + "tmp" + PathSeparator));
   } else {
     check(problem.find(base + "max.ini") != std::string::npos);
   }

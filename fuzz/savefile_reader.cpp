@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   const size_t count = static_cast<size_t>(SavefileSide) * SavefileSide;
-  if (size < SavefileMinimumSize || cells->Codes.size() != count || cells->Blocked.size() != count) std::abort();
+  if (size < SavefileMinimumSize || cells->Codes.size() != count || cells->Blocked.size() != count)
+    std::abort();
   for (size_t i = 0; i < count; ++i) {
     const uint8_t type = data[SavefileCellOffset + i];
     const uint8_t code = cells->Codes[i];

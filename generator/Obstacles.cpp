@@ -77,7 +77,8 @@ void TMapGenerator::PlaceObstacles(Workspace& ws) {
     if (o >= 0 && SavefileBlocked.size() == static_cast<size_t>(SavefileSide) * SavefileSide)
       for (int a = 0; a < SavefileSide; ++a)
         for (int b = 0; b < SavefileSide; ++b)
-          if (SavefileBlocked[static_cast<size_t>(a) * SavefileSide + b]) PlaceObstacle(a, b, 1, o, false, ws);
+          if (SavefileBlocked[static_cast<size_t>(a) * SavefileSide + b])
+            PlaceObstacle(a, b, 1, o, false, ws);
   }
 
   if (!ObstaclesOn) return;

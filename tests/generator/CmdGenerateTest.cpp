@@ -2,9 +2,9 @@
 // that holds the cache, and one stopped with Ctrl-C.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <pty.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -198,7 +198,8 @@ TEST(CmdGenerate, PreviewIsTheMapAtStep16BesideIt) {
 
   const CliRun json = generate(dir, with(args, {"--name", "q", "--json"}));
   ASSERT_EQ(json.code, ExitOk) << json.err;
-  EXPECT_NE(json.out.find("\"preview\": " + JsonText(dir.File("qPreview.png"))), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find("\"preview\": " + JsonText(dir.File("qPreview.png"))), std::string::npos)
+      << json.out;
   const CliRun without = generate(dir, with(smallMap, {"--name", "r", "--json"}));
   EXPECT_NE(without.out.find("\"preview\": null"), std::string::npos) << without.out;
   EXPECT_FALSE(FileExists(dir.File("rPreview.png")));
@@ -276,7 +277,8 @@ TEST(CmdGenerate, OnATerminalTheProgressIsOneLineRewrittenInPlace) {
   }
   std::string text;
   char buffer[4096];
-  for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<size_t>(n));
   close(terminal);
   int status = 0;
   waitpid(pid, &status, 0);

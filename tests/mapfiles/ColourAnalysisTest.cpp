@@ -208,7 +208,8 @@ TEST(AnalysePalette, AUsedBlackColourKeepsItsEntry) {
 // be grouped into the 63 slots that are free.
 TEST(AnalysePalette, FailsOnceWhenTheColoursCannotFitTheFreeSlots) {
   std::vector<std::pair<std::string, MaxMap>> cases;
-  for (const int used : {226, 240, 256}) cases.emplace_back(std::to_string(used) + " colours", mapUsingColours(used));
+  for (const int used : {226, 240, 256})
+    cases.emplace_back(std::to_string(used) + " colours", mapUsingColours(used));
   cases.emplace_back("64 black colours", blackMapUsingColours(64));
   for (auto& [used, map] : cases) {
     map.TintPalette.fill(bgr(9, 9, 9));  // left over from an earlier map
