@@ -16,6 +16,7 @@
 #include "generator/TolmMapGenerator.h"
 #include "mapfiles/CloneMap.h"
 #include "mapfiles/KVSMaxMap.h"
+#include "mapfiles/MapPictures.h"
 #include "platform/Files.h"
 #include "platform/Host.h"
 #include "tilesets/KVSSpriteCollection.h"
@@ -80,7 +81,8 @@ void printGenerateHelp(std::ostream& out) {
   out << "Usage: shoreline-cli generate [generator options] [--name NAME] [-o DIR] [--obstacles WHERE]\n"
          "                             [--obstacle-amount N] [--flat-minimap] [--text TEXT] [--clock N] "
          "[--json]\n"
-         "                             [--format max|clone [clone options] [--yes]]\n"
+         "                             [--preview] [--progress] [--format max|clone [clone options]\n"
+         "                             [--yes]]\n"
          "Compiles a map (coast tiles, variants, obstacles, text, minimap) and writes DIR/NAME.wrl.\n"
          "Prints the seed index, the map code, the file and the tile count. Ctrl-C stops the\n"
          "compilation and writes nothing.\n"
@@ -94,7 +96,12 @@ void printGenerateHelp(std::ostream& out) {
          "  --text TEXT            write TEXT into the bottom-right tiles\n"
          "  --clock N              fix the clock behind the random generator (0..18446744073709551615),\n"
          "                         so that the same seed, settings and clock give the same file\n"
-         "  --json                 print one JSON object (name, file, seed, code, tiles, cells, seconds)\n"
+         "  --preview              also write DIR/NAMEPreview.png, the whole map at 4 pixels a cell\n"
+         "                         (an 8-bit PNG, 448 x 448 for a 112 x 112 map)\n"
+         "  --json                 print one JSON object (name, file, preview, seed, code, tiles, cells,\n"
+         "                         seconds)\n"
+         "  --progress             show the progress also where stderr is no terminal, a line a step\n"
+         "                         (on a terminal it is always one line rewritten in place)\n"
          "  --format max|clone     a M.A.X. map file (start) or a map in the folders of Orvo's MAX Clone\n\n"
       << CloneOptionsHelp() << "\n"
       << GeneratorOptionsHelp();
@@ -110,6 +117,9 @@ uint64_t parseClock(const std::string& text) {
   if (errno == ERANGE) throw UsageError("--clock: " + text + " is out of " + range);
   return value;
 }
+
+// What the compile preview adds to the map's name.
+const char* const PreviewFileEnding = "Preview.png";
 
 std::string mapName(std::string name) {
   if (MatchesMask(name, "?*.wrl")) name.resize(name.size() - 4);
@@ -138,7 +148,7 @@ void checkCompiledSize(const GeneratorSettings& s, bool toClone) {
 int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
   GeneratorOptions options;
   std::string name, outDir, text;
-  bool ring = false, land = false, flatMinimap = false, json = false, addText = false;
+  bool ring = false, land = false, flatMinimap = false, json = false, addText = false, preview = false;
   int amount = 50;
   std::optional<uint64_t> clock;
   bool toClone = false, cloneOptionGiven = false, yes = false;
@@ -150,7 +160,7 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
       printGenerateHelp(context.out);
       return ExitOk;
     }
-    if (ParseGeneratorOption(arg, cursor, options)) continue;
+    if (ParseGeneratorOption(arg, cursor, options) || TakeProgressOption(arg, context.host)) continue;
     if (arg == "--name") {
       name = mapName(cursor.Value(arg));
     } else if (arg == "-o") {
@@ -173,6 +183,8 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
       clock = parseClock(cursor.Value(arg));
     } else if (arg == "--json") {
       json = true;
+    } else if (arg == "--preview") {
+      preview = true;
     } else if (arg == "--format") {
       const std::string format = cursor.Value(arg);
       if (format != "max" && format != "clone")
@@ -191,6 +203,7 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
   if (cloneOptionGiven && !toClone) throw UsageError("the --clone-* options need --format clone");
   if (toClone && !outDir.empty())
     throw UsageError("-o does not apply to --format clone (max.ini names its folders; see --clone-dir)");
+  if (toClone && preview) throw UsageError("--preview goes with a M.A.X. map file, not with --format clone");
   CheckCloneOptions(clone);
   const std::string programDir = TilesetFolder(options, context.programDir);
   const std::string cloneDir = toClone ? CloneDirOf(clone, programDir) : std::string();
@@ -222,6 +235,7 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
   g.AddText = addText;
   g.MapText = text;
 
+  const std::string previewFile = preview ? folder + name + PreviewFileEnding : std::string();
   const auto start = std::chrono::steady_clock::now();
   std::string message;
   const auto stopRequested = [] { return interruptSignal != 0; };
@@ -233,6 +247,15 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
     cloned = CompileAndWriteClone(ws, settings, name, cloneMap, stopRequested);
     result = cloned.Result;
     message = CloneNotWrittenReason(cloned.Report);
+  } else if (preview) {
+    // As the generator page's "Create preview": the picture beside the map, at step 16.
+    result = CompileAndHandOver(ws, settings, stopRequested, [&](MaxMap& map) {
+      if (!WriteMaxMap(map, folder, name, &message)) return false;
+      std::string error;
+      if (SaveMapPng(map, previewFile, 16, &error)) return true;
+      message = CannotWrite(previewFile, error);
+      return false;
+    });
   } else {
     result = CompileAndWrite(ws, settings, folder, name, &message, stopRequested);
   }
@@ -263,6 +286,7 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
     char secondsText[32];
     std::snprintf(secondsText, sizeof secondsText, "%.3f", seconds);
     context.out << "{\"name\": " << JsonText(name) << ", \"file\": " << JsonText(file)
+                << ", \"preview\": " << (preview ? JsonText(previewFile) : "null")
                 << ", \"seed\": " << g.SeedIndex << ", \"code\": " << JsonText(code)
                 << ", \"tiles\": " << map.TileCount() << ", \"cells\": {\"land\": " << cells[0]
                 << ", \"water\": " << cells[1] << ", \"coast\": " << cells[2] << ", \"blocked\": " << cells[3]
@@ -271,7 +295,7 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
     context.out << "seed index: " << g.SeedIndex << "\n"
                 << "map code: " << code << "\n"
                 << "file: " << file << "\n"
-                << "tiles: " << map.TileCount() << "\n";
+                << (preview ? "preview: " + previewFile + "\n" : "") << "tiles: " << map.TileCount() << "\n";
   }
   return ExitOk;
 }

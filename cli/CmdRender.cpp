@@ -14,7 +14,8 @@ static const char* const renderHelp =
     "side), into an 8-bit PNG or BMP picture with the map's palette.\n"
     "  --step S    sampling step 0..255 (default 16: 4 pixels a cell, 448 x 448 for a 112 x 112\n"
     "              map; 1 or 0: full size, 7168 x 7168; 64 and above: one pixel per cell)\n"
-    "  --overlay   tint water blue, coast grey and blocked cells red (needs free palette slots)\n"
+    "  --overlay   tint water blue, coast grey and blocked cells red (needs free palette slots;\n"
+    "              without enough of them the map is drawn untinted)\n"
     "  -o OUT      output file, ending in .png or .bmp\n";
 
 int RunRenderCommand(CliContext& context, const CommandArgs& args) {
@@ -50,11 +51,15 @@ int RunRenderCommand(CliContext& context, const CommandArgs& args) {
 
   TPassGrid grid;
   if (overlay) grid = BuildPassGrid(map);
-  const std::optional<Picture8> picture = MapPicture(map, step, overlay ? &grid : nullptr, context.host);
-  if (!picture) {
-    if (overlay) throw RejectedError(path + ": the palette has too few free colours for the overlay tints");
-    throw RejectedError(path + ": nothing to draw (the map's width or height is 0)");
+  std::optional<Picture8> picture = MapPicture(map, step, overlay ? &grid : nullptr, context.host);
+  if (!picture && overlay) {
+    // The analysis has said why through the host; the map is still worth a picture.
+    picture = MapPicture(map, step, nullptr, context.host);
+    if (picture)
+      context.err << "render: " << path
+                  << ": the palette has too few free colours for the overlay tints; drawn without them\n";
   }
+  if (!picture) throw RejectedError(path + ": nothing to draw (the map's width or height is 0)");
   std::string error;
   const bool written =
       png ? WritePng8File(output, *picture, &error) : WriteFileAtomic(output, EncodeBmp8(*picture), &error);

@@ -5,19 +5,21 @@
 
 #include "Commands.h"
 #include "MapArgument.h"
+#include "TerminalHost.h"
 #include "common/Workspace.h"
 #include "mapfiles/KVSMaxMap.h"
 #include "platform/Files.h"
 #include "spritegen/KVSSpriteGenerator.h"
 
 static const char* const technoDemoHelp =
-    "Usage: shoreline-cli techno-demo MAP.wrl [--sprite N] [--number n] [-o DIR]\n"
+    "Usage: shoreline-cli techno-demo MAP.wrl [--sprite N] [--number n] [-o DIR] [--progress]\n"
     "Writes the demonstration map \"DemoMap\" + n + \".wrl\": every palette index of MAP.wrl as a\n"
     "numbered tile (cell row i, column j shows index 16 i + j), the map's tile N as a mosaic of\n"
     "those tiles and in the minimap, and a palette chart.\n"
     "  --sprite N   the tile of MAP.wrl to show (0 .. its tile count - 1; default 0)\n"
     "  --number n   the number in the file name and the minimap title (default N)\n"
-    "  -o DIR       folder to write into (default: the program folder)\n";
+    "  -o DIR       folder to write into (default: the program folder)\n"
+    "  --progress   show the progress also where stderr is no terminal, a line a step\n";
 
 int RunTechnoDemoCommand(CliContext& context, const CommandArgs& args) {
   ArgCursor cursor(args);
@@ -29,6 +31,7 @@ int RunTechnoDemoCommand(CliContext& context, const CommandArgs& args) {
       context.out << technoDemoHelp;
       return ExitOk;
     }
+    if (TakeProgressOption(arg, context.host)) continue;
     if (arg == "--sprite")
       spriteText = cursor.Value(arg);
     else if (arg == "--number")
@@ -36,7 +39,7 @@ int RunTechnoDemoCommand(CliContext& context, const CommandArgs& args) {
     else if (arg == "-o")
       outDir = cursor.Value(arg);
     else if (!arg.empty() && arg[0] == '-')
-      throw UsageError("unknown option \"" + arg + "\" (options: --sprite, --number, -o)");
+      throw UsageError("unknown option \"" + arg + "\" (options: --sprite, --number, -o, --progress)");
     else
       TakeMapArgument(arg, path);
   }

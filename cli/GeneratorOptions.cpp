@@ -130,7 +130,7 @@ void CheckGeneratorOptions(const GeneratorOptions& options) {
   const auto bytes = ReadWholeFile(ResolveCaseInsensitive(s.SavefilePath));
   if (!bytes) throw RejectedError("cannot read the savefile \"" + s.SavefilePath + "\"");
   std::string error;
-  if (!ReadSavefileCodes(*bytes, s.SavefilePath, &error)) throw RejectedError(error);
+  if (!ReadSavefileCells(*bytes, s.SavefilePath, &error)) throw RejectedError(error);
 }
 
 std::string TilesetFolder(const GeneratorOptions& options, const std::string& programDir) {

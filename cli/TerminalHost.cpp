@@ -11,6 +11,7 @@
 void TerminalHost::EndProgress() {
   if (progressShown_) std::cerr << "\n";
   progressShown_ = false;
+  lastCaption_.clear();
 }
 
 void TerminalHost::ShowMessage(const std::string& text) {
@@ -39,15 +40,16 @@ int TerminalHost::Ask(const std::string& text, const std::string& buttons, int d
 }
 
 void TerminalHost::ShowProgress(const std::string& caption) {
-  if (Quiet) return;
-  // One line rewritten in place; where stderr is no terminal, pad instead of an escape code.
-  const bool terminal = isatty(STDERR_FILENO);
-  if (terminal) {
+  if (caption == lastCaption_) return;  // a step that changed nothing on the line
+  lastCaption_ = caption;
+  if (isatty(STDERR_FILENO)) {
+    // One line rewritten in place; an empty caption clears it.
     std::cerr << "\r" << caption << "\033[K" << std::flush;
-  } else {
-    std::cerr << "\r" << caption << std::string(caption.size() < 40 ? 40 - caption.size() : 0, ' ') << std::flush;
+    progressShown_ = !caption.empty();
+  } else if (ProgressOffTerminal && !caption.empty()) {
+    // A log or a pipe gets whole lines.
+    std::cerr << caption << "\n" << std::flush;
   }
-  progressShown_ = true;
 }
 
 uint64_t TerminalHost::Clock() {
@@ -62,4 +64,10 @@ bool TerminalHost::ConfirmReplace(const std::string& path) {
 bool TerminalHost::DisposeReplaced(const std::string& path) {
   // The replaced file stays beside the new one as a backup (an older backup is replaced).
   return std::rename(path.c_str(), (path + ".bak").c_str()) == 0;
+}
+
+bool TakeProgressOption(const std::string& arg, Host& host) {
+  if (arg != "--progress") return false;
+  if (auto* terminal = dynamic_cast<TerminalHost*>(&host)) terminal->ProgressOffTerminal = true;
+  return true;
 }

@@ -1,9 +1,11 @@
-// The Host of the command-line tool: messages to stderr, progress on one line, questions
-// answered on the terminal when there is one, else with the safe default (or yes with --yes).
+// The Host of the command-line tool: messages to stderr, progress on one line rewritten in place
+// on a terminal (and nowhere else unless asked for), questions answered on the terminal when
+// there is one, else with the safe default (or yes with --yes).
 #pragma once
 
 #include <atomic>
 #include <optional>
+#include <string>
 
 #include "platform/Host.h"
 
@@ -21,8 +23,13 @@ class TerminalHost : public Host {
 
   bool AnswerYes = false;                // --yes
   std::optional<uint64_t> FixedClock;    // --clock N
-  bool Quiet = false;                    // no progress line
+  bool ProgressOffTerminal = false;      // --progress: one line per step where stderr is no terminal
 
  private:
   bool progressShown_ = false;
+  std::string lastCaption_;
 };
+
+// The --progress option of the commands that show progress: true when arg is it, and then the
+// terminal's host (if that is the host) shows progress off a terminal too.
+bool TakeProgressOption(const std::string& arg, Host& host);

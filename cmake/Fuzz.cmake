@@ -1,16 +1,17 @@
 # Every fuzz/*.cpp defines LLVMFuzzerTestOneInput. With SHORELINE_FUZZ (clang) each becomes a
 # libFuzzer program; otherwise it becomes a replay program that ctest runs over the seed corpus
-# in fuzz/corpus/<name>/, so the sanitizer build re-checks every saved input.
+# in fuzz/corpus/<name>/, so the sanitizer build re-checks every saved input. The targets link the
+# command-line library too, so a target can run a command on a map.
 file(GLOB FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*.cpp)
 foreach(src ${FUZZ_SOURCES})
   get_filename_component(name ${src} NAME_WE)
   if(SHORELINE_FUZZ)
     add_executable(fuzz_${name} ${src})
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
-    target_link_libraries(fuzz_${name} PRIVATE shoreline_core)
+    target_link_libraries(fuzz_${name} PRIVATE shoreline_cli_lib)
   else()
     add_executable(replay_${name} ${src} ${CMAKE_SOURCE_DIR}/fuzz/replay/ReplayMain.cpp)
-    target_link_libraries(replay_${name} PRIVATE shoreline_core)
+    target_link_libraries(replay_${name} PRIVATE shoreline_cli_lib)
     add_test(NAME fuzz_corpus_${name}
              COMMAND replay_${name} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
   endif()

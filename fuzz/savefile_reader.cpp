@@ -1,4 +1,5 @@
-// The savefile reader on arbitrary bytes: short files are rejected, others give codes 0..2.
+// The savefile reader on arbitrary bytes: short files are rejected; others give codes 0..2 and
+// the blocked cells the obstacles go on, both from the one reading.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -8,14 +9,20 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> bytes(data, data + size);
   std::string error;
-  const auto codes = ReadSavefileCodes(bytes, "fuzz.hot", &error);
-  if (!codes) {
+  const auto cells = ReadSavefileCells(bytes, "fuzz.hot", &error);
+  if (!cells) {
     if (size >= SavefileMinimumSize || error.find("fuzz.hot") == std::string::npos) std::abort();
     return 0;
   }
-  if (size < SavefileMinimumSize || codes->size() != static_cast<size_t>(SavefileSide) * SavefileSide)
+  const size_t count = static_cast<size_t>(SavefileSide) * SavefileSide;
+  if (size < SavefileMinimumSize || cells->Codes.size() != count || cells->Blocked.size() != count)
     std::abort();
-  for (uint8_t code : *codes)
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t type = data[SavefileCellOffset + i];
+    const uint8_t code = cells->Codes[i];
     if (code > CodeCoast) std::abort();
+    if (cells->Blocked[i] != (type != 1 && type != 2 && type != 4)) std::abort();
+    if (cells->Blocked[i] && code != CodeLand) std::abort();  // an obstacle stands on land
+  }
   return 0;
 }

@@ -165,6 +165,7 @@ LayoutBuildResult TMapGenerator::BuildLayout(int scale, const GeneratorSettings&
   const GeneratorSettings settings = SanitizedSettings(given);
   LayoutBuildResult result;
   SavefileName.clear();
+  SavefileBlocked.clear();
   GridScale = static_cast<uint8_t>(clampInt(scale <= 0 ? 1 : scale, 1, 16));
   NonFlatBeach = settings.NonFlatBeach;
   HighQuality = settings.Quality == BeachQuality::High;
@@ -218,16 +219,18 @@ bool TMapGenerator::savefileStep(const GeneratorSettings& settings, Host& host) 
   const auto bytes = ReadWholeFile(path);
   if (!bytes) return false;  // a missing file leaves the layout all water
   std::string error;
-  const auto codes = ReadSavefileCodes(*bytes, settings.SavefilePath, &error);
-  if (!codes) {
+  auto cells = ReadSavefileCells(*bytes, settings.SavefilePath, &error);
+  if (!cells) {
     host.ShowMessage(error);
     return true;
   }
   SavefileName = settings.SavefilePath;
+  SavefileBlocked = std::move(cells->Blocked);
+  const std::vector<uint8_t>& codes = cells->Codes;
   const int s = GridScale, n = GridN(), m = GridM();
   for (int a = 0; a < SavefileSide; ++a)
     for (int b = 0; b < SavefileSide; ++b) {
-      const uint8_t code = (*codes)[a * SavefileSide + b];
+      const uint8_t code = codes[a * SavefileSide + b];
       const int x0 = s * (b + 1), y0 = s * (a + 1);
       for (int x = x0; x <= std::min(x0 + s + 1, n); ++x)
         for (int y = y0; y <= std::min(y0 + s + 1, m); ++y) Cell(x, y) = code;

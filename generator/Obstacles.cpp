@@ -4,7 +4,6 @@
 
 #include "CompileState.h"
 #include "common/Workspace.h"
-#include "platform/Files.h"
 #include "platform/Host.h"
 #include "tilesets/KVSSpriteCollection.h"
 
@@ -74,14 +73,12 @@ void TMapGenerator::PlaceObstacles(Workspace& ws) {
     if (tileset)
       for (int32_t k = 0; k <= tileset->ObstacleHigh(); ++k)
         if (tileset->Obstacles[k].Width == 1 && tileset->Obstacles[k].Height == 1) o = k;
-    const auto bytes = o < 0 ? std::nullopt : ReadWholeFile(ResolveCaseInsensitive(SavefileName));
-    // A savefile that vanished or shrank since the layout was built gives no obstacles.
-    if (bytes && bytes->size() >= SavefileMinimumSize)
+    // The cells come from the layout's reading of the savefile, not from a second one.
+    if (o >= 0 && SavefileBlocked.size() == static_cast<size_t>(SavefileSide) * SavefileSide)
       for (int a = 0; a < SavefileSide; ++a)
-        for (int b = 0; b < SavefileSide; ++b) {
-          const uint8_t type = (*bytes)[SavefileCellOffset + static_cast<size_t>(a) * SavefileSide + b];
-          if (type != 1 && type != 2 && type != 4) PlaceObstacle(a, b, 1, o, false, ws);
-        }
+        for (int b = 0; b < SavefileSide; ++b)
+          if (SavefileBlocked[static_cast<size_t>(a) * SavefileSide + b])
+            PlaceObstacle(a, b, 1, o, false, ws);
   }
 
   if (!ObstaclesOn) return;

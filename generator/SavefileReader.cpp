@@ -3,8 +3,8 @@
 #include "TolmMapGenerator.h"
 #include "platform/ByteStream.h"
 
-std::optional<std::vector<uint8_t>> ReadSavefileCodes(const std::vector<uint8_t>& bytes,
-                                                      const std::string& fileName, std::string* error) {
+std::optional<SavefileCells> ReadSavefileCells(const std::vector<uint8_t>& bytes, const std::string& fileName,
+                                               std::string* error) {
   ByteReader reader(bytes);
   reader.Seek(SavefileCellOffset);
   if (reader.Failed() || !reader.Has(static_cast<size_t>(SavefileSide) * SavefileSide)) {
@@ -13,11 +13,13 @@ std::optional<std::vector<uint8_t>> ReadSavefileCodes(const std::vector<uint8_t>
                " bytes, a savefile holds at least " + std::to_string(SavefileMinimumSize) + " bytes.";
     return std::nullopt;
   }
-  std::vector<uint8_t> codes(static_cast<size_t>(SavefileSide) * SavefileSide);
-  for (uint8_t& code : codes) {
-    // Cell types: 1 land, 2 water, 4 coast; anything else counts as land.
+  const size_t count = static_cast<size_t>(SavefileSide) * SavefileSide;
+  SavefileCells cells{std::vector<uint8_t>(count), std::vector<bool>(count)};
+  for (size_t i = 0; i < count; ++i) {
+    // Cell types: 1 land, 2 water, 4 coast; anything else is a blocked cell on land.
     const uint8_t type = reader.U8();
-    code = type == 2 ? CodeWater : type == 4 ? CodeCoast : CodeLand;
+    cells.Codes[i] = type == 2 ? CodeWater : type == 4 ? CodeCoast : CodeLand;
+    cells.Blocked[i] = type != 1 && type != 2 && type != 4;
   }
-  return codes;
+  return cells;
 }

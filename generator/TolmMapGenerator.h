@@ -84,13 +84,18 @@ struct LayoutBuildResult {
 // Land, water, coast and blocked colours of a tileset, as palette indices.
 std::array<uint8_t, 4> TilesetClassColours(const TKVSSpriteCollection& tileset);
 
-// The savefile's 112 x 112 cell types read from byte 224 on, mapped to layout codes
-// (index row * 112 + column); nullopt with error when the file is too short.
+// The savefile's 112 x 112 cell types read from byte 224 on (index row * 112 + column): as layout
+// codes, and whether each cell is blocked (a type other than 1, 2 and 4), which is where the
+// savefile's obstacles go. nullopt with error when the file is too short.
 constexpr int SavefileSide = 112;
 constexpr size_t SavefileCellOffset = 224;
 constexpr size_t SavefileMinimumSize = SavefileCellOffset + SavefileSide * SavefileSide;
-std::optional<std::vector<uint8_t>> ReadSavefileCodes(const std::vector<uint8_t>& bytes,
-                                                      const std::string& fileName, std::string* error);
+struct SavefileCells {
+  std::vector<uint8_t> Codes;
+  std::vector<bool> Blocked;
+};
+std::optional<SavefileCells> ReadSavefileCells(const std::vector<uint8_t>& bytes, const std::string& fileName,
+                                               std::string* error);
 
 class DiscUnion;
 struct CompileState;
@@ -171,6 +176,8 @@ class TMapGenerator {
   bool FlatMinimap = false;
   bool AddText = false;
   std::string SavefileName;
+  // The blocked cells of that savefile, as the layout read them (row * 112 + column).
+  std::vector<bool> SavefileBlocked;
   std::string MapText;
   std::vector<uint8_t> TextBuffer;  // [x][y]: x * TextBufferHeight + y
   int32_t TextBufferWidth = 0;

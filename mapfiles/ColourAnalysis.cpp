@@ -137,14 +137,15 @@ bool AnalysePalette(MaxMap& map, Host& host) {
   map.BlueRemap.assign(256, 0);
   const int used = usedColours(map.ColourCounts);
   const int free = used >= 256 ? 0 : (255 - used) / 3;
-  if (free < 10) {
+  auto fail = [&map, &host] {
     // Untinted cells are still drawn with TintPalette: never leave another map's colours there.
     map.TintPalette = map.Palette;
     map.SimilarColours.clear();
     map.ColourCounts.clear();
     host.ShowMessage(PaletteTooFullMessage);
     return false;
-  }
+  };
+  if (free < 10) return fail();
   float t = 0.1f;
   for (;;) {
     fillSimilarRows(map, t, nullptr);
@@ -161,6 +162,9 @@ bool AnalysePalette(MaxMap& map, Host& host) {
     for (int i = 0; i < 256; ++i)
       if (map.ColourCounts[i] != 0 && leaderOf(i) == i) ++leaders;
     if (leaders <= free) break;
+    // Past 1 every channel is similar to every other, so no more groups can merge; pure black
+    // colours never join one, and too many of them would keep the loop going for ever.
+    if (t > 1.0f) return fail();
     t += 0.05f;
   }
 

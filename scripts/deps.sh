@@ -11,13 +11,22 @@ install_missing() {
     fi
   done
   [ -z "$missing" ] && return 0
-  echo "Installing:$missing" >&2
+  echo "Installing the missing Debian packages:$missing" >&2
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq >&2 || true
+  # The installer's own output is kept aside and shown only when the installation fails.
+  local log
+  log="$(mktemp)"
+  $sudo apt-get update -qq >"$log" 2>&1 || true
   # shellcheck disable=SC2086
-  $sudo apt-get install -y -qq $missing >&2
+  if ! $sudo apt-get install -y -qq $missing >>"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    echo "Could not install:$missing (the installer's output is above)" >&2
+    return 1
+  fi
+  rm -f "$log"
 }
 
 build_jobs() {

@@ -13,7 +13,8 @@ def write_seeds(target, seeds):
 
 
 def wrl(tiles, header=b"WRX\x01\x00", width=112, height=112, cells=None,
-        pixel=lambda t, i: (t * 31 + i) % 256, passes=None, tail=b"", sections=(112, 112)):
+        pixel=lambda t, i: (t * 31 + i) % 256, passes=None, tail=b"", sections=(112, 112),
+        palette=None):
     """A map file of the given tile seeds; cells cycle through the tiles unless given.
     The minimap and map-data sections hold sections[0] x sections[1] cells: 112 x 112 as in the
     original game unless given (the newer engines' maps use the header's size)."""
@@ -25,6 +26,6 @@ def wrl(tiles, header=b"WRX\x01\x00", width=112, height=112, cells=None,
     data += b"".join(struct.pack("<H", c) for c in cells) + struct.pack("<H", n)
     for t in tiles:
         data += bytes(pixel(t, i) for i in range(4096))
-    data += bytes((i * 3) % 256 for i in range(768))
+    data += palette if palette is not None else bytes((i * 3) % 256 for i in range(768))
     data += bytes(passes or [t % 4 for t in tiles])
     return data + tail

@@ -2,15 +2,19 @@
 // that holds the cache, and one stopped with Ctrl-C.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "CliRun.h"
 #include "Commands.h"
 #include "CompileFixture.h"
+#include "PngDecode.h"
+#include "mapfiles/MapPictures.h"
 #include "platform/Files.h"
 
 namespace {
@@ -32,20 +36,20 @@ std::vector<std::string> cacheFiles(const std::string& folder) {
   return ListFiles(folder, "GenCache*.res");
 }
 
-// shoreline-cli as a child process; stderr comes through a pipe.
+// shoreline-cli as a child process; stderr comes through a pipe, stdout goes to outFile (or nowhere).
 struct Child {
   pid_t pid = -1;
   int err = -1;
   std::string errText;
 
-  explicit Child(const std::vector<std::string>& args) {
+  explicit Child(const std::vector<std::string>& args, const std::string& outFile = "/dev/null") {
     int fds[2];
     if (pipe(fds) != 0) return;
     pid = fork();
     if (pid == 0) {
       dup2(fds[1], STDERR_FILENO);
-      const int null = open("/dev/null", O_WRONLY);
-      dup2(null, STDOUT_FILENO);
+      const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(out, STDOUT_FILENO);
       close(fds[0]);
       std::vector<char*> argv;
       const std::string exe = BinDir() + "shoreline-cli";
@@ -103,7 +107,7 @@ TEST(CmdGenerate, HelpListsItsOptions) {
   EXPECT_EQ(run.code, ExitOk);
   for (const char* option :
        {"--name", "-o DIR", "--obstacles", "ring,land", "--obstacle-amount", "--flat-minimap", "--text",
-        "--clock", "--json", "--mode", "--seed", "--tileset", "--dir", "(generate: 16..112)",
+        "--clock", "--json", "--preview", "--mode", "--seed", "--tileset", "--dir", "(generate: 16..112)",
         "some game\n                           engines play only square maps"})
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
 }
@@ -172,6 +176,36 @@ TEST(CmdGenerate, JsonObject) {
   EXPECT_EQ(cells, 32 * 32);
 }
 
+// The compile preview: the written map at step 16, as an 8-bit paletted PNG beside it.
+TEST(CmdGenerate, PreviewIsTheMapAtStep16BesideIt) {
+  TempDir dir;
+  const CommandArgs args = {"--quality", "very-low", "--seed", "31", "--name", "p", "--preview"};
+  const CliRun run = generate(dir, args);
+  ASSERT_EQ(run.code, ExitOk) << run.err;
+  const std::string file = dir.File("pPreview.png");
+  EXPECT_EQ(LineAfter(run.out, "preview: "), file);
+  const DecodedPng png = DecodePng(*ReadWholeFile(file));
+  EXPECT_EQ(png.width, 448u);
+  EXPECT_EQ(png.height, 448u);
+  EXPECT_EQ(png.bitDepth, 8);
+  EXPECT_EQ(png.colourType, PNG_COLOR_TYPE_PALETTE);
+  EXPECT_EQ(png.paletteSize, 256);
+  MaxMap map;
+  ASSERT_TRUE(ReadMaxMap(map, dir.Path(), "p.wrl"));
+  RecordingHost host;
+  const std::optional<Picture8> drawn = MapPicture(map, 16, nullptr, host);
+  ASSERT_TRUE(drawn);
+  EXPECT_EQ(png.pixels, drawn->Pixels);
+
+  const CliRun json = generate(dir, with(args, {"--name", "q", "--json"}));
+  ASSERT_EQ(json.code, ExitOk) << json.err;
+  EXPECT_NE(json.out.find("\"preview\": " + JsonText(dir.File("qPreview.png"))), std::string::npos)
+      << json.out;
+  const CliRun without = generate(dir, with(smallMap, {"--name", "r", "--json"}));
+  EXPECT_NE(without.out.find("\"preview\": null"), std::string::npos) << without.out;
+  EXPECT_FALSE(FileExists(dir.File("rPreview.png")));
+}
+
 TEST(CmdGenerate, BadOptions) {
   TempDir dir;
   std::ofstream(dir.File("file")) << "x";
@@ -191,6 +225,7 @@ TEST(CmdGenerate, BadOptions) {
       {{"--mode", "savefile", "--savefile", dir.File("missing.hot")}, ExitRejected},
       {{"--set", "map.width=15"}, ExitUsage},
       {{"--set", "map.height=113"}, ExitUsage},
+      {{"--preview", "--format", "clone"}, ExitUsage},
   };
   for (const auto& [args, code] : cases) {
     const CliRun run = generate(dir, with(with(smallMap, {"--seed", "5"}), args));
@@ -198,6 +233,64 @@ TEST(CmdGenerate, BadOptions) {
     EXPECT_FALSE(run.err.empty());
   }
   EXPECT_FALSE(FileExists(dir.File("random_00.wrl")));
+}
+
+// Off a terminal (stdout to a file, stderr to a pipe) only the result lines, unless --progress
+// asks for the progress: then one whole line per step that changed, without padding.
+TEST(CmdGenerate, OffATerminalPrintsOnlyItsResultsUnlessAskedForProgress) {
+  TempDir dir;
+  const std::vector<std::string> args = with({"generate", "--dir", dir.Path(), "--seed", "6"}, smallMap);
+  Child quiet(args, dir.File("out.txt"));
+  ASSERT_EQ(quiet.Wait(), 0) << quiet.errText;
+  EXPECT_EQ(quiet.errText, "");
+  std::ifstream out(dir.File("out.txt"));
+  std::vector<std::string> labels;
+  for (std::string line; std::getline(out, line);) labels.push_back(line.substr(0, line.find(": ")));
+  EXPECT_EQ(labels, (std::vector<std::string>{"seed index", "map code", "file", "tiles"}));
+
+  Child logged(with(args, {"--progress"}), dir.File("out2.txt"));
+  ASSERT_EQ(logged.Wait(), 0) << logged.errText;
+  std::istringstream err(logged.errText);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(err, line);) lines.push_back(line);
+  ASSERT_GE(lines.size(), 3u) << logged.errText;
+  EXPECT_EQ(lines.front(), "Preparing...");
+  EXPECT_EQ(lines.back(), "Map 100 %");
+  EXPECT_EQ(logged.errText.find_first_of("\r\033"), std::string::npos);
+  for (size_t i = 1; i < lines.size(); ++i) {
+    EXPECT_NE(lines[i], lines[i - 1]);
+    EXPECT_EQ(lines[i].back(), '%') << lines[i];
+  }
+}
+
+// On a terminal the progress is one line, each step rewriting it in place.
+TEST(CmdGenerate, OnATerminalTheProgressIsOneLineRewrittenInPlace) {
+  TempDir dir;
+  const std::string exe = BinDir() + "shoreline-cli";
+  const std::vector<std::string> args = with({exe, "generate", "--dir", dir.Path(), "--seed", "6"}, smallMap);
+  int terminal = -1;
+  const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(exe.c_str(), argv.data());
+    _exit(127);
+  }
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<size_t>(n));
+  close(terminal);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+  const size_t last = text.find("\rMap 100 %\033[K");
+  ASSERT_NE(last, std::string::npos) << text;
+  EXPECT_EQ(text.find("\rPreparing...\033[K"), 0u) << text;
+  EXPECT_EQ(text.substr(0, last).find('\n'), std::string::npos) << text;
+  EXPECT_NE(text.find("seed index: 6", last), std::string::npos) << text;
 }
 
 TEST(CmdGenerate, TwoProcessesAtOnceKeepToTheirOwnCache) {

@@ -181,6 +181,26 @@ TEST(Obstacles, SavefileCellsGetTheLast1x1Obstacle) {
   EXPECT_EQ(f.CountProgress("Beach"), 0);
 }
 
+// A savefile that changes after the layout was built: the obstacles follow the layout's reading.
+TEST(Obstacles, SavefileCellsAreTheOnesTheLayoutRead) {
+  TempDir files;
+  const std::string path = files.File("game.hot");
+  auto writeSavefile = [&](int blockedRow) {
+    std::vector<uint8_t> save(224 + 112 * 112, 1);
+    if (blockedRow >= 0)
+      for (int b = 10; b < 20; ++b) save[224 + blockedRow * 112 + b] = 3;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(save.data()), save.size());
+  };
+  writeSavefile(30);
+  GeneratorSettings s = QualitySettings(GeneratorMode::Savefile, BeachQuality::VeryLow);
+  s.SavefilePath = path;
+  TiledMap m(s);
+  TMapGenerator& g = m.f.g();
+  writeSavefile(-1);
+  g.PlaceObstacles(m.f.ws);
+  for (int b = 5; b < 25; ++b) EXPECT_EQ(!m.FreeLand(30, b), b >= 10 && b < 20) << b;
+}
+
 TEST(Obstacles, ProgressPercentagesAreExact) {
   // Both cases run over 100 steps, where 29, 57 and 58 steps are where a floating-point
   // quotient truncates to one below.

@@ -7,6 +7,7 @@
 #include "PngDecode.h"
 #include "TestMaps.h"
 #include "TestSupport.h"
+#include "mapfiles/ColourAnalysis.h"
 #include "platform/Files.h"
 
 namespace {
@@ -19,6 +20,16 @@ std::string writeMap(const TempDir& dir, int colours = 4) {
       [](int x, int) { return x < 56 ? 1 : 0; });
   EXPECT_TRUE(WriteMaxMap(map, dir.Path(), "pic"));
   return dir.File("pic.wrl");
+}
+
+// One tile in colours 0..63 and a palette all black: pure black colours never form groups, so
+// the 64 of them cannot fit the 63 free slots however far the analysis widens its threshold.
+std::string writeBlackMap(const TempDir& dir) {
+  MaxMap map = LoadedMap({PatternTile([](int r, int c) { return static_cast<uint8_t>((r * 64 + c) % 64); })},
+                         [](int, int) { return 0; });
+  map.Palette.fill(PaletteEntry{});
+  EXPECT_TRUE(WriteMaxMap(map, dir.Path(), "black"));
+  return dir.File("black.wrl");
 }
 
 }  // namespace
@@ -51,13 +62,22 @@ TEST(CmdRender, WritesABmpWithTheOverlayTints) {
   EXPECT_EQ(picture->At(111, 0), 1 + (32 * 64 + 32) % 4);  // land stays
 }
 
-TEST(CmdRender, OverlayOfAFullPaletteIsRejected) {
+// A full palette, or one all black: the analysis gives its message and the overlay is drawn untinted.
+TEST(CmdRender, OverlayWithTooFewFreeColoursIsDrawnWithoutTints) {
   TempDir dir;
-  const CliRun run = RunCliInProcess({"render", writeMap(dir, 240), "--overlay", "-o", dir.File("out.png")});
-  EXPECT_EQ(run.code, ExitRejected);
-  EXPECT_NE(run.err.find("too few free colours"), std::string::npos) << run.err;
-  ASSERT_EQ(run.messages.size(), 1u);
-  EXPECT_FALSE(FileExists(dir.File("out.png")));
+  for (const std::string& map : {writeMap(dir, 240), writeBlackMap(dir)}) {
+    const CliRun run = RunCliInProcess({"render", map, "--overlay", "-o", dir.File("out.png")});
+    EXPECT_EQ(run.code, ExitOk) << run.err;
+    EXPECT_NE(run.err.find(map + ": the palette has too few free colours"), std::string::npos) << run.err;
+    ASSERT_EQ(run.messages.size(), 1u) << map;
+    EXPECT_EQ(run.messages[0], PaletteTooFullMessage);
+    ASSERT_EQ(RunCliInProcess({"render", map, "-o", dir.File("plain.png")}).code, ExitOk);
+    // The same pixels; the analysis has emptied the palette entries no tile uses.
+    EXPECT_EQ(DecodePng(*ReadWholeFile(dir.File("out.png"))).pixels,
+              DecodePng(*ReadWholeFile(dir.File("plain.png"))).pixels)
+        << map;
+    RemoveFile(dir.File("out.png"));
+  }
 }
 
 TEST(CmdRender, BadArgumentsAndFiles) {
@@ -107,6 +127,11 @@ TEST(CmdStats, FreeReportsTheSlotsOfBothPalettes) {
   const CliRun run = RunCliInProcess({"stats", writeMap(dir), "--free"});
   ASSERT_EQ(run.code, ExitOk) << run.err;
   EXPECT_EQ(run.out, "Начальная палитра - 251 цветов свободно\nИзмененная палитра - 236 цветов свободно\n");
+  // A palette that cannot take the tints: the message, and the tint palette as the map's own.
+  const CliRun black = RunCliInProcess({"stats", writeBlackMap(dir), "--free"});
+  ASSERT_EQ(black.code, ExitOk) << black.err;
+  EXPECT_EQ(black.messages, std::vector<std::string>{PaletteTooFullMessage});
+  EXPECT_EQ(black.out, "Начальная палитра - 256 цветов свободно\nИзмененная палитра - 256 цветов свободно\n");
   EXPECT_EQ(RunCliInProcess({"stats", dir.File("missing.wrl")}).code, ExitRejected);
   EXPECT_EQ(RunCliInProcess({"stats", writeMap(dir), "--all"}).code, ExitUsage);
 }

@@ -17,6 +17,13 @@ MaxMap mapUsingColours(int count) {
       [](int, int) { return 0; });
 }
 
+// The same with an all-black palette: pure black colours never join a group.
+MaxMap blackMapUsingColours(int count) {
+  MaxMap map = mapUsingColours(count);
+  map.Palette.fill(PaletteEntry{});
+  return map;
+}
+
 PaletteEntry bgr(int b, int g, int r) {
   return PaletteEntry{static_cast<uint8_t>(b), static_cast<uint8_t>(g), static_cast<uint8_t>(r), 0};
 }
@@ -197,9 +204,14 @@ TEST(AnalysePalette, AUsedBlackColourKeepsItsEntry) {
     for (int c = 0; c < 3; ++c) EXPECT_GT((*remap)[c], 2) << c;
 }
 
-TEST(AnalysePalette, FailsOnceWhenTheMapUses226ColoursOrMore) {
-  for (const int used : {226, 240, 256}) {
-    MaxMap map = mapUsingColours(used);
+// 226 colours or more leave fewer than 10 free slots per tint; 64 pure black colours can never
+// be grouped into the 63 slots that are free.
+TEST(AnalysePalette, FailsOnceWhenTheColoursCannotFitTheFreeSlots) {
+  std::vector<std::pair<std::string, MaxMap>> cases;
+  for (const int used : {226, 240, 256})
+    cases.emplace_back(std::to_string(used) + " colours", mapUsingColours(used));
+  cases.emplace_back("64 black colours", blackMapUsingColours(64));
+  for (auto& [used, map] : cases) {
     map.TintPalette.fill(bgr(9, 9, 9));  // left over from an earlier map
     RecordingHost host;
     EXPECT_FALSE(AnalysePalette(map, host)) << used;
@@ -223,6 +235,14 @@ TEST(AnalysePalette, A225ColourMapStillFitsByWideningTheGroups) {
   ASSERT_TRUE(AnalysePalette(map, host));
   EXPECT_TRUE(host.Messages.empty());
   EXPECT_LE(FreePaletteSlots(map.Palette) - FreePaletteSlots(map.TintPalette), 30);
+}
+
+TEST(AnalysePalette, SixtyThreeBlackColoursStillFitTheirSlots) {
+  MaxMap map = blackMapUsingColours(63);
+  RecordingHost host;
+  ASSERT_TRUE(AnalysePalette(map, host));
+  EXPECT_TRUE(host.Messages.empty());
+  EXPECT_EQ(FreePaletteSlots(map.Palette) - FreePaletteSlots(map.TintPalette), 3 * 63);
 }
 
 TEST(AnalysePalette, NotLoadedDoesNothing) {
