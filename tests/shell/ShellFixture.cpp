@@ -53,6 +53,7 @@ void EnsureApplication() {
   static char name[] = "test_shell";
   static char* argv[] = {name, nullptr};
   new QApplication(argc, argv);
+  QApplication::setStyle("Fusion");  // as the app
 }
 
 MainWindow& ShellTest::StartApp(QStringList arguments) {
