@@ -92,7 +92,6 @@ void GeneratorPage::connectControls() {
       startPreviewTimer();
     });
   connect(c_.zoom, &SliderRow::Moved, this, [this] { startPreviewTimer(); });
-  connect(c_.penWidth, &SliderRow::Moved, this, [] {});  // read at each stroke
   connect(c_.resetStrokes, &QPushButton::clicked, this, [this] {
     if (TMapGenerator* g = generator()) g->ClearStrokes();
     strokes_.Clear();

@@ -7,7 +7,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QTabBar>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
@@ -387,4 +389,30 @@ TEST_F(GeneratorPageTest, MapNameThatIsAPathIsRefused) {
   }
   EXPECT_TRUE(ListFiles(dir.Path(), "*.wrl").empty());
   EXPECT_FALSE(FileExists(dir.File("../outside.wrl")));
+}
+
+TEST_F(GeneratorPageTest, ClosingTheWindowDuringACompileStopsItAndThenCloses) {
+  StartApp();
+  bool closedAtOnce = true;
+  GetShell().host.OnProgress = [&](const std::string&) {
+    if (closedAtOnce) closedAtOnce = window->close();
+  };
+  C().compile->click();
+  EXPECT_FALSE(closedAtOnce);
+  EXPECT_FALSE(FileExists(dir.File("random_00.wrl")));
+  Wait(50);
+  EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(GeneratorPageTest, EveryControlThatTakesTheFocusHasAnAccessibleName) {
+  StartApp();
+  for (QWidget* widget : Page().findChildren<QWidget*>()) {
+    // Popups of their own (a drop-down's list) are named by their owner.
+    if (widget->window() != window.get() || widget->focusPolicy() == Qt::NoFocus || qobject_cast<QScrollBar*>(widget) ||
+        qobject_cast<QTabBar*>(widget) || (widget->inherits("QAbstractScrollArea") && !widget->inherits("QAbstractItemView")))
+      continue;
+    const auto* button = qobject_cast<QAbstractButton*>(widget);
+    const QString name = !widget->accessibleName().isEmpty() ? widget->accessibleName() : button ? button->text() : QString();
+    EXPECT_FALSE(name.isEmpty()) << widget->metaObject()->className() << " " << widget->objectName().toStdString();
+  }
 }
