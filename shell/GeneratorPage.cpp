@@ -317,6 +317,13 @@ void GeneratorPage::applyMapCode(const QString& code) {
     shell_.host.ShowMessage("Неверный код карты: " + error + "\r\nBad map code: " + error);
     return;
   }
+  const GeneratorSettings pageSize;
+  if (decoded->Settings.MapWidth != pageSize.MapWidth || decoded->Settings.MapHeight != pageSize.MapHeight) {
+    const std::string size = std::to_string(decoded->Settings.MapWidth) + " x " + std::to_string(decoded->Settings.MapHeight);
+    shell_.host.ShowMessage("Этот код - для карты " + size + ", а здесь карты 112 x 112.\r\nThis code is for a " + size +
+                            " map; this page makes 112 x 112 maps.");
+    return;
+  }
   WriteSettings(c_, decoded->Settings);
   showModeGroup();
   prepare(decoded->SeedIndex);
