@@ -134,6 +134,12 @@ std::string CouldNotWriteMessage(const ConversionReport& report) {
   return text;
 }
 
+std::vector<std::string> MapFileNames(const std::string& mapDir) {
+  std::vector<std::string> names = ListFiles(mapDir, "*.wrl");
+  std::sort(names.begin(), names.end(), LessNoCase);
+  return names;
+}
+
 bool SelectMapFile(Workspace& workspace, ConverterSettings& settings, const std::string& name) {
   settings.HeaderName = name + settings.HeaderModifier;
   settings.MinimapName = name + settings.MinimapModifier;
@@ -148,6 +154,20 @@ bool SelectMapFile(Workspace& workspace, ConverterSettings& settings, const std:
     return true;
   if (!message.empty()) workspace.host.ShowMessage(message);
   return false;
+}
+
+bool SelectMapPath(Workspace& workspace, ConverterSettings& settings, const std::string& path) {
+  const std::string full = AbsolutePath(path);
+  if (!MatchesMask(FileNameOf(full), "*.wrl")) {
+    workspace.host.ShowMessage(path + ": not a M.A.X. map file (.wrl)");
+    return false;
+  }
+  if (!FileExists(full)) {
+    workspace.host.ShowMessage(path + ": no such file");
+    return false;
+  }
+  workspace.MapDir = FolderOf(full);
+  return SelectMapFile(workspace, settings, FileNameOf(full));
 }
 
 bool ExportComponent(MaxMap& model, const std::string& kind, int number, const std::string& fileName,

@@ -67,10 +67,18 @@ struct ConversionReport {
 // The message shown when outputs could not be written; empty when all were.
 std::string CouldNotWriteMessage(const ConversionReport& report);
 
+// The converter's file list: the ".wrl" files of mapDir (any case of the ending), in name order
+// without regard to letter case.
+std::vector<std::string> MapFileNames(const std::string& mapDir);
+
 // Sets the name fields from name and the modifiers (the SVA name is name itself) and, when the
 // name ends in ".wrl" (any case), reads MapDir + name into CurrentMap. A file that cannot be read
 // leaves the map not loaded and its problem is shown through the host. True when a map was read.
 bool SelectMapFile(Workspace& workspace, ConverterSettings& settings, const std::string& name);
+// A map named by a path (dropped on the window or given on the command line), chosen as the file
+// list does: its folder becomes MapDir and the file is selected. A path that is no ".wrl" file
+// is refused with a message naming it. True when a map was read.
+bool SelectMapPath(Workspace& workspace, ConverterSettings& settings, const std::string& path);
 
 // Writes one component of a loaded model to fileName: "spritesBMP", "spritesBMP1", "spritesPNG",
 // "spritesPNG1" (number = columns), "oneSprite" (number = tile index, -1 Mix and -2 Source of

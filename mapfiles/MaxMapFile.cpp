@@ -11,7 +11,7 @@ static std::string tilesText(size_t count) {
 // What every failed read leaves: the model as it was, but not loaded and named after the file.
 static bool notLoaded(MaxMap& map, const std::string& fileName) {
   map.Loaded = false;
-  map.Analysed = false;
+  map.ContentsReplaced();
   map.FileName = fileName;
   return false;
 }
