@@ -3,3 +3,5 @@
 // This file is included by Pages.cpp only, with SHORELINE_PAGE defined.
 SHORELINE_PAGE(Greetings, MakeGreetingsPage)
 SHORELINE_PAGE(Options, MakeOptionsPage)
+SHORELINE_PAGE(Viewer, MakeViewerPage)
+SHORELINE_PAGE(Converter, MakeConverterPage)
