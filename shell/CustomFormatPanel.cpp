@@ -18,6 +18,8 @@
 namespace {
 // Until a map file is selected every name field shows what its settings start with.
 const ConverterSettings Defaults;
+// Rows as low as the groups' heights need: one edit row and the check boxes fit exactly.
+constexpr int EditHeight = 18;
 
 QHBoxLayout* row(QVBoxLayout* layout) {
   auto* line = new QHBoxLayout;
@@ -77,7 +79,8 @@ QLineEdit* CustomFormatPanel::nameRow(QWidget* parent, QVBoxLayout* layout, cons
   *label = new QLabel(parent);
   auto* edit = new QLineEdit(QString::fromStdString(Defaults.*field), parent);
   edit->setObjectName(name);
-  edit->setAccessibleName(name);
+  edit->setAccessibleName(name.chopped(4) + " file name");  // "headerName": "header file name"
+  edit->setFixedHeight(EditHeight);
   (*label)->setBuddy(edit);
   line->addWidget(*label);
   line->addWidget(edit, 1);
@@ -146,7 +149,7 @@ void CustomFormatPanel::buildSprites() {
   columns_ = new QLineEdit(QString::number(Defaults.Columns), body);
   columns_->setObjectName("spriteColumns");
   columns_->setAccessibleName("Sheet width in sprites");
-  columns_->setFixedWidth(36);
+  columns_->setFixedSize(36, EditHeight);
   width->setBuddy(columns_);
   auto* sprites = new QLabel(body);
   shell_.captions.Add(sprites, "Спрайтов", "Sprites");
@@ -170,6 +173,7 @@ void CustomFormatPanel::buildSprites() {
   scale_->setAccessibleName("Single bitmap size");
   scale_->setRange(1, 64);
   scale_->setValue(Defaults.ScalePosition);
+  scale_->setFixedHeight(EditHeight);
   min->setBuddy(scale_);
   scaleRow->addWidget(min);
   scaleRow->addWidget(scale_, 1);

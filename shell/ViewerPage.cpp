@@ -1,6 +1,8 @@
 #include "ViewerPage.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -77,7 +79,6 @@ ViewerPage::ViewerPage(Shell& shell) : Page(shell, PageSlot::Viewer) {
 
 QWidget* ViewerPage::buildLeftPanel() {
   auto* panel = new QWidget(this);
-  panel->setFixedWidth(LeftPanelWidth);
   auto* column = new QVBoxLayout(panel);
   column->setContentsMargins(2, 2, 2, 2);
   column->setSpacing(4);
@@ -96,7 +97,24 @@ QWidget* ViewerPage::buildLeftPanel() {
   connect(showPassability_, &QCheckBox::clicked, this, [this] { shell_.RunCommand("GenPassGrid"); });
   column->addWidget(showPassability_);
   column->addStretch(1);
+  fitPanelWidth(panel);
   return panel;
+}
+
+void ViewerPage::fitPanelWidth(QWidget* panel) {
+  // At least the panel's width of the original layout, and wide enough for its Russian
+  // captions (the longer ones) in the window's font.
+  int width = LeftPanelWidth;
+  const QFontMetrics plain(font());
+  QFont boldFont = font();
+  boldFont.setBold(true);
+  const QFontMetrics bold(boldFont);
+  width = std::max(width, plain.horizontalAdvance(maxScale_->text()) + 24);
+  width = std::max(width, plain.horizontalAdvance(showPassability_->text()) + 32);
+  width = std::max(width, plain.horizontalAdvance(pickCorner_->text()) + 24);
+  for (const auto* group : panel->findChildren<CollapsibleGroup*>())
+    width = std::max(width, bold.horizontalAdvance(group->Title()) + 17 + 16);
+  panel->setFixedWidth(width);
 }
 
 CollapsibleGroup* ViewerPage::buildScaleGroup(QWidget* parent) {
@@ -190,6 +208,12 @@ void ViewerPage::showViewer() {
 
 void ViewerPage::OnPageShown() {
   change([this] { viewer_.Shown(*shell_.ws.CurrentMap, scale_->value(), shell_.host); });
+}
+
+bool ViewerPage::ShowSubPage(const QString& name) {
+  if (name != "passability") return false;
+  if (!showPassability_->isChecked()) showPassability_->click();
+  return true;
 }
 
 void ViewerPage::OnShutdown() {

@@ -23,6 +23,8 @@ class ViewerPage : public Page {
 
   void OnPageShown() override;
   void OnShutdown() override;
+  // "passability": the page with the overlay ticked, as scripts/screenshot shows it.
+  bool ShowSubPage(const QString& name) override;
 
   // For tests and benchmarks.
   const TMapViewer& Viewer() const { return viewer_; }
@@ -34,6 +36,7 @@ class ViewerPage : public Page {
 
  private:
   QWidget* buildLeftPanel();
+  void fitPanelWidth(QWidget* panel);
   CollapsibleGroup* buildScaleGroup(QWidget* parent);
   CollapsibleGroup* buildObstacleGroup(QWidget* parent);
   void registerCommands();

@@ -8,25 +8,6 @@
 #include "mapfiles/KVSMaxMap.h"
 #include "mapfiles/MapViewer.h"
 
-namespace {
-
-// Tile x + 112 y shows cell (x, y) for the cells the pick tests look at; every tile's pixels
-// name it, and every third tile is water.
-MaxMap numberedMap() {
-  std::vector<TileRecord> tiles;
-  for (int t = 0; t < 40; ++t)
-    tiles.push_back(PatternTile([t](int, int) { return static_cast<uint8_t>(t); }, t % 3 == 0 ? PassWater : PassLand));
-  return LoadedMap(tiles, [](int x, int y) { return (x + 2 * y) % 40; });
-}
-
-// A map that uses every colour, so the overlay tints cannot fit.
-MaxMap fullPaletteMap() {
-  return LoadedMap({PatternTile([](int r, int c) { return static_cast<uint8_t>(r * 64 + c); }, PassWater)},
-                   [](int, int) { return 0; });
-}
-
-}  // namespace
-
 TEST(MapViewer, DragStopsWithThePictureEdge50PxInside) {
   struct Case {
     int start, move, box, picture, expected;
@@ -43,7 +24,7 @@ TEST(MapViewer, DragStopsWithThePictureEdge50PxInside) {
     EXPECT_EQ(ClampPan(c.start + c.move, c.box, c.picture), c.expected) << c.move << " in " << c.box;
   }
 
-  MaxMap map = numberedMap();
+  MaxMap map = NumberedMap();
   RecordingHost host;
   TMapViewer viewer;
   viewer.PointerMoved(MakePoint(400, 300), false, 800, 600);
@@ -58,7 +39,7 @@ TEST(MapViewer, DragStopsWithThePictureEdge50PxInside) {
 }
 
 TEST(MapViewer, PictureSizesOfTheScaleAndOfMaximumScale) {
-  MaxMap map = numberedMap();
+  MaxMap map = NumberedMap();
   RecordingHost host;
   TMapViewer viewer;
   struct Case {
@@ -86,7 +67,7 @@ TEST(MapViewer, PictureSizesOfTheScaleAndOfMaximumScale) {
 }
 
 TEST(MapViewer, OverlayTintsWhileOnAndUntickingFreesTheGrid) {
-  MaxMap map = numberedMap();
+  MaxMap map = NumberedMap();
   RecordingHost host;
   TMapViewer viewer;
   ASSERT_EQ(viewer.Render(map, 16, host), TMapViewer::Rendered::Built);
@@ -110,7 +91,7 @@ TEST(MapViewer, OverlayTintsWhileOnAndUntickingFreesTheGrid) {
 }
 
 TEST(MapViewer, AFullPaletteRefusesTheOverlayOnceAndDrawsWithoutTint) {
-  MaxMap map = fullPaletteMap();
+  MaxMap map = FullPaletteMap();
   RecordingHost host;
   TMapViewer viewer;
   ASSERT_EQ(viewer.Render(map, 16, host), TMapViewer::Rendered::Built);
@@ -131,7 +112,7 @@ TEST(MapViewer, AFullPaletteRefusesTheOverlayOnceAndDrawsWithoutTint) {
 
 TEST(MapViewer, ANewMapDropsThePictureTheOverlayAndThePickMode) {
   TempDir dir;
-  MaxMap other = numberedMap();
+  MaxMap other = NumberedMap();
   ASSERT_TRUE(WriteMaxMap(other, dir.Path(), "other"));
   RecordingHost host;
 
@@ -141,7 +122,7 @@ TEST(MapViewer, ANewMapDropsThePictureTheOverlayAndThePickMode) {
       [](MaxMap& map) { TMapGenerator().HandOver(map); },
   };
   for (const auto& replace : newMaps) {
-    MaxMap map = numberedMap();
+    MaxMap map = NumberedMap();
     TMapViewer viewer;
     viewer.SetPassability(map, true);
     ASSERT_EQ(viewer.Render(map, 16, host), TMapViewer::Rendered::Built);
@@ -169,7 +150,7 @@ TEST(MapViewer, ANewMapDropsThePictureTheOverlayAndThePickMode) {
 
 TEST(MapViewer, APickOverCell10x20FillsTheEditorWithTheBlock) {
   EditingWorkspace editing;
-  *editing.ws.CurrentMap = numberedMap();
+  *editing.ws.CurrentMap = NumberedMap();
   MaxMap& map = *editing.ws.CurrentMap;
   TMapViewer viewer;
   ASSERT_EQ(viewer.Render(map, 4, editing.host), TMapViewer::Rendered::Built);
@@ -201,7 +182,7 @@ TEST(MapViewer, APickOverCell10x20FillsTheEditorWithTheBlock) {
 }
 
 TEST(MapViewer, ZoomKeepsTheCellUnderThePointer) {
-  MaxMap map = numberedMap();
+  MaxMap map = NumberedMap();
   RecordingHost host;
   TMapViewer viewer;
   ASSERT_EQ(viewer.Render(map, 4, host), TMapViewer::Rendered::Built);

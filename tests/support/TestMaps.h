@@ -28,3 +28,18 @@ inline MaxMap LoadedMap(const std::vector<TileRecord>& tiles, const std::functio
   map.Loaded = true;
   return map;
 }
+
+// Tile t is filled with colour t and every third tile is water; cell (x, y) shows tile
+// (x + 2y) % 40, so a block of cells names its tiles.
+inline MaxMap NumberedMap() {
+  std::vector<TileRecord> tiles;
+  for (int t = 0; t < 40; ++t)
+    tiles.push_back(PatternTile([t](int, int) { return static_cast<uint8_t>(t); }, t % 3 == 0 ? PassWater : PassLand));
+  return LoadedMap(tiles, [](int x, int y) { return (x + 2 * y) % 40; });
+}
+
+// A water map whose one tile uses every colour: the overlay's tints cannot fit its palette.
+inline MaxMap FullPaletteMap() {
+  return LoadedMap({PatternTile([](int r, int c) { return static_cast<uint8_t>(r * 64 + c); }, PassWater)},
+                   [](int, int) { return 0; });
+}
