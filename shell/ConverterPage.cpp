@@ -19,6 +19,7 @@
 #include "QtHost.h"
 #include "ReportList.h"
 #include "Shell.h"
+#include "WrapCheckBox.h"
 #include "common/ReportTable.h"
 #include "common/Workspace.h"
 #include "mapfiles/KVSMaxMap.h"
@@ -27,8 +28,9 @@
 
 namespace {
 constexpr int TopBarHeight = 46;
-constexpr int FileListWidth = 135;
-constexpr int MiddleWidth = 262;
+// Narrower than the original's 135 and 262, so that the custom format's captions fit the window.
+constexpr int FileListWidth = 122;
+constexpr int MiddleWidth = 250;
 constexpr int BrowseWidth = 113;
 constexpr int PreviewHeight = 249;
 
@@ -176,13 +178,13 @@ CollapsibleGroup* ConverterPage::buildPreview(QWidget* parent) {
 CollapsibleGroup* ConverterPage::buildExtras(QWidget* parent) {
   auto* group = new CollapsibleGroup(parent);
   group->setObjectName("extraGroup");
-  group->SetFullHeight(58);
-  group->SetGroupHeight(58);
+  group->SetFullHeight(72);
+  group->SetGroupHeight(72);
   shell_.captions.Add(group, "Дополнительно", "Additionals");
   auto* layout = new QVBoxLayout(group->Body());
   layout->setContentsMargins(2, 0, 2, 2);
   layout->setSpacing(1);
-  moveToSubFolder_ = new QCheckBox(group->Body());
+  moveToSubFolder_ = new WrapCheckBox(group->Body());
   moveToSubFolder_->setObjectName("moveToSubFolder");
   moveToSubFolder_->setChecked(settings_.MoveToSubFolder);
   shell_.captions.Add(moveToSubFolder_, "Переложить файлы карт в ПОДдиректорию", "Move processed maps in SubDirectory");
