@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -103,6 +104,7 @@ void MainWindow::registerFrameCommands() {
 void MainWindow::buildPages() {
   tabs_ = new QTabWidget(this);
   tabs_->setAccessibleName("Pages");
+
   setCentralWidget(tabs_);
   for (const PageEntry& entry : ListedPages()) pages_[static_cast<int>(entry.Slot)] = entry.Make(*shell_);
   for (int i = 0; i < PageSlotCount; ++i) {
