@@ -14,6 +14,8 @@
 #include "CollapsibleGroup.h"
 #include "CustomFormatPanel.h"
 #include "Dialogs.h"
+#include "FormBuilder.h"
+#include "GroupStack.h"
 #include "FileNameFormatsGroup.h"
 #include "PictureBox.h"
 #include "QtHost.h"
@@ -117,50 +119,38 @@ QWidget* ConverterPage::buildFileList() {
 }
 
 QWidget* ConverterPage::buildMiddle() {
-  auto* column = new QWidget(this);
+  auto* column = new GroupStack(this);
+  column->setObjectName("converterMiddle");
   column->setFixedWidth(MiddleWidth);
-  auto* layout = new QVBoxLayout(column);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(3);
-  layout->addWidget(buildDirections(column));
-  layout->addWidget(buildPreview(column));
-  layout->addWidget(buildExtras(column));
-  layout->addStretch(1);
+  buildDirections(*column);
+  buildPreview(*column);
+  buildExtras(*column);
   return column;
 }
 
-CollapsibleGroup* ConverterPage::buildDirections(QWidget* parent) {
-  auto* group = new CollapsibleGroup(parent);
+void ConverterPage::buildDirections(GroupStack& column) {
+  CollapsibleGroup* group = AddGroup(shell_, column, "Направление преобразования", "Convert", 96, nullptr, false);
   group->setObjectName("directionGroup");
-  group->SetFullHeight(96);
-  group->SetGroupHeight(96);
-  shell_.captions.Add(group, "Направление преобразования", "Convert");
-  auto* layout = new QVBoxLayout(group->Body());
-  layout->setContentsMargins(2, 0, 2, 2);
-  layout->setSpacing(0);
-  svaDirection_ = new QCheckBox("M.A.X. -> SVA карта", group->Body());
+  FormBuilder form(shell_, group->Body());
+  svaDirection_ = form.Check("M.A.X. -> SVA карта");
   svaDirection_->setObjectName("svaDirection");
   svaDirection_->setChecked(settings_.SvaDirection);
-  customDirection_ = new QCheckBox(group->Body());
+  customDirection_ = form.Check("M.A.X. -> Ручные настройки", "M.A.X. -> Custom format");
   customDirection_->setObjectName("customDirection");
   customDirection_->setChecked(settings_.CustomDirection);
-  shell_.captions.Add(customDirection_, "M.A.X. -> Ручные настройки", "M.A.X. -> Custom format");
-  convert_ = new QPushButton(group->Body());
+  form.AddSpace(4);
+  convert_ = form.Button("Конвертировать карту", "Convert map");
   convert_->setObjectName("convertButton");
-  convert_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  shell_.captions.Add(convert_, "Конвертировать карту", "Convert map");
+  convert_->setFixedHeight(40);  // the button fills the rest of the group
   connect(convert_, &QPushButton::clicked, this, &ConverterPage::convert);
-  layout->addWidget(svaDirection_);
-  layout->addWidget(customDirection_);
-  layout->addWidget(convert_, 1);
-  return group;
 }
 
-CollapsibleGroup* ConverterPage::buildPreview(QWidget* parent) {
-  previewGroup_ = new CollapsibleGroup(parent);
+void ConverterPage::buildPreview(GroupStack& column) {
+  previewGroup_ = new CollapsibleGroup;
   previewGroup_->setObjectName("previewGroup");
   previewGroup_->SetFullHeight(PreviewHeight);
   previewGroup_->SetGroupHeight(PreviewHeight);
+  // The title carries the name of the file shown after the caption.
   shell_.captions.Add(previewGroup_, "Карта", "Preview", [this](const QString& caption) {
     previewCaption_ = caption;
     showPreviewTitle();
@@ -172,28 +162,22 @@ CollapsibleGroup* ConverterPage::buildPreview(QWidget* parent) {
   auto* layout = new QVBoxLayout(previewGroup_->Body());
   layout->setContentsMargins(2, 0, 2, 2);
   layout->addWidget(preview_);
-  return previewGroup_;
+  column.Add(previewGroup_);
 }
 
-CollapsibleGroup* ConverterPage::buildExtras(QWidget* parent) {
-  auto* group = new CollapsibleGroup(parent);
+void ConverterPage::buildExtras(GroupStack& column) {
+  CollapsibleGroup* group = AddGroup(shell_, column, "Дополнительно", "Additionals", 72, nullptr, false);
   group->setObjectName("extraGroup");
-  group->SetFullHeight(72);
-  group->SetGroupHeight(72);
-  shell_.captions.Add(group, "Дополнительно", "Additionals");
-  auto* layout = new QVBoxLayout(group->Body());
-  layout->setContentsMargins(2, 0, 2, 2);
-  layout->setSpacing(1);
-  moveToSubFolder_ = new WrapCheckBox(group->Body());
+  FormBuilder form(shell_, group->Body());
+  moveToSubFolder_ = new WrapCheckBox;
+  form.Add(moveToSubFolder_, 2 * CheckRowHeight);  // the long caption takes two lines
   moveToSubFolder_->setObjectName("moveToSubFolder");
   moveToSubFolder_->setChecked(settings_.MoveToSubFolder);
   shell_.captions.Add(moveToSubFolder_, "Переложить файлы карт в ПОДдиректорию", "Move processed maps in SubDirectory");
-  subFolder_ = new QLineEdit(qtext(settings_.SubFolder), group->Body());
+  form.AddSpace(2);
+  subFolder_ = form.Edit(qtext(settings_.SubFolder));
   subFolder_->setObjectName("subFolder");
   subFolder_->setAccessibleName("Sub-folder for processed maps");
-  layout->addWidget(moveToSubFolder_);
-  layout->addWidget(subFolder_);
-  return group;
 }
 
 void ConverterPage::readFields() {

@@ -17,6 +17,7 @@ class QPushButton;
 class CollapsibleGroup;
 class CustomFormatPanel;
 class FileNameFormatsGroup;
+class GroupStack;
 class PictureBox;
 class ReportList;
 
@@ -36,9 +37,9 @@ class ConverterPage : public Page {
   QWidget* buildTopBar();
   QWidget* buildFileList();
   QWidget* buildMiddle();
-  CollapsibleGroup* buildDirections(QWidget* parent);
-  CollapsibleGroup* buildPreview(QWidget* parent);
-  CollapsibleGroup* buildExtras(QWidget* parent);
+  void buildDirections(GroupStack& column);
+  void buildPreview(GroupStack& column);
+  void buildExtras(GroupStack& column);
 
   void readFields();
   void refreshList();

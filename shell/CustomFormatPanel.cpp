@@ -10,6 +10,7 @@
 
 #include "Captions.h"
 #include "CollapsibleGroup.h"
+#include "FormBuilder.h"
 #include "GroupStack.h"
 #include "Shell.h"
 #include "common/TolmTypes.h"
@@ -18,14 +19,42 @@
 namespace {
 // Until a map file is selected every name field shows what its settings start with.
 const ConverterSettings Defaults;
-// Rows as low as the groups' heights need: one edit row and the check boxes fit exactly.
-constexpr int EditHeight = 18;
+// Rows low enough for the groups' heights: one name row and the check boxes fit exactly.
+constexpr int NameRowHeight = 17;
 
-QHBoxLayout* row(QVBoxLayout* layout) {
-  auto* line = new QHBoxLayout;
-  line->setSpacing(4);
-  layout->addLayout(line);
-  return line;
+using Caption = CustomFormatPanel::Caption;
+using C = ConverterSettings;
+
+// The groups made of a name field and check boxes only.
+struct SimpleGroup {
+  const char* Object;
+  const char* Ru;
+  const char* En;
+  int Height;
+  const char* NameEdit;
+  std::string C::*NameField;
+  std::vector<CustomFormatPanel::Output> Outputs;
+};
+const std::vector<SimpleGroup>& simpleGroups() {
+  static const std::vector<SimpleGroup> groups = {
+      {"headerGroup", "Заголовок", "Process Map Header", 52, "headerName", &C::HeaderName,
+       {{"headerDat", &C::HeaderDat, Caption::Dat}}},
+      {"minimapGroup", "Миникарта", "Process Minimap", 84, "minimapName", &C::MinimapName,
+       {{"minimapDat", &C::MinimapDat, Caption::Dat},
+        {"minimapBmp", &C::MinimapBmp, Caption::Bmp},
+        {"minimapPng", &C::MinimapPng, Caption::Png}}},
+      {"mapDataGroup", "Индексы клеток (сама карта)", "Process Map Data", 69, "mapDataName", &C::MapDataName,
+       {{"mapDataDat", &C::MapDataDat, Caption::Dat},
+        {"mapDataTxt", &C::MapDataTxt, Caption::Own, "Сохранять как TXT", "Save as TXT"}}},
+      {"passTableGroup", "Таблица проходимости", "Process Passtable", 51, "passTableName", &C::PassTableName,
+       {{"passTableDat", &C::PassTableDat, Caption::Dat}}},
+  };
+  return groups;
+}
+
+CollapsibleGroup* named(CollapsibleGroup* group, const char* object) {
+  group->setObjectName(object);
+  return group;
 }
 }  // namespace
 
@@ -42,152 +71,95 @@ CustomFormatPanel::CustomFormatPanel(Shell& shell, QWidget* parent) : QWidget(pa
   stack_->setObjectName("customFormatStack");
   inner->addWidget(stack_);
 
-  buildHeader();
-  buildMinimap();
-  buildMapData();
-  buildPassTable();
+  buildSimpleGroups();
   buildSprites();
   buildSvaCfg();
   shareCaptions();
 }
 
-CollapsibleGroup* CustomFormatPanel::group(const QString& name, int height, QVBoxLayout*& layout) {
-  auto* g = new CollapsibleGroup;
-  g->setObjectName(name);
-  g->SetFullHeight(height);
-  g->SetGroupHeight(height);
-  layout = new QVBoxLayout(g->Body());
-  layout->setContentsMargins(2, 0, 2, 0);
-  layout->setSpacing(0);
-  stack_->Add(g);
-  return g;
+void CustomFormatPanel::output(FormBuilder& form, const Output& spec) {
+  QCheckBox* box;
+  if (spec.Shared == Caption::Own) {
+    box = form.Check(spec.Ru, spec.En);
+  } else {
+    box = new QCheckBox;
+    form.Add(box, CheckRowHeight);
+    (spec.Shared == Caption::Dat ? datBoxes_ : spec.Shared == Caption::Bmp ? bmpBoxes_ : pngBoxes_).push_back(box);
+  }
+  box->setObjectName(spec.Name);
+  box->setChecked(Defaults.*spec.Field);
+  boxes_.push_back({box, spec.Field});
 }
 
-QCheckBox* CustomFormatPanel::box(QWidget* parent, QVBoxLayout* layout, const QString& name,
-                                  bool ConverterSettings::*field) {
-  auto* check = new QCheckBox(parent);
-  check->setObjectName(name);
-  check->setChecked(Defaults.*field);
-  layout->addWidget(check);
-  boxes_.push_back({check, field});
-  return check;
-}
-
-QLineEdit* CustomFormatPanel::nameRow(QWidget* parent, QVBoxLayout* layout, const QString& name,
-                                      std::string ConverterSettings::*field, QLabel** label) {
-  QHBoxLayout* line = row(layout);
-  *label = new QLabel(parent);
-  auto* edit = new QLineEdit(QString::fromStdString(Defaults.*field), parent);
+QLineEdit* CustomFormatPanel::nameRow(FormBuilder& form, const char* name, std::string ConverterSettings::*field) {
+  form.BeginRow(NameRowHeight);
+  lastLabel_ = new QLabel;
+  form.Add(lastLabel_, NameRowHeight);
+  auto* edit = new QLineEdit(QString::fromStdString(Defaults.*field));
+  form.Add(edit, NameRowHeight);
+  form.EndRow();
   edit->setObjectName(name);
-  edit->setAccessibleName(name.chopped(4) + " file name");  // "headerName": "header file name"
-  edit->setFixedHeight(EditHeight);
-  (*label)->setBuddy(edit);
-  line->addWidget(*label);
-  line->addWidget(edit, 1);
+  edit->setAccessibleName(QString(name).chopped(4) + " file name");  // "headerName": "header file name"
+  lastLabel_->setBuddy(edit);
   names_.push_back({edit, field});
   return edit;
 }
 
-void CustomFormatPanel::buildHeader() {
-  QVBoxLayout* layout;
-  CollapsibleGroup* g = group("headerGroup", 52, layout);
-  shell_.captions.Add(g, "Заголовок", "Process Map Header");
-  QLabel* label;
-  nameRow(g->Body(), layout, "headerName", &ConverterSettings::HeaderName, &label);
-  fileNameLabels_.push_back(label);
-  datBoxes_.push_back(box(g->Body(), layout, "headerDat", &ConverterSettings::HeaderDat));
-}
-
-void CustomFormatPanel::buildMinimap() {
-  QVBoxLayout* layout;
-  CollapsibleGroup* g = group("minimapGroup", 84, layout);
-  shell_.captions.Add(g, "Миникарта", "Process Minimap");
-  QLabel* label;
-  nameRow(g->Body(), layout, "minimapName", &ConverterSettings::MinimapName, &label);
-  fileNameLabels_.push_back(label);
-  datBoxes_.push_back(box(g->Body(), layout, "minimapDat", &ConverterSettings::MinimapDat));
-  bmpBoxes_.push_back(box(g->Body(), layout, "minimapBmp", &ConverterSettings::MinimapBmp));
-  pngBoxes_.push_back(box(g->Body(), layout, "minimapPng", &ConverterSettings::MinimapPng));
-}
-
-void CustomFormatPanel::buildMapData() {
-  QVBoxLayout* layout;
-  CollapsibleGroup* g = group("mapDataGroup", 69, layout);
-  shell_.captions.Add(g, "Индексы клеток (сама карта)", "Process Map Data");
-  QLabel* label;
-  nameRow(g->Body(), layout, "mapDataName", &ConverterSettings::MapDataName, &label);
-  fileNameLabels_.push_back(label);
-  datBoxes_.push_back(box(g->Body(), layout, "mapDataDat", &ConverterSettings::MapDataDat));
-  QCheckBox* txt = box(g->Body(), layout, "mapDataTxt", &ConverterSettings::MapDataTxt);
-  shell_.captions.Add(txt, "Сохранять как TXT", "Save as TXT");
-}
-
-void CustomFormatPanel::buildPassTable() {
-  QVBoxLayout* layout;
-  CollapsibleGroup* g = group("passTableGroup", 51, layout);
-  shell_.captions.Add(g, "Таблица проходимости", "Process Passtable");
-  QLabel* label;
-  nameRow(g->Body(), layout, "passTableName", &ConverterSettings::PassTableName, &label);
-  fileNameLabels_.push_back(label);
-  datBoxes_.push_back(box(g->Body(), layout, "passTableDat", &ConverterSettings::PassTableDat));
+void CustomFormatPanel::buildSimpleGroups() {
+  for (const SimpleGroup& g : simpleGroups()) {
+    CollapsibleGroup* group = named(AddGroup(shell_, *stack_, g.Ru, g.En, g.Height, nullptr, false), g.Object);
+    FormBuilder form(shell_, group->Body());
+    nameRow(form, g.NameEdit, g.NameField);
+    fileNameLabels_.push_back(lastLabel_);
+    for (const Output& spec : g.Outputs) output(form, spec);
+  }
 }
 
 void CustomFormatPanel::buildSprites() {
-  QVBoxLayout* layout;
-  CollapsibleGroup* g = group("spritesGroup", 167, layout);
-  shell_.captions.Add(g, "Спрайты", "Process Sprites");
-  QWidget* body = g->Body();
-  datBoxes_.push_back(box(body, layout, "spritesDat", &ConverterSettings::SpritesDat));
-  bmpBoxes_.push_back(box(body, layout, "spritesBmp", &ConverterSettings::SpritesBmp));
-  pngBoxes_.push_back(box(body, layout, "spritesPng", &ConverterSettings::SpritesPng));
-  shell_.captions.Add(box(body, layout, "spritesGrid", &ConverterSettings::SpritesGrid), "Разделить спрайты сеткой",
-                      "Split sprites by grid");
+  CollapsibleGroup* group = named(AddGroup(shell_, *stack_, "Спрайты", "Process Sprites", 167, nullptr, false), "spritesGroup");
+  FormBuilder form(shell_, group->Body());
+  output(form, {"spritesDat", &C::SpritesDat, Caption::Dat});
+  output(form, {"spritesBmp", &C::SpritesBmp, Caption::Bmp});
+  output(form, {"spritesPng", &C::SpritesPng, Caption::Png});
+  output(form, {"spritesGrid", &C::SpritesGrid, Caption::Own, "Разделить спрайты сеткой", "Split sprites by grid"});
 
-  QHBoxLayout* widthRow = row(layout);
-  auto* width = new QLabel(body);
-  shell_.captions.Add(width, "Ширина картинки", "Width");
-  columns_ = new QLineEdit(QString::number(Defaults.Columns), body);
+  form.BeginRow(NameRowHeight);
+  QLabel* width = form.Label("Ширина картинки", "Width");
+  columns_ = form.Edit(QString::number(Defaults.Columns));
+  columns_->setFixedSize(36, NameRowHeight);
   columns_->setObjectName("spriteColumns");
   columns_->setAccessibleName("Sheet width in sprites");
-  columns_->setFixedSize(36, EditHeight);
   width->setBuddy(columns_);
-  auto* sprites = new QLabel(body);
-  shell_.captions.Add(sprites, "Спрайтов", "Sprites");
-  widthRow->addWidget(width);
-  widthRow->addWidget(columns_);
-  widthRow->addWidget(sprites);
-  widthRow->addStretch(1);
+  form.Label("Спрайтов", "Sprites");
+  form.EndRow();
 
-  shell_.captions.Add(box(body, layout, "spritesSingleBmp", &ConverterSettings::SpritesSingleBmp),
-                      "Сохранять как единый битмап", "Save as Single Bitmap");
-  shell_.captions.Add(box(body, layout, "spritesSinglePng", &ConverterSettings::SpritesSinglePng),
-                      "Сохранять как единый PNG", "Save as Single PNG");
-  QLabel* label;
-  nameRow(body, layout, "spritesName", &ConverterSettings::SpritesName, &label);
-  fileNameLabels_.push_back(label);
+  output(form, {"spritesSingleBmp", &C::SpritesSingleBmp, Caption::Own, "Сохранять как единый битмап",
+                "Save as Single Bitmap"});
+  output(form, {"spritesSinglePng", &C::SpritesSinglePng, Caption::Own, "Сохранять как единый PNG",
+                "Save as Single PNG"});
+  nameRow(form, "spritesName", &C::SpritesName);
+  fileNameLabels_.push_back(lastLabel_);
 
-  QHBoxLayout* scaleRow = row(layout);
-  auto* min = new QLabel("Size Min", body);
-  scale_ = new QSlider(Qt::Horizontal, body);
+  form.BeginRow(CheckRowHeight);
+  QLabel* min = form.Label("Size Min");
+  scale_ = new QSlider(Qt::Horizontal);
+  form.Add(scale_, CheckRowHeight);
   scale_->setObjectName("singleBitmapScale");
   scale_->setAccessibleName("Single bitmap size");
   scale_->setRange(1, 64);
   scale_->setValue(Defaults.ScalePosition);
-  scale_->setFixedHeight(EditHeight);
   min->setBuddy(scale_);
-  scaleRow->addWidget(min);
-  scaleRow->addWidget(scale_, 1);
-  scaleRow->addWidget(new QLabel("Max", body));
+  form.Label("Max");
+  form.EndRow();
 }
 
 void CustomFormatPanel::buildSvaCfg() {
-  QVBoxLayout* layout;
-  CollapsibleGroup* g = group("svaCfgGroup", 53, layout);
-  shell_.captions.Add(g, "cfg - файл", "SVA cfg file", "SVA cfg - файл");
-  QLabel* label;
-  nameRow(g->Body(), layout, "svaName", &ConverterSettings::SvaName, &label);
-  label->setText("Имя файла");  // Russian in both languages
-  shell_.captions.Add(box(g->Body(), layout, "svaCfg", &ConverterSettings::SvaCfg), "Создавать", "Generate");
+  CollapsibleGroup* group =
+      named(AddGroup(shell_, *stack_, "cfg - файл", "SVA cfg file", 53, nullptr, false, "SVA cfg - файл"), "svaCfgGroup");
+  FormBuilder form(shell_, group->Body());
+  nameRow(form, "svaName", &C::SvaName);
+  lastLabel_->setText("Имя файла");  // Russian in both languages
+  output(form, {"svaCfg", &C::SvaCfg, Caption::Own, "Создавать", "Generate"});
 }
 
 void CustomFormatPanel::shareCaptions() {

@@ -6,13 +6,12 @@
 #include <string>
 #include <vector>
 
+class FormBuilder;
+class GroupStack;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QSlider;
-class QVBoxLayout;
-class CollapsibleGroup;
-class GroupStack;
 struct ConverterSettings;
 struct Shell;
 
@@ -26,7 +25,25 @@ class CustomFormatPanel : public QWidget {
   // Shows the name fields of settings (after a file was selected).
   void ShowNames(const ConverterSettings& settings);
 
+  // Check boxes whose caption follows another's: the header's "Save as Dat" (Dat), the
+  // minimap's "Save as BMP" (Bmp) and "Save as PNG" (Png); Own ones have captions of their own.
+  enum class Caption { Own, Dat, Bmp, Png };
+  struct Output {
+    const char* Name;
+    bool ConverterSettings::*Field;
+    Caption Shared;
+    const char* Ru = nullptr;
+    const char* En = nullptr;
+  };
+
  private:
+  void buildSimpleGroups();
+  void buildSprites();
+  void buildSvaCfg();
+  void shareCaptions();
+  void output(FormBuilder& form, const Output& spec);
+  QLineEdit* nameRow(FormBuilder& form, const char* name, std::string ConverterSettings::*field);
+
   struct Box {
     QCheckBox* Widget;
     bool ConverterSettings::*Field;
@@ -36,28 +53,16 @@ class CustomFormatPanel : public QWidget {
     std::string ConverterSettings::*Field;
   };
 
-  CollapsibleGroup* group(const QString& name, int height, QVBoxLayout*& layout);
-  QCheckBox* box(QWidget* parent, QVBoxLayout* layout, const QString& name, bool ConverterSettings::*field);
-  QLineEdit* nameRow(QWidget* parent, QVBoxLayout* layout, const QString& name, std::string ConverterSettings::*field,
-                     QLabel** label);
-  void buildHeader();
-  void buildMinimap();
-  void buildMapData();
-  void buildPassTable();
-  void buildSprites();
-  void buildSvaCfg();
-  void shareCaptions();
-
   Shell& shell_;
   GroupStack* stack_;
   std::vector<Box> boxes_;
   std::vector<Name> names_;
-  // Controls that take the caption of another (the header's "Save as Dat" and "Filename", the
-  // minimap's "Save as BMP" and "Save as PNG").
+  // Controls that take the caption of the first of them.
   std::vector<QCheckBox*> datBoxes_;
-  std::vector<QLabel*> fileNameLabels_;
   std::vector<QCheckBox*> bmpBoxes_;
   std::vector<QCheckBox*> pngBoxes_;
+  std::vector<QLabel*> fileNameLabels_;
+  QLabel* lastLabel_ = nullptr;  // of the last name row
   QLineEdit* columns_ = nullptr;
   QSlider* scale_ = nullptr;
 };

@@ -11,13 +11,15 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include "BusyMode.h"
 #include "Captions.h"
 #include "CollapsibleGroup.h"
 #include "Commands.h"
+#include "FormBuilder.h"
+#include "GroupStack.h"
+#include "SliderRow.h"
 #include "PictureBox.h"
 #include "QtHost.h"
 #include "Shell.h"
@@ -78,25 +80,21 @@ ViewerPage::ViewerPage(Shell& shell) : Page(shell, PageSlot::Viewer) {
 }
 
 QWidget* ViewerPage::buildLeftPanel() {
-  auto* panel = new QWidget(this);
-  auto* column = new QVBoxLayout(panel);
-  column->setContentsMargins(2, 2, 2, 2);
-  column->setSpacing(4);
-
-  column->addWidget(buildScaleGroup(panel));
-  maxScale_ = new QPushButton(panel);
+  auto* panel = new GroupStack(this);
+  panel->setObjectName("viewerTools");
+  buildScaleGroup(*panel);
+  maxScale_ = new QPushButton;
   maxScale_->setObjectName("maxScaleButton");
   shell_.captions.Add(maxScale_, "Максимальный масштаб", "Maximum scale");
   connect(maxScale_, &QPushButton::clicked, this, [this] { shell_.RunCommand("MaxScaleToView"); });
-  column->addWidget(maxScale_);
+  panel->Add(maxScale_);
 
-  column->addWidget(buildObstacleGroup(panel));
-  showPassability_ = new QCheckBox(panel);
+  buildObstacleGroup(*panel);
+  showPassability_ = new QCheckBox;
   showPassability_->setObjectName("showPassability");
   shell_.captions.Add(showPassability_, "Показать проходимость", "Show passability");
   connect(showPassability_, &QCheckBox::clicked, this, [this] { shell_.RunCommand("GenPassGrid"); });
-  column->addWidget(showPassability_);
-  column->addStretch(1);
+  panel->Add(showPassability_);
   fitPanelWidth(panel);
   return panel;
 }
@@ -109,76 +107,54 @@ void ViewerPage::fitPanelWidth(QWidget* panel) {
   QFont boldFont = font();
   boldFont.setBold(true);
   const QFontMetrics bold(boldFont);
-  width = std::max(width, plain.horizontalAdvance(maxScale_->text()) + 24);
-  width = std::max(width, plain.horizontalAdvance(showPassability_->text()) + 32);
-  width = std::max(width, plain.horizontalAdvance(pickCorner_->text()) + 24);
+  width = std::max(width, plain.horizontalAdvance(maxScale_->text()) + 28);
+  width = std::max(width, plain.horizontalAdvance(showPassability_->text()) + 36);
+  width = std::max(width, plain.horizontalAdvance(pickCorner_->text()) + 32);
   for (const auto* group : panel->findChildren<CollapsibleGroup*>())
-    width = std::max(width, bold.horizontalAdvance(group->Title()) + 17 + 16);
+    width = std::max(width, bold.horizontalAdvance(group->Title()) + 17 + 20);
   panel->setFixedWidth(width);
 }
 
-CollapsibleGroup* ViewerPage::buildScaleGroup(QWidget* parent) {
-  auto* group = new CollapsibleGroup(parent);
+void ViewerPage::buildScaleGroup(GroupStack& panel) {
+  CollapsibleGroup* group = AddGroup(shell_, panel, "Масштаб", "Scale", 44, "HMView", false);
   group->setObjectName("scaleGroup");
-  group->SetFullHeight(44);
-  group->SetGroupHeight(44);
-  group->AddHelpButton([this] { shell_.RunCommand("HMView"); });
-  shell_.captions.Add(group, "Масштаб", "Scale");
-  scale_ = new QSlider(Qt::Horizontal, group->Body());
+  FormBuilder form(shell_, group->Body());
+  scale_ = new QSlider(Qt::Horizontal);
+  form.Add(scale_, SliderRow::SliderHeight);
   scale_->setObjectName("scaleSlider");
   scale_->setAccessibleName("Scale");
   scale_->setRange(ViewerMinScale, ViewerMaxScale);
   scale_->setValue(ViewerStartScale);
-  auto* layout = new QVBoxLayout(group->Body());
-  layout->setContentsMargins(2, 0, 2, 0);
-  layout->addWidget(scale_);
   connect(scale_, &QSlider::valueChanged, this, &ViewerPage::scaleMoved);
-  return group;
 }
 
-CollapsibleGroup* ViewerPage::buildObstacleGroup(QWidget* parent) {
-  auto* group = new CollapsibleGroup(parent);
+void ViewerPage::buildObstacleGroup(GroupStack& panel) {
+  CollapsibleGroup* group = AddGroup(shell_, panel, "Создать препятствие", "Load obtacle", 88, "MakeOB", false);
   group->setObjectName("obstacleFromMapGroup");
-  group->SetFullHeight(88);
-  group->SetGroupHeight(88);
-  group->AddHelpButton([this] { shell_.RunCommand("MakeOB"); });
-  shell_.captions.Add(group, "Создать препятствие", "Load obtacle");
-  QWidget* body = group->Body();
-
-  auto* size = new QLabel(body);
-  shell_.captions.Add(size, "Размер", "Size");
-  blockWidth_ = new QLineEdit("2", body);
+  FormBuilder form(shell_, group->Body());
+  QHBoxLayout* sizeRow = form.BeginRow(EditRowHeight);
+  QLabel* size = form.Label("Размер", "Size");
+  blockWidth_ = form.Edit("2");
+  QLabel* by = form.Label("х");
+  blockHeight_ = form.Edit("2");
+  sizeRow->addStretch(1);
+  form.EndRow();
   blockWidth_->setObjectName("blockWidth");
   blockWidth_->setAccessibleName("Obstacle width");
-  auto* by = new QLabel("х", body);
-  blockHeight_ = new QLineEdit("2", body);
   blockHeight_->setObjectName("blockHeight");
   blockHeight_->setAccessibleName("Obstacle height");
   size->setBuddy(blockWidth_);
   by->setBuddy(blockHeight_);
   for (QLineEdit* edit : {blockWidth_, blockHeight_}) edit->setFixedWidth(32);
 
-  readout_ = new QLabel(body);
+  readout_ = new QLabel;  // no caption: the language switch leaves it as it is
+  form.Add(readout_, LabelRowHeight);
   readout_->setObjectName("cellReadout");
   readout_->setAccessibleName("Map cell under the pointer");
-  pickCorner_ = new QPushButton(body);
+  form.AddSpace(4);
+  pickCorner_ = form.Button("Указать левый верх", "Set Left Up Corner");
   pickCorner_->setObjectName("pickCornerButton");
-  shell_.captions.Add(pickCorner_, "Указать левый верх", "Set Left Up Corner");
   connect(pickCorner_, &QPushButton::clicked, this, [this] { viewer_.PickCornerMode = true; });
-
-  auto* layout = new QVBoxLayout(body);
-  layout->setContentsMargins(2, 0, 2, 0);
-  layout->setSpacing(1);
-  auto* sizeRow = new QHBoxLayout;
-  sizeRow->addWidget(size);
-  sizeRow->addWidget(blockWidth_);
-  sizeRow->addWidget(by);
-  sizeRow->addWidget(blockHeight_);
-  sizeRow->addStretch(1);
-  layout->addLayout(sizeRow);
-  layout->addWidget(readout_);
-  layout->addWidget(pickCorner_);
-  return group;
 }
 
 void ViewerPage::registerCommands() {

@@ -14,6 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QSlider;
 class CollapsibleGroup;
+class GroupStack;
 class PictureBox;
 
 class ViewerPage : public Page {
@@ -37,8 +38,8 @@ class ViewerPage : public Page {
  private:
   QWidget* buildLeftPanel();
   void fitPanelWidth(QWidget* panel);
-  CollapsibleGroup* buildScaleGroup(QWidget* parent);
-  CollapsibleGroup* buildObstacleGroup(QWidget* parent);
+  void buildScaleGroup(GroupStack& panel);
+  void buildObstacleGroup(GroupStack& panel);
   void registerCommands();
 
   // Every change that may drop the picture goes through here: the box lets go of the picture

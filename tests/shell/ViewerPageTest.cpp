@@ -145,6 +145,8 @@ TEST_F(ViewerPageTest, APickWith2x2OverCell10x20FillsTheObstacleEditor) {
   const QPoint cell(10 * 16 + 7, 20 * 16 + 9);
   sendMouse(box, QEvent::MouseMove, cell, Qt::NoButton, Qt::NoButton);
   EXPECT_EQ(Find<QLabel>("cellReadout")->text(), "10x20");
+  RunCommand("ENGRUS");  // the readout is no caption: the switch leaves it
+  EXPECT_EQ(Find<QLabel>("cellReadout")->text(), "10x20");
   sendMouse(box, QEvent::MouseButtonPress, cell, Qt::LeftButton, Qt::LeftButton);
   sendMouse(box, QEvent::MouseButtonRelease, cell, Qt::LeftButton, Qt::NoButton);
   EXPECT_EQ(editorChanges, 1);
