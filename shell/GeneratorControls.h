@@ -11,6 +11,7 @@
 #include "generator/GeneratorSettings.h"
 
 class CollapsibleGroup;
+class QAbstractButton;
 class GroupStack;
 class PictureBox;
 class QCheckBox;
@@ -99,6 +100,8 @@ struct GeneratorWiring {
   Shell& shell;
   GeneratorControls& c;
   std::function<void()> startPreviewTimer;
+  // A click on button starts the preview timer.
+  void RebuildOnClick(QAbstractButton* button);
 };
 
 GroupStack* BuildMapTab(GeneratorWiring& w);

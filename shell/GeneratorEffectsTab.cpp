@@ -22,7 +22,7 @@ void buildPaintGroup(GeneratorWiring& w, GroupStack& stack) {
   c.paintGroup = AddGroup(w.shell, stack, "Ручная правка", "Manual paint", 72, "HHandM", true);
   FormBuilder form(w.shell, c.paintGroup->Body());
   c.manualPaint = form.Check("Разрешить ручную правку", "Enable manual paint");
-  QObject::connect(c.manualPaint, &QCheckBox::clicked, [&w] { w.startPreviewTimer(); });
+  w.RebuildOnClick(c.manualPaint);
   form.BeginRow(EditRowHeight);
   QLabel* penLabel = form.Label("Размер кисти", "PenWidth");
   c.resetStrokes = form.Button("Сбросить", "Reset");
@@ -48,7 +48,7 @@ void buildMirrorGroup(GeneratorWiring& w, GroupStack& stack) {
     QRadioButton* radio = form.Radio(QString::fromUtf8(ru), QString::fromUtf8(en));
     radios->addButton(radio);
     c.mirrors[static_cast<int>(effect)] = radio;
-    QObject::connect(radio, &QRadioButton::clicked, [&w] { w.startPreviewTimer(); });
+    w.RebuildOnClick(radio);
   };
   const auto heading = [&](const char* ru, const char* en) {
     QLabel* label = form.Label(QString::fromUtf8(ru), QString::fromUtf8(en));
@@ -71,7 +71,6 @@ void buildMirrorGroup(GeneratorWiring& w, GroupStack& stack) {
   c.mirrors[static_cast<int>(MirrorEffect::Off)]->setChecked(true);
   form.AddSpace(4);
   c.applyToHand = form.Check("Применить к ручной правке", "Apply to hand drawing");
-  QObject::connect(c.applyToHand, &QCheckBox::clicked, [&w] { w.startPreviewTimer(); });
 }
 
 void buildOtherGroups(GeneratorWiring& w, GroupStack& stack) {
@@ -79,7 +78,7 @@ void buildOtherGroups(GeneratorWiring& w, GroupStack& stack) {
   c.effectsGroup = AddGroup(w.shell, stack, "Прочие эффекты", "Effects", 38, "InvMap", true);
   FormBuilder effects(w.shell, c.effectsGroup->Body());
   c.negative = effects.Check("Инвертировать карту", "Negative map");
-  QObject::connect(c.negative, &QCheckBox::clicked, [&w] { w.startPreviewTimer(); });
+  w.RebuildOnClick(c.negative);
 
   c.textGroup = AddGroup(w.shell, stack, "Текст на карте", "Text on map", 73, "Zenit", true);
   FormBuilder text(w.shell, c.textGroup->Body());

@@ -112,7 +112,7 @@ void buildQualityGroup(GeneratorWiring& w, GroupStack& stack) {
     QRadioButton* radio = form.Radio(r.ru, r.en);
     group->addButton(radio);
     c.quality[static_cast<int>(r.quality)] = radio;
-    QObject::connect(radio, &QRadioButton::clicked, [&w] { w.startPreviewTimer(); });
+    w.RebuildOnClick(radio);
   }
   c.quality[static_cast<int>(BeachQuality::Normal)]->setChecked(true);
 }

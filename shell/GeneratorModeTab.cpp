@@ -117,7 +117,7 @@ void buildOptionsGroup(GeneratorWiring& w, GroupStack& stack) {
   auto* list = new QWidget;
   FormBuilder form(w.shell, list);
   c.unevenBeach = form.Check("Неровный берег", "Non flat beach");
-  QObject::connect(c.unevenBeach, &QCheckBox::clicked, [&w] { w.startPreviewTimer(); });
+  w.RebuildOnClick(c.unevenBeach);
   auto* radios = new QButtonGroup(group);
   for (const ModeRadio& r : ModeRadios) {
     QRadioButton* radio = form.Radio(text(r.Ru), text(r.En), text(r.RuAgain));

@@ -92,7 +92,6 @@ void GeneratorPage::connectControls() {
       startPreviewTimer();
     });
   connect(c_.zoom, &SliderRow::Moved, this, [this] { startPreviewTimer(); });
-  connect(c_.penWidth, &SliderRow::Moved, this, [] {});  // read at each stroke
   connect(c_.resetStrokes, &QPushButton::clicked, this, [this] {
     if (TMapGenerator* g = generator()) g->ClearStrokes();
     strokes_.Clear();
@@ -316,6 +315,13 @@ void GeneratorPage::applyMapCode(const QString& code) {
   const std::optional<DecodedMapCode> decoded = DecodeMapCode(code.trimmed().toStdString(), &error);
   if (!decoded) {
     shell_.host.ShowMessage("Неверный код карты: " + error + "\r\nBad map code: " + error);
+    return;
+  }
+  const GeneratorSettings pageSize;
+  if (decoded->Settings.MapWidth != pageSize.MapWidth || decoded->Settings.MapHeight != pageSize.MapHeight) {
+    const std::string size = std::to_string(decoded->Settings.MapWidth) + " x " + std::to_string(decoded->Settings.MapHeight);
+    shell_.host.ShowMessage("Этот код - для карты " + size + ", а здесь карты 112 x 112.\r\nThis code is for a " + size +
+                            " map; this page makes 112 x 112 maps.");
     return;
   }
   WriteSettings(c_, decoded->Settings);

@@ -62,6 +62,7 @@ QWidget* buildBar(GeneratorWiring& w) {
   shell.captions.Add(c.colouredPreview, "Tileset colored preview", "");
   bottom->addWidget(c.createPreview);
   bottom->addWidget(c.zoom, 1);
+  bottom->addSpacing(8);
   bottom->addWidget(c.colouredPreview);
   grid->addLayout(bottom, 1, 0);
   return bar;

@@ -104,6 +104,10 @@ void MainWindow::registerFrameCommands() {
 void MainWindow::buildPages() {
   tabs_ = new QTabWidget(this);
   tabs_->setAccessibleName("Pages");
+  // The six Russian captions fit the 650-pixel window with a slightly smaller tab font.
+  QFont tabFont = tabs_->tabBar()->font();
+  tabFont.setPixelSize(11);
+  tabs_->tabBar()->setFont(tabFont);
 
   setCentralWidget(tabs_);
   for (const PageEntry& entry : ListedPages()) pages_[static_cast<int>(entry.Slot)] = entry.Make(*shell_);

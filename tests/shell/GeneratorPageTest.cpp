@@ -7,7 +7,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QTabBar>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
@@ -24,6 +26,8 @@
 #include "common/Workspace.h"
 #include "generator/TolmMapGenerator.h"
 #include "mapfiles/KVSMaxMap.h"
+#include "ReportList.h"
+#include "tilesets/KVSSpriteCollection.h"
 #include "platform/Files.h"
 
 namespace {
@@ -263,9 +267,12 @@ TEST_F(GeneratorPageTest, SeedEditAndMapCodeReproduceTheSamePreview) {
   EXPECT_EQ(PreviewPixels(), first);
   EXPECT_TRUE(sink.Messages.empty());
   // A bad code or seed gets a message and changes nothing.
-  for (QLineEdit* edit : {C().code, C().seed}) {
+  // (A code for another map size cannot be made on this page.)
+  const std::pair<QLineEdit*, const char*> bad[] = {
+      {C().code, "v1_s17_nosuchmode"}, {C().code, "v1_s17_map.width=50"}, {C().seed, "13333"}, {C().seed, "x"}};
+  for (const auto& [edit, text] : bad) {
     sink.Messages.clear();
-    edit->setText(edit == C().code ? "v1_s4242_nosuchmode" : "13333");
+    edit->setText(text);
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(sink.Messages.size(), 1u);
     EXPECT_EQ(G().SeedIndex, 4242);
@@ -387,4 +394,47 @@ TEST_F(GeneratorPageTest, MapNameThatIsAPathIsRefused) {
   }
   EXPECT_TRUE(ListFiles(dir.Path(), "*.wrl").empty());
   EXPECT_FALSE(FileExists(dir.File("../outside.wrl")));
+}
+
+TEST_F(GeneratorPageTest, ClosingTheWindowDuringACompileStopsItAndThenCloses) {
+  StartApp();
+  bool closedAtOnce = true;
+  GetShell().host.OnProgress = [&](const std::string&) {
+    if (closedAtOnce) closedAtOnce = window->close();
+  };
+  C().compile->click();
+  EXPECT_FALSE(closedAtOnce);
+  EXPECT_FALSE(FileExists(dir.File("random_00.wrl")));
+  Wait(50);
+  EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(GeneratorPageTest, EveryControlThatTakesTheFocusHasAnAccessibleName) {
+  StartApp();
+  for (QWidget* widget : Page().findChildren<QWidget*>()) {
+    // Popups of their own (a drop-down's list) are named by their owner.
+    if (widget->window() != window.get() || widget->focusPolicy() == Qt::NoFocus || qobject_cast<QScrollBar*>(widget) ||
+        qobject_cast<QTabBar*>(widget) || (widget->inherits("QAbstractScrollArea") && !widget->inherits("QAbstractItemView")))
+      continue;
+    const auto* button = qobject_cast<QAbstractButton*>(widget);
+    const QString name = !widget->accessibleName().isEmpty() ? widget->accessibleName() : button ? button->text() : QString();
+    EXPECT_FALSE(name.isEmpty()) << widget->metaObject()->className() << " " << widget->objectName().toStdString();
+  }
+}
+
+TEST_F(GeneratorPageTest, TilesetListShowsTheBaseWhenThePageIsShownAndAClickSelects) {
+  const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(BinDir() + "/DefaultTileset.res");
+  ASSERT_TRUE(bytes);
+  for (const char* name : {"a.res", "b.res"}) ASSERT_TRUE(WriteFileAtomic(dir.File(name), *bytes));
+  StartApp();
+  window->ShowPath("generator/map");
+  TKVSSpriteBase& base = *GetShell().ws.TilesetBase;
+  ASSERT_EQ(base.Items.size(), 2u);
+  ASSERT_EQ(C().tilesetList->topLevelItemCount(), 2);
+  EXPECT_TRUE(C().tilesetList->isHeaderHidden());
+  QTreeWidgetItem* second = C().tilesetList->topLevelItem(1);
+  QTest::mouseClick(C().tilesetList->viewport(), Qt::LeftButton, {},
+                    C().tilesetList->visualItemRect(second).center());
+  EXPECT_EQ(base.Current, base.Items[1].get());
+  EXPECT_TRUE(Page().PreviewTimer().isActive());
 }
