@@ -309,3 +309,24 @@ TEST_F(ConverterPageTest, CaptionsInEnglishAndAfterSwitchingBack) {
   };
   for (const auto& [box, ticked] : ticks) EXPECT_EQ(Find<QCheckBox>(box)->isChecked(), ticked) << box;
 }
+
+TEST_F(ConverterPageTest, ABrokenMapFileGetsAMessageNamingItAndNothingIsShown) {
+  StartWithGreen();
+  ASSERT_TRUE(WriteFileAtomic(dir.File("Broken.wrl"), std::string("WRX\x01\x00 too short", 14)));
+  QTest::mouseClick(Find<QLabel>("folderPanel"), Qt::LeftButton);
+  ASSERT_EQ(rows(), QStringList({"Broken.wrl", "Green.wrl"}));
+  clickRow(1);
+  ASSERT_TRUE(GetShell().ws.CurrentMap->Loaded);
+  clickRow(0);
+  ASSERT_EQ(sink.Messages.size(), 1u);
+  EXPECT_EQ(sink.Messages[0].Text.rfind("Broken.wrl: ", 0), 0u) << sink.Messages[0].Text;
+  EXPECT_FALSE(GetShell().ws.CurrentMap->Loaded);
+  EXPECT_EQ(Find<PictureBox>("converterPreview")->Picture(), nullptr);
+  EXPECT_EQ(Find<CollapsibleGroup>("previewGroup")->Title(), "Карта");
+  window->ShowPath("viewer");
+  Wait(150);
+  EXPECT_EQ(Find<PictureBox>("viewerBox")->Picture(), nullptr);
+  Click(Button("convertButton"));  // nothing to convert: no message, no file
+  EXPECT_EQ(sink.Messages.size(), 1u);
+  EXPECT_FALSE(FileExists(dir.File("Broken.wrl.sprites.png")));
+}

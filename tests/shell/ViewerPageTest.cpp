@@ -78,6 +78,13 @@ TEST_F(ViewerPageTest, DraggingStopsWithThePictureEdge50PxInside) {
   EXPECT_EQ(box->Origin(), QPoint(50, 50));
   drag(QPoint(300, 300), QPoint(-5000, -5000), Qt::RightButton);
   EXPECT_EQ(box->Origin(), QPoint(box->width() - 1792 - 50, box->height() - 1792 - 50));
+  // The keyboard pans as well, within the same clamps.
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_Left);
+  EXPECT_EQ(box->Origin(), QPoint(box->width() - 1792 - 50 + 64, box->height() - 1792 - 50));
+  QTest::keyClick(box, Qt::Key_Right);
+  QTest::keyClick(box, Qt::Key_Right);
+  EXPECT_EQ(box->Origin(), QPoint(box->width() - 1792 - 50, box->height() - 1792 - 50));
   // Both buttons at once do not drag.
   const QPoint before = box->Origin();
   sendMouse(box, QEvent::MouseMove, QPoint(10, 10), Qt::NoButton, Qt::NoButton);
