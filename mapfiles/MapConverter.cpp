@@ -114,8 +114,8 @@ void moveToSubFolder(Outputs& outputs, Workspace& workspace, ConverterSettings& 
   outputs.Note(result == MoveResult::Moved, to, error);
 }
 
-void finish(Workspace& workspace, const ConversionReport& report) {
-  if (!report.Ok()) workspace.host.ShowMessage(CouldNotWriteMessage(report));
+void finish(Workspace& workspace, const ConversionReport& report, ProblemsShown shown) {
+  if (shown == ProblemsShown::Now && !report.Ok()) workspace.host.ShowMessage(CouldNotWriteMessage(report));
 }
 
 }  // namespace
@@ -125,6 +125,11 @@ void ConverterSettings::TickAllOutputs() {
   MapDataDat = MapDataTxt = PassTableDat = true;
   SpritesDat = SpritesBmp = SpritesPng = SpritesSingleBmp = SpritesSinglePng = true;
   SvaCfg = true;
+}
+
+void ConversionReport::Add(const ConversionReport& other) {
+  Written.insert(Written.end(), other.Written.begin(), other.Written.end());
+  Failed.insert(Failed.end(), other.Failed.begin(), other.Failed.end());
 }
 
 std::string CouldNotWriteMessage(const ConversionReport& report) {
@@ -248,7 +253,7 @@ bool WriteSvaCfg(const MaxMap& model, const std::string& sizeX, const std::strin
                          error);
 }
 
-ConversionReport RunCustomExport(Workspace& workspace, ConverterSettings& s) {
+ConversionReport RunCustomExport(Workspace& workspace, ConverterSettings& s, ProblemsShown shown) {
   ConversionReport report;
   MaxMap& map = *workspace.CurrentMap;
   if (!map.Loaded) return report;
@@ -273,11 +278,11 @@ ConversionReport RunCustomExport(Workspace& workspace, ConverterSettings& s) {
   if (s.SpritesSingleBmp) saveWholeMap(outputs, map, false, s.ScalePosition, dir + s.SpritesName + "Map.bmp");
   if (s.SpritesSinglePng) saveWholeMap(outputs, map, true, s.ScalePosition, dir + s.SpritesName + "Map.png");
   if (s.MoveToSubFolder) moveToSubFolder(outputs, workspace, s);
-  finish(workspace, report);
+  finish(workspace, report, shown);
   return report;
 }
 
-ConversionReport RunSvaExport(Workspace& workspace, const ConverterSettings& s) {
+ConversionReport RunSvaExport(Workspace& workspace, const ConverterSettings& s, ProblemsShown shown) {
   ConversionReport report;
   MaxMap& map = *workspace.CurrentMap;
   if (!map.Loaded) return report;
@@ -288,6 +293,6 @@ ConversionReport RunSvaExport(Workspace& workspace, const ConverterSettings& s) 
   writeTileData(outputs, map, "passtable", dir + s.PassTableName + ".dat");
   exportComponent(outputs, workspace, "spritesBMP", s.Columns, dir + s.SpritesName + ".bmp");
   writeSvaCfg(outputs, workspace, s);
-  finish(workspace, report);
+  finish(workspace, report, shown);
   return report;
 }

@@ -62,7 +62,13 @@ struct ConversionReport {
   std::vector<std::string> Written;  // full paths, in the order written
   std::vector<std::string> Failed;   // one problem each, naming the file
   bool Ok() const { return Failed.empty(); }
+  // Appends what another conversion wrote and could not write.
+  void Add(const ConversionReport& other);
 };
+
+// Whether a conversion shows its "Could not write:" message itself (Now) or leaves it to the
+// caller, who runs both directions and shows their problems together (Later).
+enum class ProblemsShown { Now, Later };
 
 // The message shown when outputs could not be written; empty when all were.
 std::string CouldNotWriteMessage(const ConversionReport& report);
@@ -106,6 +112,8 @@ bool WriteSvaCfg(const MaxMap& model, const std::string& sizeX, const std::strin
 // "M.A.X. -> Custom format": the ticked outputs of CurrentMap into MapDir in their fixed order,
 // then the move into the sub-folder (whose text gets its trailing separator written back).
 // Nothing happens without a loaded map. Problems are shown together at the end.
-ConversionReport RunCustomExport(Workspace& workspace, ConverterSettings& settings);
+ConversionReport RunCustomExport(Workspace& workspace, ConverterSettings& settings,
+                                 ProblemsShown shown = ProblemsShown::Now);
 // "M.A.X. -> SVA map": minimap BMP, map data, passability table, tile sheet and cfg file.
-ConversionReport RunSvaExport(Workspace& workspace, const ConverterSettings& settings);
+ConversionReport RunSvaExport(Workspace& workspace, const ConverterSettings& settings,
+                              ProblemsShown shown = ProblemsShown::Now);

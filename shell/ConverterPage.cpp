@@ -267,11 +267,14 @@ void ConverterPage::convert() {
     direction();
     convert_->setText(caption);
   };
+  ConversionReport report;
   if (ws.CurrentMap->Loaded && (settings_.CustomDirection || settings_.SvaDirection)) {
     BusyMode::Scope busy(shell_.busy, convert_, {});
-    if (settings_.CustomDirection) run([&] { RunCustomExport(ws, settings_); });
-    if (settings_.SvaDirection) run([&] { RunSvaExport(ws, settings_); });
+    if (settings_.CustomDirection) run([&] { report.Add(RunCustomExport(ws, settings_, ProblemsShown::Later)); });
+    if (settings_.SvaDirection) run([&] { report.Add(RunSvaExport(ws, settings_, ProblemsShown::Later)); });
   }
+  // What neither direction could write, in one message.
+  if (!report.Ok()) shell_.host.ShowMessage(CouldNotWriteMessage(report));
   subFolder_->setText(qtext(settings_.SubFolder));  // with the separator the move gave it
   refreshList();
 }

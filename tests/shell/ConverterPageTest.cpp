@@ -136,19 +136,21 @@ TEST_F(ConverterPageTest, WithoutAMapConvertOnlyRefreshesTheList) {
   EXPECT_EQ(rows(), QStringList({"Green.wrl", "Later.wrl"}));
 }
 
-TEST_F(ConverterPageTest, OutputsThatCannotBeWrittenAreListedInOneMessage) {
+TEST_F(ConverterPageTest, OutputsThatCannotBeWrittenByEitherDirectionAreListedInOneMessage) {
   StartWithGreen();
   clickRow(0);
   Find<QLineEdit>("headerName")->setText("no/such/folder/h");
   Find<QLineEdit>("minimapName")->setText("no/such/folder/m");
   Find<QCheckBox>("headerDat")->setChecked(true);
   Find<QCheckBox>("minimapDat")->setChecked(true);
+  Find<QCheckBox>("svaDirection")->setChecked(true);  // its minimap BMP cannot be written either
   Click(Button("convertButton"));
   ASSERT_EQ(sink.Messages.size(), 1u);
   const std::string& message = sink.Messages[0].Text;
   EXPECT_EQ(message.rfind("Could not write:", 0), 0u) << message;
   EXPECT_NE(message.find("no/such/folder/h.dat"), std::string::npos) << message;
   EXPECT_NE(message.find("no/such/folder/m.dat"), std::string::npos) << message;
+  EXPECT_NE(message.find("no/such/folder/m.bmp"), std::string::npos) << message;
   EXPECT_TRUE(FileExists(dir.File("Green.wrl.sprites.png")));  // the rest is still written
 }
 
