@@ -119,8 +119,11 @@ void buildOptionsGroup(GeneratorWiring& w, GroupStack& stack) {
   c.unevenBeach = form.Check("Неровный берег", "Non flat beach");
   w.RebuildOnClick(c.unevenBeach);
   auto* radios = new QButtonGroup(group);
+  // A little tighter than other rows, so that the whole list fits the group without scrolling.
+  c.unevenBeach->setFixedHeight(CheckRowHeight - 1);
   for (const ModeRadio& r : ModeRadios) {
     QRadioButton* radio = form.Radio(text(r.Ru), text(r.En), text(r.RuAgain));
+    radio->setFixedHeight(CheckRowHeight - 1);
     radios->addButton(radio);
     c.modes[static_cast<int>(r.Mode)] = radio;
   }
