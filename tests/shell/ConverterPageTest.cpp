@@ -3,9 +3,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "CollapsibleGroup.h"
+#include "HelpTexts.h"
 #include "PictureBox.h"
 #include "QtHost.h"
 #include "ReportList.h"
@@ -331,4 +333,20 @@ TEST_F(ConverterPageTest, ABrokenMapFileGetsAMessageNamingItAndNothingIsShown) {
   Click(Button("convertButton"));  // nothing to convert: no message, no file
   EXPECT_EQ(sink.Messages.size(), 1u);
   EXPECT_FALSE(FileExists(dir.File("Broken.wrl.sprites.png")));
+}
+
+TEST_F(ConverterPageTest, TheHelpButtonsOfBothPagesAndTheOptionsGroupShowTheirTopics) {
+  StartApp();
+  const std::vector<std::pair<const char*, const char*>> buttons = {
+      {"scaleGroup", "HMView"}, {"obstacleFromMapGroup", "MakeOB"}, {"fileNameFormatsGroup", "HRenaming"}};
+  for (const auto& [group, key] : buttons) {
+    sink.Messages.clear();
+    window->ShowPath(group == std::string("fileNameFormatsGroup") ? "options" : "viewer");
+    auto* found = window->findChild<CollapsibleGroup*>(group);
+    ASSERT_NE(found, nullptr) << group;
+    ASSERT_NE(found->HelpButton(), nullptr) << group;
+    Click(found->HelpButton());
+    ASSERT_EQ(sink.Messages.size(), 1u) << group;
+    EXPECT_EQ(sink.Messages[0].Text, PlainLineBreaks(FindHelpTopic(key)->Text)) << group;
+  }
 }
