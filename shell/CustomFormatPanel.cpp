@@ -77,18 +77,18 @@ CustomFormatPanel::CustomFormatPanel(Shell& shell, QWidget* parent) : QWidget(pa
   shareCaptions();
 }
 
-void CustomFormatPanel::output(FormBuilder& form, const Output& spec) {
+void CustomFormatPanel::output(FormBuilder& form, const Output& item) {
   QCheckBox* box;
-  if (spec.Shared == Caption::Own) {
-    box = form.Check(spec.Ru, spec.En);
+  if (item.Shared == Caption::Own) {
+    box = form.Check(item.Ru, item.En);
   } else {
     box = new QCheckBox;
     form.Add(box, CheckRowHeight);
-    (spec.Shared == Caption::Dat ? datBoxes_ : spec.Shared == Caption::Bmp ? bmpBoxes_ : pngBoxes_).push_back(box);
+    (item.Shared == Caption::Dat ? datBoxes_ : item.Shared == Caption::Bmp ? bmpBoxes_ : pngBoxes_).push_back(box);
   }
-  box->setObjectName(spec.Name);
-  box->setChecked(Defaults.*spec.Field);
-  boxes_.push_back({box, spec.Field});
+  box->setObjectName(item.Name);
+  box->setChecked(Defaults.*item.Field);
+  boxes_.push_back({box, item.Field});
 }
 
 QLineEdit* CustomFormatPanel::nameRow(FormBuilder& form, const char* name, std::string ConverterSettings::*field) {
@@ -111,7 +111,7 @@ void CustomFormatPanel::buildSimpleGroups() {
     FormBuilder form(shell_, group->Body());
     nameRow(form, g.NameEdit, g.NameField);
     fileNameLabels_.push_back(lastLabel_);
-    for (const Output& spec : g.Outputs) output(form, spec);
+    for (const Output& item : g.Outputs) output(form, item);
   }
 }
 

@@ -41,7 +41,7 @@ class CustomFormatPanel : public QWidget {
   void buildSprites();
   void buildSvaCfg();
   void shareCaptions();
-  void output(FormBuilder& form, const Output& spec);
+  void output(FormBuilder& form, const Output& item);
   QLineEdit* nameRow(FormBuilder& form, const char* name, std::string ConverterSettings::*field);
 
   struct Box {
