@@ -66,6 +66,6 @@ void TMapGenerator::HandOver(MaxMap& map) const {
   }
   map.Palette = MapPalette;
   map.MinimapPicture.reset();  // drawn from the old minimap
-  map.Analysed = false;
+  map.ContentsReplaced();
   map.Loaded = true;
 }

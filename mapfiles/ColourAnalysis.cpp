@@ -127,6 +127,7 @@ bool AnalysePalette(MaxMap& map, Host& host) {
   if (!map.Loaded) return false;
   if (map.Analysed) return true;
   map.Analysed = true;
+  map.TintFailed = false;
   auto leaderOf = [&map](int i) -> uint8_t& {
     return map.SimilarColours[static_cast<size_t>(i) * SimilarSide + LeaderSlot];
   };
@@ -142,6 +143,7 @@ bool AnalysePalette(MaxMap& map, Host& host) {
     map.TintPalette = map.Palette;
     map.SimilarColours.clear();
     map.ColourCounts.clear();
+    map.TintFailed = true;
     host.ShowMessage(PaletteTooFullMessage);
     return false;
   };
@@ -198,6 +200,15 @@ bool AnalysePalette(MaxMap& map, Host& host) {
   map.SimilarColours.clear();
   map.ColourCounts.clear();
   return true;
+}
+
+bool OverlayTintsReady(MaxMap& map, Host& host) {
+  if (map.Loaded && map.Analysed && map.TintFailed) {
+    // The analysis is not repeated, but the user asked again and gets the answer again.
+    host.ShowMessage(PaletteTooFullMessage);
+    return false;
+  }
+  return AnalysePalette(map, host);
 }
 
 void ColourReport(MaxMap& map, ReportTable& table) {

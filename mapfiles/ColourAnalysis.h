@@ -40,6 +40,10 @@ extern const char* const PaletteTooFullMessage;
 // left (TintPalette is then a copy of Palette and the remaps all 0), and when the model is not
 // loaded.
 bool AnalysePalette(MaxMap& map, Host& host);
+// Whether the overlay can be drawn in real tints: AnalysePalette, except that a map whose
+// analysis already failed (and whose later analyses pass with remaps of 0) is refused again.
+// Every refusal shows the message once.
+bool OverlayTintsReady(MaxMap& map, Host& host);
 
 // The colour statistics table: 258 rows; columns are added up to 8 (the ones there stay, with
 // their titles except 1..5). Leaves the table as it was when the model is not loaded. Clears the

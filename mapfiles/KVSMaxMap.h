@@ -68,6 +68,8 @@ class MaxMap {
   std::vector<uint8_t> BlueRemap;
   bool Loaded = false;
   bool Analysed = false;
+  bool TintFailed = false;  // the analysis found no room for the overlay tints
+  uint32_t Revision = 0;    // counts the reads and hand-overs that replaced the contents
   std::string FileName;                                               // without folder
   std::optional<Picture8> MinimapPicture;  // cached Width x Height picture of Minimap
   std::vector<uint16_t> Cells;             // [x][y]: index x * Height + y
@@ -94,6 +96,9 @@ class MaxMap {
 
   // Cells[x][y] := MapData[y * Width + x] for every cell.
   void BuildCells();
+  // Forgets the palette analysis of the old contents and counts a new revision, so that views
+  // made from the old map can tell they are stale.
+  void ContentsReplaced();
 
   // Maps a tile index from the map data to one that may be used on Tiles: indices not below
   // the tile count (which files from other tools can hold) count as tile 0.

@@ -117,8 +117,8 @@ void moveToSubFolder(Outputs& outputs, Workspace& workspace, ConverterSettings& 
   outputs.Note(result == MoveResult::Moved, to, error);
 }
 
-void finish(Workspace& workspace, const ConversionReport& report) {
-  if (!report.Ok()) workspace.host.ShowMessage(CouldNotWriteMessage(report));
+void finish(Workspace& workspace, const ConversionReport& report, ProblemsShown shown) {
+  if (shown == ProblemsShown::Now && !report.Ok()) workspace.host.ShowMessage(CouldNotWriteMessage(report));
 }
 
 }  // namespace
@@ -130,11 +130,22 @@ void ConverterSettings::TickAllOutputs() {
   SvaCfg = true;
 }
 
+void ConversionReport::Add(const ConversionReport& other) {
+  Written.insert(Written.end(), other.Written.begin(), other.Written.end());
+  Failed.insert(Failed.end(), other.Failed.begin(), other.Failed.end());
+}
+
 std::string CouldNotWriteMessage(const ConversionReport& report) {
   if (report.Failed.empty()) return {};
   std::string text = "Could not write:";
   for (const std::string& problem : report.Failed) text += "\n" + problem;
   return text;
+}
+
+std::vector<std::string> MapFileNames(const std::string& mapDir) {
+  std::vector<std::string> names = ListFiles(mapDir, "*.wrl");
+  std::sort(names.begin(), names.end(), LessNoCase);
+  return names;
 }
 
 bool SelectMapFile(Workspace& workspace, ConverterSettings& settings, const std::string& name) {
@@ -151,6 +162,20 @@ bool SelectMapFile(Workspace& workspace, ConverterSettings& settings, const std:
     return true;
   if (!message.empty()) workspace.host.ShowMessage(message);
   return false;
+}
+
+bool SelectMapPath(Workspace& workspace, ConverterSettings& settings, const std::string& path) {
+  const std::string full = AbsolutePath(path);
+  if (!MatchesMask(FileNameOf(full), "*.wrl")) {
+    workspace.host.ShowMessage(path + ": not a M.A.X. map file (.wrl)");
+    return false;
+  }
+  if (!FileExists(full)) {
+    workspace.host.ShowMessage(path + ": no such file");
+    return false;
+  }
+  workspace.MapDir = FolderOf(full);
+  return SelectMapFile(workspace, settings, FileNameOf(full));
 }
 
 bool ExportComponent(MaxMap& model, const std::string& kind, int number, const std::string& fileName,
@@ -231,7 +256,7 @@ bool WriteSvaCfg(const MaxMap& model, const std::string& sizeX, const std::strin
                          error);
 }
 
-ConversionReport RunCustomExport(Workspace& workspace, ConverterSettings& s) {
+ConversionReport RunCustomExport(Workspace& workspace, ConverterSettings& s, ProblemsShown shown) {
   ConversionReport report;
   MaxMap& map = *workspace.CurrentMap;
   if (!map.Loaded) return report;
@@ -256,11 +281,11 @@ ConversionReport RunCustomExport(Workspace& workspace, ConverterSettings& s) {
   if (s.SpritesSingleBmp) saveWholeMap(outputs, map, false, s.ScalePosition, dir + s.SpritesName + "Map.bmp");
   if (s.SpritesSinglePng) saveWholeMap(outputs, map, true, s.ScalePosition, dir + s.SpritesName + "Map.png");
   if (s.MoveToSubFolder) moveToSubFolder(outputs, workspace, s);
-  finish(workspace, report);
+  finish(workspace, report, shown);
   return report;
 }
 
-ConversionReport RunSvaExport(Workspace& workspace, const ConverterSettings& s) {
+ConversionReport RunSvaExport(Workspace& workspace, const ConverterSettings& s, ProblemsShown shown) {
   ConversionReport report;
   MaxMap& map = *workspace.CurrentMap;
   if (!map.Loaded) return report;
@@ -271,6 +296,6 @@ ConversionReport RunSvaExport(Workspace& workspace, const ConverterSettings& s) 
   writeTileData(outputs, map, "passtable", dir + s.PassTableName + ".dat");
   exportComponent(outputs, workspace, "spritesBMP", s.Columns, dir + s.SpritesName + ".bmp");
   writeSvaCfg(outputs, workspace, s);
-  finish(workspace, report);
+  finish(workspace, report, shown);
   return report;
 }

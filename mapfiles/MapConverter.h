@@ -62,15 +62,29 @@ struct ConversionReport {
   std::vector<std::string> Written;  // full paths, in the order written
   std::vector<std::string> Failed;   // one problem each, naming the file
   bool Ok() const { return Failed.empty(); }
+  // Appends what another conversion wrote and could not write.
+  void Add(const ConversionReport& other);
 };
+
+// Whether a conversion shows its "Could not write:" message itself (Now) or leaves it to the
+// caller, who runs both directions and shows their problems together (Later).
+enum class ProblemsShown { Now, Later };
 
 // The message shown when outputs could not be written; empty when all were.
 std::string CouldNotWriteMessage(const ConversionReport& report);
+
+// The converter's file list: the ".wrl" files of mapDir (any case of the ending), in name order
+// without regard to letter case.
+std::vector<std::string> MapFileNames(const std::string& mapDir);
 
 // Sets the name fields from name and the modifiers (the SVA name is name itself) and, when the
 // name ends in ".wrl" (any case), reads MapDir + name into CurrentMap. A file that cannot be read
 // leaves the map not loaded and its problem is shown through the host. True when a map was read.
 bool SelectMapFile(Workspace& workspace, ConverterSettings& settings, const std::string& name);
+// A map named by a path (dropped on the window or given on the command line), chosen as the file
+// list does: its folder becomes MapDir and the file is selected. A path that is no ".wrl" file
+// is refused with a message naming it. True when a map was read.
+bool SelectMapPath(Workspace& workspace, ConverterSettings& settings, const std::string& path);
 
 // Writes one component of a loaded model to fileName: "spritesBMP", "spritesBMP1", "spritesPNG",
 // "spritesPNG1" (number = columns), "oneSprite" (number = tile index, -1 Mix and -2 Source of
@@ -98,6 +112,8 @@ bool WriteSvaCfg(const MaxMap& model, const std::string& sizeX, const std::strin
 // "M.A.X. -> Custom format": the ticked outputs of CurrentMap into MapDir in their fixed order,
 // then the move into the sub-folder (whose text gets its trailing separator written back).
 // Nothing happens without a loaded map. Problems are shown together at the end.
-ConversionReport RunCustomExport(Workspace& workspace, ConverterSettings& settings);
+ConversionReport RunCustomExport(Workspace& workspace, ConverterSettings& settings,
+                                 ProblemsShown shown = ProblemsShown::Now);
 // "M.A.X. -> SVA map": minimap BMP, map data, passability table, tile sheet and cfg file.
-ConversionReport RunSvaExport(Workspace& workspace, const ConverterSettings& settings);
+ConversionReport RunSvaExport(Workspace& workspace, const ConverterSettings& settings,
+                              ProblemsShown shown = ProblemsShown::Now);

@@ -21,6 +21,12 @@ void MaxMap::BuildCells() {
     for (int x = 0; x < Width; ++x) CellAt(x, y) = MapDataAt(x, y);
 }
 
+void MaxMap::ContentsReplaced() {
+  Analysed = false;
+  TintFailed = false;
+  ++Revision;
+}
+
 const TileRecord& MaxMap::TileForDrawing(int index) const {
   static const TileRecord blank{};
   if (Tiles.empty()) return blank;

@@ -7,7 +7,7 @@
 // What every failed read leaves: the model as it was, but not loaded and named after the file.
 static bool notLoaded(MaxMap& map, const std::string& fileName) {
   map.Loaded = false;
-  map.Analysed = false;
+  map.ContentsReplaced();
   map.FileName = fileName;
   return false;
 }

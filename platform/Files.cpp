@@ -143,6 +143,12 @@ std::string FileNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::string AbsolutePath(const std::string& path) {
+  std::error_code ec;
+  const fs::path full = fs::absolute(path, ec);
+  return ec ? path : full.lexically_normal().string();
+}
+
 std::string LowerAscii(std::string text) {
   for (char& c : text) c = lowerAscii(c);
   return text;
@@ -153,6 +159,32 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
   for (size_t i = 0; i < a.size(); ++i)
     if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
   return true;
+}
+
+namespace {
+
+// The next character of a UTF-8 name as a code point with Latin and Cyrillic capitals folded to
+// small letters; a byte that starts no valid sequence stands for itself.
+char32_t nextFolded(const std::string& text, size_t& i) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  char32_t c = byte(i++);
+  if (c >= 0xC0 && c < 0xE0 && i < text.size() && (byte(i) & 0xC0) == 0x80) c = ((c & 0x1F) << 6) | (byte(i++) & 0x3F);
+  if (c >= U'A' && c <= U'Z') return c + 0x20;
+  if (c >= 0x410 && c <= 0x42F) return c + 0x20;  // А..Я
+  if (c >= 0x400 && c <= 0x40F) return c + 0x50;  // Ѐ..Џ, Ё among them
+  return c;
+}
+
+}  // namespace
+
+bool LessNoCase(const std::string& a, const std::string& b) {
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    const char32_t x = nextFolded(a, i), y = nextFolded(b, j);
+    if (x != y) return x < y;
+  }
+  if (i < a.size() || j < b.size()) return j < b.size();
+  return a < b;  // names that differ only in case keep one fixed order
 }
 
 std::string ResolveCaseInsensitive(const std::string& path) {

@@ -32,6 +32,9 @@ bool MatchesMask(const std::string& name, const std::string& mask);
 // ASCII letters folded to lower case, as names from Windows folders are compared.
 std::string LowerAscii(std::string text);
 bool EqualNoCase(const std::string& a, const std::string& b);
+// Name order without regard to letter case (Latin and Cyrillic letters of UTF-8 names), as a
+// file list shows names to a person; names equal but for case are ordered by their bytes.
+bool LessNoCase(const std::string& a, const std::string& b);
 
 // Adds a trailing separator when missing; backslashes from Windows become separators.
 std::string WithTrailingSeparator(const std::string& folder);
@@ -39,6 +42,8 @@ std::string BackslashesToSeparators(const std::string& path);
 // The folder part of a path, with its trailing separator ("" when there is none).
 std::string FolderOf(const std::string& path);
 std::string FileNameOf(const std::string& path);
+// The path made absolute against the current folder, with "." and ".." resolved.
+std::string AbsolutePath(const std::string& path);
 // Returns path itself when it exists, else a case-insensitive match of its file name in the
 // same folder, else path unchanged.
 std::string ResolveCaseInsensitive(const std::string& path);

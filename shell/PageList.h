@@ -4,3 +4,5 @@
 SHORELINE_PAGE(Greetings, MakeGreetingsPage)
 SHORELINE_PAGE(Generator, MakeGeneratorPage)
 SHORELINE_PAGE(Options, MakeOptionsPage)
+SHORELINE_PAGE(Viewer, MakeViewerPage)
+SHORELINE_PAGE(Converter, MakeConverterPage)

@@ -379,3 +379,53 @@ TEST(Converter, MoveOfAMapFileThatIsGoneDoesNothing) {
   EXPECT_EQ(fixture.settings.SubFolder, "MaxMaps/");
   EXPECT_TRUE(DirectoryExists(fixture.dir.File("MaxMaps")));
 }
+
+TEST(Converter, FileListIsInNameOrderWithoutRegardToCase) {
+  TempDir dir;
+  for (const char* name : {"b.wrl", "Zulu.wrl", "A.wrl", "C.WRL", "a2.wrl", "notes.txt", "Белый.wrl", "арка.wrl"})
+    ASSERT_TRUE(WriteFileAtomic(dir.File(name), std::string("x")));
+  std::filesystem::create_directory(dir.File("d.wrl"));  // a folder is no map file
+  const std::vector<std::string> expected = {"A.wrl", "a2.wrl", "b.wrl", "C.WRL", "Zulu.wrl", "арка.wrl", "Белый.wrl"};
+  EXPECT_EQ(MapFileNames(dir.Path()), expected);
+  EXPECT_TRUE(MapFileNames(dir.File("missing/")).empty());
+}
+
+TEST(Converter, NamesEqualButForCaseKeepOneFixedOrder) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool less;
+  };
+  const Case cases[] = {
+      {"a.wrl", "B.wrl", true}, {"B.wrl", "a.wrl", false}, {"A.wrl", "a.wrl", true},
+      {"a.wrl", "A.wrl", false}, {"map", "MAP1", true},    {"Ёж", "ёлка", true},
+      {"я", "Я", false},        {"Я", "я", true},           {"x", "x", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LessNoCase(c.a, c.b), c.less) << c.a << " < " << c.b;
+}
+
+TEST(Converter, APathDroppedOrGivenOnTheCommandLineSelectsItsFolderAndFile) {
+  GreenFixture green(false);
+  TempDir elsewhere;
+  green.workspace.MapDir = elsewhere.Path();
+  EXPECT_TRUE(SelectMapPath(green.workspace, green.settings, green.dir.File("Green.wrl")));
+  EXPECT_EQ(green.workspace.MapDir, green.dir.Path());
+  EXPECT_TRUE(green.map().Loaded);
+  EXPECT_EQ(green.settings.HeaderName, "Green.wrl.header");
+
+  struct Refused {
+    std::string path;
+    std::string message;
+  };
+  const Refused refused[] = {
+      {green.dir.File("notes.txt"), green.dir.File("notes.txt") + ": not a M.A.X. map file (.wrl)"},
+      {green.dir.File("Gone.wrl"), green.dir.File("Gone.wrl") + ": no such file"},
+  };
+  for (const Refused& r : refused) {
+    green.workspace.MapDir = elsewhere.Path();
+    green.host.Messages.clear();
+    EXPECT_FALSE(SelectMapPath(green.workspace, green.settings, r.path));
+    EXPECT_EQ(green.host.Messages, std::vector<std::string>{r.message});
+    EXPECT_EQ(green.workspace.MapDir, elsewhere.Path());  // the folder stays as it was
+  }
+}

@@ -1,0 +1,85 @@
+// The map viewer apart from its widgets: the picture shown, the passability overlay, the pan
+// offset, the pointer and the corner-pick mode, kept in step with the map they were made from.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "MapPictures.h"
+#include "common/TolmTypes.h"
+
+class Host;
+class MaxMap;
+class TKVSSpriteCollection;
+struct Workspace;
+
+// The scale slider: the divisor of the render, 64 div scale pixels per cell.
+constexpr int ViewerMinScale = 2;
+constexpr int ViewerMaxScale = 64;
+constexpr int ViewerStartScale = 4;
+// How far inside the box a dragged picture's edge may come.
+constexpr int ViewerPanMargin = 50;
+
+// The pan offset along one axis after a drag: at least box - picture - 50, then at most 50, so a
+// picture smaller than the box sits at most 50 px from the upper-left corner.
+int ClampPan(int offset, int boxSize, int pictureSize);
+// The slider position that notches of the wheel move to: each notch forward goes to the next
+// smaller scale (larger cells), each one back to the next larger, skipping positions that give
+// the same cell size; kept within the slider's range.
+int WheelScale(int scale, int notches);
+// The cell readout of the pick mode: "10x20".
+std::string CellReadoutText(TPoint cell);
+
+class TMapViewer {
+ public:
+  std::optional<Picture8> ViewerPicture;
+  std::optional<TPassGrid> PassGrid;  // exists exactly while the overlay is on
+  bool PickCornerMode = false;
+  TPoint Pan = MakePoint(0, 0);          // where the picture's upper-left corner is drawn
+  TPoint LastPointer = MakePoint(0, 0);  // in box coordinates
+
+  // A map that was read or compiled since the last call drops the picture, the overlay grid
+  // and the pick mode, so nothing of the old map is drawn over the new one. True when the map
+  // changed.
+  bool Follow(const MaxMap& map);
+  void DropPicture() { ViewerPicture.reset(); }
+  bool OverlayOn() const { return PassGrid.has_value(); }
+
+  // "GenPassGrid": the overlay built from map's passability when on, freed when off; the
+  // picture is dropped either way.
+  void SetPassability(const MaxMap& map, bool on);
+
+  enum class Rendered { Nothing, Kept, Built, OverlayRefused };
+  // What the viewer timer and the page show do: when there is no picture and a map is loaded,
+  // the picture at scale, tinted when the overlay is on. An overlay whose tints do not fit the
+  // palette is refused (one message, the grid freed) and the picture drawn without tint.
+  Rendered Render(MaxMap& map, int scale, Host& host);
+  // The page becomes visible: pick mode ends and a missing picture is rendered.
+  Rendered Shown(MaxMap& map, int scale, Host& host);
+  // "MaxScaleToView": the picture at full size (64 px a cell) without overlay, kept until
+  // something drops it. False with nothing changed when no map is loaded.
+  bool RenderFullSize(MaxMap& map, Host& host);
+
+  // Pointer movement over a box of the given size: while a picture is shown and dragging (exactly
+  // one of the left and right buttons held) the picture follows the pointer within the clamps.
+  // True when the pan offset changed.
+  bool PointerMoved(TPoint pointer, bool dragging, int boxWidth, int boxHeight);
+  // The map cell under a box point, truncated toward zero; none without a picture.
+  std::optional<TPoint> CellUnder(TPoint pointer) const;
+  // Moves the pan offset so that the map point under the pointer stays there once the picture is
+  // rendered at newScale (the picture itself follows through Render).
+  void ZoomAround(TPoint pointer, int newScale, int boxWidth, int boxHeight);
+  // A click in pick mode: the width x height block of map cells from the cell under the pointer
+  // into the current tileset's obstacle editor (an empty tileset is added when none is current).
+  // The tileset whose editor changed, or nullptr when nothing was picked.
+  TKVSSpriteCollection* PickBlock(Workspace& workspace, TPoint pointer, int width, int height);
+
+ private:
+  void showPicture(std::optional<Picture8> picture, int cell);
+
+  uint32_t revision_ = 0;
+  int cell_ = 0;       // pixels per cell of the picture the pan offset refers to
+  int cellsWide_ = 0;  // cells of the last picture
+  int cellsHigh_ = 0;
+};
