@@ -143,6 +143,14 @@ std::string FileNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::string FileNameProblem(const std::string& text) {
+  const bool plain = !text.empty() && text != "." && text != ".." &&
+                     text.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+  if (plain) return {};
+  return "\"" + text + "\" не имя файла: введите имя без папок (без \"/\", \"\\\" и \"..\").\r\n\"" + text +
+         "\" is not a file name: type a name without folders (no \"/\", \"\\\" or \"..\").";
+}
+
 std::string LowerAscii(std::string text) {
   for (char& c : text) c = lowerAscii(c);
   return text;

@@ -133,6 +133,8 @@ class TSprGenerator {
   bool SaveTilePcx(const std::string& path, int selector, std::string* error = nullptr) const;
   // The preview of a tile (Mix re-synthesised first); none while no sprite is loaded.
   std::optional<Picture8> SpritePicture(int selector, SystemRandom& random);
+  // The picture of a tile as it is now, for redrawing; none while no sprite is loaded.
+  std::optional<Picture8> TilePicture(int selector) const;
   // The external picture; none while none is loaded.
   std::optional<Picture8> PicturePicture() const;
 
@@ -161,6 +163,8 @@ class TSprGenerator {
   // The 64 x 64 window at (x, y) of the picture into Source; "Out of range" (false, Source
   // unchanged) when it does not fit.
   bool CutWindow(int x, int y, Host& host);
+  // The 64 x 64 window at (x, y) lies inside the picture.
+  bool WindowFits(int x, int y) const;
 
   // The demonstration map "DemoMap" + n + ".wrl" in programDir: every palette index as a
   // numbered tile, Source as a mosaic and in the minimap, a palette chart. With progress the
@@ -209,6 +213,18 @@ bool LoadExtPic(Workspace& workspace, const std::string& path);
 // obstacleHeight windows for the obstacle editor). False when the precondition of the tileset
 // commands stops it or there is no external picture.
 bool ProcessSprite2(Workspace& workspace, PickTarget target, int obstacleWidth = 2, int obstacleHeight = 2);
+// A left press on the external picture view at viewPoint, the picture being drawn at offset:
+// the window of the 64-pixel grid square under the pointer is cut and goes to target. A window
+// that does not fit shows "Out of range" and goes nowhere. False when nothing was taken.
+bool PickFromExtPicture(Workspace& workspace, TPoint viewPoint, TPoint offset, PickTarget target,
+                        int obstacleWidth, int obstacleHeight);
+// The picture origin of the window under a view point of the external picture.
+TPoint ExtPictureWindowAt(TPoint viewPoint, TPoint offset);
+// A click at (px, py) on the mock-up view of width x height pixels: the maket cell under it is
+// toggled and the sprite generated anew with the tileset to paint with.
+void MaketClick(Workspace& workspace, int px, int py, int width, int height);
+// The maket cell of a view point.
+TPoint MaketCellAt(int px, int py, int width, int height);
 // The "TechnoDemo" button: BuildDemoMap (n) with the loaded map's palette into ProgramDir.
 bool TechnoDemo(Workspace& workspace, int n, bool showProgress, std::string* error = nullptr);
 // The file name BuildDemoMap writes (without folder).

@@ -106,6 +106,33 @@ bool ProcessSprite2(Workspace& workspace, PickTarget target, int obstacleWidth, 
   return true;
 }
 
+TPoint ExtPictureWindowAt(TPoint viewPoint, TPoint offset) {
+  return MakePoint(viewPoint.x / TileSide * TileSide - offset.x, viewPoint.y / TileSide * TileSide - offset.y);
+}
+
+bool PickFromExtPicture(Workspace& workspace, TPoint viewPoint, TPoint offset, PickTarget target,
+                        int obstacleWidth, int obstacleHeight) {
+  if (!workspace.ExtPicGenerator) return false;
+  const TPoint origin = ExtPictureWindowAt(viewPoint, offset);
+  // After a failed cut Source still holds the previous window, which must not be taken again.
+  if (!workspace.ExtPicGenerator->CutWindow(origin.x, origin.y, workspace.host)) return false;
+  return ProcessSprite2(workspace, target, obstacleWidth, obstacleHeight);
+}
+
+TPoint MaketCellAt(int px, int py, int width, int height) {
+  if (width <= 0 || height <= 0) return MakePoint(-1, -1);
+  return MakePoint(static_cast<int>(int64_t{MaketSide} * px / width),
+                   static_cast<int>(int64_t{MaketSide} * py / height));
+}
+
+void MaketClick(Workspace& workspace, int px, int py, int width, int height) {
+  TSprGenerator& generator = MainGenerator(workspace);
+  const TPoint cell = MaketCellAt(px, py, width, height);
+  generator.ToggleMaketCell(cell.x, cell.y);
+  const TKVSSpriteCollection* tileset = workspace.TilesetBase ? workspace.TilesetBase->PaintTileset() : nullptr;
+  generator.GenerateSprite(tileset, workspace.Random.System, workspace.host);
+}
+
 bool TechnoDemo(Workspace& workspace, int n, bool showProgress, std::string* error) {
   const TPalette palette = workspace.CurrentMap ? workspace.CurrentMap->Palette : TPalette{};
   return MainGenerator(workspace).BuildDemoMap(n, palette, workspace.ProgramDir,

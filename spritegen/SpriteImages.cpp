@@ -147,6 +147,11 @@ bool TSprGenerator::SaveTilePcx(const std::string& path, int selector, std::stri
 std::optional<Picture8> TSprGenerator::SpritePicture(int selector, SystemRandom& random) {
   if (!SpriteLoaded) return std::nullopt;
   SynthesiseMix(random);
+  return TilePicture(selector);
+}
+
+std::optional<Picture8> TSprGenerator::TilePicture(int selector) const {
+  if (!SpriteLoaded) return std::nullopt;
   std::vector<uint8_t> bytes;
   WriteTileBmp(bytes, selector);
   return DecodeBmp8(bytes);
