@@ -211,6 +211,9 @@ class TKVSSpriteBase {
   // when fileName is not a plain file name.
   bool Rename(const std::string& name, const std::string& fileName, const std::string& programDir,
               std::vector<std::string>* problems = nullptr);
+  // The in-place edit of a tileset list row: the tileset at row takes name (its file stays).
+  // False for a row that is no tileset.
+  bool RenameRow(int row, const std::string& name);
   // The rows and columns of the tileset list.
   ReportTable FillList(bool withFileNames) const;
   // Picture sprites that occur in other tilesets; nullopt (the view stays as it is) with fewer
@@ -242,6 +245,10 @@ bool ColorPackToCurCollection(Workspace& workspace, uint8_t list);
 // from the main sprite generator's sprite. The returned rows are the refreshed colour list.
 std::optional<ReportTable> ColorToCurCollection(Workspace& workspace, uint8_t list, int colour);
 std::optional<ReportTable> ColorToCurCollectionLastSpr(Workspace& workspace, uint8_t list, int colour);
+
+// The tileset list's "Добавить(Add) Empty Tileset": a new empty current tileset with the loaded
+// map's palette (a base is made when there is none).
+TKVSSpriteCollection* AddEmptyTileset(Workspace& workspace);
 
 // The "Save Tileset" buttons: SaveAll, then the message to show; empty when every tileset was
 // written. It lists the files that failed and the tilesets that have no file yet, with how to

@@ -119,6 +119,12 @@ bool TKVSSpriteBase::Rename(const std::string& name, const std::string& fileName
   return SaveAll(problems);
 }
 
+bool TKVSSpriteBase::RenameRow(int row, const std::string& name) {
+  if (row < 0 || row > High()) return false;
+  Items[static_cast<size_t>(row)]->Name = name;
+  return true;
+}
+
 std::vector<std::string> TKVSSpriteBase::TilesetsWithoutFile() const {
   std::vector<std::string> names;
   for (const auto& item : Items)

@@ -50,6 +50,13 @@ std::optional<ReportTable> ColorToCurCollectionLastSpr(Workspace& workspace, uin
   return addColour(workspace, list, colour, false);
 }
 
+TKVSSpriteCollection* AddEmptyTileset(Workspace& workspace) {
+  if (!workspace.TilesetBase) workspace.TilesetBase = std::make_unique<TKVSSpriteBase>();
+  TKVSSpriteCollection* tileset = workspace.TilesetBase->AddTileset();
+  tileset->CopyMapPalette(*workspace.CurrentMap);
+  return tileset;
+}
+
 std::string SaveTilesets(const TKVSSpriteBase& base) {
   std::vector<std::string> parts;
   base.SaveAll(&parts);

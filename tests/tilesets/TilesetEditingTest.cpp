@@ -150,6 +150,26 @@ TEST(TilesetEditing, EditorClickPlacesOrMarksOnceAndNeedsACurrentTileset) {
   EXPECT_EQ(t.Editor.Tiles.size(), 2u);
 }
 
+TEST(TilesetEditing, TheListAddsEmptyTilesetsAndRenamesRowsInPlace) {
+  RecordingHost host;
+  Workspace ws(host, "/nonexistent");
+  TKVSSpriteCollection* first = AddEmptyTileset(ws);  // makes the base
+  ASSERT_TRUE(ws.TilesetBase);
+  EXPECT_EQ(first->Name, "Tileset #0");
+  EXPECT_EQ(first->Palette, TPalette{});  // no map: no palette to take
+  loadMap(*ws.CurrentMap);
+  TKVSSpriteCollection* second = AddEmptyTileset(ws);
+  EXPECT_EQ(ws.TilesetBase->Current, second);
+  EXPECT_EQ(second->Palette, ws.CurrentMap->Palette);
+  EXPECT_TRUE(second->FileName.empty());
+
+  EXPECT_TRUE(ws.TilesetBase->RenameRow(0, "Лес"));
+  EXPECT_EQ(first->Name, "Лес");
+  EXPECT_TRUE(first->FileName.empty());
+  for (int row : {-1, 2}) EXPECT_FALSE(ws.TilesetBase->RenameRow(row, "x"));
+  EXPECT_EQ(second->Name, "Tileset #1");
+}
+
 TEST(TilesetEditing, AddedSpritesAndPacksKeepWhatTheyCopy) {
   TKVSSpriteCollection t;
   TSprGenerator g;
