@@ -214,10 +214,10 @@ bool LoadExtPic(Workspace& workspace, const std::string& path);
 // commands stops it or there is no external picture.
 bool ProcessSprite2(Workspace& workspace, PickTarget target, int obstacleWidth = 2, int obstacleHeight = 2);
 // A left press on the external picture view at viewPoint, the picture being drawn at offset:
-// the window of the 64-pixel grid square under the pointer is cut and goes to target. A window
-// that does not fit shows "Out of range" and goes nowhere. False when nothing was taken.
-bool PickFromExtPicture(Workspace& workspace, TPoint viewPoint, TPoint offset, PickTarget target,
-                        int obstacleWidth, int obstacleHeight);
+// the window of the 64-pixel grid square under the pointer is cut into ExtPicGenerator. False
+// with "Out of range" when it does not fit, and false without a picture; "ProcessSprite2" must
+// not run then, since Source still holds the window cut before.
+bool CutExtPictureAt(Workspace& workspace, TPoint viewPoint, TPoint offset);
 // The picture origin of the window under a view point of the external picture.
 TPoint ExtPictureWindowAt(TPoint viewPoint, TPoint offset);
 // A click at (px, py) on the mock-up view of width x height pixels: the maket cell under it is

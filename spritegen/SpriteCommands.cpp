@@ -110,13 +110,10 @@ TPoint ExtPictureWindowAt(TPoint viewPoint, TPoint offset) {
   return MakePoint(viewPoint.x / TileSide * TileSide - offset.x, viewPoint.y / TileSide * TileSide - offset.y);
 }
 
-bool PickFromExtPicture(Workspace& workspace, TPoint viewPoint, TPoint offset, PickTarget target,
-                        int obstacleWidth, int obstacleHeight) {
+bool CutExtPictureAt(Workspace& workspace, TPoint viewPoint, TPoint offset) {
   if (!workspace.ExtPicGenerator) return false;
   const TPoint origin = ExtPictureWindowAt(viewPoint, offset);
-  // After a failed cut Source still holds the previous window, which must not be taken again.
-  if (!workspace.ExtPicGenerator->CutWindow(origin.x, origin.y, workspace.host)) return false;
-  return ProcessSprite2(workspace, target, obstacleWidth, obstacleHeight);
+  return workspace.ExtPicGenerator->CutWindow(origin.x, origin.y, workspace.host);
 }
 
 TPoint MaketCellAt(int px, int py, int width, int height) {

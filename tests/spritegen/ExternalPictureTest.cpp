@@ -305,35 +305,32 @@ TEST(ExternalPicture, CutWindow) {
   EXPECT_EQ(g.Source, cut);
 }
 
-TEST(ExternalPicture, PickTakesTheGridSquareUnderThePointerAndNothingAfterAFailedCut) {
+TEST(ExternalPicture, PickCutsTheGridSquareUnderThePointer) {
   RecordingHost host;
   Workspace ws(host, "/nonexistent");
   loadMap(*ws.CurrentMap);
-  EXPECT_FALSE(PickFromExtPicture(ws, MakePoint(10, 10), MakePoint(0, 0), PickTarget::Water, 2, 2));
-  EXPECT_FALSE(ws.TilesetBase);
+  EXPECT_FALSE(CutExtPictureAt(ws, MakePoint(10, 10), MakePoint(0, 0)));
+  EXPECT_TRUE(host.Messages.empty());
 
   ws.ExtPicGenerator = std::make_unique<TSprGenerator>();
   TSprGenerator& picture = *ws.ExtPicGenerator;
   holdPicture(picture, 128, 128, [](int x, int y) { return static_cast<uint8_t>(1 + x / 64 + 2 * (y / 64)); });
   // The picture dragged 64 pixels right: the square at view x 64..127 shows picture x 0..63.
   EXPECT_EQ(ExtPictureWindowAt(MakePoint(100, 70), MakePoint(64, 0)), MakePoint(0, 64));
-  ASSERT_TRUE(PickFromExtPicture(ws, MakePoint(100, 70), MakePoint(64, 0), PickTarget::Water, 2, 2));
-  TKVSSpriteCollection& t = *ws.TilesetBase->Current;
-  ASSERT_EQ(t.Water.size(), 1u);
-  EXPECT_EQ(t.Water[0].Tile.At(0, 0), 3);
-
-  // Outside the picture: one message and the window cut before is not added again.
-  EXPECT_FALSE(PickFromExtPicture(ws, MakePoint(200, 0), MakePoint(0, 0), PickTarget::Water, 2, 2));
-  EXPECT_FALSE(PickFromExtPicture(ws, MakePoint(10, 10), MakePoint(30, 0), PickTarget::Land, 2, 2));
+  ASSERT_TRUE(CutExtPictureAt(ws, MakePoint(100, 70), MakePoint(64, 0)));
+  EXPECT_EQ(picture.Source.At(0, 0), 3);
+  // Dragged by 30: the grid square no longer lines up with the picture's left edge.
+  EXPECT_FALSE(CutExtPictureAt(ws, MakePoint(10, 10), MakePoint(30, 0)));
+  EXPECT_FALSE(CutExtPictureAt(ws, MakePoint(200, 0), MakePoint(0, 0)));
   EXPECT_EQ(host.Messages, std::vector<std::string>(2, "Out of range"));
-  EXPECT_EQ(t.Water.size(), 1u);
-  EXPECT_TRUE(t.Land.empty());
+  EXPECT_EQ(picture.Source.At(0, 0), 3);
 
   // An obstacle block whose lower windows do not fit is reported once.
   host.Messages.clear();
-  ASSERT_TRUE(PickFromExtPicture(ws, MakePoint(0, 64), MakePoint(0, 0), PickTarget::Obstacle, 2, 2));
+  ASSERT_TRUE(CutExtPictureAt(ws, MakePoint(0, 64), MakePoint(0, 0)));
+  ASSERT_TRUE(ProcessSprite2(ws, PickTarget::Obstacle, 2, 2));
   EXPECT_EQ(host.Messages, std::vector<std::string>{"Out of range"});
-  EXPECT_EQ(t.Editor.Cells, (std::vector<TPoint>{{0, 0}, {1, 0}}));
+  EXPECT_EQ(ws.TilesetBase->Current->Editor.Cells, (std::vector<TPoint>{{0, 0}, {1, 0}}));
 }
 
 TEST(ExternalPicture, LoadExtPicNeedsAMapAndDropsAFailedFit) {
