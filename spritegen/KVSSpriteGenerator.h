@@ -173,6 +173,9 @@ class TSprGenerator {
                     std::string* error = nullptr);
 };
 
+// A tile as an upright 64 x 64 picture in palette.
+Picture8 TileRecordPicture(const TileRecord& tile, const TPalette& palette);
+
 // Channel values within tolerance of each other (relative to the larger one).
 bool ColoursSimilar(uint8_t a, uint8_t b, double tolerance);
 constexpr double FitTolerance = 0.05;

@@ -50,11 +50,7 @@ std::optional<ReportTable> DeleteWaterFromGenerator(Workspace& workspace) {
 Picture8 RegenerateGenSprite(Workspace& workspace) {
   TSprGenerator& generator = MainGenerator(workspace);
   generator.SynthesiseMix(workspace.Random.System);
-  Picture8 picture(TileSide, TileSide);
-  for (int r = 0; r < TileSide; ++r)
-    for (int c = 0; c < TileSide; ++c) picture.At(c, r) = generator.Mix.At(r, c);
-  picture.Colours = generator.Palette;
-  return picture;
+  return TileRecordPicture(generator.Mix, generator.Palette);
 }
 
 ReportTable ChangeColour(Workspace& workspace, int from, int to) {

@@ -366,6 +366,11 @@ TEST(TilesetEditing, CopyMapPalette) {
   t.CopyMapPalette(map);
   EXPECT_EQ(t.Palette, TPalette{});
   map.Loaded = true;
+  SystemRandom random;
+  TSprGenerator generator;
+  t.RenderPicture(generator, random);
   t.CopyMapPalette(map);
   EXPECT_EQ(t.Palette, map.Palette);
+  // The picture is drawn again in the new colours.
+  EXPECT_EQ(t.RenderPicture(generator, random).Colours[1], map.Palette[1]);
 }
