@@ -1,10 +1,200 @@
 #include "MainWindow.h"
 
-#include <QWidget>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
-  setWindowTitle("M.A.X. map generator");
-  auto* client = new QWidget(this);
-  client->setFixedSize(650, 513);
-  setCentralWidget(client);
+#include "BusyMode.h"
+#include "Captions.h"
+#include "Commands.h"
+#include "Dialogs.h"
+#include "Pages.h"
+#include "QtHost.h"
+#include "Shell.h"
+#include "common/Workspace.h"
+#include "generator/TolmMapGenerator.h"
+#include "mapfiles/KVSMaxMap.h"
+#include "platform/Files.h"
+#include "spritegen/KVSSpriteGenerator.h"
+#include "tilesets/KVSSpriteCollection.h"
+
+namespace {
+struct PageCaption {
+  const char* Ru;
+  const char* En;
+};
+constexpr std::array<PageCaption, PageSlotCount> PageCaptions = {{
+    {"Приветствие", "Greetings"},
+    {"Генератор карт", "Map generator"},
+    {"Просмотр карт", "Map Viewer"},
+    {"Конвертер карт", "Map Converter"},
+    {"Базы спрайтов", "Tilesets"},
+    {"Настройки", "Options"},
+}};
+
+QWidget* makeSlot() {
+  auto* slot = new QWidget;
+  auto* layout = new QVBoxLayout(slot);
+  layout->setContentsMargins(0, 0, 0, 0);
+  return slot;
+}
+}  // namespace
+
+void Shell::RunCommand(const std::string& key) { commands.RunCommand(key); }
+
+void Shell::ShowPage(int slot) {
+  if (auto* main = qobject_cast<MainWindow*>(window)) main->Tabs()->setCurrentIndex(slot);
+}
+
+MainWindow::MainWindow(MainWindowOptions options, QWidget* parent) : QMainWindow(parent) {
+  // 1. The window: title, client area, font height 12.
+  setWindowTitle(WindowTitle());
+  QFont windowFont = font();
+  windowFont.setPixelSize(12);
+  setFont(windowFont);
+  resize(650, 513);
+  setAcceptDrops(true);
+
+  // 2. Pre-create: the program folder, the map folder and the empty CurrentMap.
+  host_ = std::make_unique<QtHost>(this);
+  host_->SetSink(options.Sink);
+  host_->FixedClock = options.FixedClock;
+  host_->Dispose = options.Dispose;
+  const std::string programDir = options.ProgramDir.empty() ? ExecutableDir() : options.ProgramDir;
+  workspace_ = std::make_unique<Workspace>(*host_, programDir);
+
+  // 4. Dialogs, timers (owned by the pages), then the pages and their controls.
+  commands_ = std::make_unique<CommandTable>();
+  captions_ = std::make_unique<Captions>();
+  busy_ = std::make_unique<BusyMode>(*host_);
+  Dialogs* dialogs = options.FileDialogs;
+  if (!dialogs) {
+    ownDialogs_ = std::make_unique<QtDialogs>(this);
+    dialogs = ownDialogs_.get();
+  }
+  signals_ = std::make_unique<ShellSignals>();
+  shell_ = std::make_unique<Shell>(Shell{*workspace_, *host_, *commands_, *captions_, *busy_, *dialogs, *signals_, this,
+                                         options.Arguments, makeSlot(), makeSlot()});
+  registerFrameCommands();
+  buildPages();
+  connect(busy_.get(), &BusyMode::Finished, this, [this] {
+    if (closePending_) QTimer::singleShot(0, this, &QWidget::close);
+  });
+
+  // 5. Centre, 6. start-up handler.
+  centre();
+  startUp();
+}
+
+MainWindow::~MainWindow() { shutDown(); }
+
+void MainWindow::registerFrameCommands() {
+  commands_->ShowHelp = [this](const std::string& text) { host_->ShowMessage(text); };
+  commands_->Busy = [this] { return busy_->IsBusy(); };
+  commands_->Register("ENGRUS", [this] { captions_->Switch(); });
+}
+
+void MainWindow::buildPages() {
+  tabs_ = new QTabWidget(this);
+  tabs_->setAccessibleName("Pages");
+  setCentralWidget(tabs_);
+  for (const PageEntry& entry : ListedPages()) pages_[static_cast<int>(entry.Slot)] = entry.Make(*shell_);
+  for (int i = 0; i < PageSlotCount; ++i) {
+    if (!pages_[i]) pages_[i] = MakePlaceholderPage(*shell_, static_cast<PageSlot>(i));
+    tabs_->addTab(pages_[i], QString());
+    captions_->Add(tabs_, PageCaptions[i].Ru, PageCaptions[i].En,
+                   [tabs = tabs_, i](const QString& text) { tabs->setTabText(i, text); });
+  }
+  connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+    if (index >= 0 && index < PageSlotCount) pages_[index]->OnPageShown();
+  });
+}
+
+void MainWindow::centre() {
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+  }
+}
+
+void MainWindow::startUp() {
+  const auto allPages = [this](StartupStep step) {
+    for (Page* page : pages_) page->OnStartup(step);
+  };
+  allPages(StartupStep::GroupHeights);
+  allPages(StartupStep::SaveOptions);
+  std::vector<std::string> problems;
+  workspace_->TilesetBase = std::make_unique<TKVSSpriteBase>();
+  workspace_->TilesetBase->Create(workspace_->ProgramDir, &problems);
+  workspace_->MainSpriteGenerator = std::make_unique<TSprGenerator>();
+  if (!problems.empty()) {
+    std::string list;
+    for (const std::string& problem : problems) list += "\r\n" + problem;
+    host_->ShowMessage("Не удалось загрузить тайлсеты:\r\nCould not load tilesets:" + list);
+  }
+  allPages(StartupStep::FileList);
+  allPages(StartupStep::Generator);
+  if (!workspace_->Generator) workspace_->Generator = TMapGenerator::Create();
+  allPages(StartupStep::FirstName);
+  allPages(StartupStep::CheckOptions);
+  allPages(StartupStep::FirstSubPages);
+  tabs_->setCurrentIndex(0);
+  allPages(StartupStep::Ready);
+}
+
+void MainWindow::shutDown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  for (Page* page : pages_) page->OnShutdown();
+  // The context deletes its own cache file; one that another program holds stays.
+  workspace_->Generator.reset();
+  workspace_->CurrentMap.reset();
+  workspace_->TilesetBase.reset();
+  workspace_->MainSpriteGenerator.reset();
+  // The pages go before the services and the workspace they refer to.
+  delete takeCentralWidget();
+  tabs_ = nullptr;
+  pages_.fill(nullptr);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (busy_->IsBusy()) {
+    // Stop the running command first; the window closes when it has ended.
+    closePending_ = true;
+    busy_->RequestStop();
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls() && !busy_->IsBusy()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  QStringList paths;
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile()) paths << url.toLocalFile();
+  if (paths.isEmpty() || busy_->IsBusy()) return;
+  event->acceptProposedAction();
+  emit signals_->FilesDropped(paths);
+}
+
+bool MainWindow::ShowPath(const QString& path) {
+  const QString pageName = path.section('/', 0, 0);
+  const QString sub = path.section('/', 1);
+  for (int i = 0; i < PageSlotCount; ++i) {
+    if (pageName != PageSlotName(static_cast<PageSlot>(i))) continue;
+    tabs_->setCurrentIndex(i);
+    return sub.isEmpty() || pages_[i]->ShowSubPage(sub);
+  }
+  return false;
 }

@@ -1,13 +1,45 @@
 #include "MapGeneratorMain.h"
 
 #include <QApplication>
+#include <QPixmap>
+#include <QTimer>
+#include <cstdio>
 
+#include "Commands.h"
 #include "MainWindow.h"
+#include "Shell.h"
+
+namespace {
+// For scripts/screenshot: SHORELINE_SCREENSHOT=OUT.png [SHORELINE_PAGE=generator/map]
+// [SHORELINE_LANG=en] shows that page after start-up, saves the window's picture and quits.
+void scheduleScreenshot(MainWindow& window) {
+  const QString out = qEnvironmentVariable("SHORELINE_SCREENSHOT");
+  if (out.isEmpty()) return;
+  QTimer::singleShot(500, &window, [&window, out] {
+    const QString page = qEnvironmentVariable("SHORELINE_PAGE", "greetings");
+    if (!window.ShowPath(page)) std::fprintf(stderr, "Unknown page: %s\n", qPrintable(page));
+    if (qEnvironmentVariable("SHORELINE_LANG") == "en") window.GetShell().RunCommand("ENGRUS");
+    QTimer::singleShot(500, &window, [&window, out] {
+      const bool saved = window.grab().save(out, "PNG");
+      if (!saved) std::fprintf(stderr, "Could not write %s\n", qPrintable(out));
+      QApplication::exit(saved ? 0 : 1);
+    });
+  });
+}
+}  // namespace
 
 int RunDesktopApp(int argc, char** argv) {
   QApplication app(argc, argv);
-  MainWindow window;
-  window.show();
-  app.exec();
-  return 0;
+  MainWindowOptions options;
+  QStringList arguments = QApplication::arguments();
+  arguments.removeFirst();
+  options.Arguments = arguments;
+  int result = 0;
+  {
+    MainWindow window(options);
+    window.show();
+    scheduleScreenshot(window);
+    result = app.exec();
+  }
+  return qEnvironmentVariableIsSet("SHORELINE_SCREENSHOT") ? result : 0;
 }

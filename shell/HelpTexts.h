@@ -1,0 +1,15 @@
+// The help topics that the "?" buttons show, every one in Russian and then in English.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct HelpTopic {
+  std::string Key;
+  std::string Text;
+};
+
+// Every topic, in dispatch order.
+const std::vector<HelpTopic>& HelpTopics();
+// The topic of key, or nullptr.
+const HelpTopic* FindHelpTopic(const std::string& key);

@@ -1,0 +1,82 @@
+#include "PictureBox.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include "platform/Picture8.h"
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent), fill_(palette().color(QPalette::Window)) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PictureBox::SetPicture(const Picture8* picture) {
+  picture_ = picture;
+  if (picture_) {
+    for (int i = 0; i < 256; ++i) {
+      const PaletteEntry& e = picture_->Colours[i];
+      colours_[i] = qRgb(e.Red, e.Green, e.Blue);
+    }
+  }
+  update();
+}
+
+void PictureBox::SetOrigin(QPoint origin) {
+  if (origin == origin_) return;
+  origin_ = origin;
+  update();
+}
+
+void PictureBox::SetStretch(bool stretch) {
+  stretch_ = stretch;
+  update();
+}
+
+void PictureBox::SetFill(const QColor& colour) {
+  fill_ = colour;
+  update();
+}
+
+QImage PictureBox::convert(const QRect& rect) const {
+  QImage image(rect.size(), QImage::Format_RGB32);
+  for (int y = 0; y < rect.height(); ++y) {
+    const uint8_t* source = &picture_->Pixels[static_cast<size_t>(rect.top() + y) * picture_->Width + rect.left()];
+    auto* target = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < rect.width(); ++x) target[x] = colours_[source[x]];
+  }
+  return image;
+}
+
+void PictureBox::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  const bool empty = !picture_ || picture_->Width <= 0 || picture_->Height <= 0 ||
+                     picture_->Pixels.size() < static_cast<size_t>(picture_->Width) * picture_->Height;
+  if (empty) {
+    painter.fillRect(event->rect(), fill_);
+    return;
+  }
+  if (stretch_) {
+    painter.drawImage(rect(), convert(QRect(0, 0, picture_->Width, picture_->Height)));
+    return;
+  }
+  const QRect placed(origin_, QSize(picture_->Width, picture_->Height));
+  const QRect visible = placed.intersected(event->rect());
+  // The uncovered strips around the picture.
+  const QRegion uncovered = QRegion(event->rect()).subtracted(QRegion(visible));
+  for (const QRect& strip : uncovered) painter.fillRect(strip, fill_);
+  if (visible.isEmpty()) return;
+  painter.drawImage(visible.topLeft(), convert(visible.translated(-origin_)));
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event) { emit MousePressed(event); }
+void PictureBox::mouseMoveEvent(QMouseEvent* event) { emit MouseMoved(event); }
+void PictureBox::mouseReleaseEvent(QMouseEvent* event) { emit MouseReleased(event); }
+void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) { emit MouseDoubleClicked(event); }
+void PictureBox::wheelEvent(QWheelEvent* event) {
+  if (receivers(SIGNAL(WheelTurned(QWheelEvent*))) == 0) {
+    event->ignore();  // let a surrounding scroll area scroll
+    return;
+  }
+  emit WheelTurned(event);
+}

@@ -1,0 +1,141 @@
+// The shared widgets and the app's Host.
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "Captions.h"
+#include "CollapsibleGroup.h"
+#include "PictureBox.h"
+#include "QtHost.h"
+#include "ReportList.h"
+#include "ShellFixture.h"
+#include "common/ReportTable.h"
+#include "platform/Picture8.h"
+
+class WidgetsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { EnsureApplication(); }
+};
+
+TEST_F(WidgetsTest, CaptionsTakeEnglishAndTheRussianOfTheSwitchBack) {
+  Captions captions;
+  QLabel same, again, english;
+  captions.Add(&same, "Zoom", "");
+  captions.Add(&again, "Симметричное отражение", "Mirror Effects", "Эффекты \"Калейдоскоп\"");
+  captions.Add(&english, "Сбросить", "Reset");
+  EXPECT_EQ(again.text(), "Симметричное отражение");
+  captions.Switch();
+  EXPECT_EQ(same.text(), "Zoom");
+  EXPECT_EQ(again.text(), "Mirror Effects");
+  EXPECT_EQ(english.text(), "Reset");
+  captions.Switch();
+  EXPECT_EQ(again.text(), "Эффекты \"Калейдоскоп\"");
+  EXPECT_EQ(english.text(), "Сбросить");
+  {
+    QLabel gone;
+    captions.Add(&gone, "a", "b");
+  }
+  captions.Switch();  // an entry whose control is gone is skipped
+  EXPECT_EQ(english.text(), "Reset");
+}
+
+TEST_F(WidgetsTest, GroupFoldsToItsCaptionLineAndStaysFoldedAcrossTheLanguageSwitch) {
+  Captions captions;
+  CollapsibleGroup group;
+  group.resize(240, 200);
+  group.SetFullHeight(180);
+  group.SetGroupHeight(180);
+  QPushButton* fold = group.AddFoldButton();
+  captions.Add(&group, "Ручная правка", "Manual paint");
+  EXPECT_EQ(fold->text(), "^");
+  fold->click();
+  EXPECT_EQ(group.height(), 16);
+  EXPECT_EQ(fold->text(), "V");
+  EXPECT_FALSE(group.Body()->isVisibleTo(&group));
+  captions.Switch();
+  EXPECT_EQ(group.Title(), "Manual paint");
+  EXPECT_EQ(group.height(), 16);
+  EXPECT_EQ(fold->text(), "V");
+  fold->click();
+  EXPECT_EQ(group.height(), 180);
+  EXPECT_EQ(fold->text(), "^");
+  // A start height other than the full one expands on the first click.
+  group.SetGroupHeight(97);
+  fold->click();
+  EXPECT_EQ(group.height(), 180);
+}
+
+TEST_F(WidgetsTest, PictureBoxDrawsThePictureAtItsOriginAndFillsTheRest) {
+  Picture8 picture(8, 4, 1);
+  picture.Colours[1] = {10, 20, 30, 0};  // blue, green, red
+  picture.Colours[2] = {200, 0, 0, 0};
+  picture.At(7, 3) = 2;
+  PictureBox box;
+  box.resize(20, 10);
+  box.SetFill(Qt::white);
+  box.SetPicture(&picture);
+  box.SetOrigin(QPoint(5, 2));
+  const QImage shot = box.grab().toImage();
+  EXPECT_EQ(shot.pixelColor(5, 2), QColor(30, 20, 10));
+  EXPECT_EQ(shot.pixelColor(12, 5), QColor(0, 0, 200));
+  EXPECT_EQ(shot.pixelColor(4, 2), QColor(Qt::white));
+  EXPECT_EQ(shot.pixelColor(13, 5), QColor(Qt::white));
+  EXPECT_EQ(shot.pixelColor(5, 6), QColor(Qt::white));
+  // A picture whose pixels do not match its size is not read.
+  Picture8 broken;
+  broken.Width = 100;
+  broken.Height = 100;
+  box.SetPicture(&broken);
+  EXPECT_EQ(box.grab().toImage().pixelColor(6, 3), QColor(Qt::white));
+}
+
+TEST_F(WidgetsTest, ReportListShowsColumnsAndRows) {
+  ReportTable table;
+  table.Columns = {{"Name", 120}, {"File", 80}};
+  table.Rows = {{"Green", "green.res"}, {"Desert", "desert.res"}};
+  ReportList list;
+  list.Show(table);
+  ASSERT_EQ(list.topLevelItemCount(), 2);
+  EXPECT_EQ(list.topLevelItem(1)->text(1), "desert.res");
+  EXPECT_EQ(list.columnWidth(0), 120);
+  EXPECT_EQ(list.SelectedRow(), -1);
+  list.SelectRow(1);
+  EXPECT_EQ(list.SelectedRow(), 1);
+  list.Show(ReportTable{{{"Name", 0}}, {{"One"}}}, false);
+  EXPECT_EQ(list.topLevelItemCount(), 1);
+  EXPECT_TRUE(list.isHeaderHidden());
+}
+
+TEST_F(WidgetsTest, HostAsksWithTheButtonsOfTheSlashSeparatedText) {
+  QWidget owner;
+  QtHost host(&owner);
+  QStringList seen;
+  QString title;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    title = box->windowTitle();
+    for (QAbstractButton* b : box->buttons()) seen << b->text();
+    for (QAbstractButton* b : box->buttons())
+      if (b->text() == "Later") b->click();
+  });
+  EXPECT_EQ(host.Ask("Replace?", "Yes/Later/No", 2), 1);
+  EXPECT_EQ(title, "M.A.X. map generator");
+  seen.sort();
+  EXPECT_EQ(seen, QStringList({"Later", "No", "Yes"}));
+}
+
+TEST_F(WidgetsTest, HostSinkTakesMessagesWithPlainLineBreaks) {
+  QWidget owner;
+  QtHost host(&owner);
+  RecordingSink sink;
+  host.SetSink(&sink);
+  host.ShowMessage("one\r\ntwo");
+  sink.Answers = {1};
+  EXPECT_EQ(host.Ask("Sure?", "Yes/No", 0), 1);
+  ASSERT_EQ(sink.Messages.size(), 1u);
+  EXPECT_EQ(sink.Messages[0].Text, "one\ntwo");
+  EXPECT_EQ(sink.QuestionButtons[0], (std::vector<std::string>{"Yes", "No"}));
+}
