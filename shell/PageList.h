@@ -3,3 +3,4 @@
 // This file is included by Pages.cpp only, with SHORELINE_PAGE defined.
 SHORELINE_PAGE(Greetings, MakeGreetingsPage)
 SHORELINE_PAGE(Options, MakeOptionsPage)
+SHORELINE_PAGE(Tilesets, MakeTilesetsPage)
