@@ -72,32 +72,50 @@ void SpriteStatsGroup::build() {
 
   // The enlarged sprite, the colour under the pointer.
   QLabel* sourceCaption = MakeLabel(shell, body, "Исходный спрайт", "Current sprite");
-  sourceCaption->setGeometry(2, 24, 134, 16);
+  sourceCaption->setGeometry(2, 24, 130, 18);
   enlarged_ = new PictureBox(body);
   enlarged_->setObjectName("enlargedSprite");
   enlarged_->setAccessibleName("Current sprite, twice its size");
-  enlarged_->setGeometry(2, 40, EnlargedSide, EnlargedSide);
+  enlarged_->setGeometry(2, 42, EnlargedSide, EnlargedSide);
   enlarged_->SetStretch(true);
   enlarged_->setMouseTracking(true);
   connect(enlarged_, &PictureBox::MousePressed, this, &SpriteStatsGroup::onSpriteMouse);
   connect(enlarged_, &PictureBox::MouseMoved, this, &SpriteStatsGroup::onSpriteMouse);
   QLabel* colourLabel = MakeLabel(shell, body, "Текущий цвет", "CurColor", "Цвет");
-  colourLabel->setGeometry(2, 171, 90, 22);
+  colourLabel->setGeometry(2, 172, 89, 22);
   colour_ = MakeEdit(body, "EditBox20", "Current colour", colourLabel);
   colour_->setObjectName("spriteColour");
-  colour_->setGeometry(94, 171, 42, 22);
+  colour_->setGeometry(92, 172, 40, 22);
   QPushButton* pcxToFile = MakeButton(shell, body, "Pcx в файл");
-  pcxToFile->setGeometry(2, 196, 134, 22);
+  pcxToFile->setGeometry(2, 196, 130, 22);
   connect(pcxToFile, &QPushButton::clicked, this, [this] { singleSprite(true); });
 
-  // The colour list, the palette group and saving.
+  // The target list: four radio buttons in one untitled frame.
+  auto* frame = new QFrame(body);
+  frame->setFrameShape(QFrame::StyledPanel);
+  frame->setGeometry(136, 22, 258, 22);
+  auto* frameLayout = new QHBoxLayout(frame);
+  frameLayout->setContentsMargins(3, 0, 3, 0);
+  frameLayout->setSpacing(2);
+  targets_ = new QButtonGroup(this);
+  water_ = MakeRadio(shell, frame, "Вода", "Water");
+  beach_ = MakeRadio(shell, frame, "Берег", "Beach");
+  land_ = MakeRadio(shell, frame, "Земля", "Land");
+  mount_ = MakeRadio(shell, frame, "Гора", "Mount");
+  mount_->setEnabled(false);
+  for (QRadioButton* radio : {water_, beach_, land_, mount_}) {
+    frameLayout->addWidget(radio);
+    targets_->addButton(radio);
+  }
+
+  // The colour list and the palette group.
   colours_ = new ReportList(body);
   colours_->setObjectName("spriteColours");
   colours_->setAccessibleName("Colours of the sprite");
   colours_->setHeaderHidden(true);
-  colours_->setGeometry(140, 26, 137, 102);
+  colours_->setGeometry(136, 46, 137, 102);
   auto* palette = new QGroupBox("Palette", body);
-  palette->setGeometry(140, 130, 137, 64);
+  palette->setGeometry(136, 150, 137, 64);
   paletteFrom_ = MakeEdit(palette, "0", "Colour to replace");
   paletteFrom_->setGeometry(6, 17, 40, 20);
   auto* arrow = new QLabel("->", palette);
@@ -111,44 +129,29 @@ void SpriteStatsGroup::build() {
     colour_->setText("0");
     RefreshSpriteViews(false);
   });
-  QPushButton* saveTileset = MakeButton(shell, body, "Save Tileset");
-  saveTileset->setObjectName("saveTilesetSprites");
-  saveTileset->setGeometry(140, 196, 137, 22);
-  connect(saveTileset, &QPushButton::clicked, this, [this] { page_.Panel().SaveTilesets(); });
 
-  // The target list, the mixed colours and the generator's buttons.
-  auto* frame = new QFrame(body);
-  frame->setFrameShape(QFrame::StyledPanel);
-  frame->setGeometry(281, 24, 113, 40);
-  targets_ = new QButtonGroup(this);
-  water_ = MakeRadio(shell, frame, "Вода", "Water");
-  beach_ = MakeRadio(shell, frame, "Берег", "Beach");
-  land_ = MakeRadio(shell, frame, "Земля", "Land");
-  mount_ = MakeRadio(shell, frame, "Гора", "Mount");
-  mount_->setEnabled(false);
-  const QRect cells[] = {{3, 2, 54, 18}, {57, 2, 54, 18}, {3, 20, 54, 18}, {57, 20, 54, 18}};
-  int cell = 0;
-  for (QRadioButton* radio : {water_, beach_, land_, mount_}) {
-    radio->setGeometry(cells[cell++]);
-    targets_->addButton(radio);
-  }
+  // The mixed colours, the generator's buttons and saving.
   noAnimate_ = MakeCheckBox(shell, body, "No Animate");
-  noAnimate_->setGeometry(281, 66, 113, 18);
+  noAnimate_->setGeometry(277, 46, 117, 18);
   mixed_ = new PictureBox(body);
   mixed_->setObjectName("mixedColours");
   mixed_->setAccessibleName("Mixed colours");
-  mixed_->setGeometry(281, 86, MixedSide, MixedSide);
+  mixed_->setGeometry(277, 66, MixedSide, MixedSide);
   QLabel* mixedCaption = MakeLabel(shell, body, "Набор цветов", "Mixed Colors");
   mixedCaption->setWordWrap(true);
   mixedCaption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  mixedCaption->setGeometry(349, 86, 46, 40);
+  mixedCaption->setGeometry(345, 66, 50, 40);
   QPushButton* randomize = MakeButton(shell, body, "Генерить", "Randomize");
-  randomize->setGeometry(281, 154, 113, 22);
+  randomize->setGeometry(277, 134, 117, 22);
   connect(randomize, &QPushButton::clicked, this, [this] { shell_.RunCommand("RegenerateGenSprite"); });
   technoDemo_ = MakeButton(shell, body, "Технодемо", "TechnoDemo");
   technoDemo_->setObjectName("technoDemo");
-  technoDemo_->setGeometry(281, 178, 113, 22);
+  technoDemo_->setGeometry(277, 158, 117, 22);
   connect(technoDemo_, &QPushButton::clicked, this, &SpriteStatsGroup::technoDemo);
+  QPushButton* saveTileset = MakeButton(shell, body, "Save Tileset");
+  saveTileset->setObjectName("saveTilesetSprites");
+  saveTileset->setGeometry(277, 182, 117, 22);
+  connect(saveTileset, &QPushButton::clicked, this, [this] { page_.Panel().SaveTilesets(); });
 
   // Removing colours, and adding to the current tileset.
   const auto command = [this](QPushButton* button, const char* key) {
@@ -159,19 +162,19 @@ void SpriteStatsGroup::build() {
   QPushButton* spriteToFile = MakeButton(shell, body, "Спрайт в файл", "Save to file");
   spriteToFile->setObjectName("spriteToFile");
   connect(spriteToFile, &QPushButton::clicked, this, [this] { singleSprite(false); });
-  MakeRow(body, QRect(2, 220, rowWidth, 22),
+  MakeRow(body, QRect(2, 222, rowWidth, 22),
             {command(MakeButton(shell, body, "Удалить воду", "Remove water"), "DeleteWaterFromGenerator"),
              command(MakeButton(shell, body, "Удалить землю", "Remove land"), "DeleteLandFromGenerator"),
              command(MakeButton(shell, body, "Удалить цвет из списка", "Remove current color"),
                      "DeleteColorFromGenerator")});
-  MakeRow(body, QRect(2, 244, rowWidth, 22),
+  MakeRow(body, QRect(2, 246, rowWidth, 22),
             {command(MakeButton(shell, body, "Спрайт в базу", "Sprite to Tileset"), "SpriteToCurCollection"),
              command(MakeButton(shell, body, "Набор цветов в базу", "MixColors to Tileset"),
                      "ColorPackToCurCollection"),
              spriteToFile});
   QPushButton* toLast = MakeButton(shell, body, "Цвет вдогонку к последнему", "Add color to last sprite");
   toLast->setStyleSheet("text-align: left; padding-left: 4px; padding-right: 4px;");
-  MakeRow(body, QRect(2, 268, rowWidth, 22),
+  MakeRow(body, QRect(2, 270, rowWidth, 22),
             {command(MakeButton(shell, body, "Цвет в базу", "Color as new sprite", "Цвет как новый спрайт"),
                      "ColorToCurCollection"),
              command(toLast, "ColorToCurCollectionLastSpr")});

@@ -38,10 +38,12 @@ TilesetManagerGroup::TilesetManagerGroup(Shell& shell, QWidget* slot) : QObject(
   name_->setObjectName("tilesetName");
   name_->setAccessibleName("Tileset name");
   name_->setGeometry(2, ListHeight + 5, 230, 22);
+  shell.captions.Add(name_, "Имя", "Name", [this](const QString& text) { name_->setPlaceholderText(text); });
   file_ = new QLineEdit(body);
   file_->setObjectName("tilesetFile");
   file_->setAccessibleName("Tileset file name");
   file_->setGeometry(236, ListHeight + 5, 239, 22);
+  shell.captions.Add(file_, "Имя файла", "File name", [this](const QString& text) { file_->setPlaceholderText(text); });
   auto* load = new QPushButton("Load", body);
   load->setGeometry(2, ListHeight + 30, 80, 22);
   auto* set = new QPushButton("Set", body);

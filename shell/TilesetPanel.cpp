@@ -1,5 +1,6 @@
 #include "TilesetPanel.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -26,6 +27,8 @@ constexpr int SheetGroupHeight = 223;
 constexpr int SheetColumns = 3;
 constexpr int SheetGap = 1;  // 65-pixel cells
 constexpr int ListHeight = 97;
+constexpr int PanelMargin = 2;
+constexpr int MinTitlePixels = 9;
 const char* const PopupCaptions[] = {"Добавить(Add) Empty Tileset", "Убрать(Delete) Selected Tileset",
                                      "LoadPalitreFromCurMaxMap", "Cancel"};
 
@@ -49,7 +52,7 @@ void showSized(PictureBox* box, const std::optional<Picture8>& picture) {
 TilesetPanel::TilesetPanel(TilesetsPage& page) : QObject(&page), page_(page), shell_(page.GetShell()) {
   widget_ = new QWidget(&page);
   auto* layout = new QVBoxLayout(widget_);
-  layout->setContentsMargins(0, 2, 2, 2);
+  layout->setContentsMargins(0, PanelMargin, PanelMargin, PanelMargin);
   layout->setSpacing(2);
 
   CollapsibleGroup* sheetGroup = makeGroup("Текущая карта. Выберите спрайт", "Current map sprites.", "HCurmapSpr");
@@ -97,9 +100,27 @@ TilesetPanel::TilesetPanel(TilesetsPage& page) : QObject(&page), page_(page), sh
 
 CollapsibleGroup* TilesetPanel::makeGroup(const char* ru, const char* en, const char* helpKey) {
   auto* group = new CollapsibleGroup(widget_);
-  group->AddHelpButton([this, helpKey] { shell_.RunCommand(helpKey); });
+  QPushButton* help = group->AddHelpButton([this, helpKey] { shell_.RunCommand(helpKey); });
   shell_.captions.Add(group, QString::fromUtf8(ru), QString::fromUtf8(en));
+  titles_.push_back({group, help, QString::fromUtf8(ru), QString::fromUtf8(en)});
   return group;
+}
+
+void TilesetPanel::FitTitles() {
+  for (const Title& t : titles_) {
+    auto* label = t.group->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!label) continue;
+    const int room = PanelWidth - 2 * PanelMargin - t.help->width() - 8;
+    QFont font = label->font();
+    font.setPixelSize(QFontInfo(font).pixelSize());
+    const auto widest = [&] {
+      const QFontMetrics metrics(font);
+      return std::max(metrics.horizontalAdvance(t.ru), metrics.horizontalAdvance(t.en));
+    };
+    while (widest() > room && font.pixelSize() > MinTitlePixels) font.setPixelSize(font.pixelSize() - 1);
+    label->setFont(font);
+    label->adjustSize();
+  }
 }
 
 void TilesetPanel::buildList(QWidget* parent) {

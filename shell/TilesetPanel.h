@@ -5,7 +5,9 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QString>
 #include <optional>
+#include <vector>
 
 #include "platform/Picture8.h"
 
@@ -24,6 +26,8 @@ class TilesetPanel : public QObject {
   // The popup menu of the tileset list, in its order.
   enum class PopupItem { AddEmpty, DeleteSelected, PaletteFromMap, Cancel };
 
+  static constexpr int PanelWidth = 231;
+
   explicit TilesetPanel(TilesetsPage& page);
 
   QWidget* Widget() const { return widget_; }
@@ -39,6 +43,9 @@ class TilesetPanel : public QObject {
   // "Save Tileset": writes every tileset, then says what could not be written.
   void SaveTilesets();
   void RunPopupItem(PopupItem item);
+  // The panel is narrow: a caption too long for it gets a smaller font rather than running
+  // under its "?" button. Once the window's font is in place.
+  void FitTitles();
   void DropPictures();
 
  private:
@@ -47,6 +54,12 @@ class TilesetPanel : public QObject {
   void selectCurrent();
   void onPictureDoubleClicked();
 
+  struct Title {
+    CollapsibleGroup* group;
+    QWidget* help;
+    QString ru, en;
+  };
+  std::vector<Title> titles_;
   TilesetsPage& page_;
   Shell& shell_;
   QWidget* widget_;

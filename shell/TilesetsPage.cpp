@@ -23,10 +23,6 @@ const char* const SpriteGeneratorTooltip =
     "указываете их цвета) и нарезкой этих спрайтов слоями будут созданы недостающие спрайты при генерации "
     "карты.";
 
-namespace {
-constexpr int RightPanelWidth = 231;
-}
-
 CollapsibleGroup* MakeToolGroup(Shell& shell, QWidget* parent, const char* ru, const char* en, int fullHeight,
                                 const char* helpKey) {
   auto* group = new CollapsibleGroup(parent);
@@ -55,7 +51,7 @@ TilesetsPage::TilesetsPage(Shell& shell) : Page(shell, PageSlot::Tilesets) {
     stack_->Add(group);
 
   panel_ = new TilesetPanel(*this);
-  panel_->Widget()->setFixedWidth(RightPanelWidth);
+  panel_->Widget()->setFixedWidth(TilesetPanel::PanelWidth);
   layout->addWidget(panel_->Widget());
 
   manager_ = new TilesetManagerGroup(shell, shell.OptionsSlot(OptionsSlotId::TilesetManager));
@@ -74,6 +70,7 @@ TilesetsPage::~TilesetsPage() = default;
 
 void TilesetsPage::OnStartup(StartupStep step) {
   if (step != StartupStep::GroupHeights) return;
+  panel_->FitTitles();
   for (CollapsibleGroup* group :
        {pictures_->Group(), sprites_->Group(), maket_->Group(), mapColours_->Group(), editor_->Group()})
     group->SetGroupHeight(CollapsibleGroup::CaptionHeight);
