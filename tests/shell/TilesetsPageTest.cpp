@@ -8,7 +8,9 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "Captions.h"
 #include "CollapsibleGroup.h"
+#include "QtHost.h"
 #include "ExtPictureGroup.h"
 #include "PictureBox.h"
 #include "ReportList.h"
@@ -429,6 +431,25 @@ TEST_F(TilesetsPageTest, ManagerSetGivesTheFileInTheOldFilesFolder) {
   EXPECT_EQ(current().Name, "Forest");
   EXPECT_TRUE(FileExists(dir.File("sets/forest.res")));
   EXPECT_EQ(list->topLevelItem(0)->text(1).toStdString(), dir.File("sets/forest.res"));
+  EXPECT_TRUE(sink.Messages.empty());
+}
+
+TEST_F(TilesetsPageTest, TechnoDemoShowsItsProgressOnTheButtonAndIsNotInterrupted) {
+  Start();
+  calc(1);
+  QAbstractButton* demo = Button("technoDemo");
+  std::vector<QString> shown;
+  GetShell().host.OnProgress = [&](const std::string&) {
+    shown.push_back(demo->text());
+    RunCommand("ENGRUS");  // refused while the demo runs
+  };
+  Click(demo);
+  ASSERT_GE(shown.size(), 256u);  // one step per palette index, then the caption is given back
+  EXPECT_EQ(shown.front(), "0 %");
+  EXPECT_EQ(shown[255], "98 %");
+  EXPECT_EQ(demo->text(), QString::fromUtf8("Технодемо"));
+  EXPECT_TRUE(GetShell().captions.RussianUi());
+  EXPECT_TRUE(FileExists(dir.File("DemoMap1.wrl")));
   EXPECT_TRUE(sink.Messages.empty());
 }
 
