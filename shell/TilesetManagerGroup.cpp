@@ -9,9 +9,9 @@
 #include "QtHost.h"
 #include "ReportList.h"
 #include "Shell.h"
+#include "TilesetSelection.h"
 #include "common/Workspace.h"
 #include "platform/Files.h"
-#include "spritegen/KVSSpriteGenerator.h"
 #include "tilesets/KVSSpriteCollection.h"
 
 namespace {
@@ -60,11 +60,7 @@ void TilesetManagerGroup::Load() {
 
 void TilesetManagerGroup::select() {
   Workspace& ws = shell_.ws;
-  if (!ws.TilesetBase) return;
-  const int row = list_->SelectedRow();
-  const QTreeWidgetItem* item = row >= 0 ? list_->topLevelItem(row) : nullptr;
-  ws.TilesetBase->SelectCurrent(row, item ? item->text(0).toStdString() : std::string(),
-                                &MainGenerator(ws).Palette);
+  if (!SelectTilesetOfRow(ws, *list_)) return;
   const TKVSSpriteCollection* current = ws.TilesetBase->Current;
   if (!current) return;
   name_->setText(QString::fromStdString(current->Name));

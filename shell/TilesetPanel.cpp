@@ -15,6 +15,7 @@
 #include "ReportList.h"
 #include "Shell.h"
 #include "SpriteStatsGroup.h"
+#include "TilesetSelection.h"
 #include "TilesetsPage.h"
 #include "common/Workspace.h"
 #include "mapfiles/KVSMaxMap.h"
@@ -158,12 +159,7 @@ void TilesetPanel::FillList() {
 }
 
 void TilesetPanel::selectCurrent() {
-  Workspace& ws = shell_.ws;
-  if (!ws.TilesetBase) return;
-  const int row = list_->SelectedRow();
-  const QTreeWidgetItem* item = row >= 0 ? list_->topLevelItem(row) : nullptr;
-  ws.TilesetBase->SelectCurrent(row, item ? item->text(0).toStdString() : std::string(),
-                                &MainGenerator(ws).Palette);
+  if (!SelectTilesetOfRow(shell_.ws, *list_)) return;
   RepaintTilesetPicture();
   page_.Editor().ShowSize();
   page_.Editor().Repaint();

@@ -19,6 +19,7 @@
 #include "common/Workspace.h"
 #include "mapfiles/KVSMaxMap.h"
 #include "mapfiles/MapConverter.h"
+#include "spritegen/KVSSpriteGenerator.h"
 #include "platform/Files.h"
 #include "tilesets/KVSSpriteCollection.h"
 
@@ -88,11 +89,11 @@ TEST_F(TilesetsScreenshots, DISABLED_WritePictures) {
   click(window->findChild<QWidget*>("calcSprite"), QPoint(5, 5));
   click(window->findChild<PictureBox*>("enlargedSprite"), QPoint(70, 40), Qt::NoButton);
 
-  // A bay drawn on the mock-up.
+  // A diagonal coast through the middle of the mock-up, land at the upper left.
   PictureBox* maketBox = window->findChild<PictureBox*>("maket");
-  for (const QPoint cell : {QPoint(3, 3), QPoint(4, 3), QPoint(5, 3), QPoint(6, 3), QPoint(7, 3), QPoint(8, 3),
-                            QPoint(3, 4), QPoint(4, 4), QPoint(5, 4), QPoint(3, 5), QPoint(4, 5), QPoint(3, 6)})
-    click(maketBox, QPoint(cell.x() * 97 / 12 + 4, cell.y() * 97 / 12 + 4));
+  for (int x = 0; x < MaketSide; ++x)
+    for (int y = 0; y < MaketSide; ++y)
+      if (x + y <= 10 + (x % 3 == 0)) click(maketBox, QPoint(x * 97 / 12 + 4, y * 97 / 12 + 4));
 
   // The built-in tileset's largest obstacle picked into the editor, passability shown.
   TKVSSpriteCollection& tileset = *ws.TilesetBase->Current;
