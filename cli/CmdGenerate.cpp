@@ -13,6 +13,7 @@
 #include "GeneratorOptions.h"
 #include "TerminalHost.h"
 #include "common/Workspace.h"
+#include "generator/CompileOptions.h"
 #include "generator/TolmMapGenerator.h"
 #include "mapfiles/CloneMap.h"
 #include "mapfiles/KVSMaxMap.h"
@@ -199,13 +200,16 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
 
   TMapGenerator& g = *ws.Generator;
   host.Generator = &g;
-  g.ObstaclesOn = (ring || land) && settings.Mode != GeneratorMode::Savefile;
-  g.ObstacleRing = ring;
-  g.ObstacleEverywhere = land;
-  g.ObstacleAmount = static_cast<uint16_t>(amount);
-  g.FlatMinimap = flatMinimap;
-  g.AddText = addText;
-  g.MapText = text;
+  CompileOptions compileOptions;
+  compileOptions.Obstacles = ring || land;
+  compileOptions.Ring = ring;
+  compileOptions.WholeMap = land;
+  compileOptions.ObstacleAmount = amount;
+  compileOptions.UnevenBeach = settings.NonFlatBeach;
+  compileOptions.FlatMinimap = flatMinimap;
+  compileOptions.AddText = addText;
+  compileOptions.Text = text;
+  ApplyCompileOptions(compileOptions, g, settings);
 
   const auto start = std::chrono::steady_clock::now();
   std::string message;

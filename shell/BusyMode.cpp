@@ -35,6 +35,9 @@ void BusyMode::RequestStop() {
 }
 
 bool BusyMode::allowed(QWidget* widget) const {
+  // A message box or question that the running command opened must be answerable.
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && (modal == widget || modal->isAncestorOf(widget)))
+    return true;
   for (QWidget* w = widget; w; w = w->parentWidget()) {
     if (qobject_cast<QScrollBar*>(w) || qobject_cast<QTabBar*>(w)) return true;
     for (const auto& allowedWidget : allowed_)

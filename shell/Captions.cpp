@@ -12,7 +12,10 @@ void Captions::Add(QObject* owner, const QString& ru, const QString& en, Setter 
 }
 
 void Captions::Add(QAbstractButton* button, const QString& ru, const QString& en, const QString& ruAgain) {
-  Add(button, ru, en, [button](const QString& text) { button->setText(text); }, ruAgain);
+  // "&" in a caption ("Compile&Save Map") is shown as it is, not as a mnemonic.
+  Add(
+      button, ru, en, [button](const QString& text) { button->setText(QString(text).replace('&', "&&")); },
+      ruAgain);
 }
 
 void Captions::Add(QLabel* label, const QString& ru, const QString& en, const QString& ruAgain) {

@@ -23,6 +23,12 @@ void CollapsibleGroup::SetTitle(const QString& title) {
   title_->setText(title);
   title_->adjustSize();
   setAccessibleName(title);
+  updateAccessibleNames();
+}
+
+void CollapsibleGroup::updateAccessibleNames() {
+  if (help_) help_->setAccessibleName(helpName_ + ": " + title_->text());
+  if (fold_) fold_->setAccessibleName("Collapse or expand: " + title_->text());
 }
 
 QString CollapsibleGroup::Title() const { return title_->text(); }
@@ -52,7 +58,8 @@ QPushButton* CollapsibleGroup::smallButton(const QString& caption) {
 QPushButton* CollapsibleGroup::AddHelpButton(std::function<void()> onHelp, const QString& caption) {
   help_ = smallButton(caption);
   if (caption != "?") help_->setFixedWidth(help_->fontMetrics().horizontalAdvance(caption) + 10);
-  help_->setAccessibleName(caption == "?" ? QStringLiteral("Help") : caption);
+  helpName_ = caption == "?" ? QStringLiteral("Help") : caption;
+  updateAccessibleNames();
   connect(help_, &QPushButton::clicked, this, [onHelp = std::move(onHelp)] { onHelp(); });
   placeButtons();
   return help_;
@@ -60,7 +67,7 @@ QPushButton* CollapsibleGroup::AddHelpButton(std::function<void()> onHelp, const
 
 QPushButton* CollapsibleGroup::AddFoldButton() {
   fold_ = smallButton("^");
-  fold_->setAccessibleName(QStringLiteral("Collapse or expand"));
+  updateAccessibleNames();
   connect(fold_, &QPushButton::clicked, this, &CollapsibleGroup::Toggle);
   updateFoldCaption();
   placeButtons();

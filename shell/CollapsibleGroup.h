@@ -45,11 +45,13 @@ class CollapsibleGroup : public QFrame {
   QPushButton* smallButton(const QString& caption);
   void placeButtons();
   void updateFoldCaption();
+  void updateAccessibleNames();
 
   QLabel* title_;
   QWidget* body_;
   QPushButton* help_ = nullptr;
   QPushButton* fold_ = nullptr;
+  QString helpName_;
   int fullHeight_ = CaptionHeight;
   int height_ = CaptionHeight;
 };

@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -103,6 +104,11 @@ void MainWindow::registerFrameCommands() {
 void MainWindow::buildPages() {
   tabs_ = new QTabWidget(this);
   tabs_->setAccessibleName("Pages");
+  // The six Russian captions fit the 650-pixel window with a slightly smaller tab font.
+  QFont tabFont = tabs_->tabBar()->font();
+  tabFont.setPixelSize(11);
+  tabs_->tabBar()->setFont(tabFont);
+
   setCentralWidget(tabs_);
   for (const PageEntry& entry : ListedPages()) pages_[static_cast<int>(entry.Slot)] = entry.Make(*shell_);
   for (int i = 0; i < PageSlotCount; ++i) {

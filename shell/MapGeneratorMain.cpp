@@ -30,6 +30,8 @@ void scheduleScreenshot(MainWindow& window) {
 
 int RunDesktopApp(int argc, char** argv) {
   QApplication app(argc, argv);
+  // One look on every desktop, compact enough for the window's fixed group heights.
+  QApplication::setStyle("Fusion");
   MainWindowOptions options;
   QStringList arguments = QApplication::arguments();
   arguments.removeFirst();

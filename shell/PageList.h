@@ -2,5 +2,6 @@
 // order is that of PageSlot). The factory `Page* factory(Shell&)` lives in the page's own .cpp.
 // This file is included by Pages.cpp only, with SHORELINE_PAGE defined.
 SHORELINE_PAGE(Greetings, MakeGreetingsPage)
+SHORELINE_PAGE(Generator, MakeGeneratorPage)
 SHORELINE_PAGE(Options, MakeOptionsPage)
 SHORELINE_PAGE(Tilesets, MakeTilesetsPage)

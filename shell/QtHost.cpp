@@ -21,6 +21,8 @@ void QtHost::ShowMessage(const std::string& text) {
   const std::string plain = PlainLineBreaks(text);
   if (sink_) return sink_->Message(WindowTitle(), plain);
   QMessageBox box(QMessageBox::NoIcon, WindowTitle(), QString::fromStdString(plain), QMessageBox::Ok, owner_);
+  // In front of every other window, as a help or error box should be.
+  box.show();
   box.raise();
   box.activateWindow();
   box.exec();

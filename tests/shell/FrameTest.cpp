@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <fstream>
 
 #include "BusyMode.h"
 #include "Captions.h"
@@ -17,6 +18,7 @@
 #include "ShellFixture.h"
 #include "common/Workspace.h"
 #include "generator/TolmMapGenerator.h"
+#include "platform/Files.h"
 #include "tilesets/KVSSpriteCollection.h"
 
 namespace {
@@ -228,4 +230,17 @@ TEST_F(FrameTest, FilesDroppedOnTheWindowReachThePagesUnlessBusy) {
   }
   drop();
   EXPECT_EQ(received, QStringList({QString::fromStdString(dir.File("a.wrl"))}));
+}
+
+TEST_F(FrameTest, TilesetFilesThatCannotBeReadAreNamedInOneMessageAtStartUp) {
+  // The built-in tileset's file, cut short.
+  std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(BinDir() + "/DefaultTileset.res");
+  ASSERT_TRUE(bytes && bytes->size() > 5000);
+  bytes->resize(5000);
+  ASSERT_TRUE(WriteFileAtomic(dir.File("broken.res"), *bytes));
+  StartApp();
+  ASSERT_EQ(sink.Messages.size(), 1u);
+  EXPECT_NE(sink.Messages[0].Text.find("broken.res"), std::string::npos);
+  // The app still came up with a tileset to paint with.
+  EXPECT_NE(GetShell().ws.TilesetBase->PaintTileset(), nullptr);
 }

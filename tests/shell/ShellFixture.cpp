@@ -53,11 +53,12 @@ void EnsureApplication() {
   static char name[] = "test_shell";
   static char* argv[] = {name, nullptr};
   new QApplication(argc, argv);
+  QApplication::setStyle("Fusion");  // as the app
 }
 
-MainWindow& ShellTest::StartApp(QStringList arguments) {
+MainWindow& ShellTest::StartAppIn(const std::string& programDir, QStringList arguments) {
   MainWindowOptions options;
-  options.ProgramDir = dir.Path();
+  options.ProgramDir = programDir;
   options.Arguments = std::move(arguments);
   options.Sink = &sink;
   options.FileDialogs = &dialogs;

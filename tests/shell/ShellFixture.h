@@ -63,7 +63,8 @@ class ShellTest : public ::testing::Test {
   void TearDown() override { window.reset(); }
 
   // Builds the window over the program folder (start-up handler included) and shows it.
-  MainWindow& StartApp(QStringList arguments = {});
+  MainWindow& StartApp(QStringList arguments = {}) { return StartAppIn(dir.Path(), std::move(arguments)); }
+  MainWindow& StartAppIn(const std::string& programDir, QStringList arguments = {});
   Shell& GetShell() { return window->GetShell(); }
   void RunCommand(const std::string& key);
 

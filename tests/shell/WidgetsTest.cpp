@@ -5,6 +5,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <QTest>
+
+#include "BusyMode.h"
 #include "Captions.h"
 #include "CollapsibleGroup.h"
 #include "PictureBox.h"
@@ -138,4 +141,18 @@ TEST_F(WidgetsTest, HostSinkTakesMessagesWithPlainLineBreaks) {
   ASSERT_EQ(sink.Messages.size(), 1u);
   EXPECT_EQ(sink.Messages[0].Text, "one\ntwo");
   EXPECT_EQ(sink.QuestionButtons[0], (std::vector<std::string>{"Yes", "No"}));
+}
+
+TEST_F(WidgetsTest, AQuestionAskedDuringABusyCommandCanBeAnswered) {
+  QWidget owner;
+  QtHost host(&owner);
+  BusyMode busy(host);
+  BusyMode::Scope scope(busy, nullptr, [] {});
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    for (QAbstractButton* b : box->buttons())
+      if (b->text() == "No") QTest::mouseClick(b, Qt::LeftButton);
+  });
+  EXPECT_EQ(host.Ask("Write a very large map?", "Yes/No", 0), 1);
 }

@@ -1,0 +1,14 @@
+// How much of the current layout is land, water and coast, in percent.
+#pragma once
+
+class TMapGenerator;
+
+struct LayoutShares {
+  int Land = 0;   // land cells that touch no water
+  int Water = 0;  // water cells
+  int Coast = 0;  // land cells beside water (and cells already classified as coast)
+};
+
+// Shares over the map's own cells (the layout's one-cell border left out); all 0 when there is
+// no layout. Rounded so that the three add up to 100.
+LayoutShares MeasureLayout(const TMapGenerator& generator);

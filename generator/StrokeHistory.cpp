@@ -1,0 +1,51 @@
+#include "StrokeHistory.h"
+
+#include "TolmMapGenerator.h"
+
+void StrokeHistory::Begin(const TMapGenerator& g) {
+  begin_ = g.StrokePoints.size();
+  open_ = true;
+}
+
+void StrokeHistory::End(const TMapGenerator& g) {
+  if (!open_) return;
+  open_ = false;
+  const size_t end = g.StrokePoints.size();
+  if (end <= begin_) return;
+  Stroke stroke;
+  stroke.First = begin_;
+  stroke.Points.assign(g.StrokePoints.begin() + begin_, g.StrokePoints.end());
+  stroke.Modes.assign(g.StrokeModes.begin() + begin_, g.StrokeModes.end());
+  stroke.Widths.assign(g.StrokeWidths.begin() + begin_, g.StrokeWidths.end());
+  done_.push_back(std::move(stroke));
+  undone_.clear();
+}
+
+bool StrokeHistory::Undo(TMapGenerator& g) {
+  if (done_.empty() || g.StrokePoints.size() < done_.back().First + done_.back().Points.size()) return false;
+  Stroke stroke = std::move(done_.back());
+  done_.pop_back();
+  g.StrokePoints.resize(stroke.First);
+  g.StrokeModes.resize(stroke.First);
+  g.StrokeWidths.resize(stroke.First);
+  undone_.push_back(std::move(stroke));
+  return true;
+}
+
+bool StrokeHistory::Redo(TMapGenerator& g) {
+  if (undone_.empty()) return false;
+  Stroke stroke = std::move(undone_.back());
+  undone_.pop_back();
+  stroke.First = g.StrokePoints.size();
+  g.StrokePoints.insert(g.StrokePoints.end(), stroke.Points.begin(), stroke.Points.end());
+  g.StrokeModes.insert(g.StrokeModes.end(), stroke.Modes.begin(), stroke.Modes.end());
+  g.StrokeWidths.insert(g.StrokeWidths.end(), stroke.Widths.begin(), stroke.Widths.end());
+  done_.push_back(std::move(stroke));
+  return true;
+}
+
+void StrokeHistory::Clear() {
+  done_.clear();
+  undone_.clear();
+  open_ = false;
+}

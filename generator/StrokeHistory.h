@@ -1,0 +1,40 @@
+// Undo and redo of hand strokes: one press-move-release of the pointer is one stroke, made of
+// the points it added to the context's stroke lists.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "common/TolmTypes.h"
+
+class TMapGenerator;
+
+class StrokeHistory {
+ public:
+  // A button went down: the points added from now on belong to one stroke.
+  void Begin(const TMapGenerator& generator);
+  // The button went up: the stroke is done (nothing is kept when it added no point). A new
+  // stroke drops what could be redone.
+  void End(const TMapGenerator& generator);
+  // Takes the last stroke out of the context; false when there is none.
+  bool Undo(TMapGenerator& generator);
+  // Puts the last undone stroke back; false when there is none.
+  bool Redo(TMapGenerator& generator);
+  // Forgets everything (the strokes were reset, or a new geometry came).
+  void Clear();
+
+  bool CanUndo() const { return !done_.empty(); }
+  bool CanRedo() const { return !undone_.empty(); }
+
+ private:
+  struct Stroke {
+    size_t First = 0;  // index of its first point while it is in the context
+    std::vector<TPoint> Points;
+    std::vector<uint8_t> Modes;
+    std::vector<uint8_t> Widths;
+  };
+  std::vector<Stroke> done_;
+  std::vector<Stroke> undone_;
+  size_t begin_ = 0;
+  bool open_ = false;
+};
