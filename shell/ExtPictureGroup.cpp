@@ -10,6 +10,7 @@
 #include "CollapsibleGroup.h"
 #include "Commands.h"
 #include "Dialogs.h"
+#include "FormBuilder.h"
 #include "ObstacleEditorGroup.h"
 #include "PageFields.h"
 #include "QtHost.h"
@@ -42,7 +43,7 @@ void ExtPictureBox::paintEvent(QPaintEvent* event) {
 
 ExtPictureGroup::ExtPictureGroup(TilesetsPage& page) : QObject(&page), page_(page), shell_(page.GetShell()) {
   Shell& shell = shell_;
-  group_ = MakeToolGroup(shell, &page, "Загрузка картинок", "", FullHeight, "HLoadBMP");
+  group_ = AddGroup(shell, page.Stack(), "Загрузка картинок", {}, FullHeight, "HLoadBMP", true);
   group_->FoldButton()->setToolTip(QString::fromUtf8(SpriteGeneratorTooltip));
   QWidget* body = group_->Body();
 

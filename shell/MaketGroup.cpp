@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "CollapsibleGroup.h"
+#include "FormBuilder.h"
 #include "PictureBox.h"
 #include "Shell.h"
 #include "TilesetsPage.h"
@@ -20,7 +21,8 @@ const char* const LevelNames[6] = {"MAKET", "L1", "L2", "L3", "L4", "L5"};
 }  // namespace
 
 MaketGroup::MaketGroup(TilesetsPage& page) : QObject(&page), shell_(page.GetShell()) {
-  group_ = MakeToolGroup(shell_, &page, "Генератор спрайтов", "Sprite Generator", FullHeight, "HSprGen");
+  group_ =
+      AddGroup(shell_, page.Stack(), "Генератор спрайтов", "Sprite Generator", FullHeight, "HSprGen", true);
   group_->FoldButton()->setToolTip(QString::fromUtf8(SpriteGeneratorTooltip));
   QWidget* body = group_->Body();
 
@@ -33,7 +35,8 @@ MaketGroup::MaketGroup(TilesetsPage& page) : QObject(&page), shell_(page.GetShel
     label->setGeometry(x, y, LevelSide, 14);
     auto* box = new PictureBox(frame);
     box->setObjectName(level == 0 ? QString("maket") : QString("level%1").arg(level));
-    box->setAccessibleName(level == 0 ? QString("Mock-up, click to toggle a cell") : QString("Level %1").arg(level));
+    box->setAccessibleName(level == 0 ? QString("Mock-up, click to toggle a cell")
+                                      : QString("Level %1").arg(level));
     box->setGeometry(x, y + 14, LevelSide, LevelSide);
     box->SetFill(Qt::white);
     boxes_[level] = box;

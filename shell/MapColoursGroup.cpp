@@ -5,6 +5,7 @@
 
 #include "CollapsibleGroup.h"
 #include "Commands.h"
+#include "FormBuilder.h"
 #include "QtHost.h"
 #include "ReportList.h"
 #include "Shell.h"
@@ -20,8 +21,8 @@ constexpr int FullHeight = 238;
 }
 
 MapColoursGroup::MapColoursGroup(TilesetsPage& page) : QObject(&page), shell_(page.GetShell()) {
-  group_ = MakeToolGroup(shell_, &page, "Статистика. Цвета в карте", "Map color palitre statistic", FullHeight,
-                         "HSprStatt");
+  group_ = AddGroup(shell_, page.Stack(), "Статистика. Цвета в карте", "Map color palitre statistic",
+                    FullHeight, "HSprStatt", true);
   group_->FoldButton()->setToolTip(QString::fromUtf8(SpriteGeneratorTooltip));
   auto* layout = new QVBoxLayout(group_->Body());
   layout->setContentsMargins(2, 2, 2, 2);
@@ -30,7 +31,8 @@ MapColoursGroup::MapColoursGroup(TilesetsPage& page) : QObject(&page), shell_(pa
   bar->setSpacing(4);
   QPushButton* calculate = MakeButton(shell_, group_->Body(), "Считать", "Calculate");
   calculate->setObjectName("calcMapColours");
-  QPushButton* freeColours = MakeButton(shell_, group_->Body(), "Сколько палитр влезет?", "Check for optimization");
+  QPushButton* freeColours =
+      MakeButton(shell_, group_->Body(), "Сколько палитр влезет?", "Check for optimization");
   QPushButton* equal = MakeButton(shell_, group_->Body(), "EqCollBmps");
   for (QPushButton* button : {calculate, freeColours, equal}) bar->addWidget(button);
   bar->addStretch(1);
@@ -45,7 +47,8 @@ MapColoursGroup::MapColoursGroup(TilesetsPage& page) : QObject(&page), shell_(pa
     ColourReport(*ws.CurrentMap, table_);
     list_->Show(table_);
   });
-  connect(freeColours, &QPushButton::clicked, this, [this, &ws] { FreeColoursMessage(*ws.CurrentMap, shell_.host); });
+  connect(freeColours, &QPushButton::clicked, this,
+          [this, &ws] { FreeColoursMessage(*ws.CurrentMap, shell_.host); });
   connect(equal, &QPushButton::clicked, this, [this] { shell_.RunCommand("CalcEQCol"); });
   shell_.commands.Register("CalcEQCol", CommandTable::Handler([this, &ws] {
                              std::optional<ReportTable> report =

@@ -9,6 +9,7 @@
 
 #include "CollapsibleGroup.h"
 #include "Commands.h"
+#include "FormBuilder.h"
 #include "PageFields.h"
 #include "PictureBox.h"
 #include "QtHost.h"
@@ -29,7 +30,8 @@ constexpr int RowWidth = 392;
 ObstacleEditorGroup::ObstacleEditorGroup(TilesetsPage& page)
     : QObject(&page), page_(page), shell_(page.GetShell()) {
   Shell& shell = shell_;
-  group_ = MakeToolGroup(shell, &page, "Редактор препятствий", "Obtacle editor", FullHeight, "HObRed");
+  group_ =
+      AddGroup(shell, page.Stack(), "Редактор препятствий", "Obtacle editor", FullHeight, "HObRed", true);
   group_->FoldButton()->setToolTip(QString::fromUtf8(SpriteGeneratorTooltip));
   QWidget* body = group_->Body();
 
@@ -89,7 +91,8 @@ ObstacleEditorGroup::ObstacleEditorGroup(TilesetsPage& page)
       if (tileset()) ShowSize();
     });
   connect(reset, &QPushButton::clicked, this, [this] {
-    if (TKVSSpriteCollection* t = tileset()) t->ResetEditor(FieldNumber(width_, "5"), FieldNumber(height_, "5"));
+    if (TKVSSpriteCollection* t = tileset())
+      t->ResetEditor(FieldNumber(width_, "5"), FieldNumber(height_, "5"));
     Repaint();
   });
   connect(store, &QPushButton::clicked, this, [this] {
@@ -101,10 +104,12 @@ ObstacleEditorGroup::ObstacleEditorGroup(TilesetsPage& page)
   connect(saveToFile, &QPushButton::clicked, this, [this] {
     const TKVSSpriteCollection* t = tileset();
     std::string error;
-    if (t && !t->SaveEditorToFile(showPassability_->isChecked(), shell_.ws.ProgramDir, &error) && !error.empty())
+    if (t && !t->SaveEditorToFile(showPassability_->isChecked(), shell_.ws.ProgramDir, &error) &&
+        !error.empty())
       shell_.host.ShowMessage(error);
   });
-  connect(view_, &PictureBox::MouseMoved, this, [this](QMouseEvent* event) { pointer_ = event->position().toPoint(); });
+  connect(view_, &PictureBox::MouseMoved, this,
+          [this](QMouseEvent* event) { pointer_ = event->position().toPoint(); });
   connect(view_, &PictureBox::MousePressed, this, &ObstacleEditorGroup::onViewPressed);
   connect(view_, &PictureBox::MouseDoubleClicked, this, [this] { removeAtPointer(); });
 

@@ -7,7 +7,9 @@
 
 #include "common/TolmTypes.h"
 
-inline std::string FieldText(const QLineEdit* edit) { return edit->text().toStdString(); }
+inline std::string FieldText(const QLineEdit* edit) {
+  return edit->text().toStdString();
+}
 
 inline int FieldNumber(const QLineEdit* edit, const char* fallback = "0") {
   return NumberOfText(CleanNumberText(FieldText(edit), fallback));

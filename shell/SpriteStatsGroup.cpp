@@ -15,6 +15,7 @@
 #include "CollapsibleGroup.h"
 #include "Commands.h"
 #include "ExtPictureGroup.h"
+#include "FormBuilder.h"
 #include "PageFields.h"
 #include "PictureBox.h"
 #include "QtHost.h"
@@ -39,13 +40,16 @@ const char* const HelpTooltip =
     "Это статистика цветов, используемых в выбранном в текущей карте спрайта. Какие цвета и сколько их. "
     "Здесь создаются наборы цветов для генерации недостающих спрайтов. Также можно сохранить спрайт в файл.";
 
-bool mapLoaded(const Workspace& ws) { return ws.CurrentMap && ws.CurrentMap->Loaded; }
+bool mapLoaded(const Workspace& ws) {
+  return ws.CurrentMap && ws.CurrentMap->Loaded;
+}
 
 }  // namespace
 
-SpriteStatsGroup::SpriteStatsGroup(TilesetsPage& page) : QObject(&page), page_(page), shell_(page.GetShell()) {
-  group_ = MakeToolGroup(shell_, &page, "Статистика. Количество цветов в спрайтах", "Color statistic in sprite",
-                         FullHeight, "HSprStat");
+SpriteStatsGroup::SpriteStatsGroup(TilesetsPage& page)
+    : QObject(&page), page_(page), shell_(page.GetShell()) {
+  group_ = AddGroup(shell_, page.Stack(), "Статистика. Количество цветов в спрайтах",
+                    "Color statistic in sprite", FullHeight, "HSprStat", true);
   group_->HelpButton()->setToolTip(QString::fromUtf8(HelpTooltip));
   build();
   registerCommands();
@@ -163,21 +167,21 @@ void SpriteStatsGroup::build() {
   spriteToFile->setObjectName("spriteToFile");
   connect(spriteToFile, &QPushButton::clicked, this, [this] { singleSprite(false); });
   MakeRow(body, QRect(2, 222, rowWidth, 22),
-            {command(MakeButton(shell, body, "Удалить воду", "Remove water"), "DeleteWaterFromGenerator"),
-             command(MakeButton(shell, body, "Удалить землю", "Remove land"), "DeleteLandFromGenerator"),
-             command(MakeButton(shell, body, "Удалить цвет из списка", "Remove current color"),
-                     "DeleteColorFromGenerator")});
+          {command(MakeButton(shell, body, "Удалить воду", "Remove water"), "DeleteWaterFromGenerator"),
+           command(MakeButton(shell, body, "Удалить землю", "Remove land"), "DeleteLandFromGenerator"),
+           command(MakeButton(shell, body, "Удалить цвет из списка", "Remove current color"),
+                   "DeleteColorFromGenerator")});
   MakeRow(body, QRect(2, 246, rowWidth, 22),
-            {command(MakeButton(shell, body, "Спрайт в базу", "Sprite to Tileset"), "SpriteToCurCollection"),
-             command(MakeButton(shell, body, "Набор цветов в базу", "MixColors to Tileset"),
-                     "ColorPackToCurCollection"),
-             spriteToFile});
+          {command(MakeButton(shell, body, "Спрайт в базу", "Sprite to Tileset"), "SpriteToCurCollection"),
+           command(MakeButton(shell, body, "Набор цветов в базу", "MixColors to Tileset"),
+                   "ColorPackToCurCollection"),
+           spriteToFile});
   QPushButton* toLast = MakeButton(shell, body, "Цвет вдогонку к последнему", "Add color to last sprite");
   toLast->setStyleSheet("text-align: left; padding-left: 4px; padding-right: 4px;");
   MakeRow(body, QRect(2, 270, rowWidth, 22),
-            {command(MakeButton(shell, body, "Цвет в базу", "Color as new sprite", "Цвет как новый спрайт"),
-                     "ColorToCurCollection"),
-             command(toLast, "ColorToCurCollectionLastSpr")});
+          {command(MakeButton(shell, body, "Цвет в базу", "Color as new sprite", "Цвет как новый спрайт"),
+                   "ColorToCurCollection"),
+           command(toLast, "ColorToCurCollectionLastSpr")});
 }
 
 void SpriteStatsGroup::registerCommands() {
@@ -188,12 +192,10 @@ void SpriteStatsGroup::registerCommands() {
     ShowSpriteViews(*colours);
     return CommandResult::Continue();
   };
-  commands.Register("DeleteLandFromGenerator", CommandTable::Handler([&ws, removal] {
-                      return removal(DeleteLandFromGenerator(ws));
-                    }));
-  commands.Register("DeleteWaterFromGenerator", CommandTable::Handler([&ws, removal] {
-                      return removal(DeleteWaterFromGenerator(ws));
-                    }));
+  commands.Register("DeleteLandFromGenerator",
+                    CommandTable::Handler([&ws, removal] { return removal(DeleteLandFromGenerator(ws)); }));
+  commands.Register("DeleteWaterFromGenerator",
+                    CommandTable::Handler([&ws, removal] { return removal(DeleteWaterFromGenerator(ws)); }));
   commands.Register("ColorPackToCurCollection", CommandTable::Handler([this, &ws] {
                       if (!prepareTileset()) return CommandResult::Stopped();
                       ws.TilesetBase->Current->AddColourPack(TargetList(), MainGenerator(ws));
@@ -245,9 +247,13 @@ bool SpriteStatsGroup::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-int SpriteStatsGroup::SpriteNumber() const { return FieldNumber(spriteNumber_); }
+int SpriteStatsGroup::SpriteNumber() const {
+  return FieldNumber(spriteNumber_);
+}
 
-void SpriteStatsGroup::SetSpriteNumber(int n) { spriteNumber_->setText(QString::number(n)); }
+void SpriteStatsGroup::SetSpriteNumber(int n) {
+  spriteNumber_->setText(QString::number(n));
+}
 
 uint8_t SpriteStatsGroup::TargetList() const {
   if (water_->isChecked()) return ListWater;
@@ -290,7 +296,9 @@ void SpriteStatsGroup::ShowSpriteViews(const ReportTable& colours, bool mixedToo
   mixed_->SetPicture(mixedPicture_ ? &*mixedPicture_ : nullptr);
 }
 
-void SpriteStatsGroup::RefreshSpriteViews(bool mixedToo) { ShowSpriteViews(::RefreshSpriteViews(shell_.ws), mixedToo); }
+void SpriteStatsGroup::RefreshSpriteViews(bool mixedToo) {
+  ShowSpriteViews(::RefreshSpriteViews(shell_.ws), mixedToo);
+}
 
 void SpriteStatsGroup::DropPictures() {
   enlarged_->SetPicture(nullptr);
@@ -325,4 +333,6 @@ void SpriteStatsGroup::technoDemo() {
   if (!written && !error.empty()) shell_.host.ShowMessage(error);
 }
 
-void SpriteStatsGroup::singleSprite(bool pcx) { ExportSingleSprite(shell_.ws, FieldText(spriteNumber_), pcx); }
+void SpriteStatsGroup::singleSprite(bool pcx) {
+  ExportSingleSprite(shell_.ws, FieldText(spriteNumber_), pcx);
+}

@@ -43,7 +43,8 @@ TilesetManagerGroup::TilesetManagerGroup(Shell& shell, QWidget* slot) : QObject(
   file_->setObjectName("tilesetFile");
   file_->setAccessibleName("Tileset file name");
   file_->setGeometry(236, ListHeight + 5, 239, 22);
-  shell.captions.Add(file_, "Имя файла", "File name", [this](const QString& text) { file_->setPlaceholderText(text); });
+  shell.captions.Add(file_, "Имя файла", "File name",
+                     [this](const QString& text) { file_->setPlaceholderText(text); });
   auto* load = new QPushButton("Load", body);
   load->setGeometry(2, ListHeight + 30, 80, 22);
   auto* set = new QPushButton("Set", body);

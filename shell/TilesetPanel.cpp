@@ -56,7 +56,8 @@ TilesetPanel::TilesetPanel(TilesetsPage& page) : QObject(&page), page_(page), sh
   layout->setContentsMargins(0, PanelMargin, PanelMargin, PanelMargin);
   layout->setSpacing(2);
 
-  CollapsibleGroup* sheetGroup = makeGroup("Текущая карта. Выберите спрайт", "Current map sprites.", "HCurmapSpr");
+  CollapsibleGroup* sheetGroup =
+      makeGroup("Текущая карта. Выберите спрайт", "Current map sprites.", "HCurmapSpr");
   sheetGroup->SetGroupHeight(SheetGroupHeight);
   auto* sheetLayout = new QVBoxLayout(sheetGroup->Body());
   sheetLayout->setContentsMargins(0, 0, 0, 0);
@@ -126,7 +127,7 @@ void TilesetPanel::FitTitles() {
 
 void TilesetPanel::buildList(QWidget* parent) {
   list_ = new ReportList(parent);
-  list_->setObjectName("tilesetList");
+  list_->setObjectName("tilesetsPageList");
   list_->setAccessibleName("Tilesets: F2 renames, the menu key opens the menu");
   list_->setHeaderHidden(true);
   list_->setFixedHeight(ListHeight);

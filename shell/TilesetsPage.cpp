@@ -23,16 +23,6 @@ const char* const SpriteGeneratorTooltip =
     "указываете их цвета) и нарезкой этих спрайтов слоями будут созданы недостающие спрайты при генерации "
     "карты.";
 
-CollapsibleGroup* MakeToolGroup(Shell& shell, QWidget* parent, const char* ru, const char* en, int fullHeight,
-                                const char* helpKey) {
-  auto* group = new CollapsibleGroup(parent);
-  group->SetFullHeight(fullHeight);
-  group->AddHelpButton([&shell, helpKey] { shell.RunCommand(helpKey); });
-  group->AddFoldButton();
-  shell.captions.Add(group, QString::fromUtf8(ru), QString::fromUtf8(en));
-  return group;
-}
-
 TilesetsPage::TilesetsPage(Shell& shell) : Page(shell, PageSlot::Tilesets) {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -41,14 +31,12 @@ TilesetsPage::TilesetsPage(Shell& shell) : Page(shell, PageSlot::Tilesets) {
   stack_->setAccessibleName("Tileset tools");
   layout->addWidget(stack_, 1);
 
+  // The groups stack up in the order they are made.
   sprites_ = new SpriteStatsGroup(*this);
   maket_ = new MaketGroup(*this);
   mapColours_ = new MapColoursGroup(*this);
   editor_ = new ObstacleEditorGroup(*this);
   pictures_ = new ExtPictureGroup(*this);
-  for (CollapsibleGroup* group :
-       {sprites_->Group(), maket_->Group(), mapColours_->Group(), editor_->Group(), pictures_->Group()})
-    stack_->Add(group);
 
   panel_ = new TilesetPanel(*this);
   panel_->Widget()->setFixedWidth(TilesetPanel::PanelWidth);
@@ -92,4 +80,6 @@ void TilesetsPage::OnShutdown() {
   editor_->DropPicture();
 }
 
-Page* MakeTilesetsPage(Shell& shell) { return new TilesetsPage(shell); }
+Page* MakeTilesetsPage(Shell& shell) {
+  return new TilesetsPage(shell);
+}

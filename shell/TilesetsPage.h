@@ -34,6 +34,8 @@ class TilesetsPage : public Page {
   ExtPictureGroup& Pictures() const { return *pictures_; }
   TilesetPanel& Panel() const { return *panel_; }
   Shell& GetShell() const { return shell_; }
+  // The scrolling left side; each group adds itself at its bottom.
+  GroupStack& Stack() const { return *stack_; }
 
  private:
   GroupStack* stack_;
@@ -46,9 +48,5 @@ class TilesetsPage : public Page {
   TilesetManagerGroup* manager_;
 };
 
-// A collapsible group of the page with its full height, "?" topic and caption; collapsed (the
-// start height) until the start-up handler or the user opens it.
-CollapsibleGroup* MakeToolGroup(Shell& shell, QWidget* parent, const char* ru, const char* en, int fullHeight,
-                                const char* helpKey);
 // The tooltip that the "V" buttons of four of the groups show.
 extern const char* const SpriteGeneratorTooltip;

@@ -11,7 +11,9 @@
 #include "Shell.h"
 
 namespace {
-QString utf8(const char* text) { return QString::fromUtf8(text); }
+QString utf8(const char* text) {
+  return QString::fromUtf8(text);
+}
 }  // namespace
 
 QPushButton* MakeButton(Shell& shell, QWidget* parent, const char* ru, const char* en, const char* ruAgain) {

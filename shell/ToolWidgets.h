@@ -20,7 +20,8 @@ QPushButton* MakeButton(Shell& shell, QWidget* parent, const char* ru, const cha
                         const char* ruAgain = "");
 QCheckBox* MakeCheckBox(Shell& shell, QWidget* parent, const char* ru, const char* en = "");
 QRadioButton* MakeRadio(Shell& shell, QWidget* parent, const char* ru, const char* en = "");
-QLabel* MakeLabel(Shell& shell, QWidget* parent, const char* ru, const char* en = "", const char* ruAgain = "");
+QLabel* MakeLabel(Shell& shell, QWidget* parent, const char* ru, const char* en = "",
+                  const char* ruAgain = "");
 // An edit with its start text and accessible name; a label given is its buddy.
 QLineEdit* MakeEdit(QWidget* parent, const char* text, const char* accessibleName, QLabel* label = nullptr);
 // A row at geometry holding the widgets side by side at their natural widths, left-aligned.

@@ -177,7 +177,8 @@ bool TSprGenerator::FitToPalette(const TPalette& mapPalette, Host& host) {
 bool TSprGenerator::WindowFits(int x, int y) const {
   const bool pixelsComplete = PicturePixels.size() >= static_cast<size_t>(std::max(PictureWidth, 0)) *
                                                           static_cast<size_t>(std::max(PictureHeight, 0));
-  return pixelsComplete && x >= 0 && y >= 0 && int64_t{x} + 63 < PictureWidth && int64_t{y} + 63 < PictureHeight;
+  return pixelsComplete && x >= 0 && y >= 0 && int64_t{x} + 63 < PictureWidth &&
+         int64_t{y} + 63 < PictureHeight;
 }
 
 bool TSprGenerator::CutWindow(int x, int y, Host& host) {

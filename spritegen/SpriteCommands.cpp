@@ -103,7 +103,8 @@ bool ProcessSprite2(Workspace& workspace, PickTarget target, int obstacleWidth, 
 }
 
 TPoint ExtPictureWindowAt(TPoint viewPoint, TPoint offset) {
-  return MakePoint(viewPoint.x / TileSide * TileSide - offset.x, viewPoint.y / TileSide * TileSide - offset.y);
+  return MakePoint(viewPoint.x / TileSide * TileSide - offset.x,
+                   viewPoint.y / TileSide * TileSide - offset.y);
 }
 
 bool CutExtPictureAt(Workspace& workspace, TPoint viewPoint, TPoint offset) {
@@ -122,7 +123,8 @@ void MaketClick(Workspace& workspace, int px, int py, int width, int height) {
   TSprGenerator& generator = MainGenerator(workspace);
   const TPoint cell = MaketCellAt(px, py, width, height);
   generator.ToggleMaketCell(cell.x, cell.y);
-  const TKVSSpriteCollection* tileset = workspace.TilesetBase ? workspace.TilesetBase->PaintTileset() : nullptr;
+  const TKVSSpriteCollection* tileset =
+      workspace.TilesetBase ? workspace.TilesetBase->PaintTileset() : nullptr;
   generator.GenerateSprite(tileset, workspace.Random.System, workspace.host);
 }
 

@@ -66,8 +66,8 @@ std::string SaveTilesets(const TKVSSpriteBase& base) {
     for (const std::string& name : unnamed) names += (names.empty() ? "\"" : ", \"") + name + "\"";
     parts.push_back("Не записаны, у них ещё нет файла: " + names +
                     ". Задайте файл в менеджере тайлсетов (вкладка \"Настройки\", кнопка \"Set\").\r\n"
-                    "Not written, they have no file yet: " + names +
-                    ". Give each a file in the Tileset manager (\"Options\" tab, \"Set\" button).");
+                    "Not written, they have no file yet: " +
+                    names + ". Give each a file in the Tileset manager (\"Options\" tab, \"Set\" button).");
   }
   std::string message;
   for (const std::string& part : parts) message += (message.empty() ? "" : "\r\n") + part;

@@ -10,9 +10,9 @@
 
 #include "Captions.h"
 #include "CollapsibleGroup.h"
-#include "QtHost.h"
 #include "ExtPictureGroup.h"
 #include "PictureBox.h"
+#include "QtHost.h"
 #include "ReportList.h"
 #include "Shell.h"
 #include "ShellFixture.h"
@@ -42,14 +42,17 @@ MaxMap demoMap() {
     AddTile(map, tile);
   }
   for (int v = 0; v < 256; ++v)
-    map.Palette[v] = PaletteEntry{static_cast<uint8_t>(v), static_cast<uint8_t>(255 - v), static_cast<uint8_t>(v / 2), 0};
+    map.Palette[v] =
+        PaletteEntry{static_cast<uint8_t>(v), static_cast<uint8_t>(255 - v), static_cast<uint8_t>(v / 2), 0};
   map.BuildCells();
   map.Loaded = true;
   map.FileName = "demo.wrl";
   return map;
 }
 
-QRgb rgbOf(const PaletteEntry& e) { return qRgb(e.Red, e.Green, e.Blue); }
+QRgb rgbOf(const PaletteEntry& e) {
+  return qRgb(e.Red, e.Green, e.Blue);
+}
 
 // A 256-colour BMP of width x height pixels, pixel (x, y) in colour 200 + x / 64, each colour
 // a grey that no map entry has, so that the fit takes free entries.
@@ -84,12 +87,15 @@ class TilesetsPageTest : public ShellTest {
   QLineEdit* edit(const char* name) const { return Find<QLineEdit>(name); }
 
   // Mouse events with exactly the given buttons held, as the boxes receive them.
-  static void mouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+  static void mouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button,
+                    Qt::MouseButtons held) {
     ASSERT_NE(widget, nullptr);
     QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
   }
-  static void hover(QWidget* widget, QPoint at) { mouse(widget, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton); }
+  static void hover(QWidget* widget, QPoint at) {
+    mouse(widget, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+  }
   static void press(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
     mouse(widget, QEvent::MouseButtonPress, at, button, button);
     mouse(widget, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
@@ -115,7 +121,7 @@ TEST_F(TilesetsPageTest, SheetClickPutsTheSpriteNumberOfTheCellAndDoesNotCalc) {
   PictureBox* sheet = box("mapSprites");
   ASSERT_NE(sheet, nullptr);
   EXPECT_EQ(sheet->height(), (MapTiles / 3 + 1) * 65 + 2);  // rows of 65-pixel cells, one more, and 2
-  press(sheet, QPoint(65 + 30, 2 * 65 + 40));  // second column, third row
+  press(sheet, QPoint(65 + 30, 2 * 65 + 40));               // second column, third row
   EXPECT_EQ(edit("spriteNumber")->text(), "7");
   EXPECT_FALSE(generator().SpriteLoaded);
   press(sheet, QPoint(2 * 65 + 1, 64));
@@ -127,7 +133,8 @@ TEST_F(TilesetsPageTest, CalcLoadsTheTileChoosesTheTargetAndTheSpriteSurvivesARe
   EXPECT_EQ(Find<QLabel>("spriteReadout")->text(), QString::fromUtf8("В карте 9 спрайтов"));
   calc(WaterTile);
   EXPECT_TRUE(Find<QRadioButton>("Вода")->isChecked());
-  for (const char* other : {"Берег", "Земля", "Гора"}) EXPECT_FALSE(Find<QRadioButton>(other)->isChecked()) << other;
+  for (const char* other : {"Берег", "Земля", "Гора"})
+    EXPECT_FALSE(Find<QRadioButton>(other)->isChecked()) << other;
   EXPECT_EQ(generator().Source, ws().CurrentMap->Tiles[WaterTile]);
 
   const auto expectEnlargedSprite = [&] {
@@ -186,7 +193,7 @@ TEST_F(TilesetsPageTest, AddingCommandsMakeATilesetWhenNoneIsCurrentAndStopWitho
   RunCommand("SpriteToCurCollection");
   ASSERT_NE(ws().TilesetBase->Current, nullptr);
   EXPECT_TRUE(current().Land.empty());
-  EXPECT_EQ(Find<ReportList>("tilesetList")->topLevelItemCount(), ws().TilesetBase->High() + 1);
+  EXPECT_EQ(Find<ReportList>("tilesetsPageList")->topLevelItemCount(), ws().TilesetBase->High() + 1);
   // A colour command that stops does not go on to remove the colour.
   edit("spriteColour")->setText("20");
   RunCommand("ColorToCurCollection");
@@ -355,7 +362,7 @@ TEST_F(TilesetsPageTest, TilesetListSelectsRenamesInPlaceAndDeletes) {
   Start();
   TilesetPanel& panel = page()->Panel();
   panel.RunPopupItem(TilesetPanel::PopupItem::AddEmpty);
-  ReportList* list = Find<ReportList>("tilesetList");
+  ReportList* list = Find<ReportList>("tilesetsPageList");
   ASSERT_EQ(list->topLevelItemCount(), 2);
   list->SelectRow(0);
   mouse(list->viewport(), QEvent::MouseButtonPress, list->visualItemRect(list->topLevelItem(0)).center(),
@@ -456,11 +463,27 @@ TEST_F(TilesetsPageTest, TechnoDemoShowsItsProgressOnTheButtonAndIsNotInterrupte
 TEST_F(TilesetsPageTest, CaptionsInEnglishAndAfterSwitchingBack) {
   Start();
   RunCommand("ENGRUS");
-  for (const char* caption : {"Calc", "Current sprite", "CurColor", "Remove current color", "Mixed Colors",
-                              "Randomize", "TechnoDemo", "Save to file", "Pcx в файл", "Sprite to Tileset",
-                              "MixColors to Tileset", "Color as new sprite", "Add color to last sprite", "Width",
-                              "Heigth", "Clear/Create", "Save to curent tileset", "Show passability",
-                              "Загрузить картинку", "Calculate", "Check for optimization"})
+  for (const char* caption : {"Calc",
+                              "Current sprite",
+                              "CurColor",
+                              "Remove current color",
+                              "Mixed Colors",
+                              "Randomize",
+                              "TechnoDemo",
+                              "Save to file",
+                              "Pcx в файл",
+                              "Sprite to Tileset",
+                              "MixColors to Tileset",
+                              "Color as new sprite",
+                              "Add color to last sprite",
+                              "Width",
+                              "Heigth",
+                              "Clear/Create",
+                              "Save to curent tileset",
+                              "Show passability",
+                              "Загрузить картинку",
+                              "Calculate",
+                              "Check for optimization"})
     EXPECT_TRUE(Button(caption) || Find<QLabel>(caption)) << caption;
   EXPECT_EQ(Find<QRadioButton>("Mount")->isEnabled(), false);
   RunCommand("ENGRUS");

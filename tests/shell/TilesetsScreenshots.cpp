@@ -19,8 +19,8 @@
 #include "common/Workspace.h"
 #include "mapfiles/KVSMaxMap.h"
 #include "mapfiles/MapConverter.h"
-#include "spritegen/KVSSpriteGenerator.h"
 #include "platform/Files.h"
+#include "spritegen/KVSSpriteGenerator.h"
 #include "tilesets/KVSSpriteCollection.h"
 
 namespace {
