@@ -69,6 +69,7 @@ ExtPictureGroup::ExtPictureGroup(TilesetsPage& page) : QObject(&page), page_(pag
   view_->setAccessibleName("External picture: right button drags, left button picks");
   view_->setGeometry(2, 64, 392, FullHeight - CollapsibleGroup::CaptionHeight - 3 - 66);
   view_->setMouseTracking(true);
+  view_->setFocusPolicy(Qt::StrongFocus);
   view_->SetFill(Qt::white);
 
   pictureTimer_.setSingleShot(true);

@@ -39,6 +39,7 @@ MaketGroup::MaketGroup(TilesetsPage& page) : QObject(&page), shell_(page.GetShel
                                       : QString("Level %1").arg(level));
     box->setGeometry(x, y + 14, LevelSide, LevelSide);
     box->SetFill(Qt::white);
+    if (level == 0) box->setFocusPolicy(Qt::StrongFocus);
     boxes_[level] = box;
   }
   // The generator paints the mock-up itself, from the start.

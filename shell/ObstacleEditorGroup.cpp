@@ -81,6 +81,7 @@ ObstacleEditorGroup::ObstacleEditorGroup(TilesetsPage& page)
   view_->setObjectName("obstacleEditor");
   view_->setAccessibleName("Obstacle editor: click places the chosen sprite, right click removes");
   view_->setMouseTracking(true);
+  view_->setFocusPolicy(Qt::StrongFocus);
   view_->resize(281, 193);
   area_->setWidget(view_);
 

@@ -83,6 +83,7 @@ void SpriteStatsGroup::build() {
   enlarged_->setGeometry(2, 42, EnlargedSide, EnlargedSide);
   enlarged_->SetStretch(true);
   enlarged_->setMouseTracking(true);
+  enlarged_->setFocusPolicy(Qt::StrongFocus);
   connect(enlarged_, &PictureBox::MousePressed, this, &SpriteStatsGroup::onSpriteMouse);
   connect(enlarged_, &PictureBox::MouseMoved, this, &SpriteStatsGroup::onSpriteMouse);
   QLabel* colourLabel = MakeLabel(shell, body, "Текущий цвет", "CurColor", "Цвет");

@@ -40,6 +40,7 @@ PictureBox* scrolledBox(QScrollArea*& area, QWidget* parent, const char* name, c
   box->setObjectName(name);
   box->setAccessibleName(accessibleName);
   box->setMouseTracking(true);
+  box->setFocusPolicy(Qt::StrongFocus);
   area->setWidget(box);
   return box;
 }

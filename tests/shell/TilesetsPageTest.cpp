@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
@@ -458,6 +459,28 @@ TEST_F(TilesetsPageTest, TechnoDemoShowsItsProgressOnTheButtonAndIsNotInterrupte
   EXPECT_TRUE(GetShell().captions.RussianUi());
   EXPECT_TRUE(FileExists(dir.File("DemoMap1.wrl")));
   EXPECT_TRUE(sink.Messages.empty());
+}
+
+TEST_F(TilesetsPageTest, GroupsStartFoldedOpenToTheirFullHeightsAndFiveButtonsHaveTooltips) {
+  StartApp();
+  window->ShowPath("tilesets");
+  QStringList tips;
+  for (CollapsibleGroup* group : page()->findChildren<CollapsibleGroup*>())
+    for (QPushButton* button : {group->HelpButton(), group->FoldButton()})
+      if (button && !button->toolTip().isEmpty()) tips << group->Title() + " " + button->text();
+  EXPECT_EQ(tips,
+            QStringList(
+                {QString::fromUtf8("Статистика. Количество цветов в спрайтах ?"),
+                 QString::fromUtf8("Генератор спрайтов V"), QString::fromUtf8("Статистика. Цвета в карте V"),
+                 QString::fromUtf8("Редактор препятствий V"), QString::fromUtf8("Загрузка картинок V")}));
+  std::vector<int> heights;
+  for (CollapsibleGroup* group : page()->findChildren<CollapsibleGroup*>()) {
+    if (!group->FoldButton()) continue;
+    EXPECT_EQ(group->height(), CollapsibleGroup::CaptionHeight);
+    Click(group->FoldButton());
+    heights.push_back(group->height());
+  }
+  EXPECT_EQ(heights, (std::vector<int>{311, 262, 238, 400, 400}));
 }
 
 TEST_F(TilesetsPageTest, CaptionsInEnglishAndAfterSwitchingBack) {
