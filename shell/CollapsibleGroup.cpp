@@ -31,13 +31,9 @@ void CollapsibleGroup::updateAccessibleNames() {
   if (fold_) fold_->setAccessibleName("Collapse or expand: " + title_->text());
 }
 
-QString CollapsibleGroup::Title() const {
-  return title_->text();
-}
+QString CollapsibleGroup::Title() const { return title_->text(); }
 
-void CollapsibleGroup::SetFullHeight(int height) {
-  fullHeight_ = height;
-}
+void CollapsibleGroup::SetFullHeight(int height) { fullHeight_ = height; }
 
 void CollapsibleGroup::SetGroupHeight(int height) {
   height_ = height;
@@ -46,9 +42,7 @@ void CollapsibleGroup::SetGroupHeight(int height) {
   updateFoldCaption();
 }
 
-void CollapsibleGroup::Toggle() {
-  SetGroupHeight(height_ == fullHeight_ ? CaptionHeight : fullHeight_);
-}
+void CollapsibleGroup::Toggle() { SetGroupHeight(height_ == fullHeight_ ? CaptionHeight : fullHeight_); }
 
 QPushButton* CollapsibleGroup::smallButton(const QString& caption) {
   auto* button = new QPushButton(caption, this);
