@@ -218,7 +218,7 @@ bool LoadExtPic(Workspace& workspace, const std::string& path);
 bool ProcessSprite2(Workspace& workspace, PickTarget target, int obstacleWidth = 2, int obstacleHeight = 2);
 // A left press on the external picture view at viewPoint, the picture being drawn at offset:
 // the window of the 64-pixel grid square under the pointer is cut into ExtPicGenerator. False
-// with "Out of range" when it does not fit, and false without a picture; "ProcessSprite2" must
+// with "Out of range" when it does not fit, and false without a loaded picture; "ProcessSprite2" must
 // not run then, since Source still holds the window cut before.
 bool CutExtPictureAt(Workspace& workspace, TPoint viewPoint, TPoint offset);
 // The picture origin of the window under a view point of the external picture.

@@ -108,7 +108,8 @@ TPoint ExtPictureWindowAt(TPoint viewPoint, TPoint offset) {
 }
 
 bool CutExtPictureAt(Workspace& workspace, TPoint viewPoint, TPoint offset) {
-  if (!workspace.ExtPicGenerator) return false;
+  // After a picture that did not load, the pixels of the one before are no longer shown.
+  if (!workspace.ExtPicGenerator || !workspace.ExtPicGenerator->PictureLoaded) return false;
   const TPoint origin = ExtPictureWindowAt(viewPoint, offset);
   return workspace.ExtPicGenerator->CutWindow(origin.x, origin.y, workspace.host);
 }

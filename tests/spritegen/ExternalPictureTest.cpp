@@ -324,6 +324,11 @@ TEST(ExternalPicture, PickCutsTheGridSquareUnderThePointer) {
   EXPECT_FALSE(CutExtPictureAt(ws, MakePoint(200, 0), MakePoint(0, 0)));
   EXPECT_EQ(host.Messages, std::vector<std::string>(2, "Out of range"));
   EXPECT_EQ(picture.Source.At(0, 0), 3);
+  // A picture that failed to load leaves nothing to cut, though the old pixels are still held.
+  picture.PictureLoaded = false;
+  EXPECT_FALSE(CutExtPictureAt(ws, MakePoint(0, 0), MakePoint(0, 0)));
+  EXPECT_EQ(host.Messages.size(), 2u);
+  picture.PictureLoaded = true;
 
   // An obstacle block whose lower windows do not fit is reported once.
   host.Messages.clear();
