@@ -442,6 +442,28 @@ TEST_F(TilesetsPageTest, ManagerSetGivesTheFileInTheOldFilesFolder) {
   EXPECT_TRUE(sink.Messages.empty());
 }
 
+TEST_F(TilesetsPageTest, MapColoursListTheMapAndTheSpritesSharedByTilesets) {
+  Start();
+  ReportList* list = Find<ReportList>("mapColours");
+  Click(Button("calcMapColours"));
+  EXPECT_EQ(list->topLevelItemCount(), 258);
+  EXPECT_FALSE(list->isHeaderHidden());
+  Click(Button("Сколько палитр влезет?"));
+  ASSERT_EQ(sink.Messages.size(), 1u);
+  EXPECT_TRUE(anyMessageHas("Начальная палитра - "));
+
+  // One tileset: "EqCollBmps" stops and the list stays as it was.
+  Click(Button("EqCollBmps"));
+  EXPECT_EQ(list->topLevelItemCount(), 258);
+  // A second tileset holding the first one's first land picture.
+  TKVSSpriteCollection& first = *ws().TilesetBase->Items[0];
+  page()->Panel().RunPopupItem(TilesetPanel::PopupItem::AddEmpty);
+  current().AddSprite(first.Land[0].Tile, ListWater);
+  Click(Button("EqCollBmps"));
+  ASSERT_GE(list->topLevelItemCount(), 1);
+  EXPECT_EQ(list->topLevelItem(0)->text(0).toStdString(), first.Name + " Land #0 = Tileset #1 1 times");
+}
+
 TEST_F(TilesetsPageTest, TechnoDemoShowsItsProgressOnTheButtonAndIsNotInterrupted) {
   Start();
   calc(1);
