@@ -120,6 +120,7 @@ void SpriteStatsGroup::build() {
   colours_->setHeaderHidden(true);
   colours_->setGeometry(136, 46, 137, 102);
   auto* palette = new QGroupBox("Palette", body);
+  palette->setObjectName("palette");
   palette->setGeometry(136, 150, 137, 64);
   paletteFrom_ = MakeEdit(palette, "0", "Colour to replace");
   paletteFrom_->setGeometry(6, 17, 40, 20);

@@ -2,6 +2,7 @@
 // external pictures, the tileset list and picture, and the manager on the Options page.
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -199,6 +200,30 @@ TEST_F(TilesetsPageTest, AddingCommandsMakeATilesetWhenNoneIsCurrentAndStopWitho
   edit("spriteColour")->setText("20");
   RunCommand("ColorToCurCollection");
   EXPECT_EQ(edit("spriteColour")->text(), "20");
+}
+
+TEST_F(TilesetsPageTest, SpriteToTilesetTakesNoAnimateAndChangeColorReplacesAColour) {
+  Start();
+  calc(1);  // a land tile: the Land list
+  QCheckBox* noAnimate = Find<QCheckBox>("No Animate");
+  const size_t land = current().Land.size();
+  for (const bool ticked : {true, false}) {
+    noAnimate->setChecked(ticked);
+    Click(Button("Спрайт в базу"));
+    ASSERT_EQ(current().Land.size(), land + (ticked ? 1 : 2));
+    EXPECT_EQ(current().Land.back().Tile.Animate, ticked ? 0 : 1);
+    EXPECT_EQ(current().Land.back().Tile.Pixels, ws().CurrentMap->Tiles[1].Pixels);
+  }
+
+  const QList<QLineEdit*> palette = Find<QGroupBox>("palette")->findChildren<QLineEdit*>();
+  ASSERT_EQ(palette.size(), 2);
+  palette[0]->setText("17");
+  palette[1]->setText("250");
+  edit("spriteColour")->setText("5");
+  Click(Button("Change color"));
+  EXPECT_EQ(std::count(generator().Source.Pixels.begin(), generator().Source.Pixels.end(), 17), 0);
+  EXPECT_EQ(std::count(generator().Source.Pixels.begin(), generator().Source.Pixels.end(), 250), 256);
+  EXPECT_EQ(edit("spriteColour")->text(), "0");
 }
 
 TEST_F(TilesetsPageTest, NonPassableMarksTheClickedCellOnceThenClicksPlaceSprites) {
