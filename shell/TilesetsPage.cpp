@@ -1,9 +1,7 @@
 #include "TilesetsPage.h"
 
 #include <QHBoxLayout>
-#include <QPushButton>
 
-#include "Captions.h"
 #include "CollapsibleGroup.h"
 #include "ExtPictureGroup.h"
 #include "GroupStack.h"
@@ -15,7 +13,6 @@
 #include "TilesetManagerGroup.h"
 #include "TilesetPanel.h"
 #include "common/Workspace.h"
-#include "mapfiles/KVSMaxMap.h"
 #include "tilesets/KVSSpriteCollection.h"
 
 const char* const SpriteGeneratorTooltip =

@@ -4,8 +4,6 @@
 // live in files of their own; the page owns them and passes what one asks of another.
 #pragma once
 
-#include <memory>
-
 #include "Page.h"
 
 class CollapsibleGroup;
