@@ -207,6 +207,22 @@ bool ExportComponent(MaxMap& model, const std::string& kind, int number, const s
   return refuse(error, fileName + ": unknown component \"" + kind + "\"");
 }
 
+bool ExportSingleSprite(Workspace& workspace, const std::string& numberText, bool pcx) {
+  if (!workspace.CurrentMap->Loaded) return false;
+  // The text becomes the file name inside the map folder; it must not lead out of it.
+  if (const std::string problem = FileNameProblem(numberText); !problem.empty()) {
+    workspace.host.ShowMessage(problem);
+    return false;
+  }
+  const std::string fileName = workspace.MapDir + numberText + (pcx ? ".Pcx" : ".bmp");
+  std::string error;
+  if (ExportComponent(*workspace.CurrentMap, pcx ? "oneSpritePCX" : "oneSprite", NumberOfText(numberText),
+                      fileName, workspace.MainSpriteGenerator.get(), &error))
+    return true;
+  workspace.host.ShowMessage(error);
+  return false;
+}
+
 bool WriteTileData(const MaxMap& model, const std::string& kind, const std::string& fileName,
                    std::string* error) {
   std::vector<uint8_t> bytes;

@@ -94,6 +94,12 @@ bool SelectMapPath(Workspace& workspace, ConverterSettings& settings, const std:
 bool ExportComponent(MaxMap& model, const std::string& kind, int number, const std::string& fileName,
                      const TSprGenerator* spriteGenerator, std::string* error = nullptr);
 
+// "Спрайт в файл" (the map's tile n as BMP) and "Pcx в файл" (the main sprite generator's Source
+// as PCX) into MapDir + numberText + ".bmp" / ".Pcx", n being the text's number. Nothing without
+// a loaded map. A text that is not a plain file name, or a file that cannot be written, gets a
+// message naming it. True when the file was written.
+bool ExportSingleSprite(Workspace& workspace, const std::string& numberText, bool pcx);
+
 // "passtable": the TileCount passability bytes; "spritesDAT": the 4096 pixels of every tile.
 bool WriteTileData(const MaxMap& model, const std::string& kind, const std::string& fileName,
                    std::string* error = nullptr);

@@ -231,3 +231,8 @@ bool SaveMapPng(MaxMap& map, const std::string& fileName, int step, std::string*
   if (!picture) return refuse(error, "no map to render");
   return WritePng8File(fileName, *picture, error);
 }
+
+int TileSheetIndexAt(int x, int y, int columns, int gap) {
+  const int cell = TileSide + gap;
+  return x / cell + columns * (y / cell);
+}

@@ -56,6 +56,10 @@ void WriteTileSheetBmp(const MaxMap& map, int columns, int gap, std::vector<uint
 // The tile sheet as a picture; nullopt when the model is not loaded.
 std::optional<Picture8> TileSheetPicture(const MaxMap& map, int columns, int gap);
 
+// The tile index shown at point (x, y) of a tile sheet of columns whose cells are 64 + gap
+// pixels (the index may lie beyond the map's tiles).
+int TileSheetIndexAt(int x, int y, int columns, int gap);
+
 // Selectors of WriteMapTileBmp beside the map's own tile indices.
 constexpr int TileSelectMix = -1;     // the Mix tile of the sprite generator
 constexpr int TileSelectSource = -2;  // the Source tile of the sprite generator

@@ -149,6 +149,14 @@ std::string AbsolutePath(const std::string& path) {
   return ec ? path : full.lexically_normal().string();
 }
 
+std::string FileNameProblem(const std::string& text) {
+  const bool plain = !text.empty() && text != "." && text != ".." &&
+                     text.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+  if (plain) return {};
+  return "\"" + text + "\" не имя файла: введите имя без папок (без \"/\", \"\\\" и \"..\").\r\n\"" + text +
+         "\" is not a file name: type a name without folders (no \"/\", \"\\\" or \"..\").";
+}
+
 std::string LowerAscii(std::string text) {
   for (char& c : text) c = lowerAscii(c);
   return text;

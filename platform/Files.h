@@ -44,6 +44,10 @@ std::string FolderOf(const std::string& path);
 std::string FileNameOf(const std::string& path);
 // The path made absolute against the current folder, with "." and ".." resolved.
 std::string AbsolutePath(const std::string& path);
+// Text typed where the program asks for a file name (it is put into a folder the program
+// chooses): empty when it is one, else a message naming the text. Empty text, separators of
+// either platform and the names "." and ".." would leave that folder or name none.
+std::string FileNameProblem(const std::string& text);
 // Returns path itself when it exists, else a case-insensitive match of its file name in the
 // same folder, else path unchanged.
 std::string ResolveCaseInsensitive(const std::string& path);

@@ -174,12 +174,17 @@ bool TSprGenerator::FitToPalette(const TPalette& mapPalette, Host& host) {
   return true;
 }
 
+bool TSprGenerator::WindowFits(int x, int y) const {
+  const bool pixelsComplete = PicturePixels.size() >= static_cast<size_t>(std::max(PictureWidth, 0)) *
+                                                          static_cast<size_t>(std::max(PictureHeight, 0));
+  return pixelsComplete && x >= 0 && y >= 0 && int64_t{x} + 63 < PictureWidth &&
+         int64_t{y} + 63 < PictureHeight;
+}
+
 bool TSprGenerator::CutWindow(int x, int y, Host& host) {
   WindowX = x;
   WindowY = y;
-  const bool fits = PicturePixels.size() >= static_cast<size_t>(std::max(PictureWidth, 0)) *
-                                                static_cast<size_t>(std::max(PictureHeight, 0));
-  if (int64_t{x} + 63 >= PictureWidth || int64_t{y} + 63 >= PictureHeight || x < 0 || y < 0 || !fits) {
+  if (!WindowFits(x, y)) {
     host.ShowMessage(OutOfRangeMessage);
     return false;
   }

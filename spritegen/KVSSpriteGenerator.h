@@ -133,6 +133,8 @@ class TSprGenerator {
   bool SaveTilePcx(const std::string& path, int selector, std::string* error = nullptr) const;
   // The preview of a tile (Mix re-synthesised first); none while no sprite is loaded.
   std::optional<Picture8> SpritePicture(int selector, SystemRandom& random);
+  // The picture of a tile as it is now, for redrawing; none while no sprite is loaded.
+  std::optional<Picture8> TilePicture(int selector) const;
   // The external picture; none while none is loaded.
   std::optional<Picture8> PicturePicture() const;
 
@@ -161,6 +163,8 @@ class TSprGenerator {
   // The 64 x 64 window at (x, y) of the picture into Source; "Out of range" (false, Source
   // unchanged) when it does not fit.
   bool CutWindow(int x, int y, Host& host);
+  // The 64 x 64 window at (x, y) lies inside the picture.
+  bool WindowFits(int x, int y) const;
 
   // The demonstration map "DemoMap" + n + ".wrl" in programDir: every palette index as a
   // numbered tile, Source as a mosaic and in the minimap, a palette chart. With progress the
@@ -168,6 +172,9 @@ class TSprGenerator {
   bool BuildDemoMap(int n, const TPalette& mapPalette, const std::string& programDir, Host* progress,
                     std::string* error = nullptr);
 };
+
+// A tile as an upright 64 x 64 picture in palette.
+Picture8 TileRecordPicture(const TileRecord& tile, const TPalette& palette);
 
 // Channel values within tolerance of each other (relative to the larger one).
 bool ColoursSimilar(uint8_t a, uint8_t b, double tolerance);
@@ -209,6 +216,18 @@ bool LoadExtPic(Workspace& workspace, const std::string& path);
 // obstacleHeight windows for the obstacle editor). False when the precondition of the tileset
 // commands stops it or there is no external picture.
 bool ProcessSprite2(Workspace& workspace, PickTarget target, int obstacleWidth = 2, int obstacleHeight = 2);
+// A left press on the external picture view at viewPoint, the picture being drawn at offset:
+// the window of the 64-pixel grid square under the pointer is cut into ExtPicGenerator. False
+// with "Out of range" when it does not fit, and false without a loaded picture; "ProcessSprite2" must
+// not run then, since Source still holds the window cut before.
+bool CutExtPictureAt(Workspace& workspace, TPoint viewPoint, TPoint offset);
+// The picture origin of the window under a view point of the external picture.
+TPoint ExtPictureWindowAt(TPoint viewPoint, TPoint offset);
+// A click at (px, py) on the mock-up view of width x height pixels: the maket cell under it is
+// toggled and the sprite generated anew with the tileset to paint with.
+void MaketClick(Workspace& workspace, int px, int py, int width, int height);
+// The maket cell of a view point.
+TPoint MaketCellAt(int px, int py, int width, int height);
 // The "TechnoDemo" button: BuildDemoMap (n) with the loaded map's palette into ProgramDir.
 bool TechnoDemo(Workspace& workspace, int n, bool showProgress, std::string* error = nullptr);
 // The file name BuildDemoMap writes (without folder).

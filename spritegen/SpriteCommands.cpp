@@ -50,11 +50,7 @@ std::optional<ReportTable> DeleteWaterFromGenerator(Workspace& workspace) {
 Picture8 RegenerateGenSprite(Workspace& workspace) {
   TSprGenerator& generator = MainGenerator(workspace);
   generator.SynthesiseMix(workspace.Random.System);
-  Picture8 picture(TileSide, TileSide);
-  for (int r = 0; r < TileSide; ++r)
-    for (int c = 0; c < TileSide; ++c) picture.At(c, r) = generator.Mix.At(r, c);
-  picture.Colours = generator.Palette;
-  return picture;
+  return TileRecordPicture(generator.Mix, generator.Palette);
 }
 
 ReportTable ChangeColour(Workspace& workspace, int from, int to) {
@@ -104,6 +100,33 @@ bool ProcessSprite2(Workspace& workspace, PickTarget target, int obstacleWidth, 
       break;
   }
   return true;
+}
+
+TPoint ExtPictureWindowAt(TPoint viewPoint, TPoint offset) {
+  return MakePoint(viewPoint.x / TileSide * TileSide - offset.x,
+                   viewPoint.y / TileSide * TileSide - offset.y);
+}
+
+bool CutExtPictureAt(Workspace& workspace, TPoint viewPoint, TPoint offset) {
+  // After a picture that did not load, the pixels of the one before are no longer shown.
+  if (!workspace.ExtPicGenerator || !workspace.ExtPicGenerator->PictureLoaded) return false;
+  const TPoint origin = ExtPictureWindowAt(viewPoint, offset);
+  return workspace.ExtPicGenerator->CutWindow(origin.x, origin.y, workspace.host);
+}
+
+TPoint MaketCellAt(int px, int py, int width, int height) {
+  if (width <= 0 || height <= 0) return MakePoint(-1, -1);
+  return MakePoint(static_cast<int>(int64_t{MaketSide} * px / width),
+                   static_cast<int>(int64_t{MaketSide} * py / height));
+}
+
+void MaketClick(Workspace& workspace, int px, int py, int width, int height) {
+  TSprGenerator& generator = MainGenerator(workspace);
+  const TPoint cell = MaketCellAt(px, py, width, height);
+  generator.ToggleMaketCell(cell.x, cell.y);
+  const TKVSSpriteCollection* tileset =
+      workspace.TilesetBase ? workspace.TilesetBase->PaintTileset() : nullptr;
+  generator.GenerateSprite(tileset, workspace.Random.System, workspace.host);
 }
 
 bool TechnoDemo(Workspace& workspace, int n, bool showProgress, std::string* error) {

@@ -147,9 +147,20 @@ bool TSprGenerator::SaveTilePcx(const std::string& path, int selector, std::stri
 std::optional<Picture8> TSprGenerator::SpritePicture(int selector, SystemRandom& random) {
   if (!SpriteLoaded) return std::nullopt;
   SynthesiseMix(random);
-  std::vector<uint8_t> bytes;
-  WriteTileBmp(bytes, selector);
-  return DecodeBmp8(bytes);
+  return TilePicture(selector);
+}
+
+std::optional<Picture8> TSprGenerator::TilePicture(int selector) const {
+  if (!SpriteLoaded) return std::nullopt;
+  return TileRecordPicture(Selected(selector), Palette);
+}
+
+Picture8 TileRecordPicture(const TileRecord& tile, const TPalette& palette) {
+  Picture8 picture(TileSide, TileSide);
+  for (int r = 0; r < TileSide; ++r)
+    for (int c = 0; c < TileSide; ++c) picture.At(c, r) = tile.At(r, c);
+  picture.Colours = palette;
+  return picture;
 }
 
 std::optional<Picture8> TSprGenerator::PicturePicture() const {

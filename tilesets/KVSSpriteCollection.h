@@ -119,6 +119,10 @@ class TKVSSpriteCollection {
 
   // The obstacle editor on Editor. Sizes are kept within 0..255, the obstacle file's limit.
   void ResetEditor(int width, int height);
+  // The size edits: the workspace's Width or Height alone, its tiles kept; any number typed
+  // is kept within 0..255.
+  void SetEditorWidth(int width);
+  void SetEditorHeight(int height);
   // Only while map is loaded: the tile at the cell (the last one there) is replaced by a copy
   // of tile, or the copy is appended with that cell.
   void PlaceTile(const MaxMap& map, int x, int y, const TileRecord& tile);
@@ -134,7 +138,8 @@ class TKVSSpriteCollection {
   // A w x h block of map cells from (cx, cy); cells outside the map are skipped.
   void CopyMapBlock(const MaxMap& map, int cx, int cy, int width, int height);
   // A w x h block of 64 x 64 windows of picture's external picture from its last window;
-  // each tile is blocked.
+  // each tile is blocked. Windows that do not fit leave their cells empty, with one
+  // "Out of range" for the whole block.
   void CopyPictureBlock(const MaxMap& map, TSprGenerator& picture, int width, int height, Host& host);
   // The workspace as a picture; none when it is 0 wide or high.
   std::optional<Picture8> RenderEditor(bool showPassability) const;
@@ -202,9 +207,13 @@ class TKVSSpriteBase {
   void SelectCurrent(int selectedRow, const std::string& caption, TPalette* generatorPalette);
   // Sets the current tileset's name and file (in the folder of its file, else programDir;
   // ".res" appended unless the name ends in exactly that) and saves. False when there is no
-  // current tileset or saving failed.
+  // current tileset or saving failed, and false with the reason in problems (nothing changed)
+  // when fileName is not a plain file name.
   bool Rename(const std::string& name, const std::string& fileName, const std::string& programDir,
               std::vector<std::string>* problems = nullptr);
+  // The in-place edit of a tileset list row: the tileset at row takes name (its file stays).
+  // False for a row that is no tileset.
+  bool RenameRow(int row, const std::string& name);
   // The rows and columns of the tileset list.
   ReportTable FillList(bool withFileNames) const;
   // Picture sprites that occur in other tilesets; nullopt (the view stays as it is) with fewer
@@ -212,6 +221,8 @@ class TKVSSpriteBase {
   std::optional<ReportTable> EqualSpritesReport() const;
 
   int32_t High() const { return static_cast<int32_t>(Items.size()) - 1; }
+  // Names of the tilesets that SaveAll does not write because they have no file yet.
+  std::vector<std::string> TilesetsWithoutFile() const;
   // The tileset to paint with: Current, else the first one, else none.
   TKVSSpriteCollection* PaintTileset() const {
     if (Current) return Current;
@@ -234,3 +245,22 @@ bool ColorPackToCurCollection(Workspace& workspace, uint8_t list);
 // from the main sprite generator's sprite. The returned rows are the refreshed colour list.
 std::optional<ReportTable> ColorToCurCollection(Workspace& workspace, uint8_t list, int colour);
 std::optional<ReportTable> ColorToCurCollectionLastSpr(Workspace& workspace, uint8_t list, int colour);
+
+// The tileset list's "Добавить(Add) Empty Tileset": a new empty current tileset with the loaded
+// map's palette (a base is made when there is none).
+TKVSSpriteCollection* AddEmptyTileset(Workspace& workspace);
+
+// The "Save Tileset" buttons: SaveAll, then the message to show; empty when every tileset was
+// written. It lists the files that failed and the tilesets that have no file yet, with how to
+// give them one.
+std::string SaveTilesets(const TKVSSpriteBase& base);
+
+// The one-shot boxes of an obstacle editor click.
+struct EditorClickMarks {
+  bool NonPassable = false;     // 'Set "non passable"'
+  bool PassableAsLand = false;  // 'Set "passable as land"'
+};
+// A click on the obstacle editor view at pointer: with no box ticked the map's tile
+// spriteNumber is placed there; each ticked box sets the passability of that cell (blocked,
+// then land) and is unticked. Nothing without a current tileset.
+void PlaceSprToObt(Workspace& workspace, TPoint pointer, int spriteNumber, EditorClickMarks& marks);

@@ -5,6 +5,7 @@
 #include "KVSSpriteCollection.h"
 #include "mapfiles/KVSMaxMap.h"
 #include "platform/Files.h"
+#include "platform/Host.h"
 #include "spritegen/KVSSpriteGenerator.h"
 
 namespace {
@@ -44,6 +45,14 @@ void TKVSSpriteCollection::ResetEditor(int width, int height) {
   Editor.Tiles.clear();
   Editor.Cells.clear();
   Editor.Grid.clear();
+}
+
+void TKVSSpriteCollection::SetEditorWidth(int width) {
+  Editor.Width = static_cast<uint16_t>(clampSide(width));
+}
+
+void TKVSSpriteCollection::SetEditorHeight(int height) {
+  Editor.Height = static_cast<uint16_t>(clampSide(height));
 }
 
 void TKVSSpriteCollection::PlaceTile(const MaxMap& map, int x, int y, const TileRecord& tile) {
@@ -123,13 +132,22 @@ void TKVSSpriteCollection::CopyPictureBlock(const MaxMap& map, TSprGenerator& pi
                                             Host& host) {
   const int x0 = picture.WindowX, y0 = picture.WindowY;
   ResetEditor(width, height);
+  bool outOfRange = false;
   for (int i = 0; i < Editor.Width; ++i)
     for (int j = 0; j < Editor.Height; ++j) {
-      const int64_t x = int64_t{x0} + int64_t{TileSide} * i, y = int64_t{y0} + int64_t{TileSide} * j;
-      picture.CutWindow(clampCell(x), clampCell(y), host);
+      const int x = clampCell(int64_t{x0} + int64_t{TileSide} * i);
+      const int y = clampCell(int64_t{y0} + int64_t{TileSide} * j);
+      // A window that does not fit would leave Source as the previous window, which would
+      // then be placed a second time.
+      if (!picture.WindowFits(x, y)) {
+        outOfRange = true;
+        continue;
+      }
+      picture.CutWindow(x, y, host);
       picture.Source.Passability = PassBlocked;
       appendBlockTile(Editor, map, i, j, picture.Source);
     }
+  if (outOfRange) host.ShowMessage(OutOfRangeMessage);
 }
 
 std::optional<Picture8> TKVSSpriteCollection::RenderEditor(bool showPassability) const {

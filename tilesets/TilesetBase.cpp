@@ -107,12 +107,29 @@ bool hasResExtension(const std::string& fileName) {
 bool TKVSSpriteBase::Rename(const std::string& name, const std::string& fileName,
                             const std::string& programDir, std::vector<std::string>* problems) {
   if (!Current) return false;
+  if (const std::string problem = FileNameProblem(fileName); !problem.empty()) {
+    if (problems) problems->push_back(problem);
+    return false;
+  }
   Current->Name = name;
   std::string dir = FolderOf(Current->FileName);
   if (dir.empty()) dir = WithTrailingSeparator(programDir);
   Current->FileName = dir + fileName;
   if (!hasResExtension(fileName)) Current->FileName += ".res";
   return SaveAll(problems);
+}
+
+bool TKVSSpriteBase::RenameRow(int row, const std::string& name) {
+  if (row < 0 || row > High()) return false;
+  Items[static_cast<size_t>(row)]->Name = name;
+  return true;
+}
+
+std::vector<std::string> TKVSSpriteBase::TilesetsWithoutFile() const {
+  std::vector<std::string> names;
+  for (const auto& item : Items)
+    if (item->FileName.empty()) names.push_back(item->Name);
+  return names;
 }
 
 ReportTable TKVSSpriteBase::FillList(bool withFileNames) const {

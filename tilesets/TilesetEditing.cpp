@@ -97,7 +97,10 @@ void TKVSSpriteCollection::AddColour(uint8_t list, int colour, bool newPack) {
 }
 
 void TKVSSpriteCollection::CopyMapPalette(const MaxMap& map) {
-  if (map.Loaded) Palette = map.Palette;
+  if (!map.Loaded) return;
+  Palette = map.Palette;
+  // The cached picture was drawn in the old colours.
+  Picture.reset();
 }
 
 int TKVSSpriteCollection::SpriteAreaHeight() const {

@@ -267,6 +267,40 @@ TEST(Converter, SingleSpritesAndThePcxOfTheGeneratorsSource) {
   EXPECT_NE(error.find("spritesGIF"), std::string::npos);
 }
 
+TEST(Converter, SingleSpriteButtonsWriteIntoTheMapFolderOnly) {
+  GreenFixture fixture;
+  MainGenerator(fixture.workspace).LoadTile(PatternTile([](int, int) { return uint8_t{9}; }));
+  ASSERT_TRUE(ExportSingleSprite(fixture.workspace, "1", false));
+  ASSERT_TRUE(ExportSingleSprite(fixture.workspace, "1", true));
+  EXPECT_TRUE(FileExists(fixture.dir.File("1.bmp")));
+  EXPECT_TRUE(FileExists(fixture.dir.File("1.Pcx")));
+  EXPECT_TRUE(fixture.host.Messages.empty());
+
+  // The sprite number text names the file: a folder in it is refused, and nothing is written.
+  for (const char* typed : {"../1", "..", "sub/1", "..\\1", ""}) {
+    SCOPED_TRACE(typed);
+    fixture.host.Messages.clear();
+    EXPECT_FALSE(ExportSingleSprite(fixture.workspace, typed, false));
+    EXPECT_FALSE(ExportSingleSprite(fixture.workspace, typed, true));
+    ASSERT_EQ(fixture.host.Messages.size(), 2u);
+    EXPECT_EQ(fixture.host.Messages[0], FileNameProblem(typed));
+  }
+  EXPECT_FALSE(FileExists(fixture.dir.File("../1.bmp")));
+  // A tile the map does not have: the message names the file.
+  fixture.host.Messages.clear();
+  EXPECT_FALSE(ExportSingleSprite(fixture.workspace, "99", false));
+  ASSERT_EQ(fixture.host.Messages.size(), 1u);
+  EXPECT_NE(fixture.host.Messages[0].find("99.bmp"), std::string::npos);
+}
+
+TEST(Converter, SingleSpriteButtonsNeedALoadedMap) {
+  GreenFixture fixture(false);
+  EXPECT_FALSE(ExportSingleSprite(fixture.workspace, "1", false));
+  EXPECT_FALSE(ExportSingleSprite(fixture.workspace, "../1", true));
+  EXPECT_TRUE(fixture.host.Messages.empty());
+  EXPECT_EQ(ListFiles(fixture.dir.Path(), "*").size(), 1u);
+}
+
 TEST(Converter, SpriteNumberMinusOneSavesTheMixTile) {
   GreenFixture fixture;
   TSprGenerator generator;

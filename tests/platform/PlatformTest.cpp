@@ -49,6 +49,15 @@ TEST(Files, PathsAndCaseInsensitiveResolution) {
   EXPECT_EQ(ResolveCaseInsensitive(dir.File("other.ini")), dir.File("other.ini"));
 }
 
+TEST(Files, FileNameProblemRefusesWhatLeavesTheFolder) {
+  for (const char* plain : {"7", "forest", "forest.res", "a..b", "-1", "Лес"}) EXPECT_EQ(FileNameProblem(plain), "") << plain;
+  for (const char* refused : {"", ".", "..", "../7", "a/b", "..\\x", "/etc/x", "sub\\7"}) {
+    const std::string problem = FileNameProblem(refused);
+    EXPECT_NE(problem.find(std::string("\"") + refused + "\""), std::string::npos) << refused << ": " << problem;
+  }
+  EXPECT_NE(FileNameProblem(std::string("a\0b", 3)), "");
+}
+
 TEST(Cp1251, RoundTripsRussianText) {
   const std::string utf8 = "Базы не созданы";
   const std::string cp = Utf8ToCp1251(utf8);

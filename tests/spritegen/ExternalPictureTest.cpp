@@ -305,6 +305,39 @@ TEST(ExternalPicture, CutWindow) {
   EXPECT_EQ(g.Source, cut);
 }
 
+TEST(ExternalPicture, PickCutsTheGridSquareUnderThePointer) {
+  RecordingHost host;
+  Workspace ws(host, "/nonexistent");
+  loadMap(*ws.CurrentMap);
+  EXPECT_FALSE(CutExtPictureAt(ws, MakePoint(10, 10), MakePoint(0, 0)));
+  EXPECT_TRUE(host.Messages.empty());
+
+  ws.ExtPicGenerator = std::make_unique<TSprGenerator>();
+  TSprGenerator& picture = *ws.ExtPicGenerator;
+  holdPicture(picture, 128, 128, [](int x, int y) { return static_cast<uint8_t>(1 + x / 64 + 2 * (y / 64)); });
+  // The picture dragged 64 pixels right: the square at view x 64..127 shows picture x 0..63.
+  EXPECT_EQ(ExtPictureWindowAt(MakePoint(100, 70), MakePoint(64, 0)), MakePoint(0, 64));
+  ASSERT_TRUE(CutExtPictureAt(ws, MakePoint(100, 70), MakePoint(64, 0)));
+  EXPECT_EQ(picture.Source.At(0, 0), 3);
+  // Dragged by 30: the grid square no longer lines up with the picture's left edge.
+  EXPECT_FALSE(CutExtPictureAt(ws, MakePoint(10, 10), MakePoint(30, 0)));
+  EXPECT_FALSE(CutExtPictureAt(ws, MakePoint(200, 0), MakePoint(0, 0)));
+  EXPECT_EQ(host.Messages, std::vector<std::string>(2, "Out of range"));
+  EXPECT_EQ(picture.Source.At(0, 0), 3);
+  // A picture that failed to load leaves nothing to cut, though the old pixels are still held.
+  picture.PictureLoaded = false;
+  EXPECT_FALSE(CutExtPictureAt(ws, MakePoint(0, 0), MakePoint(0, 0)));
+  EXPECT_EQ(host.Messages.size(), 2u);
+  picture.PictureLoaded = true;
+
+  // An obstacle block whose lower windows do not fit is reported once.
+  host.Messages.clear();
+  ASSERT_TRUE(CutExtPictureAt(ws, MakePoint(0, 64), MakePoint(0, 0)));
+  ASSERT_TRUE(ProcessSprite2(ws, PickTarget::Obstacle, 2, 2));
+  EXPECT_EQ(host.Messages, std::vector<std::string>{"Out of range"});
+  EXPECT_EQ(ws.TilesetBase->Current->Editor.Cells, (std::vector<TPoint>{{0, 0}, {1, 0}}));
+}
+
 TEST(ExternalPicture, LoadExtPicNeedsAMapAndDropsAFailedFit) {
   TempDir dir;
   RecordingHost host;

@@ -189,6 +189,18 @@ TEST(ToggleMaketCell, WaterBecomesLandAndAnythingElseWater) {
   EXPECT_EQ(g.Maket, before);
 }
 
+TEST(ToggleMaketCell, AViewPointMapsToTheTwelveByTwelveGrid) {
+  struct Case {
+    int px, py, w, h;
+    TPoint cell;
+  };
+  for (const Case c : {Case{0, 0, 97, 97, {0, 0}}, Case{8, 9, 97, 97, {0, 1}}, Case{96, 96, 97, 97, {11, 11}},
+                       Case{50, 10, 194, 97, {3, 1}}, Case{5, 5, 0, 97, {-1, -1}}}) {
+    SCOPED_TRACE(testing::Message() << c.px << "," << c.py << " in " << c.w << "x" << c.h);
+    EXPECT_EQ(MaketCellAt(c.px, c.py, c.w, c.h), c.cell);
+  }
+}
+
 TEST(DrawLevel, MaketShowsCellColoursWithBlackGridAndBlueTileBoundary) {
   TSprGenerator g;
   g.Maket[2 * 12 + 3] = 0;

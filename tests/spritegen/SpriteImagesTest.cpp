@@ -196,6 +196,26 @@ TEST_F(SpriteImagesTest, SpritePictureNeedsASpriteAndResynthesisesMix) {
   EXPECT_TRUE(std::equal(g.Source.Pixels.begin(), g.Source.Pixels.end(), source->Pixels.begin()));
 }
 
+TEST_F(SpriteImagesTest, TilePictureRedrawsWithoutSynthesisingAgain) {
+  TSprGenerator empty;
+  EXPECT_FALSE(empty.TilePicture(SelectMix));
+
+  // Statistics that a synthesis would paint over the whole Mix.
+  g.StatColours = {0, 42};
+  g.StatCounts = {1, 1};
+  g.Mix.At(3, 4) = 7;
+  const TileRecord mix = g.Mix;
+  for (int redraw = 0; redraw < 2; ++redraw) {
+    const auto picture = g.TilePicture(SelectMix);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->At(4, 3), 7);
+    EXPECT_EQ(g.Mix, mix);
+  }
+  const auto source = g.TilePicture(SelectSource);
+  ASSERT_TRUE(source);
+  EXPECT_TRUE(std::equal(g.Source.Pixels.begin(), g.Source.Pixels.end(), source->Pixels.begin()));
+}
+
 TEST_F(SpriteImagesTest, PictureBmpShowsTheExternalPictureOnlyWhenLoaded) {
   std::vector<uint8_t> bytes;
   g.WritePictureBmp(bytes);

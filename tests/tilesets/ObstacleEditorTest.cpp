@@ -2,6 +2,8 @@
 // from the map and the external picture, and the editor picture.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "TestSupport.h"
 #include "TilesetTestKit.h"
 #include "mapfiles/KVSMaxMap.h"
@@ -197,6 +199,27 @@ TEST(ObstacleEditor, CopyMapBlockTakesOnlyTheMapsOwnCells) {
   }
 }
 
+TEST(ObstacleEditor, SizeSettersKeepTilesAndTheFileRange) {
+  const MaxMap map = mapOfFiveTiles();
+  struct Case {
+    int typed;
+    uint16_t kept;
+  };
+  for (const Case c : {Case{-1, 0}, Case{0, 0}, Case{7, 7}, Case{255, 255}, Case{256, 255}, Case{99999, 255},
+                       Case{INT32_MIN, 0}}) {
+    SCOPED_TRACE(c.typed);
+    TKVSSpriteCollection t;
+    t.ResetEditor(2, 3);
+    t.PlaceMapTile(map, 0, 0, 1);
+    t.SetEditorWidth(c.typed);
+    EXPECT_EQ(t.Editor.Width, c.kept);
+    EXPECT_EQ(t.Editor.Height, 3);
+    t.SetEditorHeight(c.typed);
+    EXPECT_EQ(t.Editor.Height, c.kept);
+    EXPECT_EQ(t.Editor.Tiles.size(), 1u);
+  }
+}
+
 TEST(ObstacleEditor, CopyPictureBlockCutsWindowsFromTheLastOne) {
   RecordingHost host;
   const MaxMap map = mapOfFiveTiles();
@@ -211,14 +234,23 @@ TEST(ObstacleEditor, CopyPictureBlockCutsWindowsFromTheLastOne) {
   TKVSSpriteCollection t;
   t.CopyPictureBlock(map, picture, 2, 2, host);
   EXPECT_EQ(t.Editor.Width, 2);
-  ASSERT_EQ(t.Editor.Tiles.size(), 4u);
-  // Windows (64, 64) and (128, 64) do not fit: they keep the window cut before them.
-  EXPECT_EQ(host.Messages, (std::vector<std::string>{"Out of range", "Out of range"}));
-  const uint8_t expected[4] = {11, 11, 12, 12};
-  for (int i = 0; i < 4; ++i) {
+  // Windows (64, 64) and (128, 64) do not fit: their cells stay empty instead of repeating
+  // the window cut before them, and the block is reported once.
+  EXPECT_EQ(host.Messages, (std::vector<std::string>{"Out of range"}));
+  EXPECT_EQ(t.Editor.Cells, (std::vector<TPoint>{{0, 0}, {1, 0}}));
+  ASSERT_EQ(t.Editor.Tiles.size(), 2u);
+  const uint8_t expected[2] = {11, 12};
+  for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(t.Editor.Tiles[i].At(5, 5), expected[i]) << i;
     EXPECT_EQ(t.Editor.Tiles[i].Passability, PassBlocked);
   }
+
+  // A block that fits says nothing.
+  host.Messages.clear();
+  ASSERT_TRUE(picture.CutWindow(0, 0, host));
+  t.CopyPictureBlock(map, picture, 3, 1, host);
+  EXPECT_EQ(t.Editor.Tiles.size(), 3u);
+  EXPECT_TRUE(host.Messages.empty());
 }
 
 TEST(ObstacleEditor, RenderEditorFramesAndPalette) {

@@ -199,6 +199,21 @@ TEST(TilesetBase, RenameAppliesTheExtensionRuleAndSaves) {
   }
 }
 
+TEST(TilesetBase, RenameRefusesAFileNameThatLeavesTheFolder) {
+  TempDir programDir;
+  for (const char* typed : {"../forest", "sub/forest", "..", "..\\forest", ""}) {
+    SCOPED_TRACE(typed);
+    TKVSSpriteBase base;
+    base.AddTileset(nullptr)->FileName = programDir.File("old.res");
+    std::vector<std::string> problems;
+    EXPECT_FALSE(base.Rename("New", typed, programDir.Path(), &problems));
+    EXPECT_EQ(problems, std::vector<std::string>{FileNameProblem(typed)});
+    EXPECT_EQ(base.Current->Name, "Tileset #0");
+    EXPECT_EQ(base.Current->FileName, programDir.File("old.res"));
+  }
+  EXPECT_TRUE(ListFiles(programDir.Path(), "*").empty());
+}
+
 TEST(TilesetBase, RenameKeepsTheFolderOfTheCurrentFile) {
   TempDir programDir, other;
   TKVSSpriteBase base;
@@ -238,6 +253,28 @@ TEST(TilesetBase, SaveAllWritesOneFilePerNameInBaseOrder) {
   reloaded.Create(dir.Path());
   EXPECT_EQ(namesOf(reloaded), (std::vector<std::string>{"A", "C", "B"}));
   ExpectSameTileset(*base.Items[0], *reloaded.Items[0]);
+}
+
+TEST(TilesetBase, SaveTilesetsNamesTheTilesetsWithoutAFile) {
+  TempDir dir;
+  TKVSSpriteBase base;
+  base.AddTileset(nullptr)->FileName = dir.File("a.res");
+  EXPECT_EQ(SaveTilesets(base), "");
+  EXPECT_TRUE(FileExists(dir.File("a.res")));
+
+  base.AddTileset(nullptr);
+  base.AddTileset(nullptr)->Name = "Лес";
+  const std::string message = SaveTilesets(base);
+  for (const char* part : {"\"Tileset #1\", \"Лес\"", "Set", "Tileset manager"})
+    EXPECT_NE(message.find(part), std::string::npos) << part << " in " << message;
+  EXPECT_EQ(message.find("Tileset #0"), std::string::npos) << message;
+  EXPECT_EQ(ListFiles(dir.Path(), "*"), std::vector<std::string>{"a.res"});
+
+  // A file that fails is named beside them.
+  base.Items[0]->FileName = dir.File("missing/a.res");
+  const std::string both = SaveTilesets(base);
+  EXPECT_NE(both.find(dir.File("missing/a.res")), std::string::npos) << both;
+  EXPECT_NE(both.find("Tileset #1"), std::string::npos) << both;
 }
 
 TEST(TilesetBase, SaveAllReportsAFileThatCannotBeWritten) {

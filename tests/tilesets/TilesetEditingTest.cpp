@@ -118,6 +118,58 @@ TEST(TilesetEditing, PreconditionOfTheAddingCommands) {
   EXPECT_EQ(t->Water[1].Tile.Animate, 1);
 }
 
+TEST(TilesetEditing, EditorClickPlacesOrMarksOnceAndNeedsACurrentTileset) {
+  EditingWorkspace e;
+  loadMap(*e.ws.CurrentMap);
+  EditorClickMarks marks;
+  PlaceSprToObt(e.ws, MakePoint(70, 5), 0, marks);
+  EXPECT_EQ(e.ws.TilesetBase->High(), -1);  // no tileset is made for it
+
+  TKVSSpriteCollection& t = *e.ws.TilesetBase->AddTileset();
+  t.ResetEditor(2, 2);
+  PlaceSprToObt(e.ws, MakePoint(70, 5), 0, marks);
+  ASSERT_EQ(t.Editor.Tiles.size(), 1u);
+  EXPECT_EQ(t.Editor.Cells[0], MakePoint(1, 0));
+
+  struct Case {
+    bool nonPassable, passableAsLand;
+    uint8_t passability;
+  };
+  for (const Case c : {Case{true, false, PassBlocked}, Case{false, true, PassLand}, Case{true, true, PassLand}}) {
+    SCOPED_TRACE(testing::Message() << c.nonPassable << c.passableAsLand);
+    t.Editor.Tiles[0].Passability = PassWater;
+    marks = {c.nonPassable, c.passableAsLand};
+    PlaceSprToObt(e.ws, MakePoint(127, 63), 0, marks);
+    EXPECT_EQ(t.Editor.Tiles.size(), 1u);  // a mark places nothing
+    EXPECT_EQ(t.Editor.Tiles[0].Passability, c.passability);
+    EXPECT_FALSE(marks.NonPassable);
+    EXPECT_FALSE(marks.PassableAsLand);
+  }
+  // Unticked again: the next click places a tile.
+  PlaceSprToObt(e.ws, MakePoint(0, 64), 0, marks);
+  EXPECT_EQ(t.Editor.Tiles.size(), 2u);
+}
+
+TEST(TilesetEditing, TheListAddsEmptyTilesetsAndRenamesRowsInPlace) {
+  RecordingHost host;
+  Workspace ws(host, "/nonexistent");
+  TKVSSpriteCollection* first = AddEmptyTileset(ws);  // makes the base
+  ASSERT_TRUE(ws.TilesetBase);
+  EXPECT_EQ(first->Name, "Tileset #0");
+  EXPECT_EQ(first->Palette, TPalette{});  // no map: no palette to take
+  loadMap(*ws.CurrentMap);
+  TKVSSpriteCollection* second = AddEmptyTileset(ws);
+  EXPECT_EQ(ws.TilesetBase->Current, second);
+  EXPECT_EQ(second->Palette, ws.CurrentMap->Palette);
+  EXPECT_TRUE(second->FileName.empty());
+
+  EXPECT_TRUE(ws.TilesetBase->RenameRow(0, "Лес"));
+  EXPECT_EQ(first->Name, "Лес");
+  EXPECT_TRUE(first->FileName.empty());
+  for (int row : {-1, 2}) EXPECT_FALSE(ws.TilesetBase->RenameRow(row, "x"));
+  EXPECT_EQ(second->Name, "Tileset #1");
+}
+
 TEST(TilesetEditing, AddedSpritesAndPacksKeepWhatTheyCopy) {
   TKVSSpriteCollection t;
   TSprGenerator g;
@@ -314,6 +366,11 @@ TEST(TilesetEditing, CopyMapPalette) {
   t.CopyMapPalette(map);
   EXPECT_EQ(t.Palette, TPalette{});
   map.Loaded = true;
+  SystemRandom random;
+  TSprGenerator generator;
+  t.RenderPicture(generator, random);
   t.CopyMapPalette(map);
   EXPECT_EQ(t.Palette, map.Palette);
+  // The picture is drawn again in the new colours.
+  EXPECT_EQ(t.RenderPicture(generator, random).Colours[1], map.Palette[1]);
 }

@@ -1,0 +1,75 @@
+// The right-hand panel of the Tilesets page: the loaded map's sprite sheet (a click chooses the
+// sprite number), the tileset list with in-place rename and its popup menu, and the picture of
+// the current tileset (right button picks, double click deletes).
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "platform/Picture8.h"
+
+class CollapsibleGroup;
+class PictureBox;
+class QMouseEvent;
+class QScrollArea;
+class QWidget;
+class ReportList;
+class TilesetsPage;
+struct Shell;
+
+class TilesetPanel : public QObject {
+  Q_OBJECT
+ public:
+  // The popup menu of the tileset list, in its order.
+  enum class PopupItem { AddEmpty, DeleteSelected, PaletteFromMap, Cancel };
+
+  static constexpr int PanelWidth = 231;
+
+  explicit TilesetPanel(TilesetsPage& page);
+
+  QWidget* Widget() const { return widget_; }
+  // The page's tileset list, without file names.
+  void FillList();
+  // The current tileset's picture shown anew (filled without one).
+  void RepaintTilesetPicture();
+  // A tileset was edited: its picture is shown anew.
+  void TilesetChanged() { RepaintTilesetPicture(); }
+  // The sprite sheet of the loaded map (made once per map).
+  void ShowSheet();
+  void MapChanged();
+  // "Save Tileset": writes every tileset, then says what could not be written.
+  void SaveTilesets();
+  void RunPopupItem(PopupItem item);
+  // The panel is narrow: a caption too long for it gets a smaller font rather than running
+  // under its "?" button. Once the window's font is in place.
+  void FitTitles();
+  void DropPictures();
+
+ private:
+  CollapsibleGroup* makeGroup(const char* ru, const char* en, const char* helpKey);
+  void buildList(QWidget* parent);
+  void selectCurrent();
+  void onPictureDoubleClicked();
+
+  struct Title {
+    CollapsibleGroup* group;
+    QWidget* help;
+    QString ru, en;
+  };
+  std::vector<Title> titles_;
+  TilesetsPage& page_;
+  Shell& shell_;
+  QWidget* widget_;
+  QScrollArea* sheetArea_;
+  PictureBox* sheetView_;
+  std::optional<Picture8> sheet_;
+  ReportList* list_;
+  bool filling_ = false;
+  QScrollArea* pictureArea_;
+  PictureBox* pictureView_;
+  std::optional<Picture8> picture_;
+  QPoint pointer_;
+};

@@ -1,0 +1,28 @@
+// Small builders for the controls of the tool groups: each registers its captions and gives
+// the control a name for keyboard and screen-reader users.
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <initializer_list>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+struct Shell;
+
+// An empty en keeps the Russian caption in both languages; ruAgain is the Russian caption
+// after switching back, where it differs.
+QPushButton* MakeButton(Shell& shell, QWidget* parent, const char* ru, const char* en = "",
+                        const char* ruAgain = "");
+QCheckBox* MakeCheckBox(Shell& shell, QWidget* parent, const char* ru, const char* en = "");
+QRadioButton* MakeRadio(Shell& shell, QWidget* parent, const char* ru, const char* en = "");
+QLabel* MakeLabel(Shell& shell, QWidget* parent, const char* ru, const char* en = "",
+                  const char* ruAgain = "");
+// An edit with its start text and accessible name; a label given is its buddy.
+QLineEdit* MakeEdit(QWidget* parent, const char* text, const char* accessibleName, QLabel* label = nullptr);
+// A row at geometry holding the widgets side by side at their natural widths, left-aligned.
+QWidget* MakeRow(QWidget* parent, const QRect& geometry, std::initializer_list<QWidget*> widgets);
