@@ -99,8 +99,7 @@ TileContext TMapGenerator::ContextOf(int row, int column) const {
   return context;
 }
 
-bool TMapGenerator::TileCells(Workspace& ws) {
-  ws.host.ShowProgress("Preparing...");
+void TMapGenerator::ClassifyCoasts() {
   ClassifyCoast(CodeLand, 5, CodeWater, CodeWater);
   ClassifyCoast(CodeLand, 4, CodeWater, 6);
   ReplaceCode(6, CodeWater);
@@ -110,6 +109,11 @@ bool TMapGenerator::TileCells(Workspace& ws) {
   ClassifyCoast(CodeWater, 1, CodeCoast, CodeNearCoast);
   ClassifyCoast(CodeWater, 1, CodeNearCoast, 4);
   ReplaceCode(4, CodeNearCoast);
+}
+
+bool TMapGenerator::TileCells(Workspace& ws) {
+  ws.host.ShowProgress("Preparing...");
+  ClassifyCoasts();
 
   const size_t cells = static_cast<size_t>(MapWidth) * MapHeight;
   if (TileIndexGrid.size() != cells) TileIndexGrid.assign(cells, 0);

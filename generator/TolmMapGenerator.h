@@ -252,6 +252,8 @@ class TMapGenerator {
 
   void ClassifyCoast(uint8_t target, int min, uint8_t neighbour, uint8_t result);
   void ReplaceCode(uint8_t from, uint8_t to);
+  // The coast classification of the layout: the six steps of the tiling's start, in order.
+  void ClassifyCoasts();
   // Classification, tiling loop and variants; false when Stopped ended the loop.
   bool TileCells(Workspace& ws);
   TileKey KeyOf(int row, int column) const;

@@ -14,18 +14,22 @@
 
 namespace {
 
-// TableRandom (2) as bits: bit i is the draw the cursor gives at index i.
-const std::array<uint64_t, RatioTableLast / 64 + 1>& tableBits() {
-  static const auto bits = [] {
-    std::array<uint64_t, RatioTableLast / 64 + 1> b{};
+// TableRandom (2) as a stream of bits: bit q is the draw the cursor gives at q, for q = 0..
+// RatioTableLast and, past the end, on from index 1 again, far enough that 64 bits can be read
+// from any cursor.
+constexpr int StreamBits = RatioTableLast + 1 + 64;
+using DrawStream = std::array<uint64_t, StreamBits / 64 + 2>;
+
+const DrawStream& drawStream() {
+  static const DrawStream stream = [] {
+    DrawStream bits{};
     RatioTable table;
-    for (int i = 0; i <= RatioTableLast; ++i) {
-      table.RatioIndex = i;
-      if (table.TableRandom(2) == 1) b[i / 64] |= uint64_t{1} << (i % 64);
-    }
-    return b;
+    table.RatioIndex = 0;
+    for (int q = 0; q < StreamBits; ++q)
+      if (table.TableRandom(2) == 1) bits[q / 64] |= uint64_t{1} << (q % 64);
+    return bits;
   }();
-  return bits;
+  return stream;
 }
 
 // The run of table draws from a cursor on, as TableRandom (2) makes them.
@@ -33,25 +37,22 @@ class TableDraws {
  public:
   // A cursor outside the table (never set so by the generator) starts at its first entry.
   explicit TableDraws(int cursor)
-      : cursor_(cursor < 0 || cursor > RatioTableLast ? 1 : cursor), bits_(tableBits()) {}
-  bool Next() {
-    const bool one = (bits_[cursor_ / 64] >> (cursor_ % 64)) & 1;
-    cursor_ = cursor_ >= RatioTableLast ? 1 : cursor_ + 1;
-    return one;
+      : cursor_(cursor < 0 || cursor > RatioTableLast ? 1 : cursor), stream_(drawStream()) {}
+  // The next 64 draws, the first in bit 0; the cursor stays.
+  uint64_t Window() const {
+    const int word = cursor_ / 64, shift = cursor_ % 64;
+    const uint64_t low = stream_[word] >> shift;
+    return shift == 0 ? low : low | stream_[word + 1] << (64 - shift);
   }
   void Skip(int count) {
-    if (count <= 0) return;
-    if (cursor_ < 1) {  // entry 0 is read once, then the cursor runs over 1..RatioTableLast
-      cursor_ = 1;
-      --count;
-    }
-    cursor_ = 1 + (cursor_ - 1 + count) % RatioTableLast;
+    const int q = cursor_ + count;
+    cursor_ = q > RatioTableLast ? 1 + (q - 1) % RatioTableLast : q;
   }
   int Cursor() const { return cursor_; }
 
  private:
   int cursor_;
-  const std::array<uint64_t, RatioTableLast / 64 + 1>& bits_;
+  const DrawStream& stream_;
 };
 
 // A grid of side x side cells with guard cells (no code) around it, so that every cell has
@@ -106,31 +107,51 @@ Bits settleCascade(Bits atLeast, Bits oneShort) {
   return atLeast | (((oneShort + starts) ^ oneShort) & oneShort);
 }
 
+// Writes the pass's values into the hit cells of one column, drawing where they differ;
+// returns the number of draws.
+int writeHits(uint8_t* cells, Bits hits, const Pass& p, TableDraws& draws) {
+  int drawn = 0;
+  const uint8_t flip = p.onOne ^ p.onZero;
+  for (int half = 0; half < 2; ++half) {
+    uint64_t word = static_cast<uint64_t>(hits >> (64 * half));
+    if (!word) continue;
+    uint8_t* const base = cells + 64 * half;
+    int count = 0;
+    if (flip == 0) {
+      for (; word; word &= word - 1, ++count) base[std::countr_zero(word)] = p.onOne;
+    } else {
+      // Without branches: the draws are as good as random, so a branch would miss half the time.
+      uint64_t window = draws.Window();
+      for (; word; word &= word - 1, window >>= 1, ++count)
+        base[std::countr_zero(word)] = static_cast<uint8_t>(p.onZero ^ (flip & -(window & 1)));
+    }
+    draws.Skip(count);
+    drawn += count;
+  }
+  return drawn;
+}
+
 template <int Side>
 void runPass(GuardedGrid<Side>& grid, const Pass& p, TableDraws& draws) {
   if (!grid.Holds(p.target)) return;
   if (p.threshold > 0 && !grid.Holds(p.neighbour)) return;
   const bool cascading = p.threshold > 0 && p.onOne == p.neighbour && p.onZero == p.neighbour;
   const Bits column = Side == 128 ? ~Bits{0} : (Bits{1} << Side) - 1;
+  const long stride = GuardedGrid<Side>::Stride;
+  std::array<coastkernel::ColumnMasksOf, Side> masks;
+  // Without a cascade the writes change nothing that a later column counts, so every column's
+  // masks come from one call; with one, each column waits for the one before it.
+  if (!cascading)
+    coastkernel::ColumnQualifiers(grid.Column(0), stride, Side, 0, Side - 1, p.target, p.threshold,
+                                  p.neighbour, masks.data());
   for (int x = 0; x < Side; ++x) {
-    uint8_t* cells = grid.Column(x);
-    coastkernel::ColumnMasks masks;
-    if (!coastkernel::ColumnQualifiers(grid.Column(x - 1), cells, grid.Column(x + 1), Side, p.target,
-                                       p.threshold, p.neighbour, masks))
-      continue;
-    Bits hits = bitsOf(masks.AtLeast) & column;
-    if (cascading) hits = settleCascade(hits, bitsOf(masks.OneShort) & column);
-    if (!hits) continue;
-    for (int half = 0; half < 2; ++half) {
-      uint64_t word = static_cast<uint64_t>(hits >> (64 * half));
-      uint8_t* base = cells + 64 * half;
-      if (p.onOne == p.onZero) {
-        draws.Skip(std::popcount(word));
-        for (; word; word &= word - 1) base[std::countr_zero(word)] = p.onOne;
-      } else {
-        for (; word; word &= word - 1) base[std::countr_zero(word)] = draws.Next() ? p.onOne : p.onZero;
-      }
-    }
+    coastkernel::ColumnMasksOf& of = masks[x];
+    if (cascading)
+      coastkernel::ColumnQualifiers(grid.Column(0), stride, Side, x, x, p.target, p.threshold, p.neighbour, &of);
+    if (!of.Holds) continue;
+    Bits hits = bitsOf(of.Masks.AtLeast) & column;
+    if (cascading) hits = settleCascade(hits, bitsOf(of.Masks.OneShort) & column);
+    if (hits) writeHits(grid.Column(x), hits, p, draws);
   }
 }
 

@@ -42,7 +42,7 @@ void storeBits(__m128i mask, uint8_t* bits) {
   std::memcpy(bits, &word, sizeof word);
 }
 
-bool ColumnQualifiersImpl(const uint8_t* left, const uint8_t* mid, const uint8_t* right, int n,
+inline bool columnMasks(const uint8_t* left, const uint8_t* mid, const uint8_t* right, int n,
                           uint8_t target, int threshold, uint8_t neighbour, ColumnMasks& masks) {
   const __m128i targetV = _mm_set1_epi8(static_cast<char>(target));
   const __m128i neighbourV = _mm_set1_epi8(static_cast<char>(neighbour));
@@ -76,9 +76,18 @@ void ExpandColumnImpl(const uint8_t* from, int n, uint8_t* to) {
   }
 }
 
+void ColumnQualifiersImpl(const uint8_t* column0, long stride, int n, int first, int last, uint8_t target,
+                          int threshold, uint8_t neighbour, ColumnMasksOf* masks) {
+  for (int x = first; x <= last; ++x) {
+    const uint8_t* mid = column0 + x * stride;
+    ColumnMasksOf& out = masks[x - first];
+    out.Holds = columnMasks(mid - stride, mid, mid + stride, n, target, threshold, neighbour, out.Masks);
+  }
+}
+
 #else
 
-bool ColumnQualifiersImpl(const uint8_t* left, const uint8_t* mid, const uint8_t* right, int n,
+inline bool columnMasks(const uint8_t* left, const uint8_t* mid, const uint8_t* right, int n,
                           uint8_t target, int threshold, uint8_t neighbour, ColumnMasks& masks) {
   const hn::ScalableTag<uint8_t> d;
   const hn::RebindToSigned<decltype(d)> di;
@@ -124,6 +133,15 @@ void ExpandColumnImpl(const uint8_t* from, int n, uint8_t* to) {
   }
 }
 
+void ColumnQualifiersImpl(const uint8_t* column0, long stride, int n, int first, int last, uint8_t target,
+                          int threshold, uint8_t neighbour, ColumnMasksOf* masks) {
+  for (int x = first; x <= last; ++x) {
+    const uint8_t* mid = column0 + x * stride;
+    ColumnMasksOf& out = masks[x - first];
+    out.Holds = columnMasks(mid - stride, mid, mid + stride, n, target, threshold, neighbour, out.Masks);
+  }
+}
+
 #endif
 
 }  // namespace HWY_NAMESPACE
@@ -136,9 +154,9 @@ namespace coastkernel {
 HWY_EXPORT(ColumnQualifiersImpl);
 HWY_EXPORT(ExpandColumnImpl);
 
-bool ColumnQualifiers(const uint8_t* left, const uint8_t* mid, const uint8_t* right, int n, uint8_t target,
-                      int threshold, uint8_t neighbour, ColumnMasks& masks) {
-  return HWY_DYNAMIC_DISPATCH(ColumnQualifiersImpl)(left, mid, right, n, target, threshold, neighbour, masks);
+void ColumnQualifiers(const uint8_t* column0, long stride, int n, int first, int last, uint8_t target,
+                      int threshold, uint8_t neighbour, ColumnMasksOf* masks) {
+  HWY_DYNAMIC_DISPATCH(ColumnQualifiersImpl)(column0, stride, n, first, last, target, threshold, neighbour, masks);
 }
 
 void ExpandColumn(const uint8_t* from, int n, uint8_t* to) {

@@ -14,10 +14,15 @@ struct ColumnMasks {
   uint64_t OneShort[2];  // cells holding target that count exactly threshold - 1
 };
 
-// Fills masks for the column mid between left and right; false (masks untouched) when the
-// column holds no target. threshold <= 0 lets every target cell in.
-bool ColumnQualifiers(const uint8_t* left, const uint8_t* mid, const uint8_t* right, int n, uint8_t target,
-                      int threshold, uint8_t neighbour, ColumnMasks& masks);
+// Masks of columns x = first..last of a grid whose column x starts at column0 + x * stride
+// (columns first - 1 and last + 1 are read too): masks[x - first], with Holds false (and the
+// masks not set) for a column without target. threshold <= 0 lets every target cell in.
+struct ColumnMasksOf {
+  bool Holds;
+  ColumnMasks Masks;
+};
+void ColumnQualifiers(const uint8_t* column0, long stride, int n, int first, int last, uint8_t target,
+                      int threshold, uint8_t neighbour, ColumnMasksOf* masks);
 
 // Every cell of the n-cell column becomes two cells of the 2n-cell column.
 void ExpandColumn(const uint8_t* from, int n, uint8_t* to);
