@@ -173,7 +173,6 @@ int32_t TMapGenerator::AddGeneratedTile(const TileKey& key, const TileContext& c
   genmapitem& item = MapTiles.emplace_back();
   TileUsage.push_back(0);
   item.key = key;
-  item.context = context;
   item.bitmap = sprites.Source;
   item.shape = sprites.Shape;
   item.pass = sprites.TileClass;
