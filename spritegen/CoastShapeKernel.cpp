@@ -16,7 +16,6 @@
 #include <emmintrin.h>
 #include <immintrin.h>
 
-#include <bit>
 #include <cstring>
 
 #include "spritegen/CoastShapeKernel.h"
@@ -26,12 +25,22 @@
 namespace coastkernel {
 
 // In a cascade a target cell one short qualifies when the cell before it changed: runs of such
-// cells that follow a qualifying cell all change. Adding the run starts carries through them.
-// Bit y is cell y of one chunk of a column; the cell before the chunk is already in the grid.
-inline uint64_t settleCascade(uint64_t atLeast, uint64_t oneShort) {
-  const uint64_t starts = (atLeast << 1) & oneShort;
+// cells that follow a changed cell all change. Adding the run starts carries through them.
+// Bit y is cell y of one chunk of a column; before is whether the cell before the chunk changed.
+inline uint64_t settleCascade(uint64_t atLeast, uint64_t oneShort, bool before) {
+  const uint64_t starts = ((atLeast << 1) | uint64_t{before}) & oneShort;
   return atLeast | (((oneShort + starts) ^ oneShort) & oneShort);
 }
+
+constexpr int MaxColumn = 128;
+
+// Bits[hits][window]: the low bits of window laid on the set bits of the byte hits; Count: the
+// bits of hits.
+struct DepositTable {
+  uint8_t Bits[256][256];
+  uint8_t Count[256];
+};
+const DepositTable& ByteDeposits();
 
 }  // namespace coastkernel
 #endif
@@ -42,24 +51,39 @@ namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
 // The draws spread over the hit cells: bit k of window lands on the k-th set bit of hits.
-inline uint64_t deposit(uint64_t window, uint64_t hits) {
 #if HWY_TARGET == HWY_AVX2
+inline uint64_t deposit(uint64_t window, uint64_t hits) {
   return _pdep_u64(window, hits);
+}
+#elif HWY_TARGET == HWY_SCALAR
+// Without BMI2, a byte of hits at a time from a table of every byte of hits and of draws.
+inline uint64_t deposit(uint64_t window, uint64_t hits) {
+  const DepositTable& table = ByteDeposits();
+  uint64_t out = 0;
+  for (int shift = 0; hits >> shift; shift += 8) {
+    const auto byte = static_cast<uint8_t>(hits >> shift);
+    out |= uint64_t{table.Bits[byte][window & 0xFF]} << shift;
+    window >>= table.Count[byte];
+  }
+  return out;
+}
 #else
+inline uint64_t deposit(uint64_t window, uint64_t hits) {
   uint64_t out = 0;
   for (; hits; hits &= hits - 1, window >>= 1) out |= (hits & (~hits + 1)) & (0 - (window & 1));
   return out;
-#endif
 }
+#endif
 
-// Each chunk of a column is read, decided and written before the next one, so a cascade's
-// change to the chunk's last cell is seen by the next chunk's first as the grid itself.
 #if HWY_TARGET == HWY_SCALAR
 
-// 16 bits as 16 byte lanes of 0xFF or 0.
+// 16 bits as 16 byte lanes of 0xFF or 0: each byte of the bits spread over eight lanes, then
+// lane i keeps its own bit.
 inline __m128i laneMask(uint64_t bits) {
-  const __m128i spread = _mm_set_epi64x(static_cast<long long>(0x0101010101010101ull * ((bits >> 8) & 0xFF)),
-                                        static_cast<long long>(0x0101010101010101ull * (bits & 0xFF)));
+  __m128i spread = _mm_cvtsi32_si128(static_cast<int>(bits & 0xFFFF));
+  spread = _mm_unpacklo_epi8(spread, spread);
+  spread = _mm_unpacklo_epi16(spread, spread);
+  spread = _mm_unpacklo_epi32(spread, spread);
   const __m128i select = _mm_set1_epi64x(static_cast<long long>(0x8040201008040201ull));
   return _mm_cmpeq_epi8(_mm_and_si128(spread, select), select);
 }
@@ -68,43 +92,75 @@ inline __m128i loadCells(const uint8_t* at) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
 }
 
-int RunPassImpl(uint8_t* column0, long stride, int n, const Pass& p, int cursor) {
+// Lane y of chunk i: minus the number of cells y - 1, y, y + 1 of the column holding the
+// neighbour (each match adds -1).
+inline void verticalCounts(const uint8_t* column, int n, __m128i neighbour, __m128i* out) {
+  for (int y = 0; y < n; y += 16) {
+    __m128i c = _mm_cmpeq_epi8(loadCells(column + y - 1), neighbour);
+    c = _mm_add_epi8(c, _mm_cmpeq_epi8(loadCells(column + y), neighbour));
+    out[y / 16] = _mm_add_epi8(c, _mm_cmpeq_epi8(loadCells(column + y + 1), neighbour));
+  }
+}
+
+int RunPassImpl(uint8_t* column0, long stride, int n, const Pass& pass, int cursor) {
+  const Pass p = pass;  // a copy the cell stores cannot alias
   TableDraws draws(cursor);
-  const bool cascading = p.threshold > 0 && p.onOne == p.neighbour && p.onZero == p.neighbour;
+  const bool counted = p.threshold > 0;
+  const bool cascading = counted && p.onOne == p.neighbour && p.onZero == p.neighbour;
   const __m128i target = _mm_set1_epi8(static_cast<char>(p.target));
   const __m128i neighbour = _mm_set1_epi8(static_cast<char>(p.neighbour));
-  const __m128i oneShort = _mm_set1_epi8(static_cast<char>(p.threshold - 1));
+  const __m128i oneShort = _mm_set1_epi8(static_cast<char>(1 - p.threshold));  // counts are negated
   const __m128i one = _mm_set1_epi8(static_cast<char>(p.onOne));
   const __m128i zero = _mm_set1_epi8(static_cast<char>(p.onZero));
+  // The vertical counts of the columns x - 1, x and x + 1, each made once per pass; in a cascade
+  // column x's are made again from its new cells before they serve column x + 1.
+  __m128i counts[3][MaxColumn / 16];
+  __m128i *left = counts[0], *mid = counts[1], *right = counts[2];
+  if (counted) {
+    verticalCounts(column0 - stride, n, neighbour, left);
+    verticalCounts(column0, n, neighbour, mid);
+  }
   for (int x = 0; x < n; ++x) {
     uint8_t* const cells = column0 + x * stride;
-    for (int y = 0; y < n; y += 16) {
+    if (counted) verticalCounts(cells + stride, n, neighbour, right);
+    // A column without the target is passed over; in one with it every chunk is worked
+    // through without branches, since whether a chunk has hits is as good as random.
+    __m128i any = _mm_setzero_si128();
+    for (int y = 0; y < n; y += 16) any = _mm_or_si128(any, _mm_cmpeq_epi8(loadCells(cells + y), target));
+    const bool holds = _mm_movemask_epi8(any) != 0;
+    bool before = false;
+    for (int y = 0; holds && y < n; y += 16) {
       const __m128i old = loadCells(cells + y);
       const __m128i isTarget = _mm_cmpeq_epi8(old, target);
-      // Chunks without a target are skipped: most of a tile is plain land or water.
       uint64_t hits = static_cast<uint64_t>(_mm_movemask_epi8(isTarget));
-      if (!hits) continue;
-      if (p.threshold > 0) {
-        __m128i count = _mm_setzero_si128();
-        for (const uint8_t* column : {cells - stride, cells, cells + stride})
-          for (int dy = -1; dy <= 1; ++dy)
-            count = _mm_sub_epi8(count, _mm_cmpeq_epi8(loadCells(column + y + dy), neighbour));
-        hits = static_cast<uint64_t>(_mm_movemask_epi8(_mm_and_si128(isTarget, _mm_cmpgt_epi8(count, oneShort))));
-        if (cascading)
+      __m128i hit = isTarget;
+      if (counted) {
+        const int i = y / 16;
+        const __m128i count = _mm_add_epi8(_mm_add_epi8(left[i], mid[i]), right[i]);
+        hit = _mm_and_si128(isTarget, _mm_cmplt_epi8(count, oneShort));
+        hits = static_cast<uint64_t>(_mm_movemask_epi8(hit));
+        if (cascading) {
           hits = settleCascade(
-              hits, static_cast<uint64_t>(_mm_movemask_epi8(_mm_and_si128(isTarget, _mm_cmpeq_epi8(count, oneShort)))));
-        if (!hits) continue;
+              hits, static_cast<uint64_t>(_mm_movemask_epi8(_mm_and_si128(isTarget, _mm_cmpeq_epi8(count, oneShort)))),
+              before);
+          hit = laneMask(hits);
+          before = (hits >> 15) & 1;
+        }
       }
       __m128i value = one;
       if (p.onOne != p.onZero) {
         const __m128i draw = laneMask(deposit(draws.Window(), hits));
         value = _mm_or_si128(_mm_and_si128(draw, one), _mm_andnot_si128(draw, zero));
       }
-      draws.Skip(std::popcount(hits));
-      const __m128i hit = laneMask(hits);
+      draws.Skip(ByteDeposits().Count[hits & 0xFF] + ByteDeposits().Count[(hits >> 8) & 0xFF]);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + y),
                        _mm_or_si128(_mm_and_si128(hit, value), _mm_andnot_si128(hit, old)));
     }
+    if (cascading && holds) verticalCounts(cells, n, neighbour, mid);
+    __m128i* const spare = left;
+    left = mid;
+    mid = right;
+    right = spare;
   }
   return draws.Cursor();
 }
@@ -135,46 +191,71 @@ auto maskOf(D d, uint64_t bits) {
   return hn::LoadMaskBits(d, bytes);
 }
 
-int RunPassImpl(uint8_t* column0, long stride, int n, const Pass& p, int cursor) {
+// Lane y: minus the number of cells y - 1, y, y + 1 of the column holding the neighbour.
+template <class D, class V>
+void verticalCounts(D d, const uint8_t* column, int n, V neighbour, uint8_t* out) {
+  const int lanes = static_cast<int>(hn::Lanes(d));
+  for (int y = 0; y < n; y += lanes) {
+    auto c = hn::VecFromMask(d, hn::Eq(hn::LoadU(d, column + y - 1), neighbour));
+    c = hn::Add(c, hn::VecFromMask(d, hn::Eq(hn::LoadU(d, column + y), neighbour)));
+    hn::Store(hn::Add(c, hn::VecFromMask(d, hn::Eq(hn::LoadU(d, column + y + 1), neighbour))), d, out + y);
+  }
+}
+
+int RunPassImpl(uint8_t* column0, long stride, int n, const Pass& pass, int cursor) {
+  const Pass p = pass;  // a copy the cell stores cannot alias
   const hn::ScalableTag<uint8_t> d;
   const hn::RebindToSigned<decltype(d)> di;
   const int lanes = static_cast<int>(hn::Lanes(d));
   TableDraws draws(cursor);
-  const bool cascading = p.threshold > 0 && p.onOne == p.neighbour && p.onZero == p.neighbour;
+  const bool counted = p.threshold > 0;
+  const bool cascading = counted && p.onOne == p.neighbour && p.onZero == p.neighbour;
   const auto target = hn::Set(d, p.target);
   const auto neighbour = hn::Set(d, p.neighbour);
-  const auto oneShortI = hn::Set(di, static_cast<int8_t>(p.threshold - 1));
-  const auto oneShort = hn::Set(d, static_cast<uint8_t>(p.threshold - 1));
+  const auto oneShort = hn::Set(di, static_cast<int8_t>(1 - p.threshold));  // counts are negated
   const auto one = hn::Set(d, p.onOne), zero = hn::Set(d, p.onZero);
+  // The vertical counts of the columns x - 1, x and x + 1, each made once per pass; in a cascade
+  // column x's are made again from its new cells before they serve column x + 1.
+  alignas(64) uint8_t counts[3][MaxColumn];
+  uint8_t *left = counts[0], *mid = counts[1], *right = counts[2];
+  if (counted) {
+    verticalCounts(d, column0 - stride, n, neighbour, left);
+    verticalCounts(d, column0, n, neighbour, mid);
+  }
   for (int x = 0; x < n; ++x) {
     uint8_t* const cells = column0 + x * stride;
-    for (int y = 0; y < n; y += lanes) {
+    if (counted) verticalCounts(d, cells + stride, n, neighbour, right);
+    // A column without the target is passed over; in one with it every chunk is worked
+    // through without branches, since whether a chunk has hits is as good as random.
+    auto any = hn::Zero(d);
+    for (int y = 0; y < n; y += lanes) any = hn::Or(any, hn::VecFromMask(d, hn::Eq(hn::LoadU(d, cells + y), target)));
+    const bool holds = !hn::AllTrue(d, hn::Eq(any, hn::Zero(d)));
+    bool before = false;
+    for (int y = 0; holds && y < n; y += lanes) {
       const auto old = hn::LoadU(d, cells + y);
-      auto hit = hn::Eq(old, target);
-      // Chunks without a target are skipped: most of a tile is plain land or water.
-      if (hn::AllFalse(d, hit)) continue;
-      if (p.threshold > 0) {
-        // The count of neighbours, one lane per cell: each match subtracts -1.
-        auto count = hn::Zero(d);
-        for (const uint8_t* column : {cells - stride, cells, cells + stride})
-          for (int dy = -1; dy <= 1; ++dy)
-            count = hn::Sub(count, hn::VecFromMask(d, hn::Eq(hn::LoadU(d, column + y + dy), neighbour)));
-        const auto isTarget = hit;
-        hit = hn::And(isTarget, hn::RebindMask(d, hn::Gt(hn::BitCast(di, count), oneShortI)));
+      const auto isTarget = hn::Eq(old, target);
+      auto hit = isTarget;
+      if (counted) {
+        const auto count = hn::BitCast(di, hn::Add(hn::Add(hn::Load(d, left + y), hn::Load(d, mid + y)),
+                                                   hn::Load(d, right + y)));
+        hit = hn::And(isTarget, hn::RebindMask(d, hn::Lt(count, oneShort)));
         if (cascading) {
-          const auto short1 = hn::And(isTarget, hn::Eq(count, oneShort));
-          if (!hn::AllFalse(d, short1)) hit = maskOf(d, settleCascade(bitsOf(d, hit), bitsOf(d, short1)));
+          const auto short1 = hn::And(isTarget, hn::RebindMask(d, hn::Eq(count, oneShort)));
+          const uint64_t settled = settleCascade(bitsOf(d, hit), bitsOf(d, short1), before);
+          hit = maskOf(d, settled);
+          before = (settled >> (lanes - 1)) & 1;
         }
-        if (hn::AllFalse(d, hit)) continue;
       }
       auto value = one;
-      if (p.onOne != p.onZero) {
-        const uint64_t hits = bitsOf(d, hit);
-        value = hn::IfThenElse(maskOf(d, deposit(draws.Window(), hits)), one, zero);
-      }
+      if (p.onOne != p.onZero) value = hn::IfThenElse(maskOf(d, deposit(draws.Window(), bitsOf(d, hit))), one, zero);
       draws.Skip(static_cast<int>(hn::CountTrue(d, hit)));
       hn::StoreU(hn::IfThenElse(hit, value, old), d, cells + y);
     }
+    if (cascading && holds) verticalCounts(d, cells, n, neighbour, mid);
+    uint8_t* const spare = left;
+    left = mid;
+    mid = right;
+    right = spare;
   }
   return draws.Cursor();
 }
@@ -206,6 +287,25 @@ int RunPass(uint8_t* column0, long stride, int n, const Pass& pass, int cursor) 
 
 void ExpandColumn(const uint8_t* from, int n, uint8_t* to) {
   HWY_DYNAMIC_DISPATCH(ExpandColumnImpl)(from, n, to);
+}
+
+const DepositTable& ByteDeposits() {
+  static const DepositTable table = [] {
+    DepositTable t{};
+    for (int hits = 0; hits < 256; ++hits) {
+      int count = 0;
+      for (int bit = 0; bit < 8; ++bit) count += (hits >> bit) & 1;
+      t.Count[hits] = static_cast<uint8_t>(count);
+      for (int window = 0; window < 256; ++window) {
+        int out = 0, next = 0;
+        for (int bit = 0; bit < 8; ++bit)
+          if ((hits >> bit) & 1) out |= ((window >> next++) & 1) << bit;
+        t.Bits[hits][window] = static_cast<uint8_t>(out);
+      }
+    }
+    return t;
+  }();
+  return table;
 }
 
 const DrawStream& TableDrawStream() {
