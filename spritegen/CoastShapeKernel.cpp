@@ -1,13 +1,10 @@
 // Compiled once per instruction set by Highway's foreach_target; the dispatch picks the best
-// one the processor has. AVX-512 is left out: with columns of 64 and 128 cells two AVX2
-// vectors cover a column and the bit work per column is the larger part.
+// one the processor has. AVX-512 is left out (HWY_DISABLED_TARGETS, set by the build): with
+// columns of 64 and 128 cells two AVX2 vectors cover a column and the bit work per column is
+// the larger part.
 // Highway 1.0.3 has no SSE2 target, and with GCC before 12.3 its 128-bit emulation is off, so
 // on plain x86-64 it would fall back to one lane at a time. That baseline slot is therefore
 // written with SSE2 intrinsics, which every x86-64 processor has.
-#ifndef HWY_DISABLED_TARGETS
-#define HWY_DISABLED_TARGETS (HWY_AVX3 | HWY_AVX3_DL)
-#endif
-
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "spritegen/CoastShapeKernel.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
@@ -55,7 +52,7 @@ namespace hn = hwy::HWY_NAMESPACE;
 inline uint64_t deposit(uint64_t window, uint64_t hits) {
   return _pdep_u64(window, hits);
 }
-#elif HWY_TARGET == HWY_SCALAR
+#else
 // Without BMI2, a byte of hits at a time from a table of every byte of hits and of draws.
 inline uint64_t deposit(uint64_t window, uint64_t hits) {
   const DepositTable& table = ByteDeposits();
@@ -65,12 +62,6 @@ inline uint64_t deposit(uint64_t window, uint64_t hits) {
     out |= uint64_t{table.Bits[byte][window & 0xFF]} << shift;
     window >>= table.Count[byte];
   }
-  return out;
-}
-#else
-inline uint64_t deposit(uint64_t window, uint64_t hits) {
-  uint64_t out = 0;
-  for (; hits; hits &= hits - 1, window >>= 1) out |= (hits & (~hits + 1)) & (0 - (window & 1));
   return out;
 }
 #endif

@@ -2,10 +2,10 @@
 #include "common/RandomSources.h"
 
 void TSprGenerator::BuildCoastTile(const TKVSSpriteCollection* tileset, SystemRandom& random,
-                                   RatioTable& table, Host& host) {
+                                   RatioTable& table, Host& host, ShapeDeriver derive) {
   random.ReseedFromClock(host);
   CoastShape derived;
-  DeriveCoastShape(Key, Context, table, derived);
+  derive(Key, Context, table, derived);
   TileClass = derived.TileClass;
   Shape.Pixels = derived.Pixels;
 

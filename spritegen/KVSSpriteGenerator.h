@@ -122,8 +122,10 @@ class TSprGenerator {
   void GenerateSprite(const TKVSSpriteCollection* tileset, SystemRandom& random, Host& host);
   // The map generator's coast tile from Key and Context: sets Shape, TileClass and Source.
   // Its table draws continue table's cursor.
+  // derive makes the class pattern (the plain version of the tests can take its place).
+  using ShapeDeriver = void (*)(const CoastKey&, const CoastContext&, RatioTable&, CoastShape&);
   void BuildCoastTile(const TKVSSpriteCollection* tileset, SystemRandom& random, RatioTable& table,
-                      Host& host);
+                      Host& host, ShapeDeriver derive = DeriveCoastShape);
 
   // A water cell becomes land, anything else water; cells outside the maket are ignored.
   void ToggleMaketCell(int x, int y);

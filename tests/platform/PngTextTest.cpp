@@ -8,7 +8,7 @@
 
 TEST(Png8, WritesAPalettedPngThatAnImageLibraryReadsBack) {
   // The big picture is deflated at the fast level, and must read back just the same.
-  for (const auto [width, height] : {std::pair{37, 5}, std::pair{2100, 2000}}) {
+  for (const auto& [width, height] : {std::pair{37, 5}, std::pair{2100, 2000}}) {
     SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
     Picture8 picture(width, height);
     for (size_t i = 0; i < picture.Pixels.size(); ++i) picture.Pixels[i] = static_cast<uint8_t>(i * 3 + i / 997);
