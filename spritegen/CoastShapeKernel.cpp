@@ -1,7 +1,7 @@
 // Compiled once per instruction set by Highway's foreach_target; the dispatch picks the best
-// one the processor has. AVX-512 is left out (HWY_DISABLED_TARGETS, set by the build): with
+// one the processor has. The build leaves out (HWY_DISABLED_TARGETS) AVX-512, since with
 // columns of 64 and 128 cells two AVX2 vectors cover a column and the bit work per column is
-// the larger part.
+// the larger part, and SSSE3, whose Highway form came out slower than the SSE2 one below.
 // Highway 1.0.3 has no SSE2 target, and with GCC before 12.3 its 128-bit emulation is off, so
 // on plain x86-64 it would fall back to one lane at a time. That baseline slot is therefore
 // written with SSE2 intrinsics, which every x86-64 processor has.
@@ -30,6 +30,15 @@ inline uint64_t settleCascade(uint64_t atLeast, uint64_t oneShort, bool before) 
 }
 
 constexpr int MaxColumn = 128;
+
+// The counts of columns x - 1, x, x + 1 become those of x, x + 1 and (to be made) x + 2.
+template <class T>
+void shiftColumns(T*& left, T*& mid, T*& right) {
+  T* const spare = left;
+  left = mid;
+  mid = right;
+  right = spare;
+}
 
 // Bits[hits][window]: the low bits of window laid on the set bits of the byte hits; Count: the
 // bits of hits.
@@ -148,10 +157,7 @@ int RunPassImpl(uint8_t* column0, long stride, int n, const Pass& pass, int curs
                        _mm_or_si128(_mm_and_si128(hit, value), _mm_andnot_si128(hit, old)));
     }
     if (cascading && holds) verticalCounts(cells, n, neighbour, mid);
-    __m128i* const spare = left;
-    left = mid;
-    mid = right;
-    right = spare;
+    shiftColumns(left, mid, right);
   }
   return draws.Cursor();
 }
@@ -243,10 +249,7 @@ int RunPassImpl(uint8_t* column0, long stride, int n, const Pass& pass, int curs
       hn::StoreU(hn::IfThenElse(hit, value, old), d, cells + y);
     }
     if (cascading && holds) verticalCounts(d, cells, n, neighbour, mid);
-    uint8_t* const spare = left;
-    left = mid;
-    mid = right;
-    right = spare;
+    shiftColumns(left, mid, right);
   }
   return draws.Cursor();
 }

@@ -1,5 +1,5 @@
 // The cellular passes of the coast-tile builder, compiled for several instruction sets and
-// chosen at run time (SSSE3, SSE4, AVX2, and SSE2 on plain x86-64). Private to spritegen/.
+// chosen at run time (AVX2, SSE4, and SSE2 on plain x86-64). Private to spritegen/.
 //
 // A pass visits cells x outer, y inner, in place, and draws TableRandom (2) for every cell that
 // qualifies. It is done a column at a time with vector masks. Only where the value written is

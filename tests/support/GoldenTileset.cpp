@@ -1,5 +1,8 @@
 #include "GoldenTileset.h"
 
+#include <utility>
+#include <vector>
+
 #include "platform/Files.h"
 #include "tilesets/KVSSpriteCollection.h"
 
@@ -28,6 +31,14 @@ TSRCBitmap texturedPicture(uint8_t list, uint8_t first, uint8_t count, uint32_t 
   return sprite;
 }
 
+TSRCBitmap colourPack(std::vector<uint8_t> colours, std::vector<uint16_t> counts) {
+  TSRCBitmap pack;
+  pack.Kind = SpriteKindColourPack;
+  pack.Colours = std::move(colours);
+  pack.Counts = std::move(counts);
+  return pack;  // a land pack: List is ListLand from the start
+}
+
 TSRCObtacle obstacle(uint16_t width, uint16_t height, uint8_t firstColour) {
   TSRCObtacle result;
   result.ResetGrid(width, height);
@@ -54,12 +65,7 @@ std::unique_ptr<TKVSSpriteCollection> MakeGoldenTileset() {
                                        static_cast<uint8_t>(i * 3 + 11), 0};
   tileset->Land.push_back(texturedPicture(ListLand, 10, 6, 1, 0));
   tileset->Land.push_back(texturedPicture(ListLand, 20, 6, 2, 0));
-  TSRCBitmap pack;
-  pack.Kind = SpriteKindColourPack;
-  pack.List = ListLand;
-  pack.Colours = {0, 30, 31, 32};
-  pack.Counts = {5, 400, 90, 20};
-  tileset->Land.push_back(pack);
+  tileset->Land.push_back(colourPack({0, 30, 31, 32}, {5, 400, 90, 20}));
   tileset->Water.push_back(texturedPicture(ListWater, 100, 8, 3, 1));
   tileset->Water.push_back(texturedPicture(ListWater, 110, 8, 4, 1));
   for (uint8_t k = 0; k < 8; ++k)
