@@ -104,7 +104,7 @@ void modeArguments(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_Mode)->Apply(modeArguments<false>)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Mode)->Apply(modeArguments<true>)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_StripesQuality)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_SwampOnTarget)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SwampOnTarget)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReferenceCase)
     ->Args({0, 0})
     ->Args({1, 0})
