@@ -16,6 +16,9 @@
 
 namespace coastkernel {
 
+// The builder's passes all keep to what the column work relies on: a counting pass
+// (threshold 1..9) looks for a neighbour other than its target, and writes either the
+// neighbour on both draws (a cascade) or values other than the neighbour.
 struct Pass {
   uint8_t target;
   int threshold;  // <= 0: every target cell qualifies
