@@ -12,7 +12,7 @@ namespace {
 // A loaded map of 300 distinct tiles in 60 colours, scattered over the cells, a third of them water.
 MaxMap benchMap() {
   MaxMap map;
-  map.Width = map.Height = map.CellsWidth = map.CellsHeight = MapSide;
+  map.SetSize(ClassicMapSide, ClassicMapSide);
   for (int t = 0; t < 300; ++t) {
     TileRecord tile;
     for (int i = 0; i < TilePixelCount; ++i)
@@ -20,8 +20,8 @@ MaxMap benchMap() {
     tile.Passability = t % 3 == 0 ? PassWater : t % 7 == 0 ? PassCoast : PassLand;
     AddTile(map, tile);
   }
-  for (int y = 0; y < MapSide; ++y)
-    for (int x = 0; x < MapSide; ++x) map.MapDataAt(x, y) = static_cast<uint16_t>((x * 31 + y * 17) % 300);
+  for (int y = 0; y < map.Height; ++y)
+    for (int x = 0; x < map.Width; ++x) map.MapDataAt(x, y) = static_cast<uint16_t>((x * 31 + y * 17) % 300);
   map.BuildCells();
   for (int i = 0; i < 256; ++i)
     map.Palette[i] =

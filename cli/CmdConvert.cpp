@@ -18,7 +18,7 @@ static const char* const convertHelp =
     "  -o DIR          folder of the outputs (default: the map's folder)\n"
     "  --all           every output below\n"
     "  --header-dat    header and sizes, 9 bytes (NAME.header.dat)\n"
-    "  --minimap-dat   the 112 x 112 minimap bytes (NAME.minimap.dat)\n"
+    "  --minimap-dat   the minimap bytes, one per cell (NAME.minimap.dat)\n"
     "  --minimap-bmp   the minimap as BMP (NAME.minimap.bmp)\n"
     "  --minimap-png   the minimap as PNG (NAME.minimap.png)\n"
     "  --map-dat       the cell tile indices, uint16 each (NAME.map.dat)\n"

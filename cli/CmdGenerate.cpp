@@ -119,6 +119,20 @@ std::string mapName(std::string name) {
   return name;
 }
 
+// The generator compiles maps of 16..112 a side; the clone's map file stores a single side.
+void checkCompiledSize(const GeneratorSettings& s, bool toClone) {
+  const auto check = [](const char* key, int side) {
+    if (side < CompiledMapSideLow || side > MapSideHigh)
+      throw UsageError(std::string(key) + " must be in " + std::to_string(CompiledMapSideLow) + ".." +
+                       std::to_string(MapSideHigh) + " for generate");
+  };
+  check("map.width", s.MapWidth);
+  check("map.height", s.MapHeight);
+  if (toClone && s.MapWidth != s.MapHeight)
+    throw UsageError("--format clone needs a square map (Orvo's MAX Clone stores one side), not " +
+                     std::to_string(s.MapWidth) + " × " + std::to_string(s.MapHeight));
+}
+
 }  // namespace
 
 int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
@@ -173,6 +187,7 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
     }
   }
   CheckGeneratorOptions(options);
+  checkCompiledSize(options.Settings, toClone);
   if (cloneOptionGiven && !toClone) throw UsageError("the --clone-* options need --format clone");
   if (toClone && !outDir.empty())
     throw UsageError("-o does not apply to --format clone (max.ini names its folders; see --clone-dir)");
@@ -236,10 +251,9 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
   }
 
   const MaxMap& map = *ws.CurrentMap;
-  // The map's own cells: on a map smaller than 112 x 112 the rest of MapData is padding.
   std::array<int, 4> cells{};
-  for (int y = 0; y < std::min<int>(map.Height, MapSide); ++y)
-    for (int x = 0; x < std::min<int>(map.Width, MapSide); ++x) {
+  for (int y = 0; y < map.Height; ++y)
+    for (int x = 0; x < map.Width; ++x) {
       const uint16_t index = map.MapDataAt(x, y);
       if (index < map.PassTable.size() && map.PassTable[index] <= PassBlocked) ++cells[map.PassTable[index]];
     }

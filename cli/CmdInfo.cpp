@@ -11,9 +11,10 @@
 
 static const char* const infoHelp =
     "Usage: shoreline-cli info MAP.wrl [--json]\n"
-    "Shows the header bytes, width, height and tile count of a M.A.X. map, the number of tiles\n"
-    "and of cells of each passability class, the palette entries in use and whether the file\n"
-    "size matches its tile count.\n"
+    "Shows the header bytes, width, height and tile count of a M.A.X. map, how its sections are\n"
+    "laid out (112 x 112 as in the original game, or by the header's size) and how many trailing\n"
+    "bytes were ignored, the number of tiles and of cells of each passability class, the palette\n"
+    "entries in use and whether the file length matches the map's size and tile count.\n"
     "  --json   print one JSON object instead of text\n";
 
 static const char* const passNames[4] = {"land", "water", "coast", "blocked"};
@@ -50,8 +51,8 @@ int RunInfoCommand(CliContext& context, const CommandArgs& args) {
   std::array<int, 4> cellsByClass{};
   int cellsOutOfRange = 0;
   int cellsOtherCodes = 0;
-  for (int y = 0; y < MapSide; ++y)
-    for (int x = 0; x < MapSide; ++x) {
+  for (int y = 0; y < map.Height; ++y)
+    for (int x = 0; x < map.Width; ++x) {
       if (map.CellAt(x, y) >= map.TileCount()) ++cellsOutOfRange;
       const uint8_t code = TilePassability(map, x, y);
       if (code < 4)
@@ -61,7 +62,10 @@ int RunInfoCommand(CliContext& context, const CommandArgs& args) {
     }
   const int paletteInUse = static_cast<int>(map.Palette.size()) - FreePaletteSlots(map.Palette);
   const uint64_t size = FileSize(ResolveCaseInsensitive(path)).value_or(0);
-  const uint64_t expected = WrlFileSize(static_cast<size_t>(map.TileCount()));
+  const uint64_t expected = WrlFileSize(map.CellCount(), static_cast<size_t>(map.TileCount()));
+  const WrlReadLayout& layout = map.ReadLayout;
+  const std::string layoutText = layout.HeaderSized ? "sections of the header's size" : "112 × 112 sections";
+  const bool headerDiffers = layout.HeaderWidth != map.Width || layout.HeaderHeight != map.Height;
 
   std::string headerHex;
   for (size_t i = 0; i < map.Header.size(); ++i) {
@@ -81,6 +85,8 @@ int RunInfoCommand(CliContext& context, const CommandArgs& args) {
     out << "{\"file\": " << JsonText(path) << ", \"header\": [";
     for (size_t i = 0; i < map.Header.size(); ++i) out << (i ? ", " : "") << int(map.Header[i]);
     out << "], \"width\": " << map.Width << ", \"height\": " << map.Height
+        << ", \"headerWidth\": " << layout.HeaderWidth << ", \"headerHeight\": " << layout.HeaderHeight
+        << ", \"layout\": " << JsonText(layoutText) << ", \"trailingBytes\": " << layout.TrailingBytes
         << ", \"tileCount\": " << map.TileCount() << ", \"tilesByPassability\": " << classes(tilesByClass)
         << ", \"tilesWithOtherCodes\": " << otherTileCodes
         << ", \"cellsByPassability\": " << classes(cellsByClass)
@@ -95,6 +101,11 @@ int RunInfoCommand(CliContext& context, const CommandArgs& args) {
   out << "header: " << headerHex << "\n";
   out << "width: " << map.Width << "\n";
   out << "height: " << map.Height << "\n";
+  if (headerDiffers)
+    out << "the header says " << layout.HeaderWidth << " × " << layout.HeaderHeight
+        << ", which the file's length does not fit\n";
+  out << "layout: " << layoutText << "\n";
+  out << "trailing bytes ignored: " << layout.TrailingBytes << "\n";
   out << "tiles: " << map.TileCount() << "\n";
   out << "tiles by passability:";
   for (int i = 0; i < 4; ++i) out << " " << passNames[i] << " " << tilesByClass[i] << (i < 3 ? "," : "");

@@ -12,8 +12,8 @@ static const char* const renderHelp =
     "Usage: shoreline-cli render MAP.wrl [--step S] [--overlay] -o OUT.png|OUT.bmp\n"
     "Draws the whole map, every cell as its tile sampled at every S-th pixel (64 / S pixels a\n"
     "side), into an 8-bit PNG or BMP picture with the map's palette.\n"
-    "  --step S    sampling step 0..255 (default 16: 448 x 448 pixels; 1 or 0: full size,\n"
-    "              7168 x 7168; 64 and above: one pixel per cell)\n"
+    "  --step S    sampling step 0..255 (default 16: 4 pixels a cell, 448 x 448 for a 112 x 112\n"
+    "              map; 1 or 0: full size, 7168 x 7168; 64 and above: one pixel per cell)\n"
     "  --overlay   tint water blue, coast grey and blocked cells red (needs free palette slots)\n"
     "  -o OUT      output file, ending in .png or .bmp\n";
 

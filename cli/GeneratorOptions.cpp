@@ -101,7 +101,10 @@ std::string GeneratorOptionsHelp() {
     out += "      " + key + " " + std::to_string(info.Low) + ".." + std::to_string(info.High) + ", start " +
            std::to_string(info.Start) + "  (\"" + info.Caption + "\")\n";
   }
-  out += "      map.width, map.height 1..112, start 112 (diagonal mirrors need a square map)\n";
+  out +=
+      "      map.width, map.height 1..112 (generate: 16..112), start 112; the map may be non-square, but\n"
+      "                           diagonal mirrors and Orvo's MAX Clone need a square map, and some game\n"
+      "                           engines play only square maps\n";
   out += "  --mirror MIRROR        " + names(MirrorEffectCount, MirrorName) + " (start: off)\n";
   out +=
       "  --negative             swap land and water\n"

@@ -1,6 +1,5 @@
-// Draws and analyses whatever map the ".wrl" reader accepts: odd header sizes, tile indices past
+// Draws and analyses whatever map the ".wrl" reader accepts: maps of any size, tile indices past
 // the list, passability codes past 3 and full palettes must neither crash nor read out of bounds.
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -13,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MaxMap map;
   if (!ReadMaxMapBytes(map, data, size, "fuzz.wrl")) return 0;
   QuietHost host(0);
-  const int wide = std::min<int>(map.Width, MapSide), high = std::min<int>(map.Height, MapSide);
-  const bool drawable = map.TileCount() > 0 && wide > 0 && high > 0;
+  const int wide = map.Width, high = map.Height;
+  const bool drawable = map.TileCount() > 0;
   std::vector<uint8_t> bmp;
   if (RenderMapBmp(map, bmp, 64, nullptr, host) != drawable) std::abort();
   if (drawable && bmp.size() != static_cast<size_t>(BmpHeaderSize + BmpRowStride(wide) * high)) std::abort();
@@ -36,6 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::abort();
   }
   WriteMinimapBmp(map, bmp);
-  if (bmp.size() != 13622) std::abort();
+  if (bmp.size() != static_cast<size_t>(BmpHeaderSize + BmpRowStride(wide) * high)) std::abort();
   return 0;
 }

@@ -45,24 +45,17 @@ CompileResult TMapGenerator::Compile(const GeneratorSettings& settings, Workspac
 }
 
 void TMapGenerator::HandOver(MaxMap& map) const {
-  map.MapData.assign(MapCellCount, 0);
-  map.Cells.assign(MapCellCount, 0);
-  map.Minimap.assign(MapCellCount, 0);
+  map.SetSize(MapWidth, MapHeight);
   const bool compiled = TileIndexGrid.size() == static_cast<size_t>(MapWidth) * MapHeight &&
                         MinimapColours.size() == TileIndexGrid.size();
-  // Cells beyond a smaller generator map stay tile 0.
-  for (int i = 0; i < MapSide; ++i)
-    for (int j = 0; j < MapSide; ++j) {
-      if (!compiled || i >= MapHeight || j >= MapWidth) continue;
-      const uint16_t index = TileIndexAt(i, j);
-      map.MapData[static_cast<size_t>(i) * MapSide + j] = index;
-      map.Cells[static_cast<size_t>(j) * MapSide + i] = index;
-      map.Minimap[static_cast<size_t>(i) * MapSide + j] = MinimapAt(i, j);
-    }
-  map.Width = MapWidth;
-  map.Height = MapHeight;
-  map.CellsWidth = MapWidth;
-  map.CellsHeight = MapHeight;
+  if (compiled)
+    for (int i = 0; i < MapHeight; ++i)
+      for (int j = 0; j < MapWidth; ++j) {
+        const uint16_t index = TileIndexAt(i, j);
+        map.MapDataAt(j, i) = index;
+        map.CellAt(j, i) = index;
+        map.MinimapAt(j, i) = MinimapAt(i, j);
+      }
   map.Tiles.clear();
   map.Tiles.reserve(MapTiles.size());
   map.PassTable.clear();

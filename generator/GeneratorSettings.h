@@ -106,9 +106,12 @@ const std::array<SliderInfo, SliderCount>& SliderTable();
 // *isMax says which of the two key named.
 const SliderInfo* FindSlider(const std::string& key, bool* isMax = nullptr);
 
-// Map size limits accepted by the code and the CLI (the page always uses 112 x 112).
+// Map size limits accepted by the code and the CLI's layout command (the page always uses
+// 112 x 112).
 constexpr int MapSideLow = 1;
 constexpr int MapSideHigh = 112;
+// The smallest side of a map that generate compiles and writes.
+constexpr int CompiledMapSideLow = 16;
 
 // The settings with every maximum inside its slider's range, every position inside
 // low..maximum and the map size inside the limits.

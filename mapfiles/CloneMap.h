@@ -34,7 +34,8 @@ enum class CloneMapResult {
   Written,     // every file is in place
   NoTileset,   // nothing to paint with: nothing written
   Declined,    // the user declined a size question: nothing written
-  Refused,     // "max.ini" or the map name named a place outside the clone's folders
+  Refused,     // "max.ini" or the map name named a place outside the clone's folders, or the map
+               // is not square: nothing written
   Incomplete,  // a replacement was declined or a file failed: what is left stays in "tmp"
 };
 

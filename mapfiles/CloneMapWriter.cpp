@@ -214,6 +214,14 @@ CloneMapReport WriteCloneMap(Workspace& workspace, TMapGenerator& context, const
     report.Result = CloneMapResult::Refused;
     return report;
   }
+  // The map file stores one side and the clone reads that many rows of that many cells.
+  if (context.MapWidth != context.MapHeight) {
+    host.ShowMessage("Orvo's MAX Clone takes square maps only; this map is " +
+                     std::to_string(context.MapWidth) + " × " + std::to_string(context.MapHeight) +
+                     " cells. Nothing was written.");
+    report.Result = CloneMapResult::Refused;
+    return report;
+  }
 
   // The questions go by the number of tiles: more than 1000, more than 500.
   const int high = context.MapTilesHigh();

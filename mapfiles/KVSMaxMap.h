@@ -12,33 +12,51 @@
 
 class TSprGenerator;
 
-// Every M.A.X. map is 112 x 112 cells, whatever its header says.
-constexpr int MapSide = 112;
-constexpr int MapCellCount = MapSide * MapSide;
+// The original game's maps are 112 x 112 cells, and so are the sections of their files. Maps
+// shared by players of the newer engines come in other sizes, with sections of their own size.
+constexpr int ClassicMapSide = 112;
+constexpr int ClassicMapCellCount = ClassicMapSide * ClassicMapSide;
+// The largest side a map model holds; a file claiming more is not laid out by its header.
+constexpr int MapSideLimit = 256;
+constexpr bool MapSideAllowed(int side) {
+  return side >= 1 && side <= MapSideLimit;
+}
 
-// Offsets and sizes of the ".wrl" file; N is the tile count.
+// Offsets and sizes of the ".wrl" file; N is the tile count, cells the sections' cell count.
 constexpr size_t WrlHeaderSize = 5;
 constexpr size_t WrlMinimapOffset = 9;
-constexpr size_t WrlMapDataOffset = WrlMinimapOffset + MapCellCount;        // 12553
-constexpr size_t WrlTileCountOffset = WrlMapDataOffset + 2 * MapCellCount;  // 37641
-constexpr size_t WrlTilesOffset = WrlTileCountOffset + 2;                   // 37643
 constexpr size_t WrlPaletteSize = 768;
 constexpr size_t WrlMaxTiles = 65535;
-// The whole file for N tiles: 38411 + 4097 N bytes.
-constexpr size_t WrlFileSize(size_t tiles) {
-  return WrlTilesOffset + WrlPaletteSize + 4097 * tiles;
+constexpr size_t WrlTileCountOffset(size_t cells) {
+  return WrlMinimapOffset + 3 * cells;
+}
+constexpr size_t WrlTilesOffset(size_t cells) {
+  return WrlTileCountOffset(cells) + 2;
+}
+// The whole file: 9 + 3 cells + 2 + 4097 N + 768 bytes (38411 + 4097 N for 112 x 112).
+constexpr size_t WrlFileSize(size_t cells, size_t tiles) {
+  return WrlTilesOffset(cells) + WrlPaletteSize + 4097 * tiles;
 }
 
 // What the writer puts in front of every map: W, R, X, 1, 0.
 inline constexpr std::array<uint8_t, WrlHeaderSize> WrlHeader = {0x57, 0x52, 0x58, 0x01, 0x00};
 
+// How the reader found a file laid out: by the header's size, or in 112 x 112 sections
+// whatever the header says (the original game's files).
+struct WrlReadLayout {
+  bool HeaderSized = false;
+  uint16_t HeaderWidth = 0;  // the size the file's header claims
+  uint16_t HeaderHeight = 0;
+  size_t TrailingBytes = 0;  // past the passability table, ignored
+};
+
 class MaxMap {
  public:
   std::array<uint8_t, WrlHeaderSize> Header{};  // as read; the writer overwrites it
-  uint16_t Width = 0;                           // as stored in the file (112 for our maps)
-  uint16_t Height = 0;
-  std::vector<uint8_t> Minimap = std::vector<uint8_t>(MapCellCount);    // index y * 112 + x
-  std::vector<uint16_t> MapData = std::vector<uint16_t>(MapCellCount);  // index y * 112 + x
+  uint16_t Width = 0;                           // cells across, 1 .. 256 once it holds a map
+  uint16_t Height = 0;                          // cells down
+  std::vector<uint8_t> Minimap;                 // Width x Height: index y * Width + x
+  std::vector<uint16_t> MapData;                // Width x Height: index y * Width + x
   std::vector<TileRecord> Tiles;
   TPalette Palette{};
   TPalette TintPalette{};
@@ -51,23 +69,30 @@ class MaxMap {
   bool Loaded = false;
   bool Analysed = false;
   std::string FileName;                                               // without folder
-  std::optional<Picture8> MinimapPicture;                             // cached 112 x 112 picture of Minimap
-  std::vector<uint16_t> Cells = std::vector<uint16_t>(MapCellCount);  // [x][y]: index x * 112 + y
-  uint16_t CellsWidth = 0;
+  std::optional<Picture8> MinimapPicture;  // cached Width x Height picture of Minimap
+  std::vector<uint16_t> Cells;             // [x][y]: index x * Height + y
+  uint16_t CellsWidth = 0;                 // copies of Width and Height
   uint16_t CellsHeight = 0;
+  WrlReadLayout ReadLayout;  // how the last successful read found its file
 
   // Number of tiles (the file stores it as a uint16; AddTile and the writer keep it there).
   int TileCount() const { return static_cast<int>(Tiles.size()); }
   int TileHigh() const { return TileCount() - 1; }
 
-  uint16_t& MapDataAt(int x, int y) { return MapData[static_cast<size_t>(y) * MapSide + x]; }
-  uint16_t MapDataAt(int x, int y) const { return MapData[static_cast<size_t>(y) * MapSide + x]; }
-  uint8_t& MinimapAt(int x, int y) { return Minimap[static_cast<size_t>(y) * MapSide + x]; }
-  uint8_t MinimapAt(int x, int y) const { return Minimap[static_cast<size_t>(y) * MapSide + x]; }
-  uint16_t& CellAt(int x, int y) { return Cells[static_cast<size_t>(x) * MapSide + y]; }
-  uint16_t CellAt(int x, int y) const { return Cells[static_cast<size_t>(x) * MapSide + y]; }
+  size_t CellCount() const { return static_cast<size_t>(Width) * Height; }
+  // True when the sides are 1 .. 256 and Minimap, MapData and Cells all hold Width x Height.
+  bool GridFits() const;
+  // Width, Height and their copies := the size; Minimap, MapData and Cells := that many zeros.
+  void SetSize(int width, int height);
 
-  // Cells[x][y] := MapData[y * 112 + x] for every cell.
+  uint16_t& MapDataAt(int x, int y) { return MapData[static_cast<size_t>(y) * Width + x]; }
+  uint16_t MapDataAt(int x, int y) const { return MapData[static_cast<size_t>(y) * Width + x]; }
+  uint8_t& MinimapAt(int x, int y) { return Minimap[static_cast<size_t>(y) * Width + x]; }
+  uint8_t MinimapAt(int x, int y) const { return Minimap[static_cast<size_t>(y) * Width + x]; }
+  uint16_t& CellAt(int x, int y) { return Cells[static_cast<size_t>(x) * Height + y]; }
+  uint16_t CellAt(int x, int y) const { return Cells[static_cast<size_t>(x) * Height + y]; }
+
+  // Cells[x][y] := MapData[y * Width + x] for every cell.
   void BuildCells();
 
   // Maps a tile index from the map data to one that may be used on Tiles: indices not below
@@ -77,28 +102,33 @@ class MaxMap {
   const TileRecord& TileForDrawing(int index) const;
 };
 
-// Reads folder + fileName into the model. True when the map was read. A missing file, an
-// unreadable one or one too short for the sections its tile count implies leaves the model as
-// it was but not loaded (FileName set to fileName), and message (when given) names the file and
-// what is wrong. Bytes after the passability table are ignored. A map that is read also gives
-// its palette to spriteGenerator (the main sprite generator), when there is one.
+// Reads folder + fileName into the model. True when the map was read. A file whose header claims
+// a size other than 112 x 112 (1 .. 256 a side) is laid out by that size when its length allows;
+// otherwise the sections are 112 x 112 and the model is too. Should both layouts fit, one that
+// fits the length exactly wins over one that leaves trailing bytes. A missing file, an unreadable
+// one or one that fits neither layout leaves the model as it was but not loaded (FileName set to
+// fileName), and message (when given) names the file and what is wrong. Bytes after the
+// passability table are ignored. A map that is read also gives its palette to spriteGenerator
+// (the main sprite generator), when there is one.
 bool ReadMaxMap(MaxMap& map, const std::string& folder, const std::string& fileName,
                 std::string* message = nullptr, TSprGenerator* spriteGenerator = nullptr);
 // The same from bytes already in memory; fileName only names the map in FileName and messages.
 bool ReadMaxMapBytes(MaxMap& map, const uint8_t* data, size_t size, const std::string& fileName,
                      std::string* message = nullptr, TSprGenerator* spriteGenerator = nullptr);
 
-// Writes folder + mapName + ".wrl" in one step, replacing an existing file. Sets Header to
-// W R X 1 0 and sizes PassTable to the tile count. False (and message set) when the map cannot
-// be stored (more than 65535 tiles) or the file cannot be written.
+// Writes folder + mapName + ".wrl" in one step, replacing an existing file, with sections of the
+// model's size. Sets Header to W R X 1 0 and sizes PassTable to the tile count. False (and
+// message set) when the map cannot be stored (more than 65535 tiles, a side outside 1 .. 256) or
+// the file cannot be written.
 bool WriteMaxMap(MaxMap& map, const std::string& folder, const std::string& mapName,
                  std::string* message = nullptr);
 // The file image WriteMaxMap writes, built from MapData (never from Cells), with the model's
-// Header as it is; nullopt when there are more than 65535 tiles.
+// Header as it is; nullopt when there are more than 65535 tiles or a side is outside 1 .. 256.
+// Sections a caller left short are padded with zeros.
 std::optional<std::vector<uint8_t>> MaxMapFileBytes(const MaxMap& map);
 
-// Passability code of cell (x, y): 3 when no map is loaded, for cells outside the 112 x 112
-// grid and for tile indices not below the tile count; else PassTable of the cell's tile.
+// Passability code of cell (x, y): 3 when no map is loaded, for cells outside the map's grid
+// and for tile indices not below the tile count; else PassTable of the cell's tile.
 uint8_t TilePassability(const MaxMap& map, int x, int y);
 
 // Appends a copy of tile and its passability; returns the new index, or -1 when the map already

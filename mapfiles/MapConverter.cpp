@@ -83,9 +83,12 @@ void writeTileData(Outputs& outputs, const MaxMap& map, const std::string& kind,
 void writeSvaCfg(Outputs& outputs, Workspace& workspace, const ConverterSettings& s) {
   const std::string path = workspace.MapDir + s.SvaName + ".cfg";
   std::string error;
-  outputs.Note(WriteSvaCfg(*workspace.CurrentMap, "112", "112", path, s.MapDataName + ".dat",
-                           s.SpritesName + ".bmp", s.PassTableName + ".dat", s.MinimapName + ".bmp", &error),
-               path, error);
+  // The size fields follow the map, so that a map of another size is not read as 112 x 112.
+  const MaxMap& map = *workspace.CurrentMap;
+  outputs.Note(
+      WriteSvaCfg(map, std::to_string(map.Width), std::to_string(map.Height), path, s.MapDataName + ".dat",
+                  s.SpritesName + ".bmp", s.PassTableName + ".dat", s.MinimapName + ".bmp", &error),
+      path, error);
 }
 
 void saveWholeMap(Outputs& outputs, MaxMap& map, bool png, int scalePosition, const std::string& path) {
@@ -197,9 +200,9 @@ bool WriteTileData(const MaxMap& model, const std::string& kind, const std::stri
 }
 
 std::string PassGridText(const MaxMap& model) {
-  // Cells beyond the 112 x 112 grid do not exist, whatever a file's header claims.
-  const int width = std::min<int>(model.CellsWidth, MapSide);
-  const int height = std::min<int>(model.CellsHeight, MapSide);
+  // Cells beyond the model's grid do not exist, whatever the copies of its size say.
+  const int width = std::min(model.CellsWidth, model.Width);
+  const int height = std::min(model.CellsHeight, model.Height);
   std::string text;
   text.reserve(static_cast<size_t>(height) * (2 * width + 2));
   for (int y = 0; y < height; ++y) {

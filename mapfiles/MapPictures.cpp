@@ -15,7 +15,9 @@ namespace {
 constexpr int MaxSheetColumns = 65535;
 
 Picture8 minimapPicture(const MaxMap& map) {
-  Picture8 picture(MapSide, MapSide);
+  // A model that never held a map shows a blank minimap of the original game's size.
+  const bool sized = map.Width > 0 && map.Height > 0;
+  Picture8 picture(sized ? map.Width : ClassicMapSide, sized ? map.Height : ClassicMapSide);
   std::copy_n(map.Minimap.begin(), std::min(map.Minimap.size(), picture.Pixels.size()),
               picture.Pixels.begin());
   picture.Colours = map.Palette;
@@ -68,14 +70,12 @@ const uint8_t* remapTable(const std::vector<uint8_t>& remap) {
 
 // Checks the renderer's refusals and fills the plan; false when nothing is to be drawn.
 bool planRender(MaxMap& map, int step, const TPassGrid* overlay, Host* host, RenderPlan& plan) {
-  if (!map.Loaded || map.TileCount() == 0) return false;
+  if (!map.Loaded || map.TileCount() == 0 || !map.GridFits()) return false;
   plan.step = ClampRenderStep(step);
   plan.cell = TileSide / plan.step;
   plan.offset = plan.step / 2;
-  // The cell grid is 112 x 112 whatever the header says.
-  plan.cellsWide = std::min<int>(map.Width, MapSide);
-  plan.cellsHigh = std::min<int>(map.Height, MapSide);
-  if (plan.cellsWide == 0 || plan.cellsHigh == 0) return false;
+  plan.cellsWide = map.Width;
+  plan.cellsHigh = map.Height;
   plan.width = plan.cellsWide * plan.cell;
   plan.height = plan.cellsHigh * plan.cell;
   plan.palette = &map.Palette;
@@ -92,8 +92,8 @@ bool planRender(MaxMap& map, int step, const TPassGrid* overlay, Host* host, Ren
 template <typename RowAt>
 void render(const MaxMap& map, const RenderPlan& plan, RowAt rowAt) {
   const int s = plan.step, p = plan.cell, h = plan.offset;
-  std::array<const uint8_t*, MapSide> tiles{};
-  std::array<const uint8_t*, MapSide> tints{};
+  std::vector<const uint8_t*> tiles(static_cast<size_t>(plan.cellsWide));
+  std::vector<const uint8_t*> tints(static_cast<size_t>(plan.cellsWide));
   for (int y = 0; y < plan.cellsHigh; ++y) {
     for (int x = 0; x < plan.cellsWide; ++x) {
       tiles[x] = map.TileForDrawing(map.CellAt(x, y)).Pixels.data();
@@ -165,7 +165,7 @@ uint8_t PassabilityMark(uint8_t passability) {
 }
 
 TPassGrid BuildPassGrid(const MaxMap& map) {
-  TPassGrid grid(std::min<int>(map.CellsWidth, MapSide), std::min<int>(map.CellsHeight, MapSide));
+  TPassGrid grid(std::min(map.CellsWidth, map.Width), std::min(map.CellsHeight, map.Height));
   for (int x = 0; x < grid.Width; ++x)
     for (int y = 0; y < grid.Height; ++y) grid.At(x, y) = PassabilityMark(TilePassability(map, x, y));
   return grid;

@@ -39,11 +39,12 @@ struct TPassGrid {
 
 // The tint mark of a passability code: water blue, coast grey, blocked red, anything else none.
 uint8_t PassabilityMark(uint8_t passability);
-// The viewer's overlay for a map: CellsWidth x CellsHeight (at most 112 x 112) marks from the
+// The viewer's overlay for a map: CellsWidth x CellsHeight marks from the
 // passability of each cell's tile.
 TPassGrid BuildPassGrid(const MaxMap& map);
 
-// The minimap as a 112 x 112 BMP (13622 bytes) with the map's palette.
+// The minimap as a Width x Height BMP (13622 bytes for 112 x 112) with the map's palette; a
+// model that never held a map gives a blank 112 x 112 one.
 void WriteMinimapBmp(const MaxMap& map, std::vector<uint8_t>& stream);
 // The model's cached MinimapPicture, built from the minimap BMP when missing.
 const Picture8& GetMinimapPicture(MaxMap& map);

@@ -1,9 +1,24 @@
 #include "KVSMaxMap.h"
 
+bool MaxMap::GridFits() const {
+  const size_t cells = CellCount();
+  return MapSideAllowed(Width) && MapSideAllowed(Height) && Minimap.size() == cells &&
+         MapData.size() == cells && Cells.size() == cells;
+}
+
+void MaxMap::SetSize(int width, int height) {
+  Width = CellsWidth = static_cast<uint16_t>(width);
+  Height = CellsHeight = static_cast<uint16_t>(height);
+  Minimap.assign(CellCount(), 0);
+  MapData.assign(CellCount(), 0);
+  Cells.assign(CellCount(), 0);
+}
+
 void MaxMap::BuildCells() {
-  Cells.assign(MapCellCount, 0);
-  for (int y = 0; y < MapSide; ++y)
-    for (int x = 0; x < MapSide; ++x) CellAt(x, y) = MapDataAt(x, y);
+  Cells.assign(CellCount(), 0);
+  if (MapData.size() != CellCount()) return;
+  for (int y = 0; y < Height; ++y)
+    for (int x = 0; x < Width; ++x) CellAt(x, y) = MapDataAt(x, y);
 }
 
 const TileRecord& MaxMap::TileForDrawing(int index) const {
@@ -14,8 +29,8 @@ const TileRecord& MaxMap::TileForDrawing(int index) const {
 
 uint8_t TilePassability(const MaxMap& map, int x, int y) {
   if (!map.Loaded) return PassBlocked;
-  if (x < 0 || y < 0 || x >= MapSide || y >= MapSide) return PassBlocked;
-  if (map.Cells.size() != static_cast<size_t>(MapCellCount)) return PassBlocked;
+  if (x < 0 || y < 0 || x >= map.Width || y >= map.Height) return PassBlocked;
+  if (map.Cells.size() != map.CellCount()) return PassBlocked;
   const int tile = map.CellAt(x, y);
   if (tile >= map.TileCount() || static_cast<size_t>(tile) >= map.PassTable.size()) return PassBlocked;
   return map.PassTable[static_cast<size_t>(tile)];

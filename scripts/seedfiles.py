@@ -13,11 +13,14 @@ def write_seeds(target, seeds):
 
 
 def wrl(tiles, header=b"WRX\x01\x00", width=112, height=112, cells=None,
-        pixel=lambda t, i: (t * 31 + i) % 256, passes=None, tail=b""):
-    """A map file of the given tile seeds; cells cycle through the tiles unless given."""
+        pixel=lambda t, i: (t * 31 + i) % 256, passes=None, tail=b"", sections=(112, 112)):
+    """A map file of the given tile seeds; cells cycle through the tiles unless given.
+    The minimap and map-data sections hold sections[0] x sections[1] cells: 112 x 112 as in the
+    original game unless given (the newer engines' maps use the header's size)."""
     n = len(tiles)
-    minimap = bytes((i * 7) % 256 for i in range(112 * 112))
-    cells = cells or [(i % n) if n else 0 for i in range(112 * 112)]
+    count = sections[0] * sections[1]
+    minimap = bytes((i * 7) % 256 for i in range(count))
+    cells = cells or [(i % n) if n else 0 for i in range(count)]
     data = header + struct.pack("<HH", width, height) + minimap
     data += b"".join(struct.pack("<H", c) for c in cells) + struct.pack("<H", n)
     for t in tiles:

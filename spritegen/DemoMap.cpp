@@ -40,23 +40,21 @@ bool TSprGenerator::BuildDemoMap(int n, const TPalette& mapPalette, const std::s
   }
 
   auto map = std::make_unique<MaxMap>();
-  map->Width = MapSide;
-  map->Height = MapSide;
-  map->CellsWidth = MapSide;
-  map->CellsHeight = MapSide;
+  // The demonstration map has the original game's size, whatever the size of the map it shows.
+  map->SetSize(ClassicMapSide, ClassicMapSide);
   // Minimap: the title in ink on white, the sprite in the middle.
-  map->Minimap.assign(MapCellCount, MinimapWhite);
+  map->Minimap.assign(map->CellCount(), MinimapWhite);
   const int titleX = 66 - title.Width / 2, titleY = 16 - title.Height / 2;
   for (int y = 0; y < title.Height; ++y)
     for (int x = 0; x < title.Width; ++x) {
       const int mx = titleX + x, my = titleY + y;
-      if (title.At(x, y) && mx >= 0 && my >= 0 && mx < MapSide && my < MapSide)
+      if (title.At(x, y) && mx >= 0 && my >= 0 && mx < map->Width && my < map->Height)
         map->MinimapAt(mx, my) = MinimapInk;
     }
   for (int r = 0; r < TileSide; ++r)
     for (int c = 0; c < TileSide; ++c) map->MinimapAt(30 + c, 30 + r) = Source.At(r, c);
 
-  map->MapData.assign(MapCellCount, NumberBackground);
+  map->MapData.assign(map->CellCount(), NumberBackground);
   for (int v = 0; v < DemoTileCount; ++v) {
     const TextBitmap& text = numbers[static_cast<size_t>(v)];
     const int left = 32 - text.Width / 2, top = 32 - text.Height / 2;

@@ -1,6 +1,8 @@
 // The built-in tileset: grassland, sand, water and rocks made from seeded value noise, so
 // that every build makes the same bytes. Sprites use only the palette indices 64..159, which
-// the game takes from the map; the water colours sit in its colour-cycled ranges.
+// the game takes from the map; the water colours sit in its colour-cycled ranges 96..127.
+// Every still colour keeps out of 96..128: one engine cycles 96..127 by moving 32 entries one
+// place up, which overwrites entry 128 on every frame as well.
 //
 // The compiler puts any Land sample beside any other (and any Water sample beside any other),
 // so all samples of a list are variants of one texture: every noise field repeats every 64
@@ -21,7 +23,8 @@ constexpr int GrassFirst = 64, GrassCount = 16;   // 64..79
 constexpr int EarthFirst = 80, EarthCount = 8;    // 80..87
 constexpr int DryFirst = 88, DryCount = 4;        // 88..91, dry grass around bare spots
 constexpr int FlowerFirst = 92;  // flowers use 92..95
-constexpr int SandFirst = 128, SandCount = 16;    // 128..143
+constexpr int CycledOverflow = 128;               // overwritten by the water cycling; unused
+constexpr int SandFirst = 129, SandCount = 15;    // 129..143
 constexpr int RockFirst = 144, RockCount = 16;    // 144..159
 
 // The game cycles each of these water ranges; deepest first.
@@ -78,6 +81,8 @@ TPalette makePalette() {
   setColour(palette, FlowerFirst + 2, {168, 132, 200});  // violet
   setColour(palette, FlowerFirst + 3, {206, 104, 78});   // red
   setRamp(palette, SandFirst, SandCount, {160, 138, 94}, {198, 178, 128}, {232, 216, 170});
+  // What the cycling writes there is shallow water, so that is what the entry holds.
+  setColour(palette, CycledOverflow, WaterLevels[4]);
   setRamp(palette, RockFirst, RockCount, {46, 44, 44}, {114, 110, 104}, {204, 198, 188});
   // Each cycled range is one smooth loop of shades around its level's colour, so rotating it
   // makes the water shimmer without jumps.

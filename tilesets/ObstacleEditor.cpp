@@ -111,7 +111,7 @@ void TKVSSpriteCollection::CopyMapBlock(const MaxMap& map, int cx, int cy, int w
   for (int i = 0; i < Editor.Width; ++i)
     for (int j = 0; j < Editor.Height; ++j) {
       const int64_t x = int64_t{cx} + i, y = int64_t{cy} + j;
-      if (x < 0 || y < 0 || x >= MapSide || y >= MapSide) continue;
+      if (x < 0 || y < 0 || x >= map.Width || y >= map.Height || !map.GridFits()) continue;
       const int tile = map.CellAt(static_cast<int>(x), static_cast<int>(y));
       // A cell of a damaged map may point past the tile list.
       if (tile >= map.TileCount()) continue;

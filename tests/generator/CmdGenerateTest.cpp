@@ -103,7 +103,8 @@ TEST(CmdGenerate, HelpListsItsOptions) {
   EXPECT_EQ(run.code, ExitOk);
   for (const char* option :
        {"--name", "-o DIR", "--obstacles", "ring,land", "--obstacle-amount", "--flat-minimap", "--text",
-        "--clock", "--json", "--mode", "--seed", "--tileset", "--dir"})
+        "--clock", "--json", "--mode", "--seed", "--tileset", "--dir", "(generate: 16..112)",
+        "some game\n                           engines play only square maps"})
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
 }
 
@@ -188,6 +189,8 @@ TEST(CmdGenerate, BadOptions) {
       {{"--dir", dir.File("missing")}, ExitRejected},
       {{"-o", dir.File("file")}, ExitRejected},
       {{"--mode", "savefile", "--savefile", dir.File("missing.hot")}, ExitRejected},
+      {{"--set", "map.width=15"}, ExitUsage},
+      {{"--set", "map.height=113"}, ExitUsage},
   };
   for (const auto& [args, code] : cases) {
     const CliRun run = generate(dir, with(with(smallMap, {"--seed", "5"}), args));

@@ -6,6 +6,7 @@
 
 #include "CompileFixture.h"
 #include "ReferenceCompile.h"
+#include "SameMap.h"
 #include "platform/Files.h"
 
 namespace {
@@ -49,20 +50,49 @@ TEST(Compile, HandOverCopiesTheCompiledMap) {
   EXPECT_TRUE(map.Loaded);
   EXPECT_EQ(map.Header, (std::array<uint8_t, 5>{1, 2, 3, 4, 5}));  // not touched
   EXPECT_EQ(map.Width, 40);
+  EXPECT_EQ(map.Height, 40);
+  EXPECT_TRUE(map.GridFits());
   EXPECT_EQ(map.TileCount(), g.MapTilesHigh() + 1);
   ASSERT_EQ(map.PassTable.size(), g.MapTiles.size());
   for (size_t i = 0; i < g.MapTiles.size(); ++i) {
     EXPECT_EQ(map.PassTable[i], g.MapTiles[i].pass);
     EXPECT_EQ(map.Tiles[i], g.MapTiles[i].bitmap);
   }
-  for (int r = 0; r < MapSide; ++r)
-    for (int c = 0; c < MapSide; ++c) {
-      const bool inside = r < 40 && c < 40;
-      ASSERT_EQ(map.MapDataAt(c, r), inside ? g.TileIndexAt(r, c) : 0);
+  for (int r = 0; r < 40; ++r)
+    for (int c = 0; c < 40; ++c) {
+      ASSERT_EQ(map.MapDataAt(c, r), g.TileIndexAt(r, c));
       ASSERT_EQ(map.CellAt(c, r), map.MapDataAt(c, r));
-      ASSERT_EQ(map.MinimapAt(c, r), inside ? g.MinimapAt(r, c) : 0);
+      ASSERT_EQ(map.MinimapAt(c, r), g.MinimapAt(r, c));
     }
   EXPECT_EQ(map.Palette, f.tileset().Palette);
+}
+
+TEST(Compile, MapsOfOtherSizesAreWrittenWithSectionsOfTheirSize) {
+  struct Case {
+    int width, height;
+  } cases[] = {{64, 64}, {40, 16}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    GeneratorSettings s = SmallMapSettings(GeneratorMode::Islands, BeachQuality::VeryLow);
+    s.MapWidth = c.width;
+    s.MapHeight = c.height;
+    CompileFixture f(s);
+    std::string message;
+    ASSERT_EQ(CompileAndWrite(f.ws, s, f.dir.Path(), "sized", &message), CompileCommandResult::Written)
+        << message;
+    const MaxMap& compiled = *f.ws.CurrentMap;
+    const size_t n = static_cast<size_t>(compiled.TileCount());
+    EXPECT_EQ(FileSize(f.dir.File("sized.wrl")), 9 + 3u * c.width * c.height + 2 + 4097 * n + 768);
+
+    MaxMap read;
+    ASSERT_TRUE(ReadMaxMap(read, f.dir.Path(), "sized.wrl", &message)) << message;
+    EXPECT_EQ(read.Width, c.width);
+    EXPECT_EQ(read.Height, c.height);
+    EXPECT_TRUE(read.ReadLayout.HeaderSized);
+    ExpectSameMapContents(read, compiled);
+    for (int r = 0; r < c.height; ++r)
+      for (int col = 0; col < c.width; ++col) ASSERT_EQ(read.MapDataAt(col, r), f.g().TileIndexAt(r, col));
+  }
 }
 
 TEST(Compile, MinimapColours) {

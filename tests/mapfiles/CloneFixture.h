@@ -51,7 +51,8 @@ struct CloneMapFile {
   std::vector<std::pair<int32_t, std::string>> table;
 };
 
-inline std::optional<CloneMapFile> ReadCloneMapFile(const std::string& path, int cellCount = MapCellCount) {
+inline std::optional<CloneMapFile> ReadCloneMapFile(const std::string& path,
+                                                    int cellCount = ClassicMapCellCount) {
   const auto bytes = ReadWholeFile(path);
   if (!bytes || bytes->size() < 23 + 8 + 4 * static_cast<size_t>(cellCount)) return std::nullopt;
   CloneMapFile map;
@@ -81,10 +82,18 @@ class CloneFixture {
     ws.TilesetBase->Current = &Tileset();
     ws.MainSpriteGenerator = std::make_unique<TSprGenerator>();
     ws.Generator = std::make_unique<TMapGenerator>();
-    Context().MapWidth = Context().MapHeight = MapSide;
-    Context().TileIndexGrid.assign(MapCellCount, 0);
-    for (int i = 0; i < MapCellCount; ++i) ws.CurrentMap->Minimap[i] = static_cast<uint8_t>(i * 13);
+    Resize(ClassicMapSide, ClassicMapSide);
     ws.CurrentMap->Palette = Tileset().Palette;
+  }
+
+  // The context's map and CurrentMap become width x height cells of tile 0.
+  void Resize(int width, int height) {
+    Context().MapWidth = static_cast<uint16_t>(width);
+    Context().MapHeight = static_cast<uint16_t>(height);
+    Context().TileIndexGrid.assign(static_cast<size_t>(width) * height, 0);
+    ws.CurrentMap->SetSize(width, height);
+    for (size_t i = 0; i < ws.CurrentMap->CellCount(); ++i)
+      ws.CurrentMap->Minimap[i] = static_cast<uint8_t>(i * 13);
   }
 
   TKVSSpriteCollection& Tileset() { return *ws.TilesetBase->Items.front(); }
@@ -95,7 +104,7 @@ class CloneFixture {
     Context().MapTiles.clear();
     for (size_t i = 0; i < kinds.size(); ++i)
       Context().MapTiles.push_back(MakeMapTile(firstSeed + static_cast<int>(i), kinds[i]));
-    for (int i = 0; i < MapCellCount; ++i)
+    for (size_t i = 0; i < Context().TileIndexGrid.size(); ++i)
       Context().TileIndexGrid[i] = static_cast<uint16_t>(i % kinds.size());
   }
 

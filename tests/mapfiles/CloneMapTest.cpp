@@ -126,7 +126,7 @@ TEST_F(CloneMapTest, WritesEveryFileIntoTheFoldersNamedByMaxIni) {
   EXPECT_EQ(map->magic, "[Orvos M.A.X.-Map-File]");
   EXPECT_EQ(map->width, 112);
   EXPECT_EQ(map->water, 1);
-  for (int i = 0; i < MapCellCount; ++i) ASSERT_EQ(map->cells[i], i % 3) << i;
+  for (int i = 0; i < ClassicMapCellCount; ++i) ASSERT_EQ(map->cells[i], i % 3) << i;
   EXPECT_EQ(map->table, (std::vector<std::pair<int32_t, std::string>>{
                             {0, "Qmzt0001"}, {1, "Qmzt0002"}, {2, "Qmzt0003"}}));
   std::vector<uint8_t> minimap;
@@ -299,7 +299,7 @@ TEST_F(CloneMapTest, TheClonesOwnWaterTakesEveryWaterOnlyCell) {
     ASSERT_TRUE(map);
     EXPECT_EQ(map->water, choice);
     const int32_t expected[] = {100, choice, 102, choice};
-    for (int i = 0; i < MapCellCount; ++i) ASSERT_EQ(map->cells[i], expected[i % 4]) << i;
+    for (int i = 0; i < ClassicMapCellCount; ++i) ASSERT_EQ(map->cells[i], expected[i % 4]) << i;
     EXPECT_EQ(map->table, (std::vector<std::pair<int32_t, std::string>>{
                               {100, "Qmzt0001"}, {102, "Qmzt0003"}, {choice, waterName}}));
   }
@@ -484,6 +484,32 @@ TEST_F(CloneMapTest, HighQualityGraphicKeepsMixedTilesAndAnimatesEveryTileWithWa
   EXPECT_EQ(bytesOf(T("Qmzt0002.pcx")), expectedPcx(MakeMapTile(1, Kind::Land).bitmap, Tileset().Palette));
   EXPECT_EQ(textOf(T("terrain.ini")),
             "[Qmzt0001]\r\nfile=Qmzt0001.pcx\r\ncoast=1\r\noverlay=1\r\n[Qmzt0002]\r\nfile=Qmzt0002.pcx\r\n");
+}
+
+TEST_F(CloneMapTest, ASquareMapStoresItsSideAndANonSquareOneIsRefused) {
+  SeparateFolders();
+  Resize(64, 64);
+  SetTiles({Kind::Land, Kind::Water});
+  ASSERT_EQ(Write("small").Result, CloneMapResult::Written);
+  const auto map = ReadCloneMapFile(M("small.map"), 64 * 64);
+  ASSERT_TRUE(map);
+  EXPECT_EQ(map->width, 64);
+  for (int i = 0; i < 64 * 64; ++i) ASSERT_EQ(map->cells[i], i % 2) << i;
+  EXPECT_EQ(map->table, (std::vector<std::pair<int32_t, std::string>>{{0, "Qmzt0001"}, {1, "Qmzt0002"}}));
+  const std::optional<Picture8> minimap = DecodeBmp8(bytesOf(M("small.bmp")));
+  ASSERT_TRUE(minimap);
+  EXPECT_EQ(minimap->Width, 64);
+  EXPECT_EQ(minimap->Height, 64);
+  EXPECT_EQ(minimap->At(5, 63), ws.CurrentMap->MinimapAt(5, 63));
+
+  // The file has room for one side only, so 60 x 80 would be read as 60 x 60.
+  Resize(60, 80);
+  SetTiles({Kind::Land});
+  const std::vector<std::string> before = Files("Maps");
+  EXPECT_EQ(Write("tall").Result, CloneMapResult::Refused);
+  EXPECT_EQ(host.Messages.back(),
+            "Orvo's MAX Clone takes square maps only; this map is 60 × 80 cells. Nothing was written.");
+  EXPECT_EQ(Files("Maps"), before);
 }
 
 TEST_F(CloneMapTest, WithoutATilesetOrWithAFolderInTheNameNothingIsWritten) {

@@ -98,6 +98,9 @@ TEST_F(CmdGenerateClone, RejectsBadOptionsAndFolders) {
       {{"--format", "png"}, 2, "--format"},
       {{"-o", "out"}, 2, "-o"},
       {{"--clone-dir", "/no/such/folder"}, 1, "/no/such/folder"},
+      {{"--set", "map.height=20"},
+       2,
+       "--format clone needs a square map (Orvo's MAX Clone stores one side), not 24 × 20"},
   };
   for (const Case& c : cases) {
     const CliRun r = run(c.args);

@@ -11,8 +11,7 @@ namespace {
 // Two tiles (water, blocked); cell (0, 0) uses the blocked one, (1, 0) an index past the list.
 std::string writeInfoMap(const TempDir& dir, size_t trailing = 0) {
   MaxMap map;
-  map.Width = 112;
-  map.Height = 112;
+  map.SetSize(ClassicMapSide, ClassicMapSide);
   TileRecord tile;
   tile.Passability = PassWater;
   AddTile(map, tile);
@@ -38,7 +37,9 @@ TEST(CmdInfo, DescribesAMap) {
   const CliRun run = RunCliInProcess({"info", writeInfoMap(dir)});
   ASSERT_EQ(run.code, ExitOk) << run.err;
   EXPECT_NE(run.out.find("header: 57 52 58 01 00\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("width: 112\nheight: 112\ntiles: 2\n"), std::string::npos);
+  EXPECT_NE(run.out.find(
+                "width: 112\nheight: 112\nlayout: 112 × 112 sections\ntrailing bytes ignored: 0\ntiles: 2\n"),
+            std::string::npos);
   EXPECT_NE(run.out.find("tiles by passability: land 0, water 1, coast 0, blocked 1\n"), std::string::npos);
   EXPECT_NE(run.out.find("cells by passability: land 0, water 12542, coast 0, blocked 2\n"),
             std::string::npos);
@@ -73,7 +74,8 @@ TEST(CmdInfo, RejectsAndRefuses) {
   } cases[] = {
       {{"info", dir.File("random_03.wrl")},
        ExitRejected,
-       "info: random_03.wrl: 100 bytes, but a map needs at least 38411\n"},
+       "info: random_03.wrl: 100 bytes, but a map needs at least 38411; the header's size, 0 × 0, is outside "
+       "1 .. 256 a side\n"},
       {{"info", dir.File("missing.wrl")}, ExitRejected, "info: missing.wrl: no such file\n"},
       {{"info"}, ExitUsage, "info: needs a map file (info MAP.wrl)\n"},
       {{"info", "a.wrl", "--colour"}, ExitUsage, "info: unknown option --colour\n"},

@@ -25,7 +25,8 @@ MaxMap greenModel() {
       PatternTile([](int, int c) { return static_cast<uint8_t>(200 + c % 50); }, PassBlocked),
   };
   MaxMap map = LoadedMap(tiles, [](int x, int y) { return (x + y) % GreenTiles; });
-  for (int i = 0; i < MapCellCount; ++i) map.Minimap[static_cast<size_t>(i)] = static_cast<uint8_t>(i % 251);
+  for (int i = 0; i < ClassicMapCellCount; ++i)
+    map.Minimap[static_cast<size_t>(i)] = static_cast<uint8_t>(i % 251);
   return map;
 }
 

@@ -134,8 +134,8 @@ TEST(TileSheetPicture, RefusesAModelThatIsNotLoaded) {
 
 TEST(Minimap, IsA112SquareBmpStoredBottomUp) {
   MaxMap map = threeTileMap();
-  for (int y = 0; y < MapSide; ++y)
-    for (int x = 0; x < MapSide; ++x) map.MinimapAt(x, y) = static_cast<uint8_t>(x * 3 + y);
+  for (int y = 0; y < ClassicMapSide; ++y)
+    for (int x = 0; x < ClassicMapSide; ++x) map.MinimapAt(x, y) = static_cast<uint8_t>(x * 3 + y);
   std::vector<uint8_t> bmp;
   WriteMinimapBmp(map, bmp);
   ASSERT_EQ(bmp.size(), 13622u);
@@ -199,8 +199,8 @@ TEST(RenderMap, Step16Gives448SquareSampledAtTheMiddleOfEachBlock) {
   ASSERT_EQ(picture.Height, 448);
   EXPECT_EQ(picture.Colours, map.Palette);
   EXPECT_EQ(picture.At(0, 0), tilePixel(0, 8, 8));
-  for (int y = 0; y < MapSide; y += 7)
-    for (int x = 0; x < MapSide; x += 5)
+  for (int y = 0; y < ClassicMapSide; y += 7)
+    for (int x = 0; x < ClassicMapSide; x += 5)
       for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 4; ++i)
           ASSERT_EQ(picture.At(x * 4 + i, y * 4 + j), tilePixel((x + 2 * y) % 3, j * 16 + 8, i * 16 + 8));
@@ -267,10 +267,9 @@ TEST(RenderMap, TileIndicesPastTheListDrawTileZero) {
   EXPECT_EQ(picture->At(1, 9), tilePixel(1, 32, 32));
 }
 
-TEST(RenderMap, AHeaderSizeBelow112DrawsThatManyCellsWithPaddedRows) {
-  MaxMap map = threeTileMap();
-  map.Width = map.CellsWidth = 50;
-  map.Height = map.CellsHeight = 30;
+TEST(RenderMap, ASmallerMapDrawsItsOwnCellsWithPaddedRows) {
+  MaxMap map = LoadedMap(
+      numberedTiles(3), [](int x, int y) { return (x + 2 * y) % 3; }, 50, 30);
   RecordingHost host;
   std::vector<uint8_t> bmp;
   ASSERT_TRUE(RenderMapBmp(map, bmp, 64, nullptr, host));
@@ -278,10 +277,16 @@ TEST(RenderMap, AHeaderSizeBelow112DrawsThatManyCellsWithPaddedRows) {
   const Picture8 picture = decodeBmp(bmp);
   EXPECT_EQ(picture.Width, 50);
   EXPECT_EQ(picture.At(49, 29), tilePixel((49 + 58) % 3, 32, 32));
+  const std::optional<Picture8> viewed = MapPicture(map, 16, nullptr, host);
+  ASSERT_TRUE(viewed);
+  EXPECT_EQ(viewed->Width, 200);
+  EXPECT_EQ(viewed->Height, 120);
+  EXPECT_EQ(viewed->At(199, 119), tilePixel((49 + 58) % 3, 3 * 16 + 8, 3 * 16 + 8));
 
-  map.Width = 300;  // more than the grid holds: the grid's 112
-  ASSERT_TRUE(RenderMapBmp(map, bmp, 64, nullptr, host));
-  EXPECT_EQ(decodeBmp(bmp).Width, 112);
+  map.Width = 300;  // a size its sections do not hold: nothing is drawn, nothing read past them
+  EXPECT_FALSE(RenderMapBmp(map, bmp, 64, nullptr, host));
+  EXPECT_TRUE(bmp.empty());
+  EXPECT_FALSE(MapPicture(map, 64, nullptr, host).has_value());
 }
 
 TEST(RenderMap, OverlayTintsMarkedCellsThroughTheRemapsAndCarriesTheTintPalette) {

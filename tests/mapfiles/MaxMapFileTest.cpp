@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "SameMap.h"
+#include "TestMaps.h"
 #include "TestSupport.h"
 #include "mapfiles/KVSMaxMap.h"
 #include "platform/Files.h"
@@ -8,12 +10,11 @@
 namespace {
 
 // A loaded-looking model with tileCount distinct tiles and recognisable data everywhere.
-MaxMap sampleMap(int tileCount) {
+MaxMap sampleMap(int tileCount, int width = ClassicMapSide, int height = ClassicMapSide) {
   MaxMap map;
   map.Header = {1, 2, 3, 4, 5};
-  map.Width = 112;
-  map.Height = 112;
-  for (int i = 0; i < MapCellCount; ++i) {
+  map.SetSize(width, height);
+  for (size_t i = 0; i < map.CellCount(); ++i) {
     map.Minimap[i] = static_cast<uint8_t>(i * 7);
     map.MapData[i] = static_cast<uint16_t>(tileCount ? (i * 13) % tileCount : 0);
   }
@@ -40,18 +41,6 @@ void writeBytes(const TempDir& dir, const std::string& name, const std::vector<u
   ASSERT_TRUE(WriteFileAtomic(dir.File(name), bytes));
 }
 
-void expectSameMapContents(const MaxMap& a, const MaxMap& b) {
-  EXPECT_EQ(a.Width, b.Width);
-  EXPECT_EQ(a.Height, b.Height);
-  EXPECT_EQ(a.Minimap, b.Minimap);
-  EXPECT_EQ(a.MapData, b.MapData);
-  EXPECT_EQ(a.Cells, b.Cells);
-  EXPECT_EQ(a.Palette, b.Palette);
-  EXPECT_EQ(a.PassTable, b.PassTable);
-  ASSERT_EQ(a.TileCount(), b.TileCount());
-  for (int t = 0; t < a.TileCount(); ++t) EXPECT_EQ(a.Tiles[t].Pixels, b.Tiles[t].Pixels) << "tile " << t;
-}
-
 }  // namespace
 
 TEST(MaxMapFile, WrittenMapReadsBackIdentical) {
@@ -61,8 +50,8 @@ TEST(MaxMapFile, WrittenMapReadsBackIdentical) {
   std::string message;
   ASSERT_TRUE(WriteMaxMap(written, dir.Path(), "random_00", &message)) << message;
   EXPECT_EQ(written.Header, WrlHeader);
-  EXPECT_EQ(FileSize(dir.File("random_00.wrl")), WrlFileSize(5));
-  EXPECT_EQ(WrlFileSize(5), 38411u + 4097u * 5);
+  EXPECT_EQ(FileSize(dir.File("random_00.wrl")), WrlFileSize(ClassicMapCellCount, 5));
+  EXPECT_EQ(WrlFileSize(ClassicMapCellCount, 5), 38411u + 4097u * 5);
 
   MaxMap read;
   read.Analysed = true;
@@ -73,7 +62,7 @@ TEST(MaxMapFile, WrittenMapReadsBackIdentical) {
   EXPECT_FALSE(read.MinimapPicture.has_value());
   EXPECT_EQ(read.FileName, "random_00.wrl");
   EXPECT_EQ(read.Header, (std::array<uint8_t, 5>{0x57, 0x52, 0x58, 0x01, 0x00}));
-  expectSameMapContents(written, read);
+  ExpectSameMapContents(written, read);
   EXPECT_EQ(read.CellsWidth, 112);
   EXPECT_EQ(read.CellsHeight, 112);
   EXPECT_EQ(read.CellAt(5, 7), read.MapData[7 * 112 + 5]);
@@ -87,31 +76,169 @@ TEST(MaxMapFile, WrittenMapReadsBackIdentical) {
 }
 
 TEST(MaxMapFile, SectionsLieWhereTheGameExpectsThem) {
-  MaxMap map = sampleMap(2);
-  map.Width = 0x1234;
-  map.Height = 0x0070;
-  map.MapData[1] = 0xABCD;
-  map.Palette[1] = {/*Blue*/ 10, /*Green*/ 20, /*Red*/ 30, 0};
-  map.PassTable = {2, 3};
-  const std::vector<uint8_t> bytes = fileBytes(map);
-  ASSERT_EQ(bytes.size(), WrlFileSize(2));
-  EXPECT_EQ(bytes[0], 1);  // the model's header goes out as it is held; WriteMaxMap sets it first
-  EXPECT_EQ(bytes[5], 0x34);
-  EXPECT_EQ(bytes[6], 0x12);
-  EXPECT_EQ(bytes[7], 0x70);
-  EXPECT_EQ(bytes[8], 0x00);
-  EXPECT_EQ(bytes[9 + 113], map.Minimap[113]);
-  EXPECT_EQ(bytes[12553 + 2], 0xCD);
-  EXPECT_EQ(bytes[12553 + 3], 0xAB);
-  EXPECT_EQ(bytes[37641], 2);
-  EXPECT_EQ(bytes[37642], 0);
-  EXPECT_EQ(bytes[37643 + 4096 + 17], map.Tiles[1].Pixels[17]);
-  const size_t palette = 37643 + 2 * 4096;
-  EXPECT_EQ(bytes[palette + 3], 30);  // red, green, blue on disk
-  EXPECT_EQ(bytes[palette + 4], 20);
-  EXPECT_EQ(bytes[palette + 5], 10);
-  EXPECT_EQ(bytes[palette + 768], 2);
-  EXPECT_EQ(bytes[palette + 769], 3);
+  // The original game's offsets, and those of a map laid out by its own size.
+  struct Case {
+    int width, height;
+    size_t mapData, tileCount, length;
+  } cases[] = {{112, 112, 12553, 37641, 46605}, {60, 80, 4809, 14409, 23373}, {256, 1, 265, 777, 9741}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    MaxMap map = sampleMap(2, c.width, c.height);
+    map.MapData[1] = 0xABCD;
+    map.Palette[1] = {/*Blue*/ 10, /*Green*/ 20, /*Red*/ 30, 0};
+    map.PassTable = {2, 3};
+    const std::vector<uint8_t> bytes = fileBytes(map);
+    ASSERT_EQ(bytes.size(), c.length);
+    EXPECT_EQ(WrlFileSize(map.CellCount(), 2), c.length);
+    EXPECT_EQ(bytes[0], 1);  // the model's header goes out as it is held; WriteMaxMap sets it first
+    EXPECT_EQ(bytes[5] | bytes[6] << 8, c.width);
+    EXPECT_EQ(bytes[7] | bytes[8] << 8, c.height);
+    EXPECT_EQ(bytes[9 + 113 % map.CellCount()], map.Minimap[113 % map.CellCount()]);
+    EXPECT_EQ(bytes[c.mapData - 1], map.Minimap.back());
+    EXPECT_EQ(bytes[c.mapData + 2], 0xCD);
+    EXPECT_EQ(bytes[c.mapData + 3], 0xAB);
+    EXPECT_EQ(bytes[c.tileCount], 2);
+    EXPECT_EQ(bytes[c.tileCount + 1], 0);
+    EXPECT_EQ(bytes[c.tileCount + 2 + 4096 + 17], map.Tiles[1].Pixels[17]);
+    const size_t palette = c.tileCount + 2 + 2 * 4096;
+    EXPECT_EQ(bytes[palette + 3], 30);  // red, green, blue on disk
+    EXPECT_EQ(bytes[palette + 4], 20);
+    EXPECT_EQ(bytes[palette + 5], 10);
+    EXPECT_EQ(bytes[palette + 768], 2);
+    EXPECT_EQ(bytes[palette + 769], 3);
+  }
+}
+
+TEST(MaxMapFile, MapsLaidOutByTheirHeadersSizeReadCellByCell) {
+  // With and without trailing zeros, which some shared maps end in.
+  struct Case {
+    int width, height, tiles;
+    size_t trailing;
+  } cases[] = {{64, 64, 3, 0}, {70, 70, 1, 0}, {60, 80, 5, 0}, {64, 64, 2, 3000}, {1, 256, 1, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    const std::vector<uint8_t> bytes = HandBuiltWrl(c.width, c.height, c.tiles, WrlHeader, c.trailing);
+    ASSERT_EQ(bytes.size(), 9 + 3u * c.width * c.height + 2 + 4097u * c.tiles + 768 + c.trailing);
+    MaxMap map;
+    std::string message;
+    ASSERT_TRUE(ReadMaxMapBytes(map, bytes.data(), bytes.size(), "shared.wrl", &message)) << message;
+    EXPECT_EQ(map.Width, c.width);
+    EXPECT_EQ(map.Height, c.height);
+    EXPECT_EQ(map.CellsWidth, c.width);
+    EXPECT_EQ(map.CellsHeight, c.height);
+    EXPECT_TRUE(map.GridFits());
+    EXPECT_TRUE(map.ReadLayout.HeaderSized);
+    EXPECT_EQ(map.ReadLayout.TrailingBytes, c.trailing);
+    ASSERT_EQ(map.TileCount(), c.tiles);
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) {
+        ASSERT_EQ(map.MapDataAt(x, y), HandCell(x, y, c.tiles)) << x << "," << y;
+        ASSERT_EQ(map.CellAt(x, y), HandCell(x, y, c.tiles)) << x << "," << y;
+        ASSERT_EQ(map.MinimapAt(x, y), HandMinimap(x, y)) << x << "," << y;
+        ASSERT_EQ(TilePassability(map, x, y), HandCell(x, y, c.tiles) % 4);
+      }
+    EXPECT_EQ(TilePassability(map, c.width, 0), PassBlocked);
+    EXPECT_EQ(TilePassability(map, 0, c.height), PassBlocked);
+    EXPECT_EQ(map.Tiles.back().Pixels[100], HandPixel(c.tiles - 1, 100));
+    EXPECT_EQ(map.Palette[200], (PaletteEntry{100, 55, 200, 0}));
+    EXPECT_EQ(map.PassTable.back(), (c.tiles - 1) % 4);
+    // The writer gives back the same file without its trailing bytes.
+    const std::vector<uint8_t> written = fileBytes(map);
+    EXPECT_EQ(written, std::vector<uint8_t>(bytes.begin(), bytes.end() - static_cast<long>(c.trailing)));
+  }
+}
+
+TEST(MaxMapFile, OriginalSizeFilesRoundTripByteForByte) {
+  // Some shared 112 x 112 maps carry other bytes than 01 00 after "WRL", or end in zeros.
+  struct Case {
+    std::array<uint8_t, 5> header;
+    size_t trailing;
+  } cases[] = {{{'W', 'R', 'X', 0x01, 0x00}, 0},
+               {{'W', 'R', 'L', 0x23, 0x23}, 0},
+               {{'W', 'R', 'X', 0x01, 0x00}, 4000},
+               {{'W', 'R', 'L', 0x23, 0x23}, 1}};
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.header.begin(), c.header.begin() + 3) + " + " + std::to_string(c.trailing));
+    const std::vector<uint8_t> bytes = HandBuiltWrl(112, 112, 3, c.header, c.trailing);
+    const std::vector<uint8_t> body(bytes.begin(), bytes.end() - static_cast<long>(c.trailing));
+    ASSERT_EQ(body.size(), 38411u + 4097u * 3);
+    writeBytes(dir, "classic.wrl", bytes);
+    MaxMap map;
+    std::string message;
+    ASSERT_TRUE(ReadMaxMap(map, dir.Path(), "classic.wrl", &message)) << message;
+    EXPECT_EQ(map.Header, c.header);
+    EXPECT_EQ(map.Width, 112);
+    EXPECT_EQ(map.Height, 112);
+    EXPECT_FALSE(map.ReadLayout.HeaderSized);
+    EXPECT_EQ(map.ReadLayout.TrailingBytes, c.trailing);
+    EXPECT_EQ(map.MapDataAt(111, 111), HandCell(111, 111, 3));
+    EXPECT_EQ(fileBytes(map), body);
+    // Written back: the same bytes after the writer's own header.
+    ASSERT_TRUE(WriteMaxMap(map, dir.Path(), "again", &message)) << message;
+    std::vector<uint8_t> again = *ReadWholeFile(dir.File("again.wrl"));
+    EXPECT_TRUE(std::equal(WrlHeader.begin(), WrlHeader.end(), again.begin()));
+    std::copy(c.header.begin(), c.header.end(), again.begin());
+    EXPECT_EQ(again, body);
+  }
+}
+
+TEST(MaxMapFile, AHeaderSizeTheFileDoesNotFitReadsAsTheOriginalSections) {
+  // 112 x 112 sections under headers that claim another size: the file fits only the 112 layout,
+  // or fits it exactly where the header's layout would leave bytes over.
+  struct Case {
+    int width, height;
+  } cases[] = {{200, 50}, {64, 64}, {0, 0}, {300, 300}, {112, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    const std::vector<uint8_t> bytes = HandBuiltWrl(c.width, c.height, 2, WrlHeader, 0, 112, 112);
+    MaxMap map;
+    std::string message;
+    ASSERT_TRUE(ReadMaxMapBytes(map, bytes.data(), bytes.size(), "claims.wrl", &message)) << message;
+    EXPECT_EQ(map.Width, 112);
+    EXPECT_EQ(map.Height, 112);
+    EXPECT_FALSE(map.ReadLayout.HeaderSized);
+    EXPECT_EQ(map.ReadLayout.HeaderWidth, c.width);
+    EXPECT_EQ(map.ReadLayout.HeaderHeight, c.height);
+    EXPECT_EQ(map.ReadLayout.TrailingBytes, 0u);
+    EXPECT_EQ(map.MapDataAt(111, 100), HandCell(111, 100, 2));
+    EXPECT_EQ(map.MinimapAt(5, 111), HandMinimap(5, 111));
+  }
+}
+
+TEST(MaxMapFile, AFileThatFitsNeitherLayoutSaysWhatEachWouldNeed) {
+  // A 64 x 64 map cut short: neither its own sections nor 112 x 112 ones fit its length.
+  const std::vector<uint8_t> map64 = HandBuiltWrl(64, 64, 2, WrlHeader);
+  const std::vector<uint8_t> cut(map64.begin(), map64.end() - 1);
+  std::vector<uint8_t> huge = HandBuiltWrl(300, 20, 0, WrlHeader, 0, 112, 112);
+  huge.resize(30000);
+  struct Case {
+    std::vector<uint8_t> bytes;
+    std::string message;
+  } cases[] = {
+      {cut,
+       "m.wrl: 21260 bytes fit neither layout of a map whose header says 64 × 64: sections of the header's "
+       "size give 2 tiles, which need 21261 bytes; 112 × 112 sections need at least 38411 bytes"},
+      {std::vector<uint8_t>(map64.begin(), map64.begin() + 12000),
+       "m.wrl: 12000 bytes fit neither layout of a map whose header says 64 × 64: sections of the header's "
+       "size need at least 13067 bytes; 112 × 112 sections need at least 38411 bytes"},
+      {HandBuiltWrl(60, 80, 1, WrlHeader, 0, 60, 60),
+       "m.wrl: 15676 bytes fit neither layout of a map whose header says 60 × 80: sections of the header's "
+       "size give 3854 tiles, which need 15805017 bytes; 112 × 112 sections need at least 38411 bytes"},
+      {huge,
+       "m.wrl: 30000 bytes, but a map needs at least 38411; the header's size, 300 × 20, is outside "
+       "1 .. 256 a side"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    MaxMap map = sampleMap(1);
+    const MaxMap before = map;
+    std::string message;
+    EXPECT_FALSE(ReadMaxMapBytes(map, c.bytes.data(), c.bytes.size(), "m.wrl", &message));
+    EXPECT_EQ(message, c.message);
+    EXPECT_FALSE(map.Loaded);
+    ExpectSameMapContents(before, map);
+  }
 }
 
 TEST(MaxMapFile, TileCount300IsWrittenLowByteFirst) {
@@ -139,7 +266,7 @@ TEST(MaxMapFile, WrlHeaderReadsLikeWrx) {
   MaxMap wrx, wrl;
   ASSERT_TRUE(ReadMaxMap(wrx, dir.Path(), "x.wrl"));
   ASSERT_TRUE(ReadMaxMap(wrl, dir.Path(), "l.wrl"));
-  expectSameMapContents(wrx, wrl);
+  ExpectSameMapContents(wrx, wrl);
   EXPECT_EQ(wrl.Header, (std::array<uint8_t, 5>{'W', 'R', 'L', 1, 0}));
   EXPECT_TRUE(wrl.Loaded);
 }
@@ -179,7 +306,7 @@ TEST(MaxMapFile, ShortFilesAreRejectedAndTheModelKeepsItsContents) {
     EXPECT_FALSE(map.Loaded);
     EXPECT_FALSE(map.Analysed);
     EXPECT_EQ(map.FileName, "random_03.wrl");
-    expectSameMapContents(before, map);
+    ExpectSameMapContents(before, map);
     EXPECT_EQ(map.Header, before.Header);
     EXPECT_TRUE(map.MinimapPicture.has_value());
     EXPECT_EQ(TilePassability(map, 0, 0), PassBlocked);
@@ -195,7 +322,7 @@ TEST(MaxMapFile, MissingFileLeavesTheModelNotLoaded) {
   EXPECT_FALSE(map.Loaded);
   EXPECT_EQ(map.FileName, "nothing.wrl");
   EXPECT_EQ(message, "nothing.wrl: no such file");
-  expectSameMapContents(before, map);
+  ExpectSameMapContents(before, map);
 }
 
 TEST(MaxMapFile, AMapThatIsReadGivesItsPaletteToTheSpriteGenerator) {
@@ -233,36 +360,32 @@ TEST(MaxMapFile, BytesAfterThePassabilityTableAreIgnored) {
   MaxMap plain, tail;
   ASSERT_TRUE(ReadMaxMap(plain, dir.Path(), "plain.wrl"));
   ASSERT_TRUE(ReadMaxMap(tail, dir.Path(), "tail.wrl"));
-  expectSameMapContents(plain, tail);
+  ExpectSameMapContents(plain, tail);
 }
 
-TEST(MaxMapFile, OddDimensionsAndOutOfRangeTileIndicesAreKeptButNeverIndexed) {
+TEST(MaxMapFile, OutOfRangeTileIndicesAreKeptButNeverIndexed) {
   TempDir dir;
-  MaxMap map = sampleMap(2);
-  map.Width = 200;
-  map.Height = 50;
+  MaxMap map = sampleMap(2, 70, 70);
   map.MapDataAt(3, 4) = 2;  // one past the last tile
-  map.MapDataAt(111, 111) = 65535;
+  map.MapDataAt(69, 69) = 65535;
   map.PassTable = {PassWater, PassLand};
   writeBytes(dir, "odd.wrl", fileBytes(map));
 
   MaxMap read;
   ASSERT_TRUE(ReadMaxMap(read, dir.Path(), "odd.wrl"));
-  EXPECT_EQ(read.Width, 200);
-  EXPECT_EQ(read.Height, 50);
-  EXPECT_EQ(read.CellsWidth, 200);
-  EXPECT_EQ(read.CellsHeight, 50);
+  EXPECT_EQ(read.Width, 70);
+  EXPECT_EQ(read.Height, 70);
   EXPECT_EQ(read.MapDataAt(3, 4), 2);
   EXPECT_EQ(read.CellAt(3, 4), 2);
-  EXPECT_EQ(read.CellAt(111, 111), 65535);
+  EXPECT_EQ(read.CellAt(69, 69), 65535);
   EXPECT_EQ(TilePassability(read, 3, 4), PassBlocked);
-  EXPECT_EQ(TilePassability(read, 111, 111), PassBlocked);
+  EXPECT_EQ(TilePassability(read, 69, 69), PassBlocked);
   EXPECT_EQ(read.DrawableTile(2), 0);
   EXPECT_EQ(read.DrawableTile(65535), 0);
   EXPECT_EQ(read.DrawableTile(1), 1);
   EXPECT_EQ(&read.TileForDrawing(65535), &read.Tiles[0]);
-  // Cells beyond the 112 x 112 grid that a width of 200 suggests are blocked, not read.
-  EXPECT_EQ(TilePassability(read, 150, 10), PassBlocked);
+  // Cells beyond the grid are blocked, not read.
+  EXPECT_EQ(TilePassability(read, 70, 10), PassBlocked);
   EXPECT_EQ(TilePassability(read, -1, 0), PassBlocked);
   const int tileAt00 = read.CellAt(0, 0);
   EXPECT_EQ(TilePassability(read, 0, 0), read.PassTable[tileAt00]);
@@ -327,8 +450,10 @@ TEST(MaxMapModel, EmptyModelAndAddTile) {
   EXPECT_EQ(map.TileCount(), 0);
   EXPECT_EQ(map.TileHigh(), -1);
   EXPECT_FALSE(map.MinimapPicture.has_value());
-  for (int y = 0; y < MapSide; y += 37)
-    for (int x = 0; x < MapSide; x += 13) EXPECT_EQ(TilePassability(map, x, y), PassBlocked);
+  EXPECT_EQ(map.Width, 0);
+  EXPECT_TRUE(map.MapData.empty());
+  for (int y = 0; y < ClassicMapSide; y += 37)
+    for (int x = 0; x < ClassicMapSide; x += 13) EXPECT_EQ(TilePassability(map, x, y), PassBlocked);
 
   TileRecord tile;
   tile.Passability = PassCoast;
@@ -343,6 +468,32 @@ TEST(MaxMapModel, EmptyModelAndAddTile) {
   // Not loaded yet, so still blocked everywhere.
   EXPECT_EQ(TilePassability(map, 0, 0), PassBlocked);
   map.Loaded = true;
-  map.CellAt(0, 0) = 1;
-  EXPECT_EQ(TilePassability(map, 0, 0), PassWater);
+  EXPECT_EQ(TilePassability(map, 0, 0), PassBlocked);  // still no cells
+  map.SetSize(3, 2);
+  map.CellAt(2, 1) = 1;
+  EXPECT_EQ(TilePassability(map, 2, 1), PassWater);
+  EXPECT_EQ(TilePassability(map, 0, 0), PassCoast);
+}
+
+TEST(MaxMapFile, TheWriterRefusesSizesNoFileCanHold) {
+  struct Case {
+    int width, height;
+    bool written;
+  } cases[] = {{0, 0, false}, {257, 10, false}, {10, 257, false}, {256, 256, true}, {1, 1, true}};
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    MaxMap map = sampleMap(1, std::min(c.width, 256), std::min(c.height, 256));
+    map.Width = static_cast<uint16_t>(c.width);
+    map.Height = static_cast<uint16_t>(c.height);
+    std::string message;
+    EXPECT_EQ(WriteMaxMap(map, dir.Path(), "sized", &message), c.written);
+    EXPECT_EQ(MaxMapFileBytes(map).has_value(), c.written);
+    if (!c.written) {
+      EXPECT_EQ(message, "sized.wrl: a map of " + std::to_string(c.width) + " × " + std::to_string(c.height) +
+                             " cells cannot be stored; a side must be 1 .. 256");
+    }
+    EXPECT_EQ(FileExists(dir.File("sized.wrl")), c.written);
+    RemoveFile(dir.File("sized.wrl"));
+  }
 }

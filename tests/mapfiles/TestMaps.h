@@ -14,17 +14,61 @@ inline TileRecord PatternTile(const std::function<uint8_t(int, int)>& pixel, uin
   return tile;
 }
 
-// A loaded 112 x 112 map with the given tiles; cell (x, y) shows cell(x, y).
-inline MaxMap LoadedMap(const std::vector<TileRecord>& tiles, const std::function<int(int, int)>& cell) {
+// A loaded map of width x height cells (112 x 112 unless given) with the given tiles; cell (x, y)
+// shows cell(x, y).
+inline MaxMap LoadedMap(const std::vector<TileRecord>& tiles, const std::function<int(int, int)>& cell,
+                        int width = ClassicMapSide, int height = ClassicMapSide) {
   MaxMap map;
-  map.Width = map.Height = map.CellsWidth = map.CellsHeight = MapSide;
+  map.SetSize(width, height);
   for (const TileRecord& tile : tiles) AddTile(map, tile);
-  for (int y = 0; y < MapSide; ++y)
-    for (int x = 0; x < MapSide; ++x) map.MapDataAt(x, y) = static_cast<uint16_t>(cell(x, y));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) map.MapDataAt(x, y) = static_cast<uint16_t>(cell(x, y));
   map.BuildCells();
   for (int i = 0; i < 256; ++i)
     map.Palette[i] =
         PaletteEntry{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i / 2), 0};
   map.Loaded = true;
   return map;
+}
+
+// A ".wrl" file put together byte by byte, independently of the writer: sections of
+// sectionWidth x sectionHeight cells (the header's size unless given), minimap pixel (x, y) =
+// HandMinimap(x, y), cell (x, y) = HandCell(x, y, tiles), tile t's pixel p = HandPixel(t, p) (16
+// colours a tile, so that the colour analysis has room), palette entry i = red i, green 255 - i,
+// blue i / 2, passability t % 4, then trailing zeros.
+inline uint8_t HandMinimap(int x, int y) {
+  return static_cast<uint8_t>(x * 3 + y * 5);
+}
+inline uint16_t HandCell(int x, int y, int tiles) {
+  return static_cast<uint16_t>(tiles ? (x + 2 * y) % tiles : 0);
+}
+inline uint8_t HandPixel(int t, int p) {
+  return static_cast<uint8_t>(t * 37 + p % 16);
+}
+inline std::vector<uint8_t> HandBuiltWrl(int width, int height, int tiles,
+                                         const std::array<uint8_t, 5>& header = WrlHeader,
+                                         size_t trailing = 0, int sectionWidth = 0, int sectionHeight = 0) {
+  const int sw = sectionWidth ? sectionWidth : width, sh = sectionHeight ? sectionHeight : height;
+  std::vector<uint8_t> b(header.begin(), header.end());
+  auto u16 = [&b](int v) {
+    b.push_back(static_cast<uint8_t>(v & 0xFF));
+    b.push_back(static_cast<uint8_t>(v >> 8));
+  };
+  u16(width);
+  u16(height);
+  for (int y = 0; y < sh; ++y)
+    for (int x = 0; x < sw; ++x) b.push_back(HandMinimap(x, y));
+  for (int y = 0; y < sh; ++y)
+    for (int x = 0; x < sw; ++x) u16(HandCell(x, y, tiles));
+  u16(tiles);
+  for (int t = 0; t < tiles; ++t)
+    for (int p = 0; p < TilePixelCount; ++p) b.push_back(HandPixel(t, p));
+  for (int i = 0; i < 256; ++i) {
+    b.push_back(static_cast<uint8_t>(i));
+    b.push_back(static_cast<uint8_t>(255 - i));
+    b.push_back(static_cast<uint8_t>(i / 2));
+  }
+  for (int t = 0; t < tiles; ++t) b.push_back(static_cast<uint8_t>(t % 4));
+  b.resize(b.size() + trailing, 0);
+  return b;
 }

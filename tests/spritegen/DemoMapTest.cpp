@@ -122,6 +122,7 @@ TEST(CmdTechnoDemo, WritesADemoMapThatInfoOpens) {
 TEST(CmdTechnoDemo, RejectsBadArguments) {
   TempDir dir;
   MaxMap map;
+  map.SetSize(ClassicMapSide, ClassicMapSide);
   AddTile(map, TileRecord{});
   ASSERT_TRUE(WriteMaxMap(map, dir.Path(), "one"));
   struct Case {

@@ -75,7 +75,7 @@ void holdPicture(TSprGenerator& g, int width, int height, const std::function<ui
 }
 
 void loadMap(MaxMap& map) {
-  map.Width = map.Height = MapSide;
+  map.SetSize(ClassicMapSide, ClassicMapSide);
   AddTile(map, TileRecord{});
   for (int i = 0; i < 256; ++i)
     map.Palette[i] = PaletteEntry{static_cast<uint8_t>(i), static_cast<uint8_t>(i / 2), 1, 0};

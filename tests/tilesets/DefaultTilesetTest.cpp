@@ -9,8 +9,10 @@
 
 namespace {
 
+// The colours a map takes from its palette are 64..159; the engines cycle 96..127, and one of
+// them overwrites 128 as it does, so a colour that must stay still keeps out of 96..128.
 bool isLandColour(uint8_t v) {
-  return (v >= 64 && v <= 95) || (v >= 128 && v <= 159);
+  return (v >= 64 && v <= 95) || (v >= 129 && v <= 159);
 }
 bool isWaterColour(uint8_t v) {
   return v >= 96 && v <= 127;
@@ -95,7 +97,7 @@ TEST(DefaultTileset, HasEnoughOfEveryKind) {
   EXPECT_TRUE(square);
 }
 
-TEST(DefaultTileset, PixelsStayInTheMapColoursOfTheirKind) {
+TEST(DefaultTileset, StillPixelsKeepOutOf96To128AndOnlyWaterUses96To127) {
   auto t = MakeDefaultTileset();
   auto check = [](const TSRCBitmap& s, bool water, const std::string& what) {
     SCOPED_TRACE(what);

@@ -11,11 +11,11 @@
 
 namespace {
 
-// A loaded map whose tile i is filled with 100 + i and has passability i % 4; cell (x, y)
-// shows tile (x + y) % 5.
-MaxMap mapOfFiveTiles() {
+// A loaded map of width x height cells whose tile i is filled with 100 + i and has passability
+// i % 4; cell (x, y) shows tile (x + y) % 5.
+MaxMap mapOfFiveTiles(int width = ClassicMapSide, int height = ClassicMapSide) {
   MaxMap map;
-  map.Width = map.Height = MapSide;
+  map.SetSize(width, height);
   for (int i = 0; i < 5; ++i) {
     TileRecord tile = MakeObstacleTile(static_cast<uint8_t>(100 + i), static_cast<uint8_t>(i % 4));
     tile.Animate = 1;
@@ -23,8 +23,8 @@ MaxMap mapOfFiveTiles() {
     tile.Marker = 1;
     AddTile(map, tile);
   }
-  for (int y = 0; y < MapSide; ++y)
-    for (int x = 0; x < MapSide; ++x) map.MapDataAt(x, y) = static_cast<uint16_t>((x + y) % 5);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) map.MapDataAt(x, y) = static_cast<uint16_t>((x + y) % 5);
   map.BuildCells();
   map.Loaded = true;
   return map;
@@ -172,18 +172,29 @@ TEST(ObstacleEditor, ResetEditorKeepsSizesInTheFileRange) {
   EXPECT_FALSE(t.RenderEditor(false).has_value());
 }
 
-TEST(ObstacleEditor, CopyMapBlock) {
-  const MaxMap map = mapOfFiveTiles();
-  TKVSSpriteCollection t;
-  t.CopyMapBlock(map, 110, 3, 3, 2);
-  EXPECT_EQ(t.Editor.Width, 3);
-  EXPECT_EQ(t.Editor.Height, 2);
-  // Column 112 lies outside the map.
-  ASSERT_EQ(t.Editor.Tiles.size(), 4u);
-  const std::vector<TPoint> cells{{0, 0}, {0, 1}, {1, 0}, {1, 1}};
-  EXPECT_EQ(t.Editor.Cells, cells);
-  for (size_t i = 0; i < cells.size(); ++i)
-    EXPECT_EQ(t.Editor.Tiles[i], map.Tiles[(110 + cells[i].x + 3 + cells[i].y) % 5]);
+TEST(ObstacleEditor, CopyMapBlockTakesOnlyTheMapsOwnCells) {
+  // Blocks over the right and bottom edges of maps of several sizes: cells past the edge stay empty.
+  struct Case {
+    int width, height, cx, cy;
+    std::vector<TPoint> cells;
+  } cases[] = {
+      {112, 112, 110, 3, {{0, 0}, {0, 1}, {1, 0}, {1, 1}}},
+      {64, 64, 62, 62, {{0, 0}, {0, 1}, {1, 0}, {1, 1}}},
+      {60, 80, 58, 70, {{0, 0}, {0, 1}, {1, 0}, {1, 1}}},
+      {60, 80, 10, 79, {{0, 0}, {1, 0}, {2, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    const MaxMap map = mapOfFiveTiles(c.width, c.height);
+    TKVSSpriteCollection t;
+    t.CopyMapBlock(map, c.cx, c.cy, 3, 2);
+    EXPECT_EQ(t.Editor.Width, 3);
+    EXPECT_EQ(t.Editor.Height, 2);
+    EXPECT_EQ(t.Editor.Cells, c.cells);
+    ASSERT_EQ(t.Editor.Tiles.size(), c.cells.size());
+    for (size_t i = 0; i < c.cells.size(); ++i)
+      EXPECT_EQ(t.Editor.Tiles[i], map.Tiles[(c.cx + c.cells[i].x + c.cy + c.cells[i].y) % 5]);
+  }
 }
 
 TEST(ObstacleEditor, CopyPictureBlockCutsWindowsFromTheLastOne) {

@@ -13,7 +13,7 @@ namespace {
 
 // A loaded map of one tile with a recognisable palette.
 void loadMap(MaxMap& map) {
-  map.Width = map.Height = MapSide;
+  map.SetSize(ClassicMapSide, ClassicMapSide);
   TileRecord tile;
   AddTile(map, tile);
   for (int i = 0; i < 256; ++i)
