@@ -1,7 +1,10 @@
 // Whole compilations with the built-in tileset: the start settings of every mode at normal
-// quality from a cold and from a warm cache, the four beachline qualities, the swamp (every
-// cell its own key), and the plain reference compilation beside the fast one on the same case.
+// quality from a cold and from a warm cache, each beside the plain reference compilation (plain
+// classification, lookups and coast-tile builder); the four beachline qualities; the cold swamp
+// (every cell its own key) on each instruction set of the coast-tile kernel this processor runs;
+// and the small reference case.
 #include <benchmark/benchmark.h>
+#include <hwy/targets.h>
 
 #include <memory>
 
@@ -54,40 +57,54 @@ void compileCase(benchmark::State& state, const GeneratorSettings& settings, boo
   state.counters["tiles"] = tiles;
 }
 
-void BM_ModeCold(benchmark::State& state) {
-  compileCase(state, settingsFor(static_cast<GeneratorMode>(state.range(0))), false, false, false);
-  state.SetLabel(ModeName(static_cast<GeneratorMode>(state.range(0))));
+std::string caseLabel(bool reference, bool warm) {
+  return std::string(reference ? "reference" : "fast") + (warm ? " warm" : " cold");
 }
-void BM_ModeWarm(benchmark::State& state) {
-  compileCase(state, settingsFor(static_cast<GeneratorMode>(state.range(0))), true, false, false);
-  state.SetLabel(ModeName(static_cast<GeneratorMode>(state.range(0))));
+
+// Arguments: mode, warm, reference.
+void BM_Mode(benchmark::State& state) {
+  const auto mode = static_cast<GeneratorMode>(state.range(0));
+  const bool warm = state.range(1) != 0, reference = state.range(2) != 0;
+  compileCase(state, settingsFor(mode), warm, reference, false);
+  state.SetLabel(std::string(ModeName(mode)) + " " + caseLabel(reference, warm));
 }
 void BM_StripesQuality(benchmark::State& state) {
   const auto quality = static_cast<BeachQuality>(state.range(0));
   compileCase(state, settingsFor(GeneratorMode::Stripes, quality), false, false, false);
   state.SetLabel(QualityName(quality));
 }
-// Cold, the sprite generator dominates; warm, the lookups of thousands of distinct keys do.
-void BM_Swamp(benchmark::State& state) {
-  compileCase(state, settingsFor(GeneratorMode::Swamp), state.range(1) != 0, state.range(0) != 0, false);
-  state.SetLabel(std::string(state.range(0) ? "reference" : "fast") + (state.range(1) ? " warm" : " cold"));
+// The cold swamp, where the coast-tile kernel is nearly all of the time, on one instruction set.
+void BM_SwampOnTarget(benchmark::State& state) {
+  const auto targets = hwy::SupportedAndGeneratedTargets();
+  const auto index = static_cast<size_t>(state.range(0));
+  if (index >= targets.size()) {
+    state.SkipWithError("the processor does not run this instruction set");
+    return;
+  }
+  hwy::SetSupportedTargetsForTest(targets[index]);
+  compileCase(state, settingsFor(GeneratorMode::Swamp), false, false, false);
+  hwy::SetSupportedTargetsForTest(0);
+  // The baseline slot is written with SSE2 intrinsics (Highway calls it SCALAR).
+  state.SetLabel(targets[index] == HWY_SCALAR ? "SSE2" : hwy::TargetName(targets[index]));
 }
 void BM_ReferenceCase(benchmark::State& state) {
   compileCase(state, ReferenceCaseSettings(), state.range(1) != 0, state.range(0) != 0, true);
-  state.SetLabel(std::string(state.range(0) ? "reference" : "fast") + (state.range(1) ? " warm" : " cold"));
+  state.SetLabel(caseLabel(state.range(0) != 0, state.range(1) != 0));
 }
 
-// Every mode but the savefile one, which has no file here and would repeat the empty map.
-BENCHMARK(BM_ModeCold)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_ModeWarm)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->Iterations(2);
+// Every mode but the savefile one, which has no file here and would repeat the empty map. The
+// swamp takes seconds (its reference tens of seconds), so it runs once.
+template <bool Swamp>
+void modeArguments(benchmark::internal::Benchmark* b) {
+  for (int mode = 0; mode <= 8; ++mode)
+    if ((mode == static_cast<int>(GeneratorMode::Swamp)) == Swamp)
+      for (int warm = 0; warm <= 1; ++warm)
+        for (int reference = 0; reference <= 1; ++reference) b->Args({mode, warm, reference});
+}
+BENCHMARK(BM_Mode)->Apply(modeArguments<false>)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Mode)->Apply(modeArguments<true>)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_StripesQuality)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_Swamp)
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({0, 1})
-    ->Args({1, 1})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_SwampOnTarget)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReferenceCase)
     ->Args({0, 0})
     ->Args({1, 0})

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "ReferenceCoastShape.h"
 #include "TestSupport.h"
 #include "common/RandomSources.h"
 #include "spritegen/KVSSpriteGenerator.h"
@@ -61,23 +62,24 @@ void fillKey(TSprGenerator& g, KeyKind kind) {
     for (int j = 0; j < 16; ++j) g.Key[i * 16 + j] = g.Context[(8 + i) * 32 + 8 + j];
 }
 
+// Arguments: key kind, and 1 for the plain builder of the tests in place of the vector one.
 void BM_BuildCoastTile(benchmark::State& state) {
   RecordingHost host;
   RandomSources random;
   auto ts = benchTileset();
   TSprGenerator g;
   fillKey(g, static_cast<KeyKind>(state.range(0)));
+  const bool reference = state.range(1) != 0;
   for (auto _ : state) {
     ++host.ClockValue;
-    g.BuildCoastTile(ts.get(), random.System, random.Table, host);
+    g.BuildCoastTile(ts.get(), random.System, random.Table, host,
+                     reference ? ReferenceDeriveCoastShape : DeriveCoastShape);
     benchmark::DoNotOptimize(g.Source.Pixels.data());
   }
+  state.SetLabel(reference ? "reference" : "fast");
 }
 BENCHMARK(BM_BuildCoastTile)
-    ->Arg(AllWater)
-    ->Arg(AllLand)
-    ->Arg(StraightCoast)
-    ->Arg(Swamp)
+    ->ArgsProduct({{AllWater, AllLand, StraightCoast, Swamp}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 void BM_PaintShape(benchmark::State& state) {

@@ -16,3 +16,11 @@ foreach(src ${FUZZ_SOURCES})
              COMMAND replay_${name} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
   endif()
 endforeach()
+
+# The coast shape target compares with the plain builder that the tests keep.
+foreach(target fuzz_coast_shape replay_coast_shape)
+  if(TARGET ${target})
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/ReferenceCoastShape.cpp)
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+  endif()
+endforeach()

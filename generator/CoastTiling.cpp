@@ -40,21 +40,38 @@ int32_t AppendPaintedTile(TMapGenerator& g, const TileKey& key, const TileRecord
   return g.MapTilesHigh();
 }
 
+namespace {
+constexpr int ClassifyChunk = 64;
+
+bool holds(const uint8_t* cells, int from, int to, uint8_t code) {
+  return from <= to && std::memchr(cells + from, code, static_cast<size_t>(to - from + 1)) != nullptr;
+}
+}  // namespace
+
 void TMapGenerator::ClassifyCoast(uint8_t target, int min, uint8_t neighbour, uint8_t result) {
   const int n = GridN(), m = GridM();
   if (LayoutGrid.size() != static_cast<size_t>(n + 1) * (m + 1)) return;
   const size_t stride = static_cast<size_t>(m) + 1;
-  // Changes are made in place, so cells later in the scan see them, as the rule wants.
+  // Changes are made in place, so cells later in the scan see them, as the rule wants. Chunks
+  // of a column without the target, or without the neighbour beside them, are passed over:
+  // no cell there can change, not even through a change earlier in the chunk.
   for (int x = 1; x < n; ++x) {
     const uint8_t* left = &LayoutGrid[(x - 1) * stride];
     uint8_t* column = &LayoutGrid[x * stride];
     const uint8_t* right = &LayoutGrid[(x + 1) * stride];
-    for (int y = 1; y < m; ++y) {
-      if (column[y] != target) continue;
-      const int count = (left[y - 1] == neighbour) + (left[y] == neighbour) + (left[y + 1] == neighbour) +
-                        (column[y - 1] == neighbour) + (column[y + 1] == neighbour) +
-                        (right[y - 1] == neighbour) + (right[y] == neighbour) + (right[y + 1] == neighbour);
-      if (count >= min) column[y] = result;
+    for (int first = 1; first < m; first += ClassifyChunk) {
+      const int last = std::min(first + ClassifyChunk - 1, m - 1);
+      if (!holds(column, first, last, target)) continue;
+      if (min > 0 && !holds(left, first - 1, last + 1, neighbour) && !holds(column, first - 1, last + 1, neighbour) &&
+          !holds(right, first - 1, last + 1, neighbour))
+        continue;
+      for (int y = first; y <= last; ++y) {
+        if (column[y] != target) continue;
+        const int count = (left[y - 1] == neighbour) + (left[y] == neighbour) + (left[y + 1] == neighbour) +
+                          (column[y - 1] == neighbour) + (column[y + 1] == neighbour) +
+                          (right[y - 1] == neighbour) + (right[y] == neighbour) + (right[y + 1] == neighbour);
+        if (count >= min) column[y] = result;
+      }
     }
   }
 }
@@ -99,8 +116,7 @@ TileContext TMapGenerator::ContextOf(int row, int column) const {
   return context;
 }
 
-bool TMapGenerator::TileCells(Workspace& ws) {
-  ws.host.ShowProgress("Preparing...");
+void TMapGenerator::ClassifyCoasts() {
   ClassifyCoast(CodeLand, 5, CodeWater, CodeWater);
   ClassifyCoast(CodeLand, 4, CodeWater, 6);
   ReplaceCode(6, CodeWater);
@@ -110,6 +126,11 @@ bool TMapGenerator::TileCells(Workspace& ws) {
   ClassifyCoast(CodeWater, 1, CodeCoast, CodeNearCoast);
   ClassifyCoast(CodeWater, 1, CodeNearCoast, 4);
   ReplaceCode(4, CodeNearCoast);
+}
+
+bool TMapGenerator::TileCells(Workspace& ws) {
+  ws.host.ShowProgress("Preparing...");
+  ClassifyCoasts();
 
   const size_t cells = static_cast<size_t>(MapWidth) * MapHeight;
   if (TileIndexGrid.size() != cells) TileIndexGrid.assign(cells, 0);
@@ -152,7 +173,6 @@ int32_t TMapGenerator::AddGeneratedTile(const TileKey& key, const TileContext& c
   genmapitem& item = MapTiles.emplace_back();
   TileUsage.push_back(0);
   item.key = key;
-  item.context = context;
   item.bitmap = sprites.Source;
   item.shape = sprites.Shape;
   item.pass = sprites.TileClass;

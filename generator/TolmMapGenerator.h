@@ -48,10 +48,10 @@ constexpr int KeySize = KeySide * KeySide;
 constexpr int ContextSide = 32;
 constexpr int ContextSize = ContextSide * ContextSide;
 
-// One tile of the compiled map.
+// One tile of the compiled map. The context a coast tile was built from is not kept: nothing
+// reads it after the build, and on a swamp it would be 12 MB.
 struct genmapitem {
   std::array<uint8_t, KeySize> key{};          // byte i*16 + j: layout cell x offset i, y offset j
-  std::array<uint8_t, ContextSize> context{};  // byte i*32 + j; all zero unless sprite-generated
   TileRecord bitmap;                           // the picture the map shows
   TileRecord shape;                            // the class pattern it was painted from
   uint8_t pass = 0;                            // 0 land, 1 water, 2 coast, 3 blocked
@@ -259,6 +259,8 @@ class TMapGenerator {
 
   void ClassifyCoast(uint8_t target, int min, uint8_t neighbour, uint8_t result);
   void ReplaceCode(uint8_t from, uint8_t to);
+  // The coast classification of the layout: the six steps of the tiling's start, in order.
+  void ClassifyCoasts();
   // Classification, tiling loop and variants; false when Stopped ended the loop.
   bool TileCells(Workspace& ws);
   TileKey KeyOf(int row, int column) const;

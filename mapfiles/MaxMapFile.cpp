@@ -175,13 +175,21 @@ bool ReadMaxMap(MaxMap& map, const std::string& folder, const std::string& fileN
   return ReadMaxMapBytes(map, bytes->data(), bytes->size(), fileName, message, spriteGenerator);
 }
 
-std::optional<std::vector<uint8_t>> MaxMapFileBytes(const MaxMap& map) {
+namespace {
+
+// The file image in order, in pieces: the sections before the tiles, each tile's pixels as
+// they are in the model, and the sections after. False when there are too many tiles or a
+// side is out of range.
+bool storable(const MaxMap& map) {
+  return map.Tiles.size() <= WrlMaxTiles && MapSideAllowed(map.Width) && MapSideAllowed(map.Height);
+}
+
+template <class Sink>
+bool writeMaxMapFile(const MaxMap& map, Sink&& sink) {
   const size_t tileCount = map.Tiles.size();
-  if (tileCount > WrlMaxTiles || !MapSideAllowed(map.Width) || !MapSideAllowed(map.Height))
-    return std::nullopt;
+  if (!storable(map)) return false;
   const size_t cells = map.CellCount();
   ByteWriter out;
-  out.Buffer().reserve(WrlFileSize(cells, tileCount));
   out.Bytes(map.Header.data(), map.Header.size());
   out.U16(map.Width);
   out.U16(map.Height);
@@ -189,14 +197,27 @@ std::optional<std::vector<uint8_t>> MaxMapFileBytes(const MaxMap& map) {
   for (size_t i = 0; i < cells; ++i) out.U8(i < map.Minimap.size() ? map.Minimap[i] : 0);
   for (size_t i = 0; i < cells; ++i) out.U16(i < map.MapData.size() ? map.MapData[i] : 0);
   out.U16(static_cast<uint16_t>(tileCount));
-  for (const TileRecord& tile : map.Tiles) out.Bytes(tile.Pixels.data(), tile.Pixels.size());
+  sink(out.Buffer().data(), out.Size());
+  for (const TileRecord& tile : map.Tiles) sink(tile.Pixels.data(), tile.Pixels.size());
+  out.Buffer().clear();
   for (const PaletteEntry& entry : map.Palette) {
     out.U8(entry.Red);
     out.U8(entry.Green);
     out.U8(entry.Blue);
   }
   for (size_t i = 0; i < tileCount; ++i) out.U8(i < map.PassTable.size() ? map.PassTable[i] : 0);
-  return std::move(out.Buffer());
+  sink(out.Buffer().data(), out.Size());
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> MaxMapFileBytes(const MaxMap& map) {
+  std::vector<uint8_t> bytes;
+  if (storable(map)) bytes.reserve(WrlFileSize(map.CellCount(), map.Tiles.size()));
+  if (!writeMaxMapFile(map, [&](const uint8_t* data, size_t size) { bytes.insert(bytes.end(), data, data + size); }))
+    return std::nullopt;
+  return bytes;
 }
 
 bool WriteMaxMap(MaxMap& map, const std::string& folder, const std::string& mapName, std::string* message) {
@@ -215,9 +236,11 @@ bool WriteMaxMap(MaxMap& map, const std::string& folder, const std::string& mapN
   }
   map.Header = WrlHeader;
   map.PassTable.resize(map.Tiles.size());
-  const std::optional<std::vector<uint8_t>> bytes = MaxMapFileBytes(map);
+  // Written as it is made: a big map would otherwise be held twice, once as its file image.
+  AtomicFileWriter out(path);
+  writeMaxMapFile(map, [&](const uint8_t* data, size_t size) { out.Write(data, size); });
   std::string error;
-  if (!WriteFileAtomic(path, *bytes, &error)) {
+  if (!out.Commit(&error)) {
     if (message) *message = error;
     return false;
   }

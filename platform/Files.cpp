@@ -31,27 +31,46 @@ static std::string temporaryNameFor(const std::string& path) {
   return path + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++);
 }
 
+AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path), temporary_(temporaryNameFor(path)) {
+  out_ = std::fopen(temporary_.c_str(), "wb");
+  if (!out_) errno_ = errno ? errno : EIO;
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  discard();
+}
+
+void AtomicFileWriter::discard() {
+  if (!out_) return;
+  std::fclose(out_);
+  out_ = nullptr;
+  std::remove(temporary_.c_str());
+}
+
+void AtomicFileWriter::Write(const uint8_t* data, size_t size) {
+  if (!out_ || errno_ != 0 || size == 0) return;
+  if (std::fwrite(data, 1, size, out_) != size) errno_ = errno ? errno : EIO;
+}
+
+bool AtomicFileWriter::Commit(std::string* error) {
+  if (out_ && errno_ == 0) {
+    const bool flushed = std::fflush(out_) == 0 && fsync(fileno(out_)) == 0;
+    if (!flushed) errno_ = errno;
+    const bool closed = std::fclose(out_) == 0;
+    out_ = nullptr;
+    if (flushed && !closed) errno_ = errno;
+    if (errno_ == 0 && std::rename(temporary_.c_str(), path_.c_str()) != 0) errno_ = errno;
+    if (errno_ != 0) std::remove(temporary_.c_str());
+  }
+  discard();
+  if (errno_ != 0 && error) *error = path_ + ": " + std::strerror(errno_);
+  return errno_ == 0;
+}
+
 bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
-  const std::string temporary = temporaryNameFor(path);
-  FILE* out = std::fopen(temporary.c_str(), "wb");
-  if (!out) {
-    if (error) *error = path + ": " + std::strerror(errno);
-    return false;
-  }
-  const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  const bool flushed = std::fflush(out) == 0 && fsync(fileno(out)) == 0;
-  const bool closed = std::fclose(out) == 0;
-  if (!written || !flushed || !closed) {
-    if (error) *error = path + ": " + std::strerror(errno);
-    std::remove(temporary.c_str());
-    return false;
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    if (error) *error = path + ": " + std::strerror(errno);
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+  AtomicFileWriter out(path);
+  out.Write(bytes.data(), bytes.size());
+  return out.Commit(error);
 }
 
 bool WriteFileAtomic(const std::string& path, const std::string& text, std::string* error) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,28 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path);
 bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes,
                      std::string* error = nullptr);
 bool WriteFileAtomic(const std::string& path, const std::string& text, std::string* error = nullptr);
+
+// A file written in pieces and put in place atomically, for files too big to build in memory
+// first: the pieces go to a temporary file in the same folder; Commit flushes it to the disk
+// and renames it over path. Without a Commit, or when a piece could not be written, the
+// temporary file is removed and the old file (if any) stays as it was.
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(const std::string& path);
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  void Write(const uint8_t* data, size_t size);
+  // True when every piece is in the file and the file is in place; error (when given) says why not.
+  bool Commit(std::string* error = nullptr);
+
+ private:
+  void discard();
+  std::string path_, temporary_;
+  std::FILE* out_ = nullptr;
+  int errno_ = 0;  // of the first failure
+};
 
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);

@@ -23,6 +23,10 @@ void onPngError(png_structp png, png_const_charp message) {
 }
 
 void onPngWarning(png_structp, png_const_charp) {}
+
+// A whole map at full size is some 50 megapixels; zlib's default level spends seconds on it
+// for a few per cent of size, so big pictures get its fastest level.
+constexpr int64_t FastLevelPixels = 4'000'000;
 }  // namespace
 
 std::vector<uint8_t> EncodePng8(const Picture8& picture, std::string* error) {
@@ -41,6 +45,7 @@ std::vector<uint8_t> EncodePng8(const Picture8& picture, std::string* error) {
     return {};
   }
   png_set_write_fn(png, &sink, writeToSink, flushSink);
+  if (static_cast<int64_t>(picture.Width) * picture.Height > FastLevelPixels) png_set_compression_level(png, 1);
   png_set_IHDR(png, info, picture.Width, picture.Height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color colours[256];

@@ -53,14 +53,26 @@ constexpr int Level3Side = 48;
 constexpr int Level4Side = 96;
 constexpr int Level5Side = 192;
 
+// The class pattern of a coast tile as the builder derives it from a key and a context,
+// before painting: Pixels row-major, the tile's passability class and its purity.
+struct CoastShape {
+  std::array<uint8_t, TilePixelCount> Pixels{};
+  uint8_t TileClass = 2;
+  uint8_t Purity = 2;
+};
+using CoastKey = std::array<uint8_t, 16 * 16>;       // byte i*16 + j
+using CoastContext = std::array<uint8_t, 32 * 32>;   // cell (x, y) is byte x*32 + y
+// The builder's cellular steps; the table draws continue table's cursor (1..RatioTableLast).
+void DeriveCoastShape(const CoastKey& key, const CoastContext& context, RatioTable& table, CoastShape& out);
+
 class TSprGenerator {
  public:
   TBmpHeader PictureHeader;
   TPalette PicturePalette{};
   TileRecord Source;
   TileRecord Mix;
-  std::array<uint8_t, 16 * 16> Key{};      // byte i*16 + j
-  std::array<uint8_t, 32 * 32> Context{};  // cell (x, y) is byte x*32 + y
+  CoastKey Key{};
+  CoastContext Context{};
   std::array<uint8_t, MaketSide * MaketSide> Maket{};
   std::array<uint8_t, Level1Side * Level1Side> Level1{};
   std::array<uint8_t, Level2Side * Level2Side> Level2{};
@@ -110,8 +122,10 @@ class TSprGenerator {
   void GenerateSprite(const TKVSSpriteCollection* tileset, SystemRandom& random, Host& host);
   // The map generator's coast tile from Key and Context: sets Shape, TileClass and Source.
   // Its table draws continue table's cursor.
+  // derive makes the class pattern (the plain version of the tests can take its place).
+  using ShapeDeriver = void (*)(const CoastKey&, const CoastContext&, RatioTable&, CoastShape&);
   void BuildCoastTile(const TKVSSpriteCollection* tileset, SystemRandom& random, RatioTable& table,
-                      Host& host);
+                      Host& host, ShapeDeriver derive = DeriveCoastShape);
 
   // A water cell becomes land, anything else water; cells outside the maket are ignored.
   void ToggleMaketCell(int x, int y);

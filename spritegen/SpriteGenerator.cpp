@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <memory>
 
 #include "KVSSpriteGenerator.h"
 #include "common/RandomSources.h"
@@ -34,26 +33,38 @@ void TSprGenerator::LoadSample(const TSRCBitmap& sample, SystemRandom& random) {
   }
 }
 
-void TSprGenerator::SynthesiseMix(SystemRandom& random) {
-  const int32_t high = std::min(StatHigh(), static_cast<int32_t>(StatCounts.size()) - 1);
+namespace {
+
+// The colour statistics painted into mix: entries 0..count-1 of colours and weights.
+template <class Colours>
+void synthesise(TileRecord& mix, const Colours& colours, const std::vector<uint16_t>& counts, int count,
+                SystemRandom& random) {
+  const int high = count - 1;
   if (high <= 0) return;
   int dominant = 1;
   for (int i = 1; i <= high; ++i)
-    if (StatCounts[i] > StatCounts[dominant] && StatColours[i] != 0) dominant = i;
-  Mix.Pixels.fill(static_cast<uint8_t>(StatColours[dominant]));
-  const uint16_t dominantCount = StatCounts[dominant];
+    if (counts[i] > counts[dominant] && colours[i] != 0) dominant = i;
+  mix.Pixels.fill(static_cast<uint8_t>(colours[dominant]));
+  const uint16_t dominantCount = counts[dominant];
   // A dominant weight of 0 (possible in a stored pack) gives no splats at all.
   if (dominantCount == 0) return;
   for (int i = 0; i <= high; ++i) {
-    if (i == dominant || StatColours[i] == 0) continue;
-    const int n = static_cast<int>(static_cast<double>(StatCounts[i]) / dominantCount * 1096.0);
-    const uint8_t colour = static_cast<uint8_t>(StatColours[i]);
+    if (i == dominant || colours[i] == 0) continue;
+    const int n = static_cast<int>(static_cast<double>(counts[i]) / dominantCount * 1096.0);
+    const uint8_t colour = static_cast<uint8_t>(colours[i]);
     for (int k = 0; k <= n; ++k) {
       const uint32_t column = random.Draw(64);
       const uint32_t row = random.Draw(64);
-      Mix.Pixels[row * TileSide + column] = colour;
+      mix.Pixels[row * TileSide + column] = colour;
     }
   }
+}
+
+}  // namespace
+
+void TSprGenerator::SynthesiseMix(SystemRandom& random) {
+  const int32_t high = std::min(StatHigh(), static_cast<int32_t>(StatCounts.size()) - 1);
+  synthesise(Mix, StatColours, StatCounts, high + 1, random);
 }
 
 namespace {
@@ -78,20 +89,29 @@ bool paintLayer(const Pixels& shape, const Pixels& sample, uint8_t code, Pixels&
 
 void TSprGenerator::PaintShape(const TKVSSpriteCollection* tileset, const TileRecord& shape, bool solid,
                                uint8_t fill, TileRecord& out, SystemRandom& random) {
-  auto g = std::make_unique<TSprGenerator>();
-  // The shape is read from the painter's own copy, so out may be the shape itself.
-  g->Shape = shape;
-  const auto& cls = g->Shape.Pixels;
+  // The painter's own sample, as a new generator's Mix would hold it (a colour pack of one
+  // entry leaves it as the sample before left it), and its own copy of the shape, so that out
+  // may be the shape itself. Both live on the stack: no generator is made per call.
+  TileRecord mix;
+  const Pixels cls = shape.Pixels;
+  auto load = [&](const TSRCBitmap& sample) {
+    if (sample.Kind == SpriteKindPicture) {
+      mix = sample.Tile;
+    } else if (sample.Kind == SpriteKindColourPack) {
+      synthesise(mix, sample.Colours, sample.Counts,
+                 static_cast<int>(std::min(sample.Colours.size(), sample.Counts.size())), random);
+    }
+  };
   out.Animate = 0;
   const bool withLists = tileset != nullptr;
   if (!solid) {
     if (withLists && !tileset->Water.empty()) {
-      g->LoadSample(tileset->Water[random.Draw(static_cast<uint32_t>(tileset->WaterHigh() + 1))], random);
-      out.Pixels = g->Mix.Pixels;
-      out.SpriteNumber = g->Mix.SpriteNumber;
+      load(tileset->Water[random.Draw(static_cast<uint32_t>(tileset->WaterHigh() + 1))]);
+      out.Pixels = mix.Pixels;
+      out.SpriteNumber = mix.SpriteNumber;
       for (uint8_t v : cls)
         if (v == 1) {
-          out.Animate = g->Mix.Animate;
+          out.Animate = mix.Animate;
           break;
         }
     }
@@ -100,16 +120,16 @@ void TSprGenerator::PaintShape(const TKVSSpriteCollection* tileset, const TileRe
   }
   if (!withLists) return;
   if (!tileset->Land.empty()) {
-    g->LoadSample(tileset->Land[random.Draw(static_cast<uint32_t>(tileset->LandHigh() + 1))], random);
-    if (paintLayer(cls, g->Mix.Pixels, 0, out.Pixels)) out.SpriteNumber = g->Mix.SpriteNumber;
+    load(tileset->Land[random.Draw(static_cast<uint32_t>(tileset->LandHigh() + 1))]);
+    if (paintLayer(cls, mix.Pixels, 0, out.Pixels)) out.SpriteNumber = mix.SpriteNumber;
   }
   if (!tileset->Beach.empty()) {
-    g->LoadSample(tileset->Beach[0], random);
-    paintLayer(cls, g->Mix.Pixels, 2, out.Pixels);
+    load(tileset->Beach[0]);
+    paintLayer(cls, mix.Pixels, 2, out.Pixels);
   }
   for (int k = 3; k <= tileset->BeachHigh() + 2; ++k) {
-    g->LoadSample(tileset->Beach[k - 2], random);
-    paintLayer(cls, g->Mix.Pixels, static_cast<uint8_t>(k), out.Pixels);
+    load(tileset->Beach[k - 2]);
+    paintLayer(cls, mix.Pixels, static_cast<uint8_t>(k), out.Pixels);
   }
 }
 

@@ -1,6 +1,8 @@
 // The generation cache file: what it holds, what a second compilation takes from it, damaged
 // and vanished files, its lock and its end.
 #include <gtest/gtest.h>
+
+#include <set>
 #include <unistd.h>
 
 #include <cstdio>
@@ -37,14 +39,15 @@ TEST(Cache, FirstCompilationAppendsEveryGeneratedKey) {
   const std::string path = f.dir.File("GenCache.res");
   EXPECT_EQ(f.g().CacheFilePath(), path);
   EXPECT_FALSE(f.g().CacheLoaded);  // no file when the compilation began
-  int generated = 0, bitmaps = 0;
+  int bitmaps = 0;
+  std::set<TileKey> generated;  // variants share their tile's key
   for (const genmapitem& tile : f.g().MapTiles) {
-    generated += tile.context != TileContext{};
     bitmaps += tile.key[0] == CodeFinishedBitmap;
+    if (tile.key[0] != CodeFinishedBitmap) generated.insert(tile.key);
   }
   EXPECT_GT(bitmaps, 0);
   const int n = f.g().CacheHigh() + 1;
-  EXPECT_GE(n, generated);  // generated tiles with an all-zero context are not counted above
+  EXPECT_EQ(n, static_cast<int>(generated.size()));  // no cache at the start: every key was built
   EXPECT_EQ(sizeOf(path), 4 + 4360ull * n);
   // Entry by entry: the key and the class pattern of a generated tile; no bitmap tile.
   const auto bytes = ReadWholeFile(path);
@@ -76,7 +79,6 @@ TEST(Cache, SecondCompilationGeneratesNoTile) {
   ASSERT_EQ(f.Compile(s), CompileResult::Compiled);
   EXPECT_TRUE(f.g().CacheLoaded);
   EXPECT_EQ(sizeOf(f.g().CacheFilePath()), size);  // nothing appended: nothing generated
-  for (const genmapitem& tile : f.g().MapTiles) EXPECT_EQ(tile.context, TileContext{});
   // The same layout: the same key in every cell.
   for (int r = 0; r < 24; ++r)
     for (int c = 0; c < 24; ++c) ASSERT_EQ(f.g().MapTiles[f.g().TileIndexAt(r, c)].key, keys[r * 24 + c]);

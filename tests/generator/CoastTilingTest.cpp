@@ -181,7 +181,6 @@ TEST(CoastTiling, VariantsAndTheirPasses) {
   EXPECT_EQ(variant.shape, g.MapTiles[0].shape);
   EXPECT_EQ(variant.pass, PassWater);
   EXPECT_EQ(variant.bitmap.Passability, PassWater);
-  for (uint8_t b : variant.context) ASSERT_EQ(b, 0);
   // About half of the cells moved, and the recount is the plain number of cells.
   const int moved = static_cast<int>(std::count(g.TileIndexGrid.begin(), g.TileIndexGrid.end(), 1));
   EXPECT_GT(moved, 576 / 4);

@@ -24,6 +24,31 @@ TEST(Files, FailedWriteNamesTheFileAndKeepsNothing) {
   EXPECT_FALSE(ReadWholeFile(dir.File("missing/x.bin")).has_value());
 }
 
+TEST(Files, PieceWriterReplacesOnlyOnCommit) {
+  TempDir dir;
+  const std::string path = dir.File("map.wrl");
+  ASSERT_TRUE(WriteFileAtomic(path, std::string("old")));
+  const uint8_t first[] = {1, 2}, second[] = {3};
+  {
+    AtomicFileWriter abandoned(path);
+    abandoned.Write(first, sizeof first);
+  }  // no Commit: the old file stays, and no temporary is left beside it
+  EXPECT_EQ(*ReadWholeFile(path), (std::vector<uint8_t>{'o', 'l', 'd'}));
+  EXPECT_EQ(ListFiles(dir.Path(), "*").size(), 1u);
+  AtomicFileWriter out(path);
+  out.Write(first, sizeof first);
+  out.Write(second, sizeof second);
+  ASSERT_TRUE(out.Commit());
+  EXPECT_EQ(*ReadWholeFile(path), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(ListFiles(dir.Path(), "*").size(), 1u);
+
+  std::string error;
+  AtomicFileWriter nowhere(dir.File("missing/x.wrl"));
+  nowhere.Write(first, sizeof first);
+  EXPECT_FALSE(nowhere.Commit(&error));
+  EXPECT_NE(error.find("missing/x.wrl"), std::string::npos) << error;
+}
+
 TEST(Files, MasksMatchCaseInsensitively) {
   EXPECT_TRUE(MatchesMask("Coast.RES", "*.res"));
   EXPECT_TRUE(MatchesMask("a.wrl", "?.wrl"));

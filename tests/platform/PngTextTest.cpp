@@ -7,21 +7,25 @@
 #include "platform/TextRaster.h"
 
 TEST(Png8, WritesAPalettedPngThatAnImageLibraryReadsBack) {
-  Picture8 picture(37, 5);
-  for (size_t i = 0; i < picture.Pixels.size(); ++i) picture.Pixels[i] = static_cast<uint8_t>(i * 3);
-  picture.Colours[3] = PaletteEntry{10, 20, 30, 0};  // blue, green, red
-  TempDir dir;
-  ASSERT_TRUE(WritePng8File(dir.File("p.png"), picture));
-  const DecodedPng png = DecodePng(*ReadWholeFile(dir.File("p.png")));
-  EXPECT_EQ(png.width, 37u);
-  EXPECT_EQ(png.height, 5u);
-  EXPECT_EQ(png.bitDepth, 8);
-  EXPECT_EQ(png.colourType, PNG_COLOR_TYPE_PALETTE);
-  EXPECT_EQ(png.paletteSize, 256);
-  EXPECT_FALSE(png.hasTransparency);
-  EXPECT_EQ(png.palette[3].red, 30);
-  EXPECT_EQ(png.palette[3].blue, 10);
-  EXPECT_EQ(png.pixels, picture.Pixels);
+  // The big picture is deflated at the fast level, and must read back just the same.
+  for (const auto& [width, height] : {std::pair{37, 5}, std::pair{2100, 2000}}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    Picture8 picture(width, height);
+    for (size_t i = 0; i < picture.Pixels.size(); ++i) picture.Pixels[i] = static_cast<uint8_t>(i * 3 + i / 997);
+    picture.Colours[3] = PaletteEntry{10, 20, 30, 0};  // blue, green, red
+    TempDir dir;
+    ASSERT_TRUE(WritePng8File(dir.File("p.png"), picture));
+    const DecodedPng png = DecodePng(*ReadWholeFile(dir.File("p.png")));
+    EXPECT_EQ(png.width, static_cast<png_uint_32>(width));
+    EXPECT_EQ(png.height, static_cast<png_uint_32>(height));
+    EXPECT_EQ(png.bitDepth, 8);
+    EXPECT_EQ(png.colourType, PNG_COLOR_TYPE_PALETTE);
+    EXPECT_EQ(png.paletteSize, 256);
+    EXPECT_FALSE(png.hasTransparency);
+    EXPECT_EQ(png.palette[3].red, 30);
+    EXPECT_EQ(png.palette[3].blue, 10);
+    EXPECT_TRUE(png.pixels == picture.Pixels);
+  }
 }
 
 TEST(Png8, UnwritableFileIsReportedWithItsName) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ReferenceCoastShape.h"
 #include "common/Workspace.h"
 #include "platform/Files.h"
 #include "platform/Host.h"
@@ -49,6 +50,23 @@ int32_t findOrAddBitmap(TMapGenerator& g, const TileRecord& record) {
   item.pass = record.Passability;
   g.MapTiles.push_back(item);
   g.TileUsage.push_back(0);
+  return g.MapTilesHigh();
+}
+
+// A new tile from the plain coast-tile builder, appended to the map and the cache.
+int32_t addGeneratedTile(TMapGenerator& g, const TileKey& key, const TileContext& context, Workspace& ws) {
+  TSprGenerator& sprites = *ws.MainSpriteGenerator;
+  sprites.Key = key;
+  sprites.Context = context;
+  sprites.BuildCoastTile(g.Tileset, ws.Random.System, ws.Random.Table, ws.host, ReferenceDeriveCoastShape);
+  genmapitem item;
+  item.key = key;
+  item.bitmap = sprites.Source;
+  item.shape = sprites.Shape;
+  item.pass = sprites.TileClass;
+  g.MapTiles.push_back(item);
+  g.TileUsage.push_back(0);
+  g.AppendToCache(key, item.shape, ws);
   return g.MapTilesHigh();
 }
 
@@ -194,7 +212,7 @@ CompileResult ReferenceCompile(Workspace& ws, const GeneratorSettings& settings)
         for (int i = 0; i < 32; ++i)
           for (int j = 0; j < 32; ++j)
             context[i * 32 + j] = g.Cell(16 * (c + 1) - 8 + i, 16 * (r + 1) - 8 + j);
-        t = g.AddGeneratedTile(key, context, ws);
+        t = addGeneratedTile(g, key, context, ws);
       }
       g.TileIndexAt(r, c) = static_cast<uint16_t>(t);
       g.MinimapAt(r, c) = g.ClassColours[g.MapTiles[t].pass];

@@ -14,5 +14,5 @@ GeneratorSettings ReferenceCaseSettings();
 void SetReferenceCaseOptions(TMapGenerator& generator);
 
 // Compile of the workspace's generator done the plain way (the same steps, the same random
-// draws); the text step uses the library's own.
+// draws, coast tiles from the plain builder); the text step uses the library's own.
 CompileResult ReferenceCompile(Workspace& ws, const GeneratorSettings& settings);

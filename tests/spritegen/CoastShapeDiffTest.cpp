@@ -1,0 +1,96 @@
+// The vectorised coast-tile builder against the plain one, on the distinct keys and contexts of
+// real layouts of several modes, with the table cursor running on from tile to tile as in a
+// compilation, on every instruction set the build holds that this processor runs.
+#include <gtest/gtest.h>
+#include <hwy/targets.h>
+
+#include <set>
+#include <vector>
+
+#include "ReferenceCoastShape.h"
+#include "TestSupport.h"
+#include "common/RandomSources.h"
+#include "common/Workspace.h"
+#include "generator/TolmMapGenerator.h"
+
+namespace {
+
+struct Tile {
+  CoastKey key;
+  CoastContext context;
+};
+
+// The distinct keys of a compilation's layout, in the order the tiling meets them.
+std::vector<Tile> realTiles(GeneratorMode mode, int side, int seed) {
+  RecordingHost host;
+  TempDir dir;
+  Workspace ws(host, dir.Path());
+  GeneratorSettings s;
+  s.Mode = mode;
+  s.MapWidth = s.MapHeight = side;
+  s.IslandSize.Position = 12;
+  StartGenerator(ws, s, seed);
+  TMapGenerator& g = *ws.Generator;
+  g.BuildLayout(16, s, ws.Random.Table, host);
+  g.ClassifyCoasts();
+  std::vector<Tile> tiles;
+  std::set<TileKey> seen;
+  for (int c = 0; c < side; ++c)
+    for (int r = 0; r < side; ++r) {
+      const TileKey key = g.KeyOf(r, c);
+      if (seen.insert(key).second) tiles.push_back({key, g.ContextOf(r, c)});
+    }
+  return tiles;
+}
+
+struct Derived {
+  CoastShape shape;
+  int cursor;
+};
+
+std::vector<Derived> deriveAll(const std::vector<Tile>& tiles, int cursor, bool reference) {
+  RatioTable table;
+  table.RatioIndex = cursor;
+  std::vector<Derived> out(tiles.size());
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    if (reference)
+      ReferenceDeriveCoastShape(tiles[i].key, tiles[i].context, table, out[i].shape);
+    else
+      DeriveCoastShape(tiles[i].key, tiles[i].context, table, out[i].shape);
+    out[i].cursor = table.RatioIndex;
+  }
+  return out;
+}
+
+TEST(CoastShapeDiff, EveryInstructionSetDerivesWhatThePlainBuilderDerives) {
+  struct Source {
+    GeneratorMode mode;
+    int side, seed, cursor;
+  };
+  // The last cursor starts near the table's end, so the draws run over it.
+  const Source sources[] = {{GeneratorMode::Swamp, 40, 1234, 1234},
+                            {GeneratorMode::Islands, 40, 77, 500},
+                            {GeneratorMode::Lakes, 40, 78, 9000},
+                            {GeneratorMode::Cross, 40, 79, 13000},
+                            {GeneratorMode::Billiards, 32, 80, RatioTableLast - 3}};
+  for (const Source& source : sources) {
+    const std::vector<Tile> tiles = realTiles(source.mode, source.side, source.seed);
+    ASSERT_GT(tiles.size(), 50u) << ModeName(source.mode);
+    const std::vector<Derived> expected = deriveAll(tiles, source.cursor, true);
+    for (const int64_t target : hwy::SupportedAndGeneratedTargets()) {
+      hwy::SetSupportedTargetsForTest(target);
+      const std::vector<Derived> got = deriveAll(tiles, source.cursor, false);
+      for (size_t i = 0; i < tiles.size(); ++i) {
+        SCOPED_TRACE(std::string(ModeName(source.mode)) + " tile " + std::to_string(i) + " on " +
+                     hwy::TargetName(target));
+        ASSERT_EQ(got[i].shape.Pixels, expected[i].shape.Pixels);
+        ASSERT_EQ(got[i].shape.TileClass, expected[i].shape.TileClass);
+        ASSERT_EQ(got[i].shape.Purity, expected[i].shape.Purity);
+        ASSERT_EQ(got[i].cursor, expected[i].cursor);
+      }
+    }
+    hwy::SetSupportedTargetsForTest(0);
+  }
+}
+
+}  // namespace
