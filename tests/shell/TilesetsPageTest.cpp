@@ -552,8 +552,18 @@ TEST_F(TilesetsPageTest, ManagerSetGivesTheFileInTheOldFilesFolder) {
   ASSERT_TRUE(MakeDirectories(dir.File("sets")));
   current().FileName = dir.File("sets/old.res");
   window->ShowPath("options");
-  Click(Button("Load"));
   ReportList* list = Find<ReportList>("tilesetManagerList");
+  // The columns carry their titles before the first Load as after it.
+  const auto titles = [list] {
+    return std::vector<QString>{list->headerItem()->text(0), list->headerItem()->text(1)};
+  };
+  const std::vector<QString> expected{"SpriteCollections", "Filenames"};
+  EXPECT_FALSE(list->isHeaderHidden());
+  EXPECT_EQ(list->columnCount(), 2);
+  EXPECT_EQ(titles(), expected);
+  EXPECT_EQ(list->topLevelItemCount(), 0);
+  Click(Button("Load"));
+  EXPECT_EQ(titles(), expected);
   ASSERT_EQ(list->topLevelItemCount(), 1);
   EXPECT_EQ(list->topLevelItem(0)->text(1).toStdString(), dir.File("sets/old.res"));
   list->SelectRow(0);
