@@ -466,6 +466,31 @@ TEST_F(TilesetsPageTest, PicksFromTheExternalPictureAndAFailedCutTakesNothing) {
   EXPECT_EQ(view->Origin(), QPoint(30, 20));
 }
 
+TEST_F(TilesetsPageTest, PicturesThatCannotBeLoadedAreNamedInTheirMessage) {
+  std::vector<uint8_t> bits24 = stripedBmp(64, 64);
+  bits24[28] = 24;  // the info header's bit count
+  Picture8 colourful(100, 1);
+  for (int x = 0; x < 100; ++x) {
+    colourful.At(x, 0) = static_cast<uint8_t>(x);
+    colourful.Colours[x] = PaletteEntry{static_cast<uint8_t>(x), 7, 99, 0};
+  }
+  const struct {
+    const char* file;
+    std::vector<uint8_t> bytes;
+    const char* message;
+  } cases[] = {{"deep.bmp", bits24, NotBmp256Message}, {"colourful.bmp", EncodeBmp8(colourful), TooManyColoursMessage}};
+  Start();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    sink.Messages.clear();
+    ASSERT_TRUE(WriteFileAtomic(dir.File(c.file), c.bytes));
+    dialogs.Files.push_back(dir.File(c.file));
+    Click(Button("Загрузить картинку"));
+    EXPECT_EQ(messages(), std::vector<std::string>{PlainLineBreaks(WithFileName(c.message, dir.File(c.file)))});
+    EXPECT_EQ(box("externalPicture")->Picture(), nullptr);
+  }
+}
+
 TEST_F(TilesetsPageTest, SingleSpriteFilesStayInTheMapFolder) {
   Start();
   ws().MapDir = dir.Path();
