@@ -80,10 +80,11 @@ ExtPictureGroup::ExtPictureGroup(TilesetsPage& page) : QObject(&page), page_(pag
   connect(view_, &PictureBox::MouseMoved, this, &ExtPictureGroup::onMoved);
   connect(view_, &PictureBox::MousePressed, this, &ExtPictureGroup::onPressed);
   view_->SetKeyCursor(QSizeF(TileSide, TileSide), true);
-  SetKeysHelp(shell, view_,
-              "Стрелки прокручивают картинку на 64 точки, Enter берёт квадрат под курсором (как левая кнопка)",
-              "Arrow keys scroll the picture by 64 pixels, Enter picks the square under the cursor (as the left "
-              "button)");
+  SetKeysHelp(
+      shell, view_,
+      "Стрелки прокручивают картинку на 64 точки, Enter берёт квадрат под курсором (как левая кнопка)",
+      "Arrow keys scroll the picture by 64 pixels, Enter picks the square under the cursor (as the left "
+      "button)");
   connect(view_, &PictureBox::PanKeyPressed, this, [this](QPoint direction) { pan(-TileSide * direction); });
   connect(view_, &PictureBox::KeyPressedAt, this, [this](PictureBox::KeyAction action, QPoint at) {
     if (action == PictureBox::KeyAction::Primary) pickAt(at);

@@ -110,11 +110,12 @@ ObstacleEditorGroup::ObstacleEditorGroup(TilesetsPage& page)
       shell_.host.ShowMessage(error);
   });
   view_->SetKeyCursor(QSizeF(TileSide, TileSide));
-  SetKeysHelp(shell, view_,
-              "Стрелки выбирают клетку, Enter ставит спрайт (как щелчок), Delete убирает его (как правая "
-              "кнопка)",
-              "Arrow keys choose a cell, Enter places the sprite (as a click), Delete removes it (as the right "
-              "button)");
+  SetKeysHelp(
+      shell, view_,
+      "Стрелки выбирают клетку, Enter ставит спрайт (как щелчок), Delete убирает его (как правая "
+      "кнопка)",
+      "Arrow keys choose a cell, Enter places the sprite (as a click), Delete removes it (as the right "
+      "button)");
   connect(view_, &PictureBox::MouseMoved, this,
           [this](QMouseEvent* event) { pointer_ = event->position().toPoint(); });
   connect(view_, &PictureBox::CursorMoved, this, [this](QPoint at) { pointer_ = at; });

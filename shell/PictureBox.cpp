@@ -114,8 +114,8 @@ void PictureBox::SetCursorCell(QPoint cell) {
 }
 
 QRect PictureBox::cursorRect() const {
-  const QRectF cell(cursor_.x() * cursorCell_.width(), cursor_.y() * cursorCell_.height(), cursorCell_.width(),
-                    cursorCell_.height());
+  const QRectF cell(cursor_.x() * cursorCell_.width(), cursor_.y() * cursorCell_.height(),
+                    cursorCell_.width(), cursorCell_.height());
   // A cell of a few pixels gets a frame around it that can be seen.
   const int grow = cursorCell_.width() < 6 ? 2 : 0;
   return cell.toAlignedRect().adjusted(-grow, -grow, grow - 1, grow - 1);
@@ -150,16 +150,33 @@ void PictureBox::keyPressEvent(QKeyEvent* event) {
   const auto act = [this](KeyAction action) { emit KeyPressedAt(action, CursorPoint()); };
   const bool shift = event->modifiers() & Qt::ShiftModifier;
   switch (event->key()) {
-    case Qt::Key_Left: moveCursor(QPoint(-1, 0)); break;
-    case Qt::Key_Right: moveCursor(QPoint(1, 0)); break;
-    case Qt::Key_Up: moveCursor(QPoint(0, -1)); break;
-    case Qt::Key_Down: moveCursor(QPoint(0, 1)); break;
+    case Qt::Key_Left:
+      moveCursor(QPoint(-1, 0));
+      break;
+    case Qt::Key_Right:
+      moveCursor(QPoint(1, 0));
+      break;
+    case Qt::Key_Up:
+      moveCursor(QPoint(0, -1));
+      break;
+    case Qt::Key_Down:
+      moveCursor(QPoint(0, 1));
+      break;
     case Qt::Key_Return:
-    case Qt::Key_Enter: act(shift ? KeyAction::Secondary : KeyAction::Primary); break;
-    case Qt::Key_Space: act(KeyAction::Primary); break;
-    case Qt::Key_Menu: act(KeyAction::Secondary); break;
-    case Qt::Key_Delete: act(KeyAction::Remove); break;
-    default: return QWidget::keyPressEvent(event);
+    case Qt::Key_Enter:
+      act(shift ? KeyAction::Secondary : KeyAction::Primary);
+      break;
+    case Qt::Key_Space:
+      act(KeyAction::Primary);
+      break;
+    case Qt::Key_Menu:
+      act(KeyAction::Secondary);
+      break;
+    case Qt::Key_Delete:
+      act(KeyAction::Remove);
+      break;
+    default:
+      return QWidget::keyPressEvent(event);
   }
   event->accept();
 }

@@ -85,11 +85,12 @@ void SpriteStatsGroup::build() {
   enlarged_->setMouseTracking(true);
   enlarged_->setFocusPolicy(Qt::StrongFocus);
   enlarged_->SetKeyCursor(QSizeF(2, 2));
-  SetKeysHelp(shell, enlarged_,
-              "Стрелки ведут курсор по пикселям; Enter или пробел убирают его цвет (как левая кнопка), "
-              "Shift+Enter или клавиша меню добавляют цвет в базу новым набором (как правая кнопка)",
-              "Arrow keys move a pixel cursor; Enter or Space removes its colour (as the left button), "
-              "Shift+Enter or the menu key adds the colour to the tileset as a new pack (as the right button)");
+  SetKeysHelp(
+      shell, enlarged_,
+      "Стрелки ведут курсор по пикселям; Enter или пробел убирают его цвет (как левая кнопка), "
+      "Shift+Enter или клавиша меню добавляют цвет в базу новым набором (как правая кнопка)",
+      "Arrow keys move a pixel cursor; Enter or Space removes its colour (as the left button), "
+      "Shift+Enter or the menu key adds the colour to the tileset as a new pack (as the right button)");
   connect(enlarged_, &PictureBox::MousePressed, this, &SpriteStatsGroup::onSpriteMouse);
   connect(enlarged_, &PictureBox::MouseMoved, this, &SpriteStatsGroup::onSpriteMouse);
   connect(enlarged_, &PictureBox::CursorMoved, this, &SpriteStatsGroup::showPixelAt);

@@ -91,11 +91,12 @@ TilesetPanel::TilesetPanel(TilesetsPage& page) : QObject(&page), page_(page), sh
                              "Tileset: right button picks a sprite or obstacle, double click deletes it");
   tilesetLayout->addWidget(pictureArea_, 1);
   layout->addWidget(tilesetGroup, 1);
-  SetKeysHelp(shell_, pictureView_,
-              "Стрелки выбирают спрайт или препятствие, Enter берёт его (как правая кнопка), Delete удаляет "
-              "(как двойной щелчок)",
-              "Arrow keys choose a sprite or obstacle, Enter picks it (as the right button), Delete deletes it "
-              "(as a double click)");
+  SetKeysHelp(
+      shell_, pictureView_,
+      "Стрелки выбирают спрайт или препятствие, Enter берёт его (как правая кнопка), Delete удаляет "
+      "(как двойной щелчок)",
+      "Arrow keys choose a sprite or obstacle, Enter picks it (as the right button), Delete deletes it "
+      "(as a double click)");
   pictureView_->SetKeyCursor(QSizeF(TilesetCellPitch, TilesetCellPitch));
   connect(pictureView_, &PictureBox::MouseMoved, this,
           [this](QMouseEvent* event) { pointer_ = event->position().toPoint(); });

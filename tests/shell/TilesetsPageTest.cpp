@@ -102,7 +102,8 @@ class TilesetsPageTest : public ShellTest {
     mouse(widget, QEvent::MouseButtonPress, at, button, button);
     mouse(widget, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
   }
-  static void key(QWidget* widget, Qt::Key key, int times = 1, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  static void key(QWidget* widget, Qt::Key key, int times = 1,
+                  Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     ASSERT_NE(widget, nullptr);
     for (int i = 0; i < times; ++i) QTest::keyClick(widget, key, modifiers);
   }
@@ -478,7 +479,8 @@ TEST_F(TilesetsPageTest, PicturesThatCannotBeLoadedAreNamedInTheirMessage) {
     const char* file;
     std::vector<uint8_t> bytes;
     const char* message;
-  } cases[] = {{"deep.bmp", bits24, NotBmp256Message}, {"colourful.bmp", EncodeBmp8(colourful), TooManyColoursMessage}};
+  } cases[] = {{"deep.bmp", bits24, NotBmp256Message},
+               {"colourful.bmp", EncodeBmp8(colourful), TooManyColoursMessage}};
   Start();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -486,7 +488,8 @@ TEST_F(TilesetsPageTest, PicturesThatCannotBeLoadedAreNamedInTheirMessage) {
     ASSERT_TRUE(WriteFileAtomic(dir.File(c.file), c.bytes));
     dialogs.Files.push_back(dir.File(c.file));
     Click(Button("Загрузить картинку"));
-    EXPECT_EQ(messages(), std::vector<std::string>{PlainLineBreaks(WithFileName(c.message, dir.File(c.file)))});
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{PlainLineBreaks(WithFileName(c.message, dir.File(c.file)))});
     EXPECT_EQ(box("externalPicture")->Picture(), nullptr);
   }
 }

@@ -4,9 +4,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
-
 #include <QTest>
+#include <QTimer>
 
 #include "BusyMode.h"
 #include "Captions.h"
@@ -121,9 +120,12 @@ TEST_F(WidgetsTest, PictureBoxKeyCursorStaysOnThePictureActsAtItsCellAndShowsWit
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
     Action action;
-  } keys[] = {{Qt::Key_Return, Qt::NoModifier, Action::Primary},  {Qt::Key_Enter, Qt::KeypadModifier, Action::Primary},
-              {Qt::Key_Space, Qt::NoModifier, Action::Primary},   {Qt::Key_Return, Qt::ShiftModifier, Action::Secondary},
-              {Qt::Key_Menu, Qt::NoModifier, Action::Secondary},  {Qt::Key_Delete, Qt::NoModifier, Action::Remove}};
+  } keys[] = {{Qt::Key_Return, Qt::NoModifier, Action::Primary},
+              {Qt::Key_Enter, Qt::KeypadModifier, Action::Primary},
+              {Qt::Key_Space, Qt::NoModifier, Action::Primary},
+              {Qt::Key_Return, Qt::ShiftModifier, Action::Secondary},
+              {Qt::Key_Menu, Qt::NoModifier, Action::Secondary},
+              {Qt::Key_Delete, Qt::NoModifier, Action::Remove}};
   for (const auto& k : keys) {
     actions.clear();
     QTest::keyClick(&box, k.key, k.modifiers);

@@ -369,7 +369,8 @@ TEST(ExternalPicture, LoadExtPicNeedsAMapAndDropsAFailedFit) {
   host.Messages.clear();
   EXPECT_FALSE(LoadExtPic(ws, dir.File("many.bmp")));
   EXPECT_FALSE(ws.ExtPicGenerator);
-  EXPECT_EQ(host.Messages, std::vector<std::string>{WithFileName(TooManyColoursMessage, dir.File("many.bmp"))});
+  EXPECT_EQ(host.Messages,
+            std::vector<std::string>{WithFileName(TooManyColoursMessage, dir.File("many.bmp"))});
 }
 
 TEST(ExternalPicture, ProcessSprite2TakesTheWindowToItsTarget) {
