@@ -30,10 +30,8 @@ constexpr int GridLines = 10;  // lines at 0, 64, ..., 576
 const char* const BmpFilter = "*.bmp 256 color BMP|*.bmp";
 }  // namespace
 
-void ExtPictureBox::paintEvent(QPaintEvent* event) {
-  PictureBox::paintEvent(event);
+void ExtPictureBox::paintOverlay(QPainter& painter) {
   if (!Picture()) return;
-  QPainter painter(this);
   painter.setPen(QColor(0, 128, 0));
   for (int i = 0; i < GridLines; ++i) {
     painter.drawLine(i * TileSide, 0, i * TileSide, height() - 1);
@@ -81,6 +79,16 @@ ExtPictureGroup::ExtPictureGroup(TilesetsPage& page) : QObject(&page), page_(pag
   connect(load, &QPushButton::clicked, this, [this] { shell_.RunCommand("LoadExtPic"); });
   connect(view_, &PictureBox::MouseMoved, this, &ExtPictureGroup::onMoved);
   connect(view_, &PictureBox::MousePressed, this, &ExtPictureGroup::onPressed);
+  view_->SetKeyCursor(QSizeF(TileSide, TileSide), true);
+  SetKeysHelp(
+      shell, view_,
+      "Стрелки прокручивают картинку на 64 точки, Enter берёт квадрат под курсором (как левая кнопка)",
+      "Arrow keys scroll the picture by 64 pixels, Enter picks the square under the cursor (as the left "
+      "button)");
+  connect(view_, &PictureBox::PanKeyPressed, this, [this](QPoint direction) { pan(-TileSide * direction); });
+  connect(view_, &PictureBox::KeyPressedAt, this, [this](PictureBox::KeyAction action, QPoint at) {
+    if (action == PictureBox::KeyAction::Primary) pickAt(at);
+  });
 
   shell.commands.Register("LoadExtPic", CommandTable::Handler([this] {
                             loadExtPic();
@@ -127,16 +135,23 @@ void ExtPictureGroup::loadExtPic() {
 
 void ExtPictureGroup::onMoved(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
-  if (event->buttons() == Qt::RightButton) {
-    offset_ += at - pointer_;
-    pictureTimer_.start();
-  }
+  if (event->buttons() == Qt::RightButton) pan(at - pointer_);
   pointer_ = at;
+}
+
+void ExtPictureGroup::pan(QPoint by) {
+  offset_ += by;
+  pictureTimer_.start();
 }
 
 void ExtPictureGroup::onPressed(QMouseEvent* event) {
   pointer_ = event->position().toPoint();
-  if (event->button() != Qt::LeftButton || !shell_.ws.ExtPicGenerator) return;
+  if (event->button() == Qt::LeftButton) pickAt(pointer_);
+}
+
+void ExtPictureGroup::pickAt(QPoint at) {
+  pointer_ = at;
+  if (!shell_.ws.ExtPicGenerator) return;
   if (CutExtPictureAt(shell_.ws, MakePoint(pointer_.x(), pointer_.y()), MakePoint(offset_.x(), offset_.y())))
     shell_.RunCommand("ProcessSprite2");
 }

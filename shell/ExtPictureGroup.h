@@ -26,7 +26,7 @@ class ExtPictureBox : public PictureBox {
   using PictureBox::PictureBox;
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
+  void paintOverlay(QPainter& painter) override;
 };
 
 class ExtPictureGroup : public QObject {
@@ -43,6 +43,10 @@ class ExtPictureGroup : public QObject {
   void loadExtPic();
   void onMoved(QMouseEvent* event);
   void onPressed(QMouseEvent* event);
+  // The drag of the right button, or an arrow key: the picture moves by by.
+  void pan(QPoint by);
+  // The left button's pick: the 64 x 64 window under at into the chosen target.
+  void pickAt(QPoint at);
 
   TilesetsPage& page_;
   Shell& shell_;

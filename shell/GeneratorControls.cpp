@@ -7,8 +7,8 @@
 #include <QSlider>
 #include <stdexcept>
 
+#include "PageFields.h"
 #include "SliderRow.h"
-#include "common/TolmTypes.h"
 
 namespace {
 template <size_t N>
@@ -22,17 +22,12 @@ template <size_t N>
 void check(const std::array<QRadioButton*, N>& radios, int index) {
   if (radios[index]) radios[index]->setChecked(true);
 }
-
-int numberOf(const QLineEdit* edit, int fallback) {
-  const std::string clean = CleanNumberText(edit->text().toStdString(), std::to_string(fallback));
-  return std::atoi(clean.c_str());
-}
 }  // namespace
 
 GeneratorSettings ReadSettings(const GeneratorControls& c) {
   GeneratorSettings s;
-  s.MapWidth = numberOf(c.mapWidth, 112);
-  s.MapHeight = numberOf(c.mapHeight, 112);
+  s.MapWidth = FieldNumber(c.mapWidth, "112");
+  s.MapHeight = FieldNumber(c.mapHeight, "112");
   s.Mode = static_cast<GeneratorMode>(checkedIndex(c.modes, static_cast<int>(GeneratorMode::Stripes)));
   for (const auto& [member, row] : c.sliders) {
     (s.*member).Position = row->Value();

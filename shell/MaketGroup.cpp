@@ -10,6 +10,7 @@
 #include "PictureBox.h"
 #include "Shell.h"
 #include "TilesetsPage.h"
+#include "ToolWidgets.h"
 #include "common/Workspace.h"
 #include "spritegen/KVSSpriteGenerator.h"
 
@@ -47,6 +48,12 @@ MaketGroup::MaketGroup(TilesetsPage& page) : QObject(&page), shell_(page.GetShel
   connect(boxes_[0], &PictureBox::MousePressed, this, [this](QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     Click(at.x(), at.y());
+  });
+  boxes_[0]->SetKeyCursor(QSizeF(double(LevelSide) / MaketSide, double(LevelSide) / MaketSide));
+  SetKeysHelp(shell_, boxes_[0], "Стрелки выбирают клетку, пробел или Enter переключают её",
+              "Arrow keys choose a cell, Space or Enter toggles it");
+  connect(boxes_[0], &PictureBox::KeyPressedAt, this, [this](PictureBox::KeyAction action, QPoint at) {
+    if (action == PictureBox::KeyAction::Primary) Click(at.x(), at.y());
   });
 
   const int right = frame->geometry().right() + 6;

@@ -109,10 +109,23 @@ ObstacleEditorGroup::ObstacleEditorGroup(TilesetsPage& page)
         !error.empty())
       shell_.host.ShowMessage(error);
   });
+  view_->SetKeyCursor(QSizeF(TileSide, TileSide));
+  SetKeysHelp(
+      shell, view_,
+      "Стрелки выбирают клетку, Enter ставит спрайт (как щелчок), Delete убирает его (как правая "
+      "кнопка)",
+      "Arrow keys choose a cell, Enter places the sprite (as a click), Delete removes it (as the right "
+      "button)");
   connect(view_, &PictureBox::MouseMoved, this,
           [this](QMouseEvent* event) { pointer_ = event->position().toPoint(); });
+  connect(view_, &PictureBox::CursorMoved, this, [this](QPoint at) { pointer_ = at; });
   connect(view_, &PictureBox::MousePressed, this, &ObstacleEditorGroup::onViewPressed);
   connect(view_, &PictureBox::MouseDoubleClicked, this, [this] { removeAtPointer(); });
+  connect(view_, &PictureBox::KeyPressedAt, this, [this](PictureBox::KeyAction action, QPoint at) {
+    pointer_ = at;
+    if (action == PictureBox::KeyAction::Primary) shell_.RunCommand("PlaceSprToObt");
+    if (action == PictureBox::KeyAction::Remove) removeAtPointer();
+  });
 
   shell.commands.Register("PlaceSprToObt", [this] {
     EditorClickMarks marks{nonPassable_->isChecked(), passableAsLand_->isChecked()};

@@ -1,9 +1,13 @@
 #include "PictureBox.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/Picture8.h"
 
@@ -48,12 +52,14 @@ QImage PictureBox::convert(const QRect& rect) const {
   return image;
 }
 
-void PictureBox::paintEvent(QPaintEvent* event) {
-  QPainter painter(this);
-  const bool empty = !picture_ || picture_->Width <= 0 || picture_->Height <= 0 ||
-                     picture_->Pixels.size() < static_cast<size_t>(picture_->Width) * picture_->Height;
-  if (empty) {
-    painter.fillRect(event->rect(), fill_);
+bool PictureBox::hasPicture() const {
+  return picture_ && picture_->Width > 0 && picture_->Height > 0 &&
+         picture_->Pixels.size() >= static_cast<size_t>(picture_->Width) * picture_->Height;
+}
+
+void PictureBox::paintPicture(QPainter& painter, const QRect& exposed) const {
+  if (!hasPicture()) {
+    painter.fillRect(exposed, fill_);
     return;
   }
   if (stretch_) {
@@ -61,15 +67,141 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     return;
   }
   const QRect placed(origin_, QSize(picture_->Width, picture_->Height));
-  const QRect visible = placed.intersected(event->rect());
+  const QRect visible = placed.intersected(exposed);
   // The uncovered strips around the picture.
-  const QRegion uncovered = QRegion(event->rect()).subtracted(QRegion(visible));
+  const QRegion uncovered = QRegion(exposed).subtracted(QRegion(visible));
   for (const QRect& strip : uncovered) painter.fillRect(strip, fill_);
   if (visible.isEmpty()) return;
   painter.drawImage(visible.topLeft(), convert(visible.translated(-origin_)));
 }
 
-void PictureBox::mousePressEvent(QMouseEvent* event) { emit MousePressed(event); }
+void PictureBox::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  paintPicture(painter, event->rect());
+  paintOverlay(painter);
+  paintCursor(painter);
+}
+
+void PictureBox::paintOverlay(QPainter&) {}
+
+void PictureBox::SetKeyCursor(QSizeF cell, bool arrowsPan) {
+  cursorCell_ = cell;
+  arrowsPan_ = arrowsPan;
+  cursor_ = QPoint(0, 0);
+  update();
+}
+
+QPoint PictureBox::cursorCells() const {
+  const QSize extent = stretch_ || !hasPicture() ? size() : QSize(picture_->Width, picture_->Height);
+  // A last cell cut short by the edge still counts.
+  const auto count = [](int length, double cell) {
+    return std::max(1, static_cast<int>(std::ceil(length / cell - 1e-6)));
+  };
+  return QPoint(count(extent.width(), cursorCell_.width()), count(extent.height(), cursorCell_.height()));
+}
+
+QPoint PictureBox::CursorPoint() const {
+  if (cursorCell_.isEmpty()) return {};
+  return QPoint(static_cast<int>((cursor_.x() + 0.5) * cursorCell_.width()),
+                static_cast<int>((cursor_.y() + 0.5) * cursorCell_.height()));
+}
+
+void PictureBox::SetCursorCell(QPoint cell) {
+  if (cursorCell_.isEmpty()) return;
+  const QPoint cells = cursorCells();
+  cursor_ = QPoint(std::clamp(cell.x(), 0, cells.x() - 1), std::clamp(cell.y(), 0, cells.y() - 1));
+  update();
+}
+
+QRect PictureBox::cursorRect() const {
+  const QRectF cell(cursor_.x() * cursorCell_.width(), cursor_.y() * cursorCell_.height(),
+                    cursorCell_.width(), cursorCell_.height());
+  // A cell of a few pixels gets a frame around it that can be seen.
+  const int grow = cursorCell_.width() < 6 ? 2 : 0;
+  return cell.toAlignedRect().adjusted(-grow, -grow, grow - 1, grow - 1);
+}
+
+void PictureBox::paintCursor(QPainter& painter) const {
+  if (cursorCell_.isEmpty() || !hasFocus()) return;
+  const QRect frame = cursorRect();
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(Qt::white, 1));
+  painter.drawRect(frame);
+  painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+  painter.drawRect(frame);
+}
+
+void PictureBox::moveCursor(QPoint step) {
+  if (arrowsPan_) {
+    emit PanKeyPressed(step);
+    return;
+  }
+  SetCursorCell(cursor_ + step);
+  const QPoint at = CursorPoint();
+  // A box inside a scrolling area scrolls to keep the cursor in sight.
+  if (auto* area = qobject_cast<QScrollArea*>(parentWidget() ? parentWidget()->parentWidget() : nullptr))
+    area->ensureVisible(at.x(), at.y(), static_cast<int>(cursorCell_.width()),
+                        static_cast<int>(cursorCell_.height()));
+  emit CursorMoved(at);
+}
+
+void PictureBox::keyPressEvent(QKeyEvent* event) {
+  if (cursorCell_.isEmpty()) return QWidget::keyPressEvent(event);
+  const auto act = [this](KeyAction action) { emit KeyPressedAt(action, CursorPoint()); };
+  const bool shift = event->modifiers() & Qt::ShiftModifier;
+  switch (event->key()) {
+    case Qt::Key_Left:
+      moveCursor(QPoint(-1, 0));
+      break;
+    case Qt::Key_Right:
+      moveCursor(QPoint(1, 0));
+      break;
+    case Qt::Key_Up:
+      moveCursor(QPoint(0, -1));
+      break;
+    case Qt::Key_Down:
+      moveCursor(QPoint(0, 1));
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      act(shift ? KeyAction::Secondary : KeyAction::Primary);
+      break;
+    case Qt::Key_Space:
+      act(KeyAction::Primary);
+      break;
+    case Qt::Key_Menu:
+      act(KeyAction::Secondary);
+      break;
+    case Qt::Key_Delete:
+      act(KeyAction::Remove);
+      break;
+    default:
+      return QWidget::keyPressEvent(event);
+  }
+  event->accept();
+}
+
+void PictureBox::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  update();
+  // A click that gives the focus acts at the pointer, not at the cursor.
+  if (!cursorCell_.isEmpty() && event->reason() != Qt::MouseFocusReason) emit CursorMoved(CursorPoint());
+}
+
+void PictureBox::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  update();
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event) {
+  // The keyboard goes on from where the mouse was.
+  if (!cursorCell_.isEmpty() && !arrowsPan_) {
+    const QPointF at = event->position();
+    SetCursorCell(QPoint(static_cast<int>(at.x() / cursorCell_.width()),
+                         static_cast<int>(at.y() / cursorCell_.height())));
+  }
+  emit MousePressed(event);
+}
 void PictureBox::mouseMoveEvent(QMouseEvent* event) { emit MouseMoved(event); }
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) { emit MouseReleased(event); }
 void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) { emit MouseDoubleClicked(event); }

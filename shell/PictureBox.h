@@ -6,14 +6,20 @@
 #include <QColor>
 #include <QImage>
 #include <QPoint>
+#include <QSizeF>
 #include <QWidget>
 #include <array>
 
+class QPainter;
 struct Picture8;
 
 class PictureBox : public QWidget {
   Q_OBJECT
  public:
+  // What a key asks of the box at its cursor, standing for a mouse action: Enter or Space the
+  // left button, Shift+Enter or the menu key the right one, Delete the removing one.
+  enum class KeyAction { Primary, Secondary, Remove };
+
   explicit PictureBox(QWidget* parent = nullptr);
 
   // The picture to show (nullptr: nothing, the box is filled). Call again after the picture's
@@ -27,12 +33,26 @@ class PictureBox : public QWidget {
   void SetStretch(bool stretch);
   void SetFill(const QColor& colour);
 
+  // The keyboard cursor: a cell of the given size over the picture (the box when stretched),
+  // moved by the arrow keys and outlined while the box has the focus. With panning the arrows
+  // ask to pan instead and the cursor keeps the upper-left cell.
+  void SetKeyCursor(QSizeF cell, bool arrowsPan = false);
+  // The centre of the cursor's cell, in box coordinates: where a key acts.
+  QPoint CursorPoint() const;
+  QPoint CursorCell() const { return cursor_; }
+  void SetCursorCell(QPoint cell);
+
  signals:
   void MousePressed(QMouseEvent* event);
   void MouseMoved(QMouseEvent* event);
   void MouseReleased(QMouseEvent* event);
   void MouseDoubleClicked(QMouseEvent* event);
   void WheelTurned(QWheelEvent* event);
+  // The keyboard cursor moved (or the box got the focus) to at.
+  void CursorMoved(QPoint at);
+  void KeyPressedAt(PictureBox::KeyAction action, QPoint at);
+  // An arrow key of a panning box: direction is one of (±1, 0), (0, ±1).
+  void PanKeyPressed(QPoint direction);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -41,8 +61,21 @@ class PictureBox : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  // Drawn over the picture and under the cursor.
+  virtual void paintOverlay(QPainter& painter);
 
  private:
+  // Columns and rows of cursor cells that fit the picture (or the box).
+  QPoint cursorCells() const;
+  QRect cursorRect() const;
+  void paintCursor(QPainter& painter) const;
+  void moveCursor(QPoint step);
+
+  bool hasPicture() const;
+  void paintPicture(QPainter& painter, const QRect& exposed) const;
   // The part of the picture inside rect (picture coordinates) in screen colours.
   QImage convert(const QRect& rect) const;
 
@@ -51,4 +84,7 @@ class PictureBox : public QWidget {
   QPoint origin_;
   bool stretch_ = false;
   QColor fill_;
+  QSizeF cursorCell_;  // empty: no keyboard cursor
+  bool arrowsPan_ = false;
+  QPoint cursor_;
 };

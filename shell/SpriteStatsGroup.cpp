@@ -84,8 +84,18 @@ void SpriteStatsGroup::build() {
   enlarged_->SetStretch(true);
   enlarged_->setMouseTracking(true);
   enlarged_->setFocusPolicy(Qt::StrongFocus);
+  enlarged_->SetKeyCursor(QSizeF(2, 2));
+  SetKeysHelp(
+      shell, enlarged_,
+      "Стрелки ведут курсор по пикселям; Enter или пробел убирают его цвет (как левая кнопка), "
+      "Shift+Enter или клавиша меню добавляют цвет в базу новым набором (как правая кнопка)",
+      "Arrow keys move a pixel cursor; Enter or Space removes its colour (as the left button), "
+      "Shift+Enter or the menu key adds the colour to the tileset as a new pack (as the right button)");
   connect(enlarged_, &PictureBox::MousePressed, this, &SpriteStatsGroup::onSpriteMouse);
   connect(enlarged_, &PictureBox::MouseMoved, this, &SpriteStatsGroup::onSpriteMouse);
+  connect(enlarged_, &PictureBox::CursorMoved, this, &SpriteStatsGroup::showPixelAt);
+  connect(enlarged_, &PictureBox::KeyPressedAt, this,
+          [this](PictureBox::KeyAction action, QPoint) { spriteAction(action); });
   QLabel* colourLabel = MakeLabel(shell, body, "Текущий цвет", "CurColor", "Цвет");
   colourLabel->setGeometry(2, 172, 89, 22);
   colour_ = MakeEdit(body, "EditBox20", "Current colour", colourLabel);
@@ -311,10 +321,18 @@ void SpriteStatsGroup::DropPictures() {
 
 void SpriteStatsGroup::onSpriteMouse(QMouseEvent* event) {
   const Qt::MouseButtons buttons = event->buttons();
-  if (buttons == Qt::LeftButton) return shell_.RunCommand("DeleteColorFromPaintBox2");
-  if (buttons == Qt::RightButton) return shell_.RunCommand("ColorToCurCollection");
+  if (buttons == Qt::LeftButton) return spriteAction(PictureBox::KeyAction::Primary);
+  if (buttons == Qt::RightButton) return spriteAction(PictureBox::KeyAction::Secondary);
+  showPixelAt(event->position().toPoint());
+}
+
+void SpriteStatsGroup::spriteAction(PictureBox::KeyAction action) {
+  if (action == PictureBox::KeyAction::Primary) shell_.RunCommand("DeleteColorFromPaintBox2");
+  if (action == PictureBox::KeyAction::Secondary) shell_.RunCommand("ColorToCurCollection");
+}
+
+void SpriteStatsGroup::showPixelAt(QPoint at) {
   Workspace& ws = shell_.ws;
-  const QPoint at = event->position().toPoint();
   const int x = at.x() / 2, y = at.y() / 2;
   if (!mapLoaded(ws) || !MainGenerator(ws).SpriteLoaded || x < 0 || y < 0 || x >= TileSide || y >= TileSide)
     return;

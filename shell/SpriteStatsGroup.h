@@ -5,10 +5,10 @@
 #include <QObject>
 #include <optional>
 
+#include "PictureBox.h"
 #include "platform/Picture8.h"
 
 class CollapsibleGroup;
-class PictureBox;
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
@@ -54,6 +54,10 @@ class SpriteStatsGroup : public QObject {
   void build();
   void registerCommands();
   void onSpriteMouse(QMouseEvent* event);
+  // The enlarged sprite's two actions: Primary removes the colour, Secondary adds it as a pack.
+  void spriteAction(PictureBox::KeyAction action);
+  // The readout and the colour edit for the pixel under at.
+  void showPixelAt(QPoint at);
   void technoDemo();
   void singleSprite(bool pcx);
   // The adding commands' shared precondition; false ends the command.

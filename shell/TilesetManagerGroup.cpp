@@ -34,6 +34,8 @@ TilesetManagerGroup::TilesetManagerGroup(Shell& shell, QWidget* slot) : QObject(
   list_->setAccessibleName("Tilesets and their files");
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setGeometry(2, 2, ListWidth, ListHeight);
+  // Titled before the first "Load" too, not with the view's default "1".
+  list_->Show(TKVSSpriteBase::ListColumns(true));
   name_ = new QLineEdit(body);
   name_->setObjectName("tilesetName");
   name_->setAccessibleName("Tileset name");

@@ -17,6 +17,7 @@
 #include "SpriteStatsGroup.h"
 #include "TilesetSelection.h"
 #include "TilesetsPage.h"
+#include "ToolWidgets.h"
 #include "common/Workspace.h"
 #include "mapfiles/KVSMaxMap.h"
 #include "mapfiles/MapPictures.h"
@@ -65,10 +66,14 @@ TilesetPanel::TilesetPanel(TilesetsPage& page) : QObject(&page), page_(page), sh
   sheetView_ = scrolledBox(sheetArea_, sheetGroup->Body(), "mapSprites", "Sprites of the current map");
   sheetLayout->addWidget(sheetArea_);
   layout->addWidget(sheetGroup);
-  connect(sheetView_, &PictureBox::MousePressed, this, [this](QMouseEvent* event) {
-    if (!sheet_) return;
-    const QPoint at = event->position().toPoint();
-    page_.Sprites().SetSpriteNumber(TileSheetIndexAt(at.x(), at.y(), SheetColumns, SheetGap));
+  SetKeysHelp(shell_, sheetView_,
+              "Стрелки выбирают спрайт, Enter или пробел ставят его номер в \"Номер спрайта\"",
+              "Arrow keys choose a sprite, Enter or Space puts its number into \"Sprite #\"");
+  sheetView_->SetKeyCursor(QSizeF(TileSide + SheetGap, TileSide + SheetGap));
+  connect(sheetView_, &PictureBox::MousePressed, this,
+          [this](QMouseEvent* event) { chooseSheetSprite(event->position().toPoint()); });
+  connect(sheetView_, &PictureBox::KeyPressedAt, this, [this](PictureBox::KeyAction action, QPoint at) {
+    if (action == PictureBox::KeyAction::Primary) chooseSheetSprite(at);
   });
 
   // The tileset group takes the rest of the panel's height.
@@ -86,19 +91,40 @@ TilesetPanel::TilesetPanel(TilesetsPage& page) : QObject(&page), page_(page), sh
                              "Tileset: right button picks a sprite or obstacle, double click deletes it");
   tilesetLayout->addWidget(pictureArea_, 1);
   layout->addWidget(tilesetGroup, 1);
+  SetKeysHelp(
+      shell_, pictureView_,
+      "Стрелки выбирают спрайт или препятствие, Enter берёт его (как правая кнопка), Delete удаляет "
+      "(как двойной щелчок)",
+      "Arrow keys choose a sprite or obstacle, Enter picks it (as the right button), Delete deletes it "
+      "(as a double click)");
+  pictureView_->SetKeyCursor(QSizeF(TilesetCellPitch, TilesetCellPitch));
   connect(pictureView_, &PictureBox::MouseMoved, this,
           [this](QMouseEvent* event) { pointer_ = event->position().toPoint(); });
+  connect(pictureView_, &PictureBox::CursorMoved, this, [this](QPoint at) { pointer_ = at; });
   connect(pictureView_, &PictureBox::MousePressed, this, [this](QMouseEvent* event) {
     pointer_ = event->position().toPoint();
-    if (event->button() != Qt::RightButton) return;
-    Workspace& ws = shell_.ws;
-    if (!ws.TilesetBase || !ws.TilesetBase->Current) return;
-    ws.TilesetBase->Current->PickAt(pointer_.x(), pointer_.y(), MainGenerator(ws));
-    page_.Editor().ShowSize();
-    page_.Editor().Repaint();
-    page_.Sprites().RefreshSpriteViews(false);
+    if (event->button() == Qt::RightButton) pickAtPointer();
   });
-  connect(pictureView_, &PictureBox::MouseDoubleClicked, this, &TilesetPanel::onPictureDoubleClicked);
+  connect(pictureView_, &PictureBox::MouseDoubleClicked, this, &TilesetPanel::deleteAtPointer);
+  connect(pictureView_, &PictureBox::KeyPressedAt, this, [this](PictureBox::KeyAction action, QPoint at) {
+    pointer_ = at;
+    if (action == PictureBox::KeyAction::Primary) pickAtPointer();
+    if (action == PictureBox::KeyAction::Remove) deleteAtPointer();
+  });
+}
+
+void TilesetPanel::chooseSheetSprite(QPoint at) {
+  if (!sheet_) return;
+  page_.Sprites().SetSpriteNumber(TileSheetIndexAt(at.x(), at.y(), SheetColumns, SheetGap));
+}
+
+void TilesetPanel::pickAtPointer() {
+  Workspace& ws = shell_.ws;
+  if (!ws.TilesetBase || !ws.TilesetBase->Current) return;
+  ws.TilesetBase->Current->PickAt(pointer_.x(), pointer_.y(), MainGenerator(ws));
+  page_.Editor().ShowSize();
+  page_.Editor().Repaint();
+  page_.Sprites().RefreshSpriteViews(false);
 }
 
 CollapsibleGroup* TilesetPanel::makeGroup(const char* ru, const char* en, const char* helpKey) {
@@ -222,7 +248,7 @@ void TilesetPanel::RunPopupItem(PopupItem item) {
   page_.Editor().Repaint();
 }
 
-void TilesetPanel::onPictureDoubleClicked() {
+void TilesetPanel::deleteAtPointer() {
   Workspace& ws = shell_.ws;
   if (!ws.TilesetBase || !ws.TilesetBase->Current) return;
   ws.TilesetBase->Current->DeleteAt(pointer_.x(), pointer_.y());

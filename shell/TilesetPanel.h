@@ -52,7 +52,11 @@ class TilesetPanel : public QObject {
   CollapsibleGroup* makeGroup(const char* ru, const char* en, const char* helpKey);
   void buildList(QWidget* parent);
   void selectCurrent();
-  void onPictureDoubleClicked();
+  // A sheet cell at (x, y) chooses the sprite number.
+  void chooseSheetSprite(QPoint at);
+  // The tileset picture's pick (right button) and delete (double click) at the last pointer.
+  void pickAtPointer();
+  void deleteAtPointer();
 
   struct Title {
     CollapsibleGroup* group;

@@ -47,6 +47,13 @@ QLineEdit* MakeEdit(QWidget* parent, const char* text, const char* accessibleNam
   return edit;
 }
 
+void SetKeysHelp(Shell& shell, QWidget* box, const char* ru, const char* en) {
+  shell.captions.Add(box, utf8(ru), utf8(en), [box](const QString& text) {
+    box->setToolTip(text);
+    box->setAccessibleDescription(text);
+  });
+}
+
 QWidget* MakeRow(QWidget* parent, const QRect& geometry, std::initializer_list<QWidget*> widgets) {
   auto* row = new QWidget(parent);
   row->setGeometry(geometry);

@@ -24,5 +24,7 @@ QLabel* MakeLabel(Shell& shell, QWidget* parent, const char* ru, const char* en 
                   const char* ruAgain = "");
 // An edit with its start text and accessible name; a label given is its buddy.
 QLineEdit* MakeEdit(QWidget* parent, const char* text, const char* accessibleName, QLabel* label = nullptr);
+// The keys of a picture box, in both languages: its tooltip and accessible description.
+void SetKeysHelp(Shell& shell, QWidget* box, const char* ru, const char* en);
 // A row at geometry holding the widgets side by side at their natural widths, left-aligned.
 QWidget* MakeRow(QWidget* parent, const QRect& geometry, std::initializer_list<QWidget*> widgets);

@@ -39,7 +39,7 @@ bool TSprGenerator::LoadPictureBytes(const std::vector<uint8_t>& bytes, const st
     return false;
   };
   auto notBmp256 = [&]() {
-    host.ShowMessage(NotBmp256Message);
+    host.ShowMessage(WithFileName(NotBmp256Message, fileName));
     return false;
   };
   ByteReader in(bytes);
@@ -129,7 +129,7 @@ void TSprGenerator::PrepareFitStatistics() {
   for (int i = 128; i <= 159; ++i) StatCounts[i] = 100;
 }
 
-bool TSprGenerator::FitToPalette(const TPalette& mapPalette, Host& host) {
+bool TSprGenerator::FitToPalette(const TPalette& mapPalette, Host& host, const std::string& fileName) {
   if (StatColours.size() != 256 || StatCounts.size() != 256) PrepareFitStatistics();
   auto sameColour = [&](const PaletteEntry& a, const PaletteEntry& b) {
     return a.Blue == b.Blue && a.Green == b.Green && a.Red == b.Red;
@@ -156,7 +156,7 @@ bool TSprGenerator::FitToPalette(const TPalette& mapPalette, Host& host) {
     if (StatColours[c] == FitUnmapped) {
       const int i = choose(Palette[c]);
       if (i < 0) {
-        host.ShowMessage(TooManyColoursMessage);
+        host.ShowMessage(WithFileName(TooManyColoursMessage, fileName));
         return false;
       }
       StatColours[c] = static_cast<uint16_t>(i);

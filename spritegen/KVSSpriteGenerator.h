@@ -172,8 +172,8 @@ class TSprGenerator {
   // 128..159 free.
   void PrepareFitStatistics();
   // Remaps the picture into matching and free entries of mapPalette. False with the
-  // too-many-colours message when a colour finds no entry.
-  bool FitToPalette(const TPalette& mapPalette, Host& host);
+  // too-many-colours message (naming fileName when one is given) when a colour finds no entry.
+  bool FitToPalette(const TPalette& mapPalette, Host& host, const std::string& fileName = {});
   // The 64 x 64 window at (x, y) of the picture into Source; "Out of range" (false, Source
   // unchanged) when it does not fit.
   bool CutWindow(int x, int y, Host& host);
@@ -196,6 +196,10 @@ constexpr double FitTolerance = 0.05;
 constexpr uint16_t FitUnmapped = 300;
 
 inline const char* const NotBmp256Message = "File must be 256 color BMP";
+// A picture's message with the picture's file on the next line, so the user knows which one.
+inline std::string WithFileName(const std::string& message, const std::string& fileName) {
+  return fileName.empty() ? message : message + "\r\n" + fileName;
+}
 inline const char* const OutOfRangeMessage = "Out of range";
 inline const char* const TooManyColoursMessage =
     "Не получается. В картинке больше цветов цем свободных мест в палитре данной карты. Уменьште "

@@ -68,7 +68,7 @@ bool LoadExtPic(Workspace& workspace, const std::string& path) {
   TSprGenerator& picture = *workspace.ExtPicGenerator;
   if (!picture.LoadPicture(path, workspace.host)) return false;
   picture.PrepareFitStatistics();
-  if (!picture.FitToPalette(workspace.CurrentMap->Palette, workspace.host)) {
+  if (!picture.FitToPalette(workspace.CurrentMap->Palette, workspace.host, path)) {
     workspace.ExtPicGenerator.reset();
     return false;
   }

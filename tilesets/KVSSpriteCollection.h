@@ -216,6 +216,8 @@ class TKVSSpriteBase {
   bool RenameRow(int row, const std::string& name);
   // The rows and columns of the tileset list.
   ReportTable FillList(bool withFileNames) const;
+  // The tileset list's columns alone, for a list not yet filled.
+  static ReportTable ListColumns(bool withFileNames);
   // Picture sprites that occur in other tilesets; nullopt (the view stays as it is) with fewer
   // than two tilesets.
   std::optional<ReportTable> EqualSpritesReport() const;

@@ -132,10 +132,15 @@ std::vector<std::string> TKVSSpriteBase::TilesetsWithoutFile() const {
   return names;
 }
 
-ReportTable TKVSSpriteBase::FillList(bool withFileNames) const {
+ReportTable TKVSSpriteBase::ListColumns(bool withFileNames) {
   ReportTable table;
   table.Columns.push_back({"SpriteCollections", 200});
   if (withFileNames) table.Columns.push_back({"Filenames", 200});
+  return table;
+}
+
+ReportTable TKVSSpriteBase::FillList(bool withFileNames) const {
+  ReportTable table = ListColumns(withFileNames);
   if (Items.empty()) {
     table.Rows.push_back({"Базы не созданы"});
     return table;

@@ -121,6 +121,21 @@ TEST_F(GeneratorPageTest, StartsWithOnlyOrvoWaterTickedAndGivesTheOptionsBackWhe
   EXPECT_TRUE(sink.Messages.empty());
 }
 
+TEST_F(GeneratorPageTest, MapSizeFieldsReadTheirNumbersAsEveryNumberFieldDoes) {
+  StartApp();
+  const struct {
+    const char* typed;
+    int read;
+  } cases[] = {{"", 112}, {"abc", 112}, {"1a6x0", 160}, {"-40", -40}, {"99999999999", 2147483647}};
+  for (const auto& c : cases) {
+    C().mapWidth->setText(c.typed);
+    C().mapHeight->setText(c.typed);
+    const GeneratorSettings s = ReadSettings(C());
+    EXPECT_EQ(s.MapWidth, c.read) << c.typed;
+    EXPECT_EQ(s.MapHeight, c.read) << c.typed;
+  }
+}
+
 TEST_F(GeneratorPageTest, EveryHelpButtonOfThePageShowsExactlyOneMessage) {
   StartApp();
   int buttons = 0;

@@ -102,6 +102,11 @@ class TilesetsPageTest : public ShellTest {
     mouse(widget, QEvent::MouseButtonPress, at, button, button);
     mouse(widget, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
   }
+  static void key(QWidget* widget, Qt::Key key, int times = 1,
+                  Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    ASSERT_NE(widget, nullptr);
+    for (int i = 0; i < times; ++i) QTest::keyClick(widget, key, modifiers);
+  }
   void calc(int n) {
     edit("spriteNumber")->setText(QString::number(n));
     Click(Button("calcSprite"));
@@ -187,6 +192,114 @@ TEST_F(TilesetsPageTest, RightClickOnTheSpriteAddsThePointersColourAsAPackAndRem
   mouse(sprite, QEvent::MouseButtonPress, QPoint(1, 1), Qt::LeftButton, Qt::LeftButton);
   for (uint8_t v : generator().Source.Pixels) ASSERT_NE(v, other);
   EXPECT_EQ(current().Water.size(), packs + 1);
+}
+
+// Every box's mouse actions have keys, acting at the box's cursor as the mouse does at the pointer.
+TEST_F(TilesetsPageTest, KeysChooseTheSheetSpriteAndToggleTheMaketCell) {
+  Start();
+  PictureBox* sheet = box("mapSprites");
+  key(sheet, Qt::Key_Right);
+  key(sheet, Qt::Key_Down, 2);
+  key(sheet, Qt::Key_Return);
+  EXPECT_EQ(edit("spriteNumber")->text(), "7");
+  EXPECT_FALSE(generator().SpriteLoaded);
+  key(sheet, Qt::Key_Right, 5);  // stays in the last column
+  key(sheet, Qt::Key_Space);
+  EXPECT_EQ(edit("spriteNumber")->text(), "8");
+  EXPECT_FALSE(sheet->toolTip().isEmpty());
+
+  PictureBox* maket = box("maket");
+  key(maket, Qt::Key_Down, 11);
+  key(maket, Qt::Key_Space);
+  EXPECT_EQ(generator().Maket[0 * MaketSide + 11], 0);
+  EXPECT_EQ(Find<QLabel>("maketClass")->text(), "1");
+  key(maket, Qt::Key_Right, 20);
+  key(maket, Qt::Key_Return);
+  EXPECT_EQ(generator().Maket[11 * MaketSide + 11], 0);
+  key(maket, Qt::Key_Left, 11);
+  key(maket, Qt::Key_Space);
+  EXPECT_EQ(generator().Maket[0 * MaketSide + 11], 1);
+}
+
+TEST_F(TilesetsPageTest, KeysOnTheEnlargedSpriteReadThePixelRemoveItsColourAndAddItAsAPack) {
+  Start();
+  calc(WaterTile);
+  const size_t packs = current().Water.size();
+  PictureBox* sprite = box("enlargedSprite");
+  key(sprite, Qt::Key_Right, 31);
+  key(sprite, Qt::Key_Down, 12);
+  EXPECT_EQ(Find<QLabel>("spriteReadout")->text(), "31x12");
+  const uint8_t colour = ws().CurrentMap->Tiles[WaterTile].At(12, 31);
+  EXPECT_EQ(edit("spriteColour")->text(), QString::number(colour));
+  key(sprite, Qt::Key_Return, 1, Qt::ShiftModifier);
+  ASSERT_EQ(current().Water.size(), packs + 1);
+  EXPECT_EQ(current().Water.back().Colours, (std::vector<uint8_t>{0, colour}));
+  for (uint8_t v : generator().Source.Pixels) ASSERT_NE(v, colour);
+  EXPECT_EQ(edit("spriteColour")->text(), "0");
+
+  key(sprite, Qt::Key_Left, 31);
+  key(sprite, Qt::Key_Up, 12);
+  const uint8_t other = generator().Source.At(0, 0);
+  EXPECT_EQ(edit("spriteColour")->text(), QString::number(other));
+  key(sprite, Qt::Key_Return);
+  for (uint8_t v : generator().Source.Pixels) ASSERT_NE(v, other);
+  EXPECT_EQ(current().Water.size(), packs + 1);
+}
+
+TEST_F(TilesetsPageTest, KeysPlaceAndRemoveEditorTilesAndPickAndDeleteFromTheTilesetPicture) {
+  Start();
+  Click(Button("Очистить/создать"));
+  PictureBox* view = box("obstacleEditor");
+  edit("spriteNumber")->setText("4");
+  key(view, Qt::Key_Right);
+  key(view, Qt::Key_Return);
+  ASSERT_EQ(current().Editor.Cells, (std::vector<TPoint>{{1, 0}}));
+  EXPECT_EQ(current().Editor.Tiles[0], ws().CurrentMap->Tiles[4]);
+  // The one-shot mark goes through the same command as a click.
+  Find<QCheckBox>("nonPassable")->setChecked(true);
+  key(view, Qt::Key_Enter, 1, Qt::KeypadModifier);
+  EXPECT_EQ(current().Editor.Tiles[0].Passability, PassBlocked);
+  EXPECT_FALSE(Find<QCheckBox>("nonPassable")->isChecked());
+  key(view, Qt::Key_Delete);
+  EXPECT_TRUE(current().Editor.Tiles.empty());
+
+  TKVSSpriteCollection& t = current();
+  ASSERT_FALSE(t.Obstacles.empty());
+  page()->Panel().RepaintTilesetPicture();
+  PictureBox* picture = box("tilesetPicture");
+  key(picture, Qt::Key_Right);  // the first water sprite
+  key(picture, Qt::Key_Return);
+  EXPECT_EQ(generator().Source.Pixels, t.Water[0].Tile.Pixels);
+  key(picture, Qt::Key_Left);
+  key(picture, Qt::Key_Down, (t.FirstObstacleTop() + TilesetCellPitch / 2) / TilesetCellPitch);
+  key(picture, Qt::Key_Return);
+  EXPECT_EQ(edit("editorWidth")->text(), QString::number(t.Obstacles[0].Width));
+  EXPECT_EQ(t.Editor.Tiles.size(), t.Obstacles[0].Tiles.size());
+  const size_t obstacles = t.Obstacles.size();
+  key(picture, Qt::Key_Delete);
+  EXPECT_EQ(t.Obstacles.size(), obstacles - 1);
+}
+
+TEST_F(TilesetsPageTest, ArrowsScrollTheExternalPictureByASquareAndEnterPicksUnderTheCursor) {
+  Start();
+  ASSERT_TRUE(WriteFileAtomic(dir.File("stripes.bmp"), stripedBmp(192, 64)));
+  dialogs.Files.push_back(dir.File("stripes.bmp"));
+  Click(Button("Загрузить картинку"));
+  PictureBox* view = box("externalPicture");
+  ASSERT_NE(view->Picture(), nullptr);
+  const size_t water = current().Water.size();
+  key(view, Qt::Key_Right, 2);
+  Wait(30);
+  EXPECT_EQ(view->Origin(), QPoint(-128, 0));
+  key(view, Qt::Key_Return);
+  ASSERT_EQ(current().Water.size(), water + 1);
+  const uint8_t third = ws().ExtPicGenerator->PictureAt(128, 0);
+  EXPECT_EQ(current().Water.back().Tile.At(0, 0), third);
+  key(view, Qt::Key_Left);
+  key(view, Qt::Key_Up);  // above the picture: nothing to cut
+  key(view, Qt::Key_Return);
+  EXPECT_EQ(messages(), std::vector<std::string>{"Out of range"});
+  EXPECT_EQ(current().Water.size(), water + 1);
 }
 
 TEST_F(TilesetsPageTest, AddingCommandsMakeATilesetWhenNoneIsCurrentAndStopWithoutAMap) {
@@ -354,6 +467,33 @@ TEST_F(TilesetsPageTest, PicksFromTheExternalPictureAndAFailedCutTakesNothing) {
   EXPECT_EQ(view->Origin(), QPoint(30, 20));
 }
 
+TEST_F(TilesetsPageTest, PicturesThatCannotBeLoadedAreNamedInTheirMessage) {
+  std::vector<uint8_t> bits24 = stripedBmp(64, 64);
+  bits24[28] = 24;  // the info header's bit count
+  Picture8 colourful(100, 1);
+  for (int x = 0; x < 100; ++x) {
+    colourful.At(x, 0) = static_cast<uint8_t>(x);
+    colourful.Colours[x] = PaletteEntry{static_cast<uint8_t>(x), 7, 99, 0};
+  }
+  const struct {
+    const char* file;
+    std::vector<uint8_t> bytes;
+    const char* message;
+  } cases[] = {{"deep.bmp", bits24, NotBmp256Message},
+               {"colourful.bmp", EncodeBmp8(colourful), TooManyColoursMessage}};
+  Start();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    sink.Messages.clear();
+    ASSERT_TRUE(WriteFileAtomic(dir.File(c.file), c.bytes));
+    dialogs.Files.push_back(dir.File(c.file));
+    Click(Button("Загрузить картинку"));
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{PlainLineBreaks(WithFileName(c.message, dir.File(c.file)))});
+    EXPECT_EQ(box("externalPicture")->Picture(), nullptr);
+  }
+}
+
 TEST_F(TilesetsPageTest, SingleSpriteFilesStayInTheMapFolder) {
   Start();
   ws().MapDir = dir.Path();
@@ -440,8 +580,18 @@ TEST_F(TilesetsPageTest, ManagerSetGivesTheFileInTheOldFilesFolder) {
   ASSERT_TRUE(MakeDirectories(dir.File("sets")));
   current().FileName = dir.File("sets/old.res");
   window->ShowPath("options");
-  Click(Button("Load"));
   ReportList* list = Find<ReportList>("tilesetManagerList");
+  // The columns carry their titles before the first Load as after it.
+  const auto titles = [list] {
+    return std::vector<QString>{list->headerItem()->text(0), list->headerItem()->text(1)};
+  };
+  const std::vector<QString> expected{"SpriteCollections", "Filenames"};
+  EXPECT_FALSE(list->isHeaderHidden());
+  EXPECT_EQ(list->columnCount(), 2);
+  EXPECT_EQ(titles(), expected);
+  EXPECT_EQ(list->topLevelItemCount(), 0);
+  Click(Button("Load"));
+  EXPECT_EQ(titles(), expected);
   ASSERT_EQ(list->topLevelItemCount(), 1);
   EXPECT_EQ(list->topLevelItem(0)->text(1).toStdString(), dir.File("sets/old.res"));
   list->SelectRow(0);

@@ -1,11 +1,11 @@
 // The shared widgets and the app's Host.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
-
 #include <QTest>
+#include <QTimer>
 
 #include "BusyMode.h"
 #include "Captions.h"
@@ -92,6 +92,77 @@ TEST_F(WidgetsTest, PictureBoxDrawsThePictureAtItsOriginAndFillsTheRest) {
   broken.Height = 100;
   box.SetPicture(&broken);
   EXPECT_EQ(box.grab().toImage().pixelColor(6, 3), QColor(Qt::white));
+}
+
+TEST_F(WidgetsTest, PictureBoxKeyCursorStaysOnThePictureActsAtItsCellAndShowsWithTheFocus) {
+  Picture8 picture(25, 20, 1);  // cells of 10: three columns (the last cut short), two rows
+  picture.Colours[1] = {128, 128, 128, 0};
+  PictureBox box;
+  box.resize(100, 100);
+  box.SetFill(Qt::white);
+  box.SetPicture(&picture);
+  box.SetKeyCursor(QSizeF(10, 10));
+  std::vector<QPoint> moves;
+  std::vector<std::pair<PictureBox::KeyAction, QPoint>> actions;
+  QObject::connect(&box, &PictureBox::CursorMoved, [&](QPoint at) { moves.push_back(at); });
+  QObject::connect(&box, &PictureBox::KeyPressedAt,
+                   [&](PictureBox::KeyAction action, QPoint at) { actions.emplace_back(action, at); });
+
+  for (int i = 0; i < 5; ++i) QTest::keyClick(&box, Qt::Key_Right);
+  for (int i = 0; i < 3; ++i) QTest::keyClick(&box, Qt::Key_Down);
+  EXPECT_EQ(box.CursorCell(), QPoint(2, 1));
+  ASSERT_EQ(moves.size(), 8u);
+  EXPECT_EQ(moves[1], QPoint(25, 5));
+  EXPECT_EQ(moves.back(), QPoint(25, 15));
+
+  using Action = PictureBox::KeyAction;
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    Action action;
+  } keys[] = {{Qt::Key_Return, Qt::NoModifier, Action::Primary},
+              {Qt::Key_Enter, Qt::KeypadModifier, Action::Primary},
+              {Qt::Key_Space, Qt::NoModifier, Action::Primary},
+              {Qt::Key_Return, Qt::ShiftModifier, Action::Secondary},
+              {Qt::Key_Menu, Qt::NoModifier, Action::Secondary},
+              {Qt::Key_Delete, Qt::NoModifier, Action::Remove}};
+  for (const auto& k : keys) {
+    actions.clear();
+    QTest::keyClick(&box, k.key, k.modifiers);
+    ASSERT_EQ(actions.size(), 1u) << k.key;
+    EXPECT_EQ(actions[0].first, k.action) << k.key;
+    EXPECT_EQ(actions[0].second, QPoint(25, 15)) << k.key;
+  }
+  // Other keys go on to the parent (Tab, shortcuts).
+  QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+  QApplication::sendEvent(&box, &other);
+  EXPECT_FALSE(other.isAccepted());
+
+  // A click moves the cursor to the clicked cell.
+  QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(3, 13));
+  EXPECT_EQ(box.CursorCell(), QPoint(0, 1));
+
+  // The cursor's frame is drawn only while the box has the focus.
+  const QColor grey(128, 128, 128);
+  EXPECT_EQ(box.grab().toImage().pixelColor(0, 10), grey);
+  box.show();
+  box.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+  box.setFocus();
+  ASSERT_TRUE(box.hasFocus());
+  EXPECT_EQ(moves.back(), QPoint(5, 15));  // the focus shows where the keys will act
+  const QImage focused = box.grab().toImage();
+  EXPECT_NE(focused.pixelColor(0, 10), grey);
+  EXPECT_EQ(focused.pixelColor(5, 5), grey);
+
+  // A panning box asks to pan and keeps its cursor.
+  std::vector<QPoint> pans;
+  QObject::connect(&box, &PictureBox::PanKeyPressed, [&](QPoint direction) { pans.push_back(direction); });
+  box.SetKeyCursor(QSizeF(10, 10), true);
+  QTest::keyClick(&box, Qt::Key_Left);
+  QTest::keyClick(&box, Qt::Key_Down);
+  EXPECT_EQ(pans, (std::vector<QPoint>{{-1, 0}, {0, 1}}));
+  EXPECT_EQ(box.CursorPoint(), QPoint(5, 5));
 }
 
 TEST_F(WidgetsTest, ReportListShowsColumnsAndRows) {

@@ -147,13 +147,15 @@ TEST(ExternalPicture, LoadPictureRejectsWhatItCannotRead) {
   BmpSpec huge;
   huge.width = 1 << 30;
   huge.height = 1 << 30;
+  // The exact text, and the file on the next line.
+  const char* const notBmp256 = "File must be 256 color BMP\r\nx.bmp";
   const Case cases[] = {
-      {"24 bits", makeBmp(bits24, rows), "File must be 256 color BMP"},
-      {"RLE8", makeBmp(rle, rows), "File must be 256 color BMP"},
-      {"not BM", makeBmp(notBm, rows), "File must be 256 color BMP"},
-      {"core header", makeBmp(core, rows), "File must be 256 color BMP"},
-      {"257 colours", makeBmp(tooManyColours, rows), "File must be 256 color BMP"},
-      {"one byte", {0x42}, "File must be 256 color BMP"},
+      {"24 bits", makeBmp(bits24, rows), notBmp256},
+      {"RLE8", makeBmp(rle, rows), notBmp256},
+      {"not BM", makeBmp(notBm, rows), notBmp256},
+      {"core header", makeBmp(core, rows), notBmp256},
+      {"257 colours", makeBmp(tooManyColours, rows), notBmp256},
+      {"one byte", {0x42}, notBmp256},
       {"no size", makeBmp(empty, rows), "Picture \"x.bmp\" is damaged: its size 0 x 2"},
       {"short headers", shortHeaders, "Picture \"x.bmp\" is damaged: it ends inside its headers"},
       {"short palette", truncatedPalette, "Picture \"x.bmp\" is damaged: its palette"},
@@ -271,8 +273,12 @@ TEST(ExternalPicture, FitFailsWithMoreColoursThanFreeEntries) {
   // Colours 160..224: 65 new colours whose own indices never block a free entry.
   holdPicture(g, 65, 1, [](int x, int) { return static_cast<uint8_t>(160 + x); });
   g.PrepareFitStatistics();
+  TSprGenerator named = g;
   EXPECT_FALSE(g.FitToPalette(map, host));
   EXPECT_EQ(host.Messages, std::vector<std::string>{TooManyColoursMessage});
+  RecordingHost namedHost;
+  EXPECT_FALSE(named.FitToPalette(map, namedHost, "sky.bmp"));
+  EXPECT_EQ(namedHost.Messages, std::vector<std::string>{std::string(TooManyColoursMessage) + "\r\nsky.bmp"});
   EXPECT_EQ(std::string(TooManyColoursMessage).rfind("Не получается. В картинке больше цветов", 0), 0u);
   EXPECT_NE(std::string(TooManyColoursMessage).find(".\r\nNot possible."), std::string::npos);
   // The first 64 colours were remapped before the fit ran out.
@@ -363,7 +369,8 @@ TEST(ExternalPicture, LoadExtPicNeedsAMapAndDropsAFailedFit) {
   host.Messages.clear();
   EXPECT_FALSE(LoadExtPic(ws, dir.File("many.bmp")));
   EXPECT_FALSE(ws.ExtPicGenerator);
-  EXPECT_EQ(host.Messages, std::vector<std::string>{TooManyColoursMessage});
+  EXPECT_EQ(host.Messages,
+            std::vector<std::string>{WithFileName(TooManyColoursMessage, dir.File("many.bmp"))});
 }
 
 TEST(ExternalPicture, ProcessSprite2TakesTheWindowToItsTarget) {
