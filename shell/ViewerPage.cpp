@@ -178,6 +178,7 @@ void ViewerPage::showViewer() {
     const QSignalBlocker blocker(showPassability_);
     showPassability_->setChecked(viewer_.OverlayOn());
   }
+  viewer_.KeepInView(box_->width(), box_->height());
   box_->SetPicture(viewer_.ViewerPicture ? &*viewer_.ViewerPicture : nullptr);
   box_->SetOrigin(qpoint(viewer_.Pan));
 }
