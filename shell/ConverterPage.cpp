@@ -159,6 +159,7 @@ void ConverterPage::buildPreview(GroupStack& column) {
   preview_->setObjectName("converterPreview");
   preview_->setAccessibleName("Minimap of the loaded map");
   preview_->SetStretch(true);
+  preview_->SetKeepAspect(true);  // maps need not be square
   auto* layout = new QVBoxLayout(previewGroup_->Body());
   layout->setContentsMargins(2, 0, 2, 2);
   layout->addWidget(preview_);
