@@ -76,8 +76,9 @@ QWidget* ConverterPage::buildTopBar() {
   folderPanel_->setObjectName("folderPanel");
   folderPanel_->setAccessibleName("Map folder (click to refresh the list)");
   folderPanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  folderPanel_->setFocusPolicy(Qt::StrongFocus);
   folderPanel_->setTextInteractionFlags(Qt::NoTextInteraction);
+  // After the flags, which set a label's focus policy: Tab reaches the panel, Enter refreshes.
+  folderPanel_->setFocusPolicy(Qt::StrongFocus);
   folderPanel_->installEventFilter(this);
   label->setBuddy(folderPanel_);
   line->addWidget(folderPanel_, 1);
