@@ -1,6 +1,7 @@
 // The Map Viewer page through its controls: scale, maximum scale, panning, the overlay, the pick
 // into the obstacle editor, the wheel, and maps that arrive from elsewhere.
 #include <QApplication>
+#include <algorithm>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -252,6 +253,9 @@ TEST_F(ViewerPageTest, TheWheelStepsTheScaleAndKeepsTheCellUnderThePointer) {
                       Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(box, &forward);
   EXPECT_EQ(scale()->value(), 3);
+  // The position is shown beside the slider.
+  const QList<QLabel*> beside = scale()->parentWidget()->findChildren<QLabel*>();
+  EXPECT_TRUE(std::any_of(beside.begin(), beside.end(), [](QLabel* label) { return label->text() == "3"; }));
   Settle();
   ASSERT_NE(box->Picture(), nullptr);
   EXPECT_EQ(box->Picture()->Width, 112 * 21);
