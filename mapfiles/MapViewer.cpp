@@ -39,6 +39,7 @@ bool TMapViewer::Follow(const MaxMap& map) {
   ViewerPicture.reset();
   PassGrid.reset();
   PickCornerMode = false;
+  Pan = MakePoint(0, 0);
   return true;
 }
 
@@ -101,6 +102,15 @@ bool TMapViewer::PointerMoved(TPoint pointer, bool dragging, int boxWidth, int b
   }
   LastPointer = pointer;
   return !PointsEqual(before, Pan);
+}
+
+void TMapViewer::KeepInView(int boxWidth, int boxHeight) {
+  if (!ViewerPicture) return;
+  const auto keep = [](int offset, int box, int picture) {
+    const int lowest = std::min(box - picture - ViewerPanMargin, 0);
+    return offset >= lowest && offset <= ViewerPanMargin ? offset : ClampPan(offset, box, picture);
+  };
+  Pan = MakePoint(keep(Pan.x, boxWidth, ViewerPicture->Width), keep(Pan.y, boxHeight, ViewerPicture->Height));
 }
 
 std::optional<TPoint> TMapViewer::CellUnder(TPoint pointer) const {

@@ -40,8 +40,8 @@ class TMapViewer {
   TPoint LastPointer = MakePoint(0, 0);  // in box coordinates
 
   // A map that was read or compiled since the last call drops the picture, the overlay grid
-  // and the pick mode, so nothing of the old map is drawn over the new one. True when the map
-  // changed.
+  // and the pick mode, so nothing of the old map is drawn over the new one, and shows the new
+  // one from its upper-left corner again. True when the map changed.
   bool Follow(const MaxMap& map);
   void DropPicture() { ViewerPicture.reset(); }
   bool OverlayOn() const { return PassGrid.has_value(); }
@@ -65,6 +65,10 @@ class TMapViewer {
   // one of the left and right buttons held) the picture follows the pointer within the clamps.
   // True when the pan offset changed.
   bool PointerMoved(TPoint pointer, bool dragging, int boxWidth, int boxHeight);
+  // A picture of another size (a new scale, the full-size picture, a larger box) may leave the
+  // pan offset where no drag could have put it, the picture out of sight: such an offset is
+  // brought back within the drag clamps. Offsets a drag or the start could give stay.
+  void KeepInView(int boxWidth, int boxHeight);
   // The map cell under a box point, truncated toward zero; none without a picture.
   std::optional<TPoint> CellUnder(TPoint pointer) const;
   // Moves the pan offset so that the map point under the pointer stays there once the picture is

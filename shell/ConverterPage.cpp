@@ -76,8 +76,9 @@ QWidget* ConverterPage::buildTopBar() {
   folderPanel_->setObjectName("folderPanel");
   folderPanel_->setAccessibleName("Map folder (click to refresh the list)");
   folderPanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  folderPanel_->setFocusPolicy(Qt::StrongFocus);
   folderPanel_->setTextInteractionFlags(Qt::NoTextInteraction);
+  // After the flags, which set a label's focus policy: Tab reaches the panel, Enter refreshes.
+  folderPanel_->setFocusPolicy(Qt::StrongFocus);
   folderPanel_->installEventFilter(this);
   label->setBuddy(folderPanel_);
   line->addWidget(folderPanel_, 1);
@@ -159,6 +160,7 @@ void ConverterPage::buildPreview(GroupStack& column) {
   preview_->setObjectName("converterPreview");
   preview_->setAccessibleName("Minimap of the loaded map");
   preview_->SetStretch(true);
+  preview_->SetKeepAspect(true);  // maps need not be square
   auto* layout = new QVBoxLayout(previewGroup_->Body());
   layout->setContentsMargins(2, 0, 2, 2);
   layout->addWidget(preview_);

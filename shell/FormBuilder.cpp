@@ -96,8 +96,9 @@ CollapsibleGroup* AddGroup(Shell& shell, GroupStack& stack, const QString& ru, c
   group->SetFullHeight(fullHeight);
   group->SetGroupHeight(fullHeight);
   shell.captions.Add(group, ru, en, ruAgain);
-  if (foldable) group->AddFoldButton();
+  // "?" first: Tab then meets the small buttons as they stand, left to right.
   if (helpKey) group->AddHelpButton([&shell, key = std::string(helpKey)] { shell.RunCommand(key); });
+  if (foldable) group->AddFoldButton();
   stack.Add(group);
   return group;
 }

@@ -8,8 +8,20 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/Picture8.h"
+
+QRect FittedRect(QSize picture, const QRect& box) {
+  if (picture.isEmpty() || box.isEmpty()) return QRect(box.topLeft(), QSize(0, 0));
+  // Compare the proportions in 64 bits: no rounding decides which side fills the box.
+  const int64_t pw = picture.width(), ph = picture.height(), bw = box.width(), bh = box.height();
+  QSize size = pw * bh <= ph * bw ? QSize(static_cast<int>(pw * bh / ph), box.height())
+                                  : QSize(box.width(), static_cast<int>(ph * bw / pw));
+  QRect fitted(QPoint(0, 0), size);
+  fitted.moveCenter(box.center());
+  return fitted;
+}
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent), fill_(palette().color(QPalette::Window)) {
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -34,6 +46,11 @@ void PictureBox::SetOrigin(QPoint origin) {
 
 void PictureBox::SetStretch(bool stretch) {
   stretch_ = stretch;
+  update();
+}
+
+void PictureBox::SetKeepAspect(bool keep) {
+  keepAspect_ = keep;
   update();
 }
 
@@ -62,11 +79,14 @@ void PictureBox::paintPicture(QPainter& painter, const QRect& exposed) const {
     painter.fillRect(exposed, fill_);
     return;
   }
+  const QSize size(picture_->Width, picture_->Height);
   if (stretch_) {
-    painter.drawImage(rect(), convert(QRect(0, 0, picture_->Width, picture_->Height)));
+    const QRect target = keepAspect_ ? FittedRect(size, rect()) : rect();
+    for (const QRect& strip : QRegion(exposed).subtracted(QRegion(target))) painter.fillRect(strip, fill_);
+    painter.drawImage(target, convert(QRect(QPoint(0, 0), size)));
     return;
   }
-  const QRect placed(origin_, QSize(picture_->Width, picture_->Height));
+  const QRect placed(origin_, size);
   const QRect visible = placed.intersected(exposed);
   // The uncovered strips around the picture.
   const QRegion uncovered = QRegion(exposed).subtracted(QRegion(visible));

@@ -13,6 +13,9 @@
 class QPainter;
 struct Picture8;
 
+// The largest rectangle of the picture's proportions inside box, centred in it.
+QRect FittedRect(QSize picture, const QRect& box);
+
 class PictureBox : public QWidget {
   Q_OBJECT
  public:
@@ -31,6 +34,9 @@ class PictureBox : public QWidget {
   QPoint Origin() const { return origin_; }
   // Stretch the whole picture over the box instead of drawing it at its size.
   void SetStretch(bool stretch);
+  // While stretched, keep the picture's proportions (a map of 60 x 80 cells is not drawn square):
+  // it is fitted into the box, centred, and the rest filled.
+  void SetKeepAspect(bool keep);
   void SetFill(const QColor& colour);
 
   // The keyboard cursor: a cell of the given size over the picture (the box when stretched),
@@ -83,6 +89,7 @@ class PictureBox : public QWidget {
   std::array<QRgb, 256> colours_{};
   QPoint origin_;
   bool stretch_ = false;
+  bool keepAspect_ = false;
   QColor fill_;
   QSizeF cursorCell_;  // empty: no keyboard cursor
   bool arrowsPan_ = false;

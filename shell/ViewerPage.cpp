@@ -119,12 +119,12 @@ void ViewerPage::buildScaleGroup(GroupStack& panel) {
   CollapsibleGroup* group = AddGroup(shell_, panel, "Масштаб", "Scale", 44, "HMView", false);
   group->setObjectName("scaleGroup");
   FormBuilder form(shell_, group->Body());
-  scale_ = new QSlider(Qt::Horizontal);
-  form.Add(scale_, SliderRow::SliderHeight);
+  // With its position beside it: the scale is otherwise not to be read anywhere.
+  auto* row = new SliderRow(nullptr, ViewerMinScale, ViewerMaxScale, ViewerStartScale, 10, false);
+  form.Add(row, SliderRow::SliderHeight);
+  scale_ = row->Slider();
   scale_->setObjectName("scaleSlider");
   scale_->setAccessibleName("Scale");
-  scale_->setRange(ViewerMinScale, ViewerMaxScale);
-  scale_->setValue(ViewerStartScale);
   connect(scale_, &QSlider::valueChanged, this, &ViewerPage::scaleMoved);
 }
 
@@ -178,6 +178,7 @@ void ViewerPage::showViewer() {
     const QSignalBlocker blocker(showPassability_);
     showPassability_->setChecked(viewer_.OverlayOn());
   }
+  viewer_.KeepInView(box_->width(), box_->height());
   box_->SetPicture(viewer_.ViewerPicture ? &*viewer_.ViewerPicture : nullptr);
   box_->SetOrigin(qpoint(viewer_.Pan));
 }

@@ -127,6 +127,7 @@ TEST(MapViewer, ANewMapDropsThePictureTheOverlayAndThePickMode) {
     viewer.SetPassability(map, true);
     ASSERT_EQ(viewer.Render(map, 16, host), TMapViewer::Rendered::Built);
     viewer.PickCornerMode = true;
+    viewer.Pan = MakePoint(-900, -700);
     EXPECT_FALSE(viewer.Follow(map));
     EXPECT_TRUE(viewer.ViewerPicture);
 
@@ -144,7 +145,35 @@ TEST(MapViewer, ANewMapDropsThePictureTheOverlayAndThePickMode) {
     EXPECT_FALSE(viewer.ViewerPicture);
     EXPECT_FALSE(viewer.OverlayOn());
     EXPECT_FALSE(viewer.PickCornerMode);
+    EXPECT_EQ(viewer.Pan, MakePoint(0, 0));  // the new map from its upper-left corner
     EXPECT_FALSE(viewer.Follow(map));
+  }
+}
+
+TEST(MapViewer, APictureOfAnotherSizeIsBroughtBackIntoView) {
+  // The 112-cell map at scale 4 is 1792 px square, at scale 64 112 px, in an 800 x 600 box.
+  struct Case {
+    int scale;
+    TPoint pan, expected;
+  };
+  const Case cases[] = {
+      {64, MakePoint(800 - 1792 - 50, 600 - 1792 - 50), MakePoint(50, 50)},  // dragged far, then small
+      {64, MakePoint(0, 0), MakePoint(0, 0)},                                // as it starts
+      {64, MakePoint(50, 30), MakePoint(50, 30)},                            // where a drag put it
+      {4, MakePoint(800 - 1792 - 50, 600 - 1792 - 50), MakePoint(800 - 1792 - 50, 600 - 1792 - 50)},
+      {4, MakePoint(-6000, 40), MakePoint(800 - 1792 - 50, 40)},  // panned on the full-size picture
+      {4, MakePoint(300, -10), MakePoint(50, -10)},
+  };
+  MaxMap map = NumberedMap();
+  RecordingHost host;
+  for (const Case& c : cases) {
+    TMapViewer viewer;
+    viewer.Pan = c.pan;
+    viewer.KeepInView(800, 600);
+    EXPECT_EQ(viewer.Pan, c.pan) << "no picture: nothing to keep in view";
+    ASSERT_EQ(viewer.Render(map, c.scale, host), TMapViewer::Rendered::Built);
+    viewer.KeepInView(800, 600);
+    EXPECT_EQ(viewer.Pan, c.expected) << "scale " << c.scale << " from " << c.pan.x << ", " << c.pan.y;
   }
 }
 

@@ -54,6 +54,11 @@ TEST_F(ConverterPageTest, TheListIsInNameOrderRegardlessOfCaseAndAClickOnThePane
   ASSERT_TRUE(WriteFileAtomic(dir.File("B2.wrl"), std::string("x")));
   QTest::mouseClick(panel, Qt::LeftButton);
   EXPECT_EQ(rows(), QStringList({"A.wrl", "a2.wrl", "b.wrl", "B2.wrl", "c.WRL", "Zulu.wrl"}));
+  // From the keyboard: Tab reaches the panel, Enter refreshes.
+  ASSERT_TRUE(WriteFileAtomic(dir.File("B3.wrl"), std::string("x")));
+  EXPECT_EQ(panel->focusPolicy(), Qt::StrongFocus);
+  QTest::keyClick(panel, Qt::Key_Return);
+  EXPECT_EQ(rows(), QStringList({"A.wrl", "a2.wrl", "b.wrl", "B2.wrl", "B3.wrl", "c.WRL", "Zulu.wrl"}));
 }
 
 TEST_F(ConverterPageTest, BrowseShowsTheChosenFolderWithASeparatorAtOnce) {

@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTabBar>
@@ -12,6 +14,7 @@
 
 #include "BusyMode.h"
 #include "Captions.h"
+#include "CollapsibleGroup.h"
 #include "Commands.h"
 #include "HelpTexts.h"
 #include "Shell.h"
@@ -243,4 +246,23 @@ TEST_F(FrameTest, TilesetFilesThatCannotBeReadAreNamedInOneMessageAtStartUp) {
   EXPECT_NE(sink.Messages[0].Text.find("broken.res"), std::string::npos);
   // The app still came up with a tileset to paint with.
   EXPECT_NE(GetShell().ws.TilesetBase->PaintTileset(), nullptr);
+}
+
+TEST_F(FrameTest, TabMeetsEachGroupsSmallButtonsLeftToRightAndEveryFieldHasAName) {
+  StartApp();
+  for (PageSlot slot : {PageSlot::Generator, PageSlot::Viewer, PageSlot::Converter, PageSlot::Options}) {
+    QWidget* page = window->PageAt(slot);
+    int pairs = 0;
+    for (CollapsibleGroup* group : page->findChildren<CollapsibleGroup*>()) {
+      if (!group->HelpButton() || !group->FoldButton()) continue;
+      ++pairs;
+      EXPECT_EQ(group->HelpButton()->nextInFocusChain(), group->FoldButton()) << group->Title().toStdString();
+    }
+    if (slot == PageSlot::Generator) EXPECT_GT(pairs, 0);
+    // A screen reader names every field, from its label or its own name.
+    for (QWidget* field : page->findChildren<QWidget*>()) {
+      if (!qobject_cast<QLineEdit*>(field) && !qobject_cast<QSlider*>(field)) continue;
+      EXPECT_FALSE(field->accessibleName().isEmpty()) << field->objectName().toStdString() << " on page " << int(slot);
+    }
+  }
 }

@@ -20,6 +20,8 @@
 #include "CollapsibleGroup.h"
 #include "GeneratorPage.h"
 #include "PictureBox.h"
+#include "TestMaps.h"
+#include "ViewerPage.h"
 #include "Shell.h"
 #include "ShellFixture.h"
 #include "SliderRow.h"
@@ -452,4 +454,30 @@ TEST_F(GeneratorPageTest, TilesetListShowsTheBaseWhenThePageIsShownAndAClickSele
                     C().tilesetList->visualItemRect(second).center());
   EXPECT_EQ(base.Current, base.Items[1].get());
   EXPECT_TRUE(Page().PreviewTimer().isActive());
+}
+
+TEST_F(GeneratorPageTest, ACompiledMapReplacesWhatTheViewerAndTheConverterShowed) {
+  MaxMap old = LoadedMap({PatternTile([](int, int) { return uint8_t(7); }, PassWater)}, [](int, int) { return 0; }, 64, 64);
+  ASSERT_TRUE(WriteMaxMap(old, dir.Path(), "Old"));
+  StartApp({QString::fromStdString(dir.File("Old.wrl"))});
+  auto* viewer = static_cast<ViewerPage*>(window->PageAt(PageSlot::Viewer));
+  Find<QCheckBox>("showPassability")->click();
+  Wait(150);
+  ASSERT_NE(viewer->Box()->Picture(), nullptr);
+  ASSERT_EQ(viewer->Box()->Picture()->Width, 64 * 16);
+
+  window->ShowPath("generator");
+  C().compile->click();
+  const MaxMap& compiled = *GetShell().ws.CurrentMap;
+  ASSERT_TRUE(compiled.Loaded);
+  EXPECT_EQ(Find<CollapsibleGroup>("previewGroup")->Title(), "Карта");  // no file name: not read from one
+  window->ShowPath("viewer");
+  Wait(150);
+  EXPECT_FALSE(Find<QCheckBox>("showPassability")->isChecked());
+  const Picture8* shown = viewer->Box()->Picture();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->Width, compiled.Width * 16);
+  EXPECT_EQ(shown->Colours, compiled.Palette);
+  EXPECT_EQ(shown->At(0, 0), compiled.Tiles[compiled.CellAt(0, 0)].At(2, 2));
+  EXPECT_EQ(viewer->Box()->Origin(), QPoint(0, 0));
 }

@@ -1,6 +1,7 @@
 // The Map Viewer page through its controls: scale, maximum scale, panning, the overlay, the pick
 // into the obstacle editor, the wheel, and maps that arrive from elsewhere.
 #include <QApplication>
+#include <algorithm>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -90,6 +91,37 @@ TEST_F(ViewerPageTest, DraggingStopsWithThePictureEdge50PxInside) {
   sendMouse(box, QEvent::MouseMove, QPoint(10, 10), Qt::NoButton, Qt::NoButton);
   sendMouse(box, QEvent::MouseMove, QPoint(200, 200), Qt::NoButton, Qt::LeftButton | Qt::RightButton);
   EXPECT_EQ(box->Origin(), before);
+}
+
+TEST_F(ViewerPageTest, AfterAScaleChangeOrANewMapThePictureIsInView) {
+  MaxMap small = LoadedMap(NumberedMap().Tiles, [](int x, int y) { return (x + y) % 40; }, 64, 64);
+  ASSERT_TRUE(WriteMaxMap(small, dir.Path(), "Small"));
+  StartWithMap(NumberedMap());
+  // Far into the full-size picture, then back to the smallest scale: the picture is not left
+  // thousands of pixels out of sight.
+  Click(Button("maxScaleButton"));
+  drag(QPoint(300, 300), QPoint(-9000, -9000));
+  ASSERT_EQ(box->Origin(), QPoint(box->width() - 7168 - 50, box->height() - 7168 - 50));
+  scale()->setValue(64);
+  Settle();
+  ASSERT_NE(box->Picture(), nullptr);
+  EXPECT_EQ(box->Picture()->Width, 112);
+  EXPECT_EQ(box->Origin(), QPoint(50, 50));
+
+  // Another map, of another size, starts at its upper-left corner.
+  scale()->setValue(4);
+  Settle();
+  drag(QPoint(300, 300), QPoint(-9000, -9000));
+  ASSERT_NE(box->Origin(), QPoint(0, 0));
+  window->ShowPath("converter");
+  auto* list = Find<ReportList>("mapFileList");
+  ASSERT_EQ(list->topLevelItem(1)->text(0), "Small.wrl");
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(1)).center());
+  window->ShowPath("viewer");
+  Settle();
+  ASSERT_NE(box->Picture(), nullptr);
+  EXPECT_EQ(box->Picture()->Width, 64 * 16);
+  EXPECT_EQ(box->Origin(), QPoint(0, 0));
 }
 
 TEST_F(ViewerPageTest, MaximumScaleSaysWaitAndGivesAFullSizePictureUntilTheScaleMoves) {
@@ -221,6 +253,9 @@ TEST_F(ViewerPageTest, TheWheelStepsTheScaleAndKeepsTheCellUnderThePointer) {
                       Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(box, &forward);
   EXPECT_EQ(scale()->value(), 3);
+  // The position is shown beside the slider.
+  const QList<QLabel*> beside = scale()->parentWidget()->findChildren<QLabel*>();
+  EXPECT_TRUE(std::any_of(beside.begin(), beside.end(), [](QLabel* label) { return label->text() == "3"; }));
   Settle();
   ASSERT_NE(box->Picture(), nullptr);
   EXPECT_EQ(box->Picture()->Width, 112 * 21);

@@ -165,6 +165,36 @@ TEST_F(WidgetsTest, PictureBoxKeyCursorStaysOnThePictureActsAtItsCellAndShowsWit
   EXPECT_EQ(box.CursorPoint(), QPoint(5, 5));
 }
 
+TEST_F(WidgetsTest, AStretchedPictureKeepsItsProportionsWhenAsked) {
+  struct Case {
+    QSize picture;
+    QRect box, expected;
+  };
+  const Case cases[] = {
+      {QSize(60, 80), QRect(0, 0, 240, 240), QRect(30, 0, 180, 240)},    // taller than wide
+      {QSize(80, 60), QRect(0, 0, 240, 240), QRect(0, 30, 240, 180)},    // wider than tall
+      {QSize(112, 112), QRect(2, 0, 246, 230), QRect(10, 0, 230, 230)},  // square in a wide box
+      {QSize(64, 64), QRect(0, 0, 128, 128), QRect(0, 0, 128, 128)},
+      {QSize(0, 64), QRect(0, 0, 128, 128), QRect(0, 0, 0, 0)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FittedRect(c.picture, c.box), c.expected) << c.picture.width() << "x" << c.picture.height();
+
+  Picture8 picture(6, 8, 1);
+  picture.Colours[1] = {10, 20, 30, 0};
+  PictureBox box;
+  box.resize(24, 24);
+  box.SetFill(Qt::white);
+  box.SetPicture(&picture);
+  box.SetStretch(true);
+  EXPECT_EQ(box.grab().toImage().pixelColor(1, 12), QColor(30, 20, 10));  // stretched over the box
+  box.SetKeepAspect(true);
+  const QImage shot = box.grab().toImage();
+  EXPECT_EQ(shot.pixelColor(1, 12), QColor(Qt::white));
+  EXPECT_EQ(shot.pixelColor(22, 12), QColor(Qt::white));
+  EXPECT_EQ(shot.pixelColor(3, 0), QColor(30, 20, 10));
+  EXPECT_EQ(shot.pixelColor(20, 23), QColor(30, 20, 10));
+}
+
 TEST_F(WidgetsTest, ReportListShowsColumnsAndRows) {
   ReportTable table;
   table.Columns = {{"Name", 120}, {"File", 80}};
