@@ -12,6 +12,7 @@
 #include "CollapsibleGroup.h"
 #include "FormBuilder.h"
 #include "GroupStack.h"
+#include "PageFields.h"
 #include "Shell.h"
 #include "common/TolmTypes.h"
 #include "mapfiles/MapConverter.h"
@@ -177,7 +178,7 @@ void CustomFormatPanel::shareCaptions() {
 void CustomFormatPanel::ReadInto(ConverterSettings& settings) const {
   for (const Box& b : boxes_) settings.*b.Field = b.Widget->isChecked();
   for (const Name& n : names_) settings.*n.Field = n.Widget->text().toStdString();
-  settings.Columns = NumberOfText(CleanNumberText(columns_->text().toStdString(), "10"));
+  settings.Columns = FieldNumber(columns_, "10");
   settings.ScalePosition = scale_->value();
 }
 

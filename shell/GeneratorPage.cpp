@@ -39,12 +39,6 @@
 namespace {
 constexpr int LeftPanelWidth = 247;
 constexpr int PreviewTimerInterval = 100;
-
-// The map name is a file name in the program folder, never a path.
-bool isPlainFileName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-         name.find('\\') == std::string::npos;
-}
 }  // namespace
 
 GeneratorPage::GeneratorPage(Shell& shell)
@@ -377,9 +371,9 @@ void GeneratorPage::compileMap() {
   TMapGenerator* g = generator();
   if (!g) return;
   const std::string name = c_.fileName->text().trimmed().toStdString();
-  if (!isPlainFileName(name)) {
-    shell_.host.ShowMessage("Имя файла карты - просто имя, без папки.\r\nThe map filename is a plain name, without a folder: \"" +
-                            name + "\"");
+  // The map name is a file name in the program folder, never a path.
+  if (const std::string problem = FileNameProblem(name); !problem.empty()) {
+    shell_.host.ShowMessage(problem);
     return;
   }
   // 1-2: remember the caption, enable STOP, copy the options into the context.

@@ -20,6 +20,7 @@
 #include "FormBuilder.h"
 #include "GroupStack.h"
 #include "SliderRow.h"
+#include "PageFields.h"
 #include "PictureBox.h"
 #include "QtHost.h"
 #include "Shell.h"
@@ -31,11 +32,6 @@ namespace {
 constexpr int LeftPanelWidth = 159;
 constexpr int ViewerTimerMs = 100;
 constexpr int KeyPanStep = 64;
-
-// The number typed into an edit, as every page reads it.
-int fieldNumber(const QLineEdit* edit, const char* fallback) {
-  return NumberOfText(CleanNumberText(edit->text().toStdString(), fallback));
-}
 
 bool exactlyLeftOrRight(Qt::MouseButtons buttons) {
   return buttons == Qt::LeftButton || buttons == Qt::RightButton;
@@ -243,7 +239,7 @@ void ViewerPage::pointerMoved(QPoint at, bool dragging) {
 void ViewerPage::pressed(QPoint at) {
   viewer_.LastPointer = MakePoint(at.x(), at.y());
   if (!viewer_.PickCornerMode) return;
-  if (viewer_.PickBlock(shell_.ws, viewer_.LastPointer, fieldNumber(blockWidth_, "2"), fieldNumber(blockHeight_, "2")))
+  if (viewer_.PickBlock(shell_.ws, viewer_.LastPointer, FieldNumber(blockWidth_, "2"), FieldNumber(blockHeight_, "2")))
     emit shell_.pageSignals.ObstacleEditorChanged();
   showViewer();  // a new map met in between has been dropped
 }
