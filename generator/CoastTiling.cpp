@@ -174,11 +174,12 @@ int32_t TMapGenerator::AddGeneratedTile(const TileKey& key, const TileContext& c
   TileUsage.push_back(0);
   item.key = key;
   item.bitmap = sprites.Source;
-  item.shape = sprites.Shape;
+  TileRecord shape = sprites.Shape;
+  shape.Passability = sprites.TileClass;
+  item.shape = shape;
   item.pass = sprites.TileClass;
-  item.shape.Passability = sprites.TileClass;
   const int32_t index = MapTilesHigh();
-  AppendToCache(key, item.shape, ws);
+  AppendToCache(key, shape, ws);
   return index;
 }
 
@@ -203,7 +204,7 @@ int32_t TMapGenerator::FindOrAddBitmap(const TileRecord& record) {
 
 int32_t TMapGenerator::AddVariant(int32_t index, Workspace& ws) {
   if (index < 0 || index > MapTilesHigh()) return -1;
-  return AppendPaintedTile(*this, MapTiles[index].key, MapTiles[index].shape, ws);
+  return AppendPaintedTile(*this, MapTiles[index].key, MapTiles[index].shape.Unpack(), ws);
 }
 
 void TMapGenerator::ReplaceHalf(int32_t oldIndex, int32_t newIndex, SystemRandom& random) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/PackedTileRecord.h"
 #include "common/TolmTypes.h"
 #include "generator/GeneratorSettings.h"
 #include "platform/Picture8.h"
@@ -53,7 +54,7 @@ constexpr int ContextSize = ContextSide * ContextSide;
 struct genmapitem {
   std::array<uint8_t, KeySize> key{};          // byte i*16 + j: layout cell x offset i, y offset j
   TileRecord bitmap;                           // the picture the map shows
-  TileRecord shape;                            // the class pattern it was painted from
+  PackedTileRecord shape;                      // the class pattern it was painted from
   uint8_t pass = 0;                            // 0 land, 1 water, 2 coast, 3 blocked
   std::string name;                            // used only by the clone-map writer
 };

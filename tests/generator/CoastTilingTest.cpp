@@ -162,8 +162,10 @@ TEST(CoastTiling, VariantsAndTheirPasses) {
   g.Tileset = &f.tileset();
   genmapitem& item = g.MapTiles.emplace_back();
   item.key.fill(CodeWater);
-  item.shape.Pixels.fill(1);
-  item.shape.Passability = PassWater;
+  TileRecord water;
+  water.Pixels.fill(1);
+  water.Passability = PassWater;
+  item.shape = water;
   item.pass = PassWater;
   g.TileUsage.assign(1, 575);
   g.TileIndexGrid.assign(24 * 24, 0);

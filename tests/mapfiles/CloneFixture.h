@@ -28,17 +28,19 @@ inline genmapitem MakeMapTile(int seed, Kind kind) {
   for (int i = 0; i < KeySize; ++i) item.key[i] = static_cast<uint8_t>((i + seed) % 4);
   item.key[0] = static_cast<uint8_t>(seed);
   item.key[1] = static_cast<uint8_t>(seed >> 8);
+  TileRecord shape;
   for (int r = 0; r < TileSide; ++r)
     for (int c = 0; c < TileSide; ++c) {
       const bool water = kind == Kind::Water || (kind == Kind::Mixed && c >= 32);
-      item.shape.At(r, c) = water ? 1 : 0;
+      shape.At(r, c) = water ? 1 : 0;
       item.bitmap.At(r, c) = static_cast<uint8_t>(water ? 96 + (r + c + seed) % 32 : 1 + (r * 3 + seed) % 40);
     }
-  item.shape.Purity = kind == Kind::Land ? 0 : kind == Kind::Water ? 1 : 2;
-  item.shape.Animate = kind == Kind::Land ? 0 : 1;
-  item.shape.SpriteNumber = kind == Kind::Water ? 100 : 200;
+  shape.Purity = kind == Kind::Land ? 0 : kind == Kind::Water ? 1 : 2;
+  shape.Animate = kind == Kind::Land ? 0 : 1;
+  shape.SpriteNumber = kind == Kind::Water ? 100 : 200;
   item.pass = kind == Kind::Land ? PassLand : kind == Kind::Water ? PassWater : PassCoast;
-  item.shape.Passability = item.pass;
+  shape.Passability = item.pass;
+  item.shape = shape;
   return item;
 }
 

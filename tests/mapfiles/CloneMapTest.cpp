@@ -96,7 +96,7 @@ TEST_F(CloneMapTest, WritesEveryFileIntoTheFoldersNamedByMaxIni) {
     EXPECT_EQ(std::memcmp(sps.data(), "QmSp\0", 5), 0);
     EXPECT_EQ(std::memcmp(sps.data() + 5, tile.key.data(), 256), 0);
     EXPECT_EQ(std::vector<uint8_t>(sps.begin() + 261, sps.begin() + 261 + 4104),
-              TileRecordToBytes(tile.shape));
+              TileRecordToBytes(tile.shape.Unpack()));
     EXPECT_EQ(std::string(sps.begin() + 4365, sps.begin() + 4365 + name1251.size()), name1251);
     EXPECT_EQ(std::vector<uint8_t>(sps.end() - 4, sps.end()), (std::vector<uint8_t>{0, 0, 1, 0}));
   }
@@ -175,7 +175,11 @@ TEST_F(CloneMapTest, ADescriptorMatchesOnlyWithEverythingEqual) {
        [](CloneFixture& f, CloneMapOptions&) { f.Context().MapTiles[0].shape.SpriteNumber++; }},
       {"key", [](CloneFixture& f, CloneMapOptions&) { f.Context().MapTiles[0].key[200] ^= 1; }},
       {"shape pixel",
-       [](CloneFixture& f, CloneMapOptions&) { f.Context().MapTiles[0].shape.At(63, 63) = 2; }},
+       [](CloneFixture& f, CloneMapOptions&) {
+         TileRecord shape = f.Context().MapTiles[0].shape.Unpack();
+         shape.At(63, 63) = 2;
+         f.Context().MapTiles[0].shape = shape;
+       }},
   };
   for (const Case& c : cases) {
     CloneFixture f;
@@ -228,7 +232,7 @@ TEST_F(CloneMapTest, ShortAndForeignDescriptorsNeverMatch) {
 TEST(CloneDescriptor, ReadsItsOwnLayoutAndTreatsEveryShortPrefixAsForeign) {
   std::array<uint8_t, 256> key{};
   for (int i = 0; i < 256; ++i) key[i] = static_cast<uint8_t>(i * 3);
-  TileRecord shape = MakeMapTile(9, Kind::Mixed).shape;
+  TileRecord shape = MakeMapTile(9, Kind::Mixed).shape.Unpack();
   const auto bytes = CloneDescriptorBytes(key, shape, "Остров", {1, 0, 1});
   ASSERT_EQ(bytes.size(), CloneDescriptorMinimumSize + Utf8ToCp1251("Остров").size());
   const CloneDescriptor full = ReadCloneDescriptor(bytes.data(), bytes.size());
@@ -271,7 +275,7 @@ TEST_F(CloneMapTest, OwnWaterWithoutAWaterTileEndsTheTableWithAWaterName) {
       MakeDirectories(f.dir.File("T"));
       ASSERT_TRUE(
           WriteFileAtomic(f.dir.File("T/Qmzt0007.sps"),
-                          CloneDescriptorBytes(tile.key, tile.shape, c.descriptorTileset, {0, 0, 0})));
+                          CloneDescriptorBytes(tile.key, tile.shape.Unpack(), c.descriptorTileset, {0, 0, 0})));
     }
     f.SetTiles({Kind::Land, Kind::Mixed});
     ASSERT_EQ(f.Write("w").Result, CloneMapResult::Written) << c.what;

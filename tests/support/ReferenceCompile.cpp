@@ -66,7 +66,7 @@ int32_t addGeneratedTile(TMapGenerator& g, const TileKey& key, const TileContext
   item.pass = sprites.TileClass;
   g.MapTiles.push_back(item);
   g.TileUsage.push_back(0);
-  g.AppendToCache(key, item.shape, ws);
+  g.AppendToCache(key, sprites.Shape, ws);
   return g.MapTilesHigh();
 }
 

@@ -1,0 +1,29 @@
+// A tile record kept small in memory: the pixels as runs of one value along the rows when
+// that is shorter, else as they are. Class patterns are large areas of a few codes, so a
+// compiled map's patterns take a fraction of their full size.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "TolmTypes.h"
+
+class PackedTileRecord {
+ public:
+  uint8_t Marker = 0;
+  uint8_t Passability = 0;
+  uint8_t Animate = 0;
+  uint8_t Purity = 0;
+  int32_t SpriteNumber = 0;
+
+  PackedTileRecord();
+  PackedTileRecord(const TileRecord& record);  // NOLINT: implicit, a record is stored packed
+
+  TileRecord Unpack() const;
+  bool operator==(const PackedTileRecord& other) const = default;
+  bool operator==(const TileRecord& record) const { return *this == PackedTileRecord(record); }
+
+ private:
+  // TilePixelCount bytes: the pixels; fewer: pairs of (run length - 1, value).
+  std::vector<uint8_t> data_;
+};
