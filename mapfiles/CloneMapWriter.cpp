@@ -226,6 +226,13 @@ CloneMapReport WriteCloneMap(Workspace& workspace, TMapGenerator& context, const
   // The questions go by the number of tiles: more than 1000, more than 500.
   const int high = context.MapTilesHigh();
   const int count = high + 1;
+  // The tile pictures went to the map model at the hand-over.
+  if (!workspace.CurrentMap || workspace.CurrentMap->TileCount() < count) {
+    host.ShowMessage("The compiled map has not been handed over to the map model. Nothing was written.");
+    report.Result = CloneMapResult::Refused;
+    return report;
+  }
+  const std::vector<TileRecord>& bitmaps = workspace.CurrentMap->Tiles;
   if (count > 1000) {
     if (host.Ask(BigMapQuestion, BigMapButtons, 1) != 0) {
       report.Result = CloneMapResult::Declined;
@@ -321,13 +328,12 @@ CloneMapReport WriteCloneMap(Workspace& workspace, TMapGenerator& context, const
     do name = CloneTileName(++k);
     while (terrainFiles.count(LowerAscii(name + ".pcx")));
 
-    generator.LoadTile(tile.bitmap);
+    generator.LoadTile(bitmaps[s]);
     generator.Palette = tileset->Palette;
     if (!options.HighQualityGraphic && shape.Purity >= 2) {
-      // The water part becomes the clone's see-through colour.
+      // The water part becomes the clone's see-through colour; the map model keeps its picture.
       TileRecord painted;
       TSprGenerator::PaintShape(tileset, shape, true, FillIndex, painted, workspace.Random.System);
-      tile.bitmap = painted;
       generator.LoadTile(painted);
       generator.Palette[FillIndex] = PaletteEntry{255, 0, 255, 0};
     }

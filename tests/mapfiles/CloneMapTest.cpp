@@ -102,20 +102,22 @@ TEST_F(CloneMapTest, WritesEveryFileIntoTheFoldersNamedByMaxIni) {
   }
 
   // Pictures: land as one tile, water as a 7-frame strip, the mixed tile repainted over index 10.
-  const genmapitem original = MakeMapTile(0, Kind::Land);
-  EXPECT_EQ(bytesOf(terrainDir + "Qmzt0001.pcx"), expectedPcx(original.bitmap, Tileset().Palette));
+  EXPECT_EQ(bytesOf(terrainDir + "Qmzt0001.pcx"), expectedPcx(MakeMapBitmap(0, Kind::Land), Tileset().Palette));
   EXPECT_EQ(bytesOf(terrainDir + "Qmzt0002.pcx"),
-            expectedPcx(MakeMapTile(1, Kind::Water).bitmap, Tileset().Palette, true));
-  const TileRecord& mixed = Context().MapTiles[2].bitmap;
+            expectedPcx(MakeMapBitmap(1, Kind::Water), Tileset().Palette, true));
+  // The repainted picture goes to the clone only; the map model keeps the one the map shows.
+  EXPECT_EQ(ws.CurrentMap->Tiles[2], MakeMapBitmap(2, Kind::Mixed));
   TPalette magenta = Tileset().Palette;
   magenta[10] = PaletteEntry{255, 0, 255, 0};
   const auto mixedPcx = bytesOf(terrainDir + "Qmzt0003.pcx");
-  EXPECT_EQ(mixedPcx, expectedPcx(mixed, magenta));
   const auto pixels = pcxPixels(mixedPcx);
   ASSERT_EQ(pixels.size(), static_cast<size_t>(TilePixelCount));
+  TileRecord mixed;
+  std::copy(pixels.begin(), pixels.end(), mixed.Pixels.begin());
+  EXPECT_EQ(mixedPcx, expectedPcx(mixed, magenta));
   for (int r = 0; r < TileSide; ++r)
-    for (int c = 32; c < TileSide; ++c) ASSERT_EQ(pixels[r * TileSide + c], 10) << r << "," << c;
-  EXPECT_EQ(pixels[0], LandPixel(0, 0));
+    for (int c = 0; c < TileSide; ++c)
+      ASSERT_EQ(pixels[r * TileSide + c], c >= 32 ? 10 : LandPixel(r, c)) << r << "," << c;
   ASSERT_GE(mixedPcx.size(), 768u);
   EXPECT_EQ(std::vector<uint8_t>(mixedPcx.end() - 768 + 30, mixedPcx.end() - 768 + 33),
             (std::vector<uint8_t>{255, 0, 255}));
@@ -482,10 +484,10 @@ TEST_F(CloneMapTest, HighQualityGraphicKeepsMixedTilesAndAnimatesEveryTileWithWa
   options.WaterAnimation = true;
   options.HighQualityAnimation = true;
   ASSERT_EQ(Write("hq", options).Result, CloneMapResult::Written);
-  EXPECT_EQ(Context().MapTiles[0].bitmap, MakeMapTile(0, Kind::Mixed).bitmap);
+  EXPECT_EQ(ws.CurrentMap->Tiles[0], MakeMapBitmap(0, Kind::Mixed));
   EXPECT_EQ(bytesOf(T("Qmzt0001.pcx")),
-            expectedPcx(MakeMapTile(0, Kind::Mixed).bitmap, Tileset().Palette, true, true));
-  EXPECT_EQ(bytesOf(T("Qmzt0002.pcx")), expectedPcx(MakeMapTile(1, Kind::Land).bitmap, Tileset().Palette));
+            expectedPcx(MakeMapBitmap(0, Kind::Mixed), Tileset().Palette, true, true));
+  EXPECT_EQ(bytesOf(T("Qmzt0002.pcx")), expectedPcx(MakeMapBitmap(1, Kind::Land), Tileset().Palette));
   EXPECT_EQ(textOf(T("terrain.ini")),
             "[Qmzt0001]\r\nfile=Qmzt0001.pcx\r\ncoast=1\r\noverlay=1\r\n[Qmzt0002]\r\nfile=Qmzt0002.pcx\r\n");
 }
@@ -565,3 +567,14 @@ TEST(FindOrvoName, TakesTheFirstFreeRandomNameOfTheMapsFolder) {
 }
 
 }  // namespace
+
+TEST_F(CloneMapTest, AMapNotHandedOverIsRefusedWithoutWriting) {
+  SetTiles({Kind::Land, Kind::Water});
+  ws.CurrentMap->Tiles.pop_back();  // the model holds fewer pictures than the context has tiles
+  const CloneMapReport report = Write("x");
+  EXPECT_EQ(report.Result, CloneMapResult::Refused);
+  ASSERT_EQ(host.Messages.size(), 1u);
+  EXPECT_NE(host.Messages[0].find("handed over"), std::string::npos) << host.Messages[0];
+  EXPECT_TRUE(host.Questions.empty());
+  EXPECT_EQ(Files(""), std::vector<std::string>{});
+}
