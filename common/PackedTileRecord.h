@@ -1,6 +1,6 @@
-// A tile record kept small in memory: the pixels as runs of one value along the rows when
-// that is shorter, else as they are. Class patterns are large areas of a few codes, so a
-// compiled map's patterns take a fraction of their full size.
+// A tile record kept small in memory: the pixels as runs of one value along the rows, or packed
+// into as few bits as the highest pixel needs, whichever is shorter. Class patterns are a few
+// codes, often in large areas, so a compiled map's patterns take a fraction of their full size.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,5 @@ class PackedTileRecord {
   bool operator==(const TileRecord& record) const { return *this == PackedTileRecord(record); }
 
  private:
-  // TilePixelCount bytes: the pixels; fewer: pairs of (run length - 1, value).
-  std::vector<uint8_t> data_;
+  std::vector<uint8_t> data_;  // a form byte, then the pixels in that form
 };

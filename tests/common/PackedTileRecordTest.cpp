@@ -27,7 +27,10 @@ TEST(PackedTileRecord, UnpacksToTheRecordItWasMadeFrom) {
       {"a run of exactly 256 then another", [](int i) { return static_cast<uint8_t>(i / 256); }},
       {"runs longer than 256", [](int i) { return static_cast<uint8_t>(i / 1000); }},
       {"class pattern", [](int i) { return static_cast<uint8_t>(i % 64 < 20 + i / 64 % 7 ? 0 : i % 64 < 40 ? 2 : 1); }},
-      {"noise kept as it is", [](int i) { return static_cast<uint8_t>(i * 7 + i / 64); }},
+      {"noise of every byte value", [](int i) { return static_cast<uint8_t>(i * 7 + i / 64); }},
+      {"noise below 21, as beach layers", [](int i) { return static_cast<uint8_t>((i * 2654435761u >> 7) % 21); }},
+      {"chequered 0 and 1", [](int i) { return static_cast<uint8_t>((i + i / 64) % 2); }},
+      {"noise below 8", [](int i) { return static_cast<uint8_t>((i * 40503u >> 5) % 8); }},
       {"runs of two, just short", [](int i) { return static_cast<uint8_t>(i / 2); }},
       {"last pixel differs", [](int i) { return static_cast<uint8_t>(i == TilePixelCount - 1); }},
   };
