@@ -10,7 +10,9 @@ constexpr uint8_t RunsForm = 0;
 constexpr int LongestRun = 256;
 
 std::vector<uint8_t> runsOf(const uint8_t* pixels, size_t limit) {
-  std::vector<uint8_t> runs{RunsForm};
+  std::vector<uint8_t> runs;
+  runs.reserve(limit + 1);
+  runs.push_back(RunsForm);
   for (int i = 0; i < TilePixelCount && runs.size() < limit;) {
     int length = 1;
     while (i + length < TilePixelCount && length < LongestRun && pixels[i + length] == pixels[i]) ++length;
@@ -31,19 +33,31 @@ int bitsFor(const uint8_t* pixels) {
 size_t packedSize(int bits) { return 1 + static_cast<size_t>(TilePixelCount) * bits / 8; }
 
 std::vector<uint8_t> bitsOf(const uint8_t* pixels, int bits) {
-  std::vector<uint8_t> packed(packedSize(bits), 0);
-  packed[0] = static_cast<uint8_t>(bits);
-  for (size_t i = 0, bit = 0; i < TilePixelCount; ++i, bit += bits) {
-    const unsigned value = static_cast<unsigned>(pixels[i]) << (bit % 8);
-    packed[1 + bit / 8] |= static_cast<uint8_t>(value);
-    if (bit % 8 + bits > 8) packed[2 + bit / 8] |= static_cast<uint8_t>(value >> 8);
+  std::vector<uint8_t> packed;
+  packed.reserve(packedSize(bits));
+  packed.push_back(static_cast<uint8_t>(bits));
+  uint32_t pending = 0;
+  int held = 0;
+  for (int i = 0; i < TilePixelCount; ++i) {
+    pending |= static_cast<uint32_t>(pixels[i]) << held;
+    held += bits;
+    for (; held >= 8; held -= 8, pending >>= 8) packed.push_back(static_cast<uint8_t>(pending));
   }
-  return packed;
+  return packed;  // 4096 pixels fill whole bytes at any width
+}
+
+// Fewest bytes the runs can take: a pair for every change of value, and one for the start.
+size_t leastRunsSize(const uint8_t* pixels) {
+  size_t changes = 0;
+  for (int i = 1; i < TilePixelCount; ++i) changes += pixels[i] != pixels[i - 1];
+  return 1 + 2 * (changes + 1);
 }
 
 // The shorter of the two forms; runs win a tie, so that equal pixels always pack alike.
 std::vector<uint8_t> pack(const uint8_t* pixels) {
   const int bits = bitsFor(pixels);
+  // Noisy patterns are told apart without building their runs.
+  if (leastRunsSize(pixels) > packedSize(bits)) return bitsOf(pixels, bits);
   std::vector<uint8_t> runs = runsOf(pixels, packedSize(bits) + 1);
   if (runs.size() <= packedSize(bits)) {
     runs.shrink_to_fit();
@@ -53,7 +67,10 @@ std::vector<uint8_t> pack(const uint8_t* pixels) {
 }
 }  // namespace
 
-PackedTileRecord::PackedTileRecord() : PackedTileRecord(TileRecord{}) {}
+PackedTileRecord::PackedTileRecord() {
+  static const std::vector<uint8_t> blank = pack(TileRecord{}.Pixels.data());
+  data_ = blank;
+}
 
 PackedTileRecord::PackedTileRecord(const TileRecord& record)
     : Marker(record.Marker),
@@ -81,11 +98,15 @@ TileRecord PackedTileRecord::Unpack() const {
     }
     return record;
   }
-  const unsigned mask = (1u << form) - 1;
-  for (size_t i = 0, bit = 0; i < TilePixelCount; ++i, bit += form) {
-    unsigned value = data_[1 + bit / 8] >> (bit % 8);
-    if (bit % 8 + form > 8) value |= static_cast<unsigned>(data_[2 + bit / 8]) << (8 - bit % 8);
-    pixels[i] = static_cast<uint8_t>(value & mask);
+  const uint32_t mask = (1u << form) - 1;
+  uint32_t pending = 0;
+  int held = 0;
+  size_t next = 1;
+  for (int i = 0; i < TilePixelCount; ++i) {
+    for (; held < form && next < data_.size(); held += 8) pending |= static_cast<uint32_t>(data_[next++]) << held;
+    pixels[i] = static_cast<uint8_t>(pending & mask);
+    pending >>= form;
+    held -= form;
   }
   return record;
 }

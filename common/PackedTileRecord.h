@@ -20,6 +20,8 @@ class PackedTileRecord {
   PackedTileRecord(const TileRecord& record);  // NOLINT: implicit, a record is stored packed
 
   TileRecord Unpack() const;
+  // Bytes the packed pixels take on the heap.
+  size_t PixelBytes() const { return data_.capacity(); }
   bool operator==(const PackedTileRecord& other) const = default;
   bool operator==(const TileRecord& record) const { return *this == PackedTileRecord(record); }
 
