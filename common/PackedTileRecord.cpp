@@ -1,10 +1,12 @@
 #include "PackedTileRecord.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 // data_[0] says how the pixels follow: RunsForm for pairs of (run length - 1, value), else the
-// number of bits each pixel takes (1 .. 8), packed from the lowest bit on.
+// number of bits (1 .. 8) of every pixel's index into the table of the values the tile holds:
+// then the table's size - 1, the table in ascending order and the indices, from the lowest bit on.
 namespace {
 constexpr uint8_t RunsForm = 0;
 constexpr int LongestRun = 256;
@@ -23,24 +25,35 @@ std::vector<uint8_t> runsOf(const uint8_t* pixels, size_t limit) {
   return runs;
 }
 
-int bitsFor(const uint8_t* pixels) {
-  const uint8_t highest = *std::max_element(pixels, pixels + TilePixelCount);
-  int bits = 1;
-  while (bits < 8 && (highest >> bits) != 0) ++bits;
-  return bits;
-}
+// The values a tile holds, ascending, and the index of each in that table.
+struct ValueTable {
+  std::vector<uint8_t> values;
+  std::array<uint8_t, 256> index{};
+  int bits = 1;  // of the largest index
+  explicit ValueTable(const uint8_t* pixels) {
+    std::array<bool, 256> seen{};
+    for (int i = 0; i < TilePixelCount; ++i) seen[pixels[i]] = true;
+    for (int v = 0; v < 256; ++v)
+      if (seen[v]) {
+        index[v] = static_cast<uint8_t>(values.size());
+        values.push_back(static_cast<uint8_t>(v));
+      }
+    while (bits < 8 && ((values.size() - 1) >> bits) != 0) ++bits;
+  }
+  size_t packedSize() const { return 2 + values.size() + static_cast<size_t>(TilePixelCount) * bits / 8; }
+};
 
-size_t packedSize(int bits) { return 1 + static_cast<size_t>(TilePixelCount) * bits / 8; }
-
-std::vector<uint8_t> bitsOf(const uint8_t* pixels, int bits) {
+std::vector<uint8_t> bitsOf(const uint8_t* pixels, const ValueTable& table) {
   std::vector<uint8_t> packed;
-  packed.reserve(packedSize(bits));
-  packed.push_back(static_cast<uint8_t>(bits));
+  packed.reserve(table.packedSize());
+  packed.push_back(static_cast<uint8_t>(table.bits));
+  packed.push_back(static_cast<uint8_t>(table.values.size() - 1));
+  packed.insert(packed.end(), table.values.begin(), table.values.end());
   uint32_t pending = 0;
   int held = 0;
   for (int i = 0; i < TilePixelCount; ++i) {
-    pending |= static_cast<uint32_t>(pixels[i]) << held;
-    held += bits;
+    pending |= static_cast<uint32_t>(table.index[pixels[i]]) << held;
+    held += table.bits;
     for (; held >= 8; held -= 8, pending >>= 8) packed.push_back(static_cast<uint8_t>(pending));
   }
   return packed;  // 4096 pixels fill whole bytes at any width
@@ -55,15 +68,15 @@ size_t leastRunsSize(const uint8_t* pixels) {
 
 // The shorter of the two forms; runs win a tie, so that equal pixels always pack alike.
 std::vector<uint8_t> pack(const uint8_t* pixels) {
-  const int bits = bitsFor(pixels);
+  const ValueTable table(pixels);
   // Noisy patterns are told apart without building their runs.
-  if (leastRunsSize(pixels) > packedSize(bits)) return bitsOf(pixels, bits);
-  std::vector<uint8_t> runs = runsOf(pixels, packedSize(bits) + 1);
-  if (runs.size() <= packedSize(bits)) {
+  if (leastRunsSize(pixels) > table.packedSize()) return bitsOf(pixels, table);
+  std::vector<uint8_t> runs = runsOf(pixels, table.packedSize() + 1);
+  if (runs.size() <= table.packedSize()) {
     runs.shrink_to_fit();
     return runs;
   }
-  return bitsOf(pixels, bits);
+  return bitsOf(pixels, table);
 }
 }  // namespace
 
@@ -99,12 +112,16 @@ TileRecord PackedTileRecord::Unpack() const {
     return record;
   }
   const uint32_t mask = (1u << form) - 1;
+  const uint8_t* values = data_.data() + 2;
+  const size_t count = data_.size() > 1 ? data_[1] + size_t{1} : 0;
   uint32_t pending = 0;
   int held = 0;
-  size_t next = 1;
+  size_t next = 2 + count;
   for (int i = 0; i < TilePixelCount; ++i) {
     for (; held < form && next < data_.size(); held += 8) pending |= static_cast<uint32_t>(data_[next++]) << held;
-    pixels[i] = static_cast<uint8_t>(pending & mask);
+    if (held < form) break;
+    const uint32_t index = pending & mask;
+    pixels[i] = index < count ? values[index] : 0;
     pending >>= form;
     held -= form;
   }

@@ -31,6 +31,8 @@ TEST(PackedTileRecord, UnpacksToTheRecordItWasMadeFrom) {
       {"noise below 21, as beach layers", [](int i) { return static_cast<uint8_t>((i * 2654435761u >> 7) % 21); }},
       {"chequered 0 and 1", [](int i) { return static_cast<uint8_t>((i + i / 64) % 2); }},
       {"noise below 8", [](int i) { return static_cast<uint8_t>((i * 40503u >> 5) % 8); }},
+      {"noise of five values far apart", [](int i) { return static_cast<uint8_t>((i * 40503u >> 5) % 5 * 60); }},
+      {"noise of 17 values", [](int i) { return static_cast<uint8_t>(3 + (i * 2654435761u >> 9) % 17); }},
       {"runs of two, just short", [](int i) { return static_cast<uint8_t>(i / 2); }},
       {"last pixel differs", [](int i) { return static_cast<uint8_t>(i == TilePixelCount - 1); }},
   };
