@@ -2,7 +2,7 @@
 // quality from a cold and from a warm cache, each beside the plain reference compilation (plain
 // classification, lookups and coast-tile builder); the four beachline qualities; the cold swamp
 // (every cell its own key) on each instruction set of the coast-tile kernel this processor runs;
-// and the small reference case.
+// and the small reference case. tile_MiB: what the compiled map's tile lists hold at the end.
 #include <benchmark/benchmark.h>
 #include <hwy/targets.h>
 
@@ -38,9 +38,18 @@ GeneratorSettings settingsFor(GeneratorMode mode, BeachQuality quality = BeachQu
   return s;
 }
 
+// What the compiled map's tile lists hold: pictures, records and packed class patterns.
+double compiledTileBytes(const TMapGenerator& g) {
+  double bytes = static_cast<double>(g.TileBitmaps.size() * sizeof(TileRecord) +
+                                     g.MapTiles.size() * sizeof(genmapitem));
+  for (const genmapitem& tile : g.MapTiles) bytes += static_cast<double>(tile.shape.PixelBytes());
+  return bytes;
+}
+
 void compileCase(benchmark::State& state, const GeneratorSettings& settings, bool warm, bool reference,
                  bool obstaclesAndText) {
   int tiles = 0;
+  double tileBytes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto run = std::make_unique<Run>(settings);
@@ -51,10 +60,12 @@ void compileCase(benchmark::State& state, const GeneratorSettings& settings, boo
     run->Compile(settings, reference);
     tiles = g.MapTilesHigh() + 1;
     state.PauseTiming();
+    tileBytes = compiledTileBytes(g);
     run.reset();
     state.ResumeTiming();
   }
   state.counters["tiles"] = tiles;
+  state.counters["tile_MiB"] = tileBytes / (1024.0 * 1024.0);
 }
 
 std::string caseLabel(bool reference, bool warm) {

@@ -25,19 +25,24 @@ static void matchUsage(TMapGenerator& g) {
 }
 
 int32_t AppendPaintedTile(TMapGenerator& g, const TileKey& key, const TileRecord& shape, Workspace& ws) {
-  // Copies first: key and shape may live in MapTiles, which is about to grow.
-  const TileKey tileKey = key;
-  const TileRecord pattern = shape;
-  matchUsage(g);
-  genmapitem& item = g.MapTiles.emplace_back();
-  g.TileUsage.push_back(0);
-  item.key = tileKey;
-  item.shape = pattern;
+  genmapitem item;
+  item.key = key;
+  item.shape = shape;
+  item.pass = shape.Passability;
   // Painting leaves Marker, Passability and Purity as they are: the pattern's.
-  item.bitmap = pattern;
-  TSprGenerator::PaintShape(CompilingTileset(g, ws), pattern, false, 0, item.bitmap, ws.Random.System);
-  item.pass = pattern.Passability;
-  return g.MapTilesHigh();
+  TileRecord bitmap = shape;
+  TSprGenerator::PaintShape(CompilingTileset(g, ws), shape, false, 0, bitmap, ws.Random.System);
+  return g.AppendMapTile(std::move(item), bitmap);
+}
+
+int32_t TMapGenerator::AppendMapTile(genmapitem item, TileRecord bitmap) {
+  matchUsage(*this);
+  // A caller may have appended tiles of its own without pictures: those show blank.
+  TileBitmaps.resize(MapTiles.size());
+  MapTiles.push_back(std::move(item));
+  TileBitmaps.push_back(bitmap);
+  TileUsage.push_back(0);
+  return MapTilesHigh();
 }
 
 namespace {
@@ -169,41 +174,35 @@ int32_t TMapGenerator::AddGeneratedTile(const TileKey& key, const TileContext& c
   sprites.Key = key;
   sprites.Context = context;
   sprites.BuildCoastTile(CompilingTileset(*this, ws), ws.Random.System, ws.Random.Table, ws.host);
-  matchUsage(*this);
-  genmapitem& item = MapTiles.emplace_back();
-  TileUsage.push_back(0);
+  genmapitem item;
   item.key = key;
-  item.bitmap = sprites.Source;
-  item.shape = sprites.Shape;
+  TileRecord shape = sprites.Shape;
+  shape.Passability = sprites.TileClass;
+  item.shape = shape;
   item.pass = sprites.TileClass;
-  item.shape.Passability = sprites.TileClass;
-  const int32_t index = MapTilesHigh();
-  AppendToCache(key, item.shape, ws);
+  const int32_t index = AppendMapTile(std::move(item), sprites.Source);
+  AppendToCache(key, shape, ws);
   return index;
 }
 
 int32_t TMapGenerator::FindOrAddBitmap(const TileRecord& record) {
-  HashIndex& bitmaps = compileState().TileBitmaps;
-  bitmaps.Sync(MapTiles.size(),
-               [this](size_t i) { return BitmapHash(MapTiles[i].bitmap, MapTiles[i].pass); });
+  HashIndex& bitmaps = compileState().BitmapIndex;
+  TileBitmaps.resize(MapTiles.size());
+  bitmaps.Sync(MapTiles.size(), [this](size_t i) { return BitmapHash(TileBitmaps[i], MapTiles[i].pass); });
   const int32_t found = bitmaps.Highest(BitmapHash(record, record.Passability), [&](int32_t k) {
-    return MapTiles[k].pass == record.Passability && MapTiles[k].bitmap.Pixels == record.Pixels;
+    return MapTiles[k].pass == record.Passability && TileBitmaps[k].Pixels == record.Pixels;
   });
   if (found >= 0) return found;
-  const TileRecord copy = record;  // record may live in MapTiles
-  matchUsage(*this);
-  genmapitem& item = MapTiles.emplace_back();
-  TileUsage.push_back(0);
+  genmapitem item;
   item.key.fill(CodeFinishedBitmap);
-  item.shape = copy;
-  item.bitmap = copy;
-  item.pass = copy.Passability;
-  return MapTilesHigh();
+  item.shape = record;
+  item.pass = record.Passability;
+  return AppendMapTile(std::move(item), record);
 }
 
 int32_t TMapGenerator::AddVariant(int32_t index, Workspace& ws) {
   if (index < 0 || index > MapTilesHigh()) return -1;
-  return AppendPaintedTile(*this, MapTiles[index].key, MapTiles[index].shape, ws);
+  return AppendPaintedTile(*this, MapTiles[index].key, MapTiles[index].shape.Unpack(), ws);
 }
 
 void TMapGenerator::ReplaceHalf(int32_t oldIndex, int32_t newIndex, SystemRandom& random) {

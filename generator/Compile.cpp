@@ -1,5 +1,5 @@
 // Compile: the layout at scale 16 turned into a finished map in the context; HandOver: that
-// map copied into the map model.
+// map given to the map model.
 #include <algorithm>
 
 #include "CompileState.h"
@@ -13,9 +13,10 @@ CompileResult TMapGenerator::Compile(const GeneratorSettings& settings, Workspac
   BuildLayout(16, settings, ws.Random.Table, ws.host);
   CompileState& state = compileState();
   MapTiles.clear();
+  TileBitmaps.clear();
   TileUsage.clear();
   state.TileKeys.Clear();
-  state.TileBitmaps.Clear();
+  state.BitmapIndex.Clear();
 
   TKVSSpriteCollection* tileset = ws.TilesetBase ? ws.TilesetBase->PaintTileset() : nullptr;
   if (!tileset) return CompileResult::NoTileset;
@@ -29,14 +30,14 @@ CompileResult TMapGenerator::Compile(const GeneratorSettings& settings, Workspac
   MinimapColours.assign(cells, 0);
   // One tile per cell at most, before variants and bitmaps: no regrowth of the big records.
   MapTiles.reserve(cells + 64);
+  TileBitmaps.reserve(cells + 64);
 
   const bool finished = TileCells(ws);
   if (finished) {
     PlaceObstacles(ws);
     if (!FlatMinimap)
       for (size_t i = 0; i < cells; ++i)
-        if (TileIndexGrid[i] < MapTiles.size())
-          MinimapColours[i] = MapTiles[TileIndexGrid[i]].bitmap.At(32, 32);
+        if (TileIndexGrid[i] < TileBitmaps.size()) MinimapColours[i] = TileBitmaps[TileIndexGrid[i]].At(32, 32);
     if (AddText) WriteMapText(ws);
   }
   Tileset = nullptr;
@@ -44,7 +45,7 @@ CompileResult TMapGenerator::Compile(const GeneratorSettings& settings, Workspac
   return finished ? CompileResult::Compiled : CompileResult::Stopped;
 }
 
-void TMapGenerator::HandOver(MaxMap& map) const {
+void TMapGenerator::HandOver(MaxMap& map) {
   map.SetSize(MapWidth, MapHeight);
   const bool compiled = TileIndexGrid.size() == static_cast<size_t>(MapWidth) * MapHeight &&
                         MinimapColours.size() == TileIndexGrid.size();
@@ -56,14 +57,13 @@ void TMapGenerator::HandOver(MaxMap& map) const {
         map.CellAt(j, i) = index;
         map.MinimapAt(j, i) = MinimapAt(i, j);
       }
-  map.Tiles.clear();
-  map.Tiles.reserve(MapTiles.size());
+  // The pictures are the bulk of a map (47 MB on a swamp): moved, never copied.
+  map.Tiles = std::move(TileBitmaps);
+  TileBitmaps.clear();
+  map.Tiles.resize(MapTiles.size());
   map.PassTable.clear();
   map.PassTable.reserve(MapTiles.size());
-  for (const genmapitem& tile : MapTiles) {
-    map.Tiles.push_back(tile.bitmap);
-    map.PassTable.push_back(tile.pass);
-  }
+  for (const genmapitem& tile : MapTiles) map.PassTable.push_back(tile.pass);
   map.Palette = MapPalette;
   map.MinimapPicture.reset();  // drawn from the old minimap
   map.ContentsReplaced();

@@ -98,7 +98,7 @@ class CacheFile {
 
 struct CompileState {
   HashIndex TileKeys;     // MapTiles by key: the first tile with a key
-  HashIndex TileBitmaps;  // MapTiles by pixels and pass: the last such tile
+  HashIndex BitmapIndex;  // MapTiles by pixels and pass: the last such tile
   HashIndex CacheKeys;    // CacheIndex by key: the first entry with a key
   CacheFile File;
 };

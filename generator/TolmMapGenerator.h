@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/PackedTileRecord.h"
 #include "common/TolmTypes.h"
 #include "generator/GeneratorSettings.h"
 #include "platform/Picture8.h"
@@ -48,12 +49,12 @@ constexpr int KeySize = KeySide * KeySide;
 constexpr int ContextSide = 32;
 constexpr int ContextSize = ContextSide * ContextSide;
 
-// One tile of the compiled map. The context a coast tile was built from is not kept: nothing
-// reads it after the build, and on a swamp it would be 12 MB.
+// One tile of the compiled map. Its picture is in TMapGenerator::TileBitmaps, a list of its own
+// that the map model takes over whole. The context a coast tile was built from is not kept:
+// nothing reads it after the build, and on a swamp it would be 12 MB.
 struct genmapitem {
   std::array<uint8_t, KeySize> key{};          // byte i*16 + j: layout cell x offset i, y offset j
-  TileRecord bitmap;                           // the picture the map shows
-  TileRecord shape;                            // the class pattern it was painted from
+  PackedTileRecord shape;                      // the class pattern it was painted from
   uint8_t pass = 0;                            // 0 land, 1 water, 2 coast, 3 blocked
   std::string name;                            // used only by the clone-map writer
 };
@@ -155,6 +156,9 @@ class TMapGenerator {
   std::optional<Picture8> PreviewPicture;
   int32_t SeedIndex = 0;
   std::vector<genmapitem> MapTiles;
+  // The picture the map shows of every tile of MapTiles, in the same order; HandOver moves it
+  // into the map model, which leaves it empty.
+  std::vector<TileRecord> TileBitmaps;
   std::vector<int32_t> TileUsage;
   std::vector<TPoint> StrokePoints;  // scale-1 map cells
   std::vector<uint8_t> StrokeModes;  // 0 land, 1 water
@@ -254,8 +258,12 @@ class TMapGenerator {
   // The tiles, the cache, the obstacles and the text of a map from the layout at scale 16;
   // progress goes through the workspace's host, which may set Stopped.
   CompileResult Compile(const GeneratorSettings& settings, Workspace& ws);
-  // Copies the compiled map into map (normally the workspace's CurrentMap).
-  void HandOver(MaxMap& map) const;
+  // Gives the compiled map to map (normally the workspace's CurrentMap). The tile pictures
+  // move there without a copy: the context keeps keys, shapes and passability, and the next
+  // compilation makes new pictures.
+  void HandOver(MaxMap& map);
+  // Appends a tile and its picture; the index of the new tile.
+  int32_t AppendMapTile(genmapitem item, TileRecord bitmap);
 
   void ClassifyCoast(uint8_t target, int min, uint8_t neighbour, uint8_t result);
   void ReplaceCode(uint8_t from, uint8_t to);

@@ -226,6 +226,13 @@ CloneMapReport WriteCloneMap(Workspace& workspace, TMapGenerator& context, const
   // The questions go by the number of tiles: more than 1000, more than 500.
   const int high = context.MapTilesHigh();
   const int count = high + 1;
+  // The tile pictures went to the map model at the hand-over.
+  if (!workspace.CurrentMap || workspace.CurrentMap->TileCount() < count) {
+    host.ShowMessage("The compiled map has not been handed over to the map model. Nothing was written.");
+    report.Result = CloneMapResult::Refused;
+    return report;
+  }
+  const std::vector<TileRecord>& bitmaps = workspace.CurrentMap->Tiles;
   if (count > 1000) {
     if (host.Ask(BigMapQuestion, BigMapButtons, 1) != 0) {
       report.Result = CloneMapResult::Declined;
@@ -302,13 +309,14 @@ CloneMapReport WriteCloneMap(Workspace& workspace, TMapGenerator& context, const
     if (options.StatusControl)
       host.ShowProgress(SavingStatus + std::to_string(high == 0 ? 0 : s * 100 / high) + " %");
     genmapitem& tile = context.MapTiles[s];
+    const TileRecord shape = tile.shape.Unpack();
 
     int match = -1;
     for (int i = 0; i <= context.CacheHigh() && match < 0; ++i) {
       const tcacheitem& item = context.CacheIndex[i];
-      if (ownEntry(item) && item.tile[0].SpriteNumber == tile.shape.SpriteNumber &&
+      if (ownEntry(item) && item.tile[0].SpriteNumber == shape.SpriteNumber &&
           item.option1 == saveOptions[0] && item.option2 == saveOptions[1] &&
-          item.option3 == saveOptions[2] && item.key == tile.key && item.tile[0].Pixels == tile.shape.Pixels)
+          item.option3 == saveOptions[2] && item.key == tile.key && item.tile[0].Pixels == shape.Pixels)
         match = i;
     }
     if (match >= 0) {
@@ -320,25 +328,24 @@ CloneMapReport WriteCloneMap(Workspace& workspace, TMapGenerator& context, const
     do name = CloneTileName(++k);
     while (terrainFiles.count(LowerAscii(name + ".pcx")));
 
-    generator.LoadTile(tile.bitmap);
+    generator.LoadTile(bitmaps[s]);
     generator.Palette = tileset->Palette;
-    if (!options.HighQualityGraphic && tile.shape.Purity >= 2) {
-      // The water part becomes the clone's see-through colour.
+    if (!options.HighQualityGraphic && shape.Purity >= 2) {
+      // The water part becomes the clone's see-through colour; the map model keeps its picture.
       TileRecord painted;
-      TSprGenerator::PaintShape(tileset, tile.shape, true, FillIndex, painted, workspace.Random.System);
-      tile.bitmap = painted;
+      TSprGenerator::PaintShape(tileset, shape, true, FillIndex, painted, workspace.Random.System);
       generator.LoadTile(painted);
       generator.Palette[FillIndex] = PaletteEntry{255, 0, 255, 0};
     }
-    const bool animated = options.WaterAnimation && tile.shape.Animate == 1 &&
-                          (options.HighQualityGraphic ? tile.shape.Purity >= 1 : tile.shape.Purity == 1);
+    const bool animated = options.WaterAnimation && shape.Animate == 1 &&
+                          (options.HighQualityGraphic ? shape.Purity >= 1 : shape.Purity == 1);
     const std::string picture = terrainTmp + name + ".pcx";
     const bool written =
         animated ? generator.SaveAnimatedStrip(picture, SelectSource, options.HighQualityAnimation, &problem)
                  : generator.SaveTilePcx(picture, SelectSource, &problem);
     if (!written ||
         !WriteFileAtomic(terrainTmp + name + ".sps",
-                         CloneDescriptorBytes(tile.key, tile.shape, tileset->Name, saveOptions), &problem))
+                         CloneDescriptorBytes(tile.key, shape, tileset->Name, saveOptions), &problem))
       return fail(problem);
 
     // A stale section of a picture that is gone must not lend its keys to the new tile.
@@ -346,7 +353,7 @@ CloneMapReport WriteCloneMap(Workspace& workspace, TMapGenerator& context, const
     terrain.Set(name, "file", name + ".pcx");
     if (tile.pass == PassWater) terrain.Set(name, "water", "1");
     if (tile.pass == PassCoast) terrain.Set(name, "coast", "1");
-    if (tile.shape.Purity >= 2) terrain.Set(name, "overlay", "1");
+    if (shape.Purity >= 2) terrain.Set(name, "overlay", "1");
     terrainChanged = true;
     tile.name = name;
     ++report.NewTiles;

@@ -150,8 +150,7 @@ TEST(CoastTiling, FindOrAddBitmapMatchesPixelsAndPassability) {
   EXPECT_EQ(g.FindOrAddBitmap(land), 1);
   EXPECT_EQ(g.FindOrAddBitmap(patterned(4, PassBlocked)), 2);
   // Of two equal tiles the highest index is found.
-  g.MapTiles.push_back(g.MapTiles[0]);
-  g.TileUsage.push_back(0);
+  g.AppendMapTile(g.MapTiles[0], g.TileBitmaps[0]);
   EXPECT_EQ(g.FindOrAddBitmap(rock), 3);
   EXPECT_EQ(g.MapTilesHigh(), 3);
 }
@@ -162,8 +161,10 @@ TEST(CoastTiling, VariantsAndTheirPasses) {
   g.Tileset = &f.tileset();
   genmapitem& item = g.MapTiles.emplace_back();
   item.key.fill(CodeWater);
-  item.shape.Pixels.fill(1);
-  item.shape.Passability = PassWater;
+  TileRecord water;
+  water.Pixels.fill(1);
+  water.Passability = PassWater;
+  item.shape = water;
   item.pass = PassWater;
   g.TileUsage.assign(1, 575);
   g.TileIndexGrid.assign(24 * 24, 0);
@@ -180,7 +181,8 @@ TEST(CoastTiling, VariantsAndTheirPasses) {
   EXPECT_EQ(variant.key, g.MapTiles[0].key);
   EXPECT_EQ(variant.shape, g.MapTiles[0].shape);
   EXPECT_EQ(variant.pass, PassWater);
-  EXPECT_EQ(variant.bitmap.Passability, PassWater);
+  ASSERT_EQ(g.TileBitmaps.size(), 2u);
+  EXPECT_EQ(g.TileBitmaps[1].Passability, PassWater);
   // About half of the cells moved, and the recount is the plain number of cells.
   const int moved = static_cast<int>(std::count(g.TileIndexGrid.begin(), g.TileIndexGrid.end(), 1));
   EXPECT_GT(moved, 576 / 4);

@@ -39,14 +39,17 @@ TEST(Compile, SameAsThePlainReferenceColdAndWarm) {
   EXPECT_TRUE(fast.g().CacheLoaded);
 }
 
-TEST(Compile, HandOverCopiesTheCompiledMap) {
+TEST(Compile, HandOverGivesTheCompiledMapToTheModel) {
   const GeneratorSettings s = SmallMapSettings(GeneratorMode::Islands, BeachQuality::Low, 40);
   CompileFixture f(s);
   ASSERT_EQ(f.Compile(s), CompileResult::Compiled);
   TMapGenerator& g = f.g();
   MaxMap map;
   map.Header = {1, 2, 3, 4, 5};
+  const std::vector<TileRecord> bitmaps = g.TileBitmaps;
+  ASSERT_EQ(bitmaps.size(), g.MapTiles.size());
   g.HandOver(map);
+  EXPECT_TRUE(g.TileBitmaps.empty());  // moved, not copied
   EXPECT_TRUE(map.Loaded);
   EXPECT_EQ(map.Header, (std::array<uint8_t, 5>{1, 2, 3, 4, 5}));  // not touched
   EXPECT_EQ(map.Width, 40);
@@ -56,7 +59,7 @@ TEST(Compile, HandOverCopiesTheCompiledMap) {
   ASSERT_EQ(map.PassTable.size(), g.MapTiles.size());
   for (size_t i = 0; i < g.MapTiles.size(); ++i) {
     EXPECT_EQ(map.PassTable[i], g.MapTiles[i].pass);
-    EXPECT_EQ(map.Tiles[i], g.MapTiles[i].bitmap);
+    EXPECT_EQ(map.Tiles[i], bitmaps[i]);
   }
   for (int r = 0; r < 40; ++r)
     for (int c = 0; c < 40; ++c) {
@@ -102,7 +105,7 @@ TEST(Compile, MinimapColours) {
   TMapGenerator& g = f.g();
   for (int r = 0; r < 24; ++r)
     for (int c = 0; c < 24; ++c)
-      ASSERT_EQ(g.MinimapAt(r, c), g.MapTiles[g.TileIndexAt(r, c)].bitmap.At(32, 32));
+      ASSERT_EQ(g.MinimapAt(r, c), g.TileBitmaps[g.TileIndexAt(r, c)].At(32, 32));
   // Flat: the class colours; a tileset with one beach sprite gives blocked the water colour.
   f.tileset().Beach.resize(1);
   const auto classes = TilesetClassColours(f.tileset());
@@ -119,22 +122,23 @@ TEST(Compile, TextGoesIntoTheBottomRightTiles) {
   TMapGenerator& g = f.g();
   ASSERT_EQ(f.Compile(s), CompileResult::Compiled);
   std::vector<TileRecord> before;
-  for (int c = 0; c < 12; ++c) before.push_back(g.MapTiles[g.TileIndexAt(11, c)].bitmap);
+  for (int c = 0; c < 12; ++c) before.push_back(g.TileBitmaps[g.TileIndexAt(11, c)]);
   const int tilesBefore = g.MapTilesHigh() + 1;
   g.MapText = "MMMMMM";  // about 100 pixels in a bold 20-pixel font: two tiles
   g.WriteMapText(f.ws);
   EXPECT_EQ(g.MapTilesHigh() + 1, tilesBefore + 2);
   for (int c = 0; c < 12; ++c) {
     const genmapitem& t = g.MapTiles[g.TileIndexAt(11, c)];
+    const TileRecord& bitmap = g.TileBitmaps[g.TileIndexAt(11, c)];
     if (c < 10) {
-      EXPECT_EQ(t.bitmap, before[c]) << c;
+      EXPECT_EQ(bitmap, before[c]) << c;
       continue;
     }
     EXPECT_EQ(t.key[0], CodeFinishedBitmap);
     EXPECT_EQ(t.pass, PassWater);
     int ink = 0, outline = 0, kept = 0, other = 0;
     for (int i = 0; i < TilePixelCount; ++i) {
-      const uint8_t p = t.bitmap.Pixels[i];
+      const uint8_t p = bitmap.Pixels[i];
       if (p == before[c].Pixels[i])
         ++kept;
       else if (p == 100)

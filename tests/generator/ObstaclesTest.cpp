@@ -99,13 +99,13 @@ TEST(Obstacles, SearchSquareAndClipping) {
   // An obstacle whose third cell falls outside is placed and clipped.
   tileset.Obstacles.push_back(obstacleOf({{0, 0}, {0, 1}, {1, 0}}, 20));
   g.PlaceObstacle(4, 5, 0, 1, true, f.ws);
-  EXPECT_EQ(g.MapTiles[g.TileIndexAt(4, 5)].bitmap.Pixels[0], 20);
-  EXPECT_EQ(g.MapTiles[g.TileIndexAt(5, 5)].bitmap.Pixels[0], 21);
+  EXPECT_EQ(g.TileBitmaps[g.TileIndexAt(4, 5)].Pixels[0], 20);
+  EXPECT_EQ(g.TileBitmaps[g.TileIndexAt(5, 5)].Pixels[0], 21);
 
   // Without the check it lands exactly there, whatever is below.
   g.PlaceObstacle(2, 2, 5, 0, false, f.ws);
-  EXPECT_EQ(g.MapTiles[g.TileIndexAt(2, 2)].bitmap.Pixels[0], 10);
-  EXPECT_EQ(g.MapTiles[g.TileIndexAt(2, 3)].bitmap.Pixels[0], 11);
+  EXPECT_EQ(g.TileBitmaps[g.TileIndexAt(2, 2)].Pixels[0], 10);
+  EXPECT_EQ(g.TileBitmaps[g.TileIndexAt(2, 3)].Pixels[0], 11);
 
   // No obstacles in the tileset: nothing happens, and nothing is drawn from SystemRandom.
   TKVSSpriteCollection empty;
@@ -172,7 +172,8 @@ TEST(Obstacles, SavefileCellsGetTheLast1x1Obstacle) {
       const genmapitem& t = f.g().MapTiles[f.g().TileIndexAt(r, c)];
       const bool isBlocked = std::find(blocked.begin(), blocked.end(), std::pair{r, c}) != blocked.end();
       if (isBlocked) {
-        EXPECT_EQ(t.bitmap.Pixels, ts.Obstacles[last].Tiles[0].Pixels) << r << "," << c;
+        EXPECT_EQ(f.g().TileBitmaps[f.g().TileIndexAt(r, c)].Pixels, ts.Obstacles[last].Tiles[0].Pixels)
+            << r << "," << c;
         EXPECT_EQ(t.pass, ts.Obstacles[last].Tiles[0].Passability);
       }
       obstacleCells += t.key[0] == CodeFinishedBitmap;

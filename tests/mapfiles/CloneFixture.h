@@ -23,22 +23,33 @@
 // Class-pattern kinds of the test tiles.
 enum class Kind { Land, Water, Mixed };
 
+inline bool WaterAt(Kind kind, int column) {
+  return kind == Kind::Water || (kind == Kind::Mixed && column >= 32);
+}
+
+// The picture of a test tile, as the map model holds it.
+inline TileRecord MakeMapBitmap(int seed, Kind kind) {
+  TileRecord bitmap;
+  for (int r = 0; r < TileSide; ++r)
+    for (int c = 0; c < TileSide; ++c)
+      bitmap.At(r, c) = static_cast<uint8_t>(WaterAt(kind, c) ? 96 + (r + c + seed) % 32 : 1 + (r * 3 + seed) % 40);
+  return bitmap;
+}
+
 inline genmapitem MakeMapTile(int seed, Kind kind) {
   genmapitem item;
   for (int i = 0; i < KeySize; ++i) item.key[i] = static_cast<uint8_t>((i + seed) % 4);
   item.key[0] = static_cast<uint8_t>(seed);
   item.key[1] = static_cast<uint8_t>(seed >> 8);
+  TileRecord shape;
   for (int r = 0; r < TileSide; ++r)
-    for (int c = 0; c < TileSide; ++c) {
-      const bool water = kind == Kind::Water || (kind == Kind::Mixed && c >= 32);
-      item.shape.At(r, c) = water ? 1 : 0;
-      item.bitmap.At(r, c) = static_cast<uint8_t>(water ? 96 + (r + c + seed) % 32 : 1 + (r * 3 + seed) % 40);
-    }
-  item.shape.Purity = kind == Kind::Land ? 0 : kind == Kind::Water ? 1 : 2;
-  item.shape.Animate = kind == Kind::Land ? 0 : 1;
-  item.shape.SpriteNumber = kind == Kind::Water ? 100 : 200;
+    for (int c = 0; c < TileSide; ++c) shape.At(r, c) = WaterAt(kind, c) ? 1 : 0;
+  shape.Purity = kind == Kind::Land ? 0 : kind == Kind::Water ? 1 : 2;
+  shape.Animate = kind == Kind::Land ? 0 : 1;
+  shape.SpriteNumber = kind == Kind::Water ? 100 : 200;
   item.pass = kind == Kind::Land ? PassLand : kind == Kind::Water ? PassWater : PassCoast;
-  item.shape.Passability = item.pass;
+  shape.Passability = item.pass;
+  item.shape = shape;
   return item;
 }
 
@@ -99,11 +110,15 @@ class CloneFixture {
   TKVSSpriteCollection& Tileset() { return *ws.TilesetBase->Items.front(); }
   TMapGenerator& Context() { return *ws.Generator; }
 
-  // The map's tiles; the cells cycle through them, row by row.
+  // The map's tiles, their pictures already handed over to CurrentMap; the cells cycle through
+  // them, row by row.
   void SetTiles(const std::vector<Kind>& kinds, int firstSeed = 0) {
     Context().MapTiles.clear();
-    for (size_t i = 0; i < kinds.size(); ++i)
+    ws.CurrentMap->Tiles.clear();
+    for (size_t i = 0; i < kinds.size(); ++i) {
       Context().MapTiles.push_back(MakeMapTile(firstSeed + static_cast<int>(i), kinds[i]));
+      ws.CurrentMap->Tiles.push_back(MakeMapBitmap(firstSeed + static_cast<int>(i), kinds[i]));
+    }
     for (size_t i = 0; i < Context().TileIndexGrid.size(); ++i)
       Context().TileIndexGrid[i] = static_cast<uint16_t>(i % kinds.size());
   }

@@ -96,26 +96,28 @@ TEST_F(CloneMapTest, WritesEveryFileIntoTheFoldersNamedByMaxIni) {
     EXPECT_EQ(std::memcmp(sps.data(), "QmSp\0", 5), 0);
     EXPECT_EQ(std::memcmp(sps.data() + 5, tile.key.data(), 256), 0);
     EXPECT_EQ(std::vector<uint8_t>(sps.begin() + 261, sps.begin() + 261 + 4104),
-              TileRecordToBytes(tile.shape));
+              TileRecordToBytes(tile.shape.Unpack()));
     EXPECT_EQ(std::string(sps.begin() + 4365, sps.begin() + 4365 + name1251.size()), name1251);
     EXPECT_EQ(std::vector<uint8_t>(sps.end() - 4, sps.end()), (std::vector<uint8_t>{0, 0, 1, 0}));
   }
 
   // Pictures: land as one tile, water as a 7-frame strip, the mixed tile repainted over index 10.
-  const genmapitem original = MakeMapTile(0, Kind::Land);
-  EXPECT_EQ(bytesOf(terrainDir + "Qmzt0001.pcx"), expectedPcx(original.bitmap, Tileset().Palette));
+  EXPECT_EQ(bytesOf(terrainDir + "Qmzt0001.pcx"), expectedPcx(MakeMapBitmap(0, Kind::Land), Tileset().Palette));
   EXPECT_EQ(bytesOf(terrainDir + "Qmzt0002.pcx"),
-            expectedPcx(MakeMapTile(1, Kind::Water).bitmap, Tileset().Palette, true));
-  const TileRecord& mixed = Context().MapTiles[2].bitmap;
+            expectedPcx(MakeMapBitmap(1, Kind::Water), Tileset().Palette, true));
+  // The repainted picture goes to the clone only; the map model keeps the one the map shows.
+  EXPECT_EQ(ws.CurrentMap->Tiles[2], MakeMapBitmap(2, Kind::Mixed));
   TPalette magenta = Tileset().Palette;
   magenta[10] = PaletteEntry{255, 0, 255, 0};
   const auto mixedPcx = bytesOf(terrainDir + "Qmzt0003.pcx");
-  EXPECT_EQ(mixedPcx, expectedPcx(mixed, magenta));
   const auto pixels = pcxPixels(mixedPcx);
   ASSERT_EQ(pixels.size(), static_cast<size_t>(TilePixelCount));
+  TileRecord mixed;
+  std::copy(pixels.begin(), pixels.end(), mixed.Pixels.begin());
+  EXPECT_EQ(mixedPcx, expectedPcx(mixed, magenta));
   for (int r = 0; r < TileSide; ++r)
-    for (int c = 32; c < TileSide; ++c) ASSERT_EQ(pixels[r * TileSide + c], 10) << r << "," << c;
-  EXPECT_EQ(pixels[0], LandPixel(0, 0));
+    for (int c = 0; c < TileSide; ++c)
+      ASSERT_EQ(pixels[r * TileSide + c], c >= 32 ? 10 : LandPixel(r, c)) << r << "," << c;
   ASSERT_GE(mixedPcx.size(), 768u);
   EXPECT_EQ(std::vector<uint8_t>(mixedPcx.end() - 768 + 30, mixedPcx.end() - 768 + 33),
             (std::vector<uint8_t>{255, 0, 255}));
@@ -175,7 +177,11 @@ TEST_F(CloneMapTest, ADescriptorMatchesOnlyWithEverythingEqual) {
        [](CloneFixture& f, CloneMapOptions&) { f.Context().MapTiles[0].shape.SpriteNumber++; }},
       {"key", [](CloneFixture& f, CloneMapOptions&) { f.Context().MapTiles[0].key[200] ^= 1; }},
       {"shape pixel",
-       [](CloneFixture& f, CloneMapOptions&) { f.Context().MapTiles[0].shape.At(63, 63) = 2; }},
+       [](CloneFixture& f, CloneMapOptions&) {
+         TileRecord shape = f.Context().MapTiles[0].shape.Unpack();
+         shape.At(63, 63) = 2;
+         f.Context().MapTiles[0].shape = shape;
+       }},
   };
   for (const Case& c : cases) {
     CloneFixture f;
@@ -228,7 +234,7 @@ TEST_F(CloneMapTest, ShortAndForeignDescriptorsNeverMatch) {
 TEST(CloneDescriptor, ReadsItsOwnLayoutAndTreatsEveryShortPrefixAsForeign) {
   std::array<uint8_t, 256> key{};
   for (int i = 0; i < 256; ++i) key[i] = static_cast<uint8_t>(i * 3);
-  TileRecord shape = MakeMapTile(9, Kind::Mixed).shape;
+  TileRecord shape = MakeMapTile(9, Kind::Mixed).shape.Unpack();
   const auto bytes = CloneDescriptorBytes(key, shape, "Остров", {1, 0, 1});
   ASSERT_EQ(bytes.size(), CloneDescriptorMinimumSize + Utf8ToCp1251("Остров").size());
   const CloneDescriptor full = ReadCloneDescriptor(bytes.data(), bytes.size());
@@ -271,7 +277,7 @@ TEST_F(CloneMapTest, OwnWaterWithoutAWaterTileEndsTheTableWithAWaterName) {
       MakeDirectories(f.dir.File("T"));
       ASSERT_TRUE(
           WriteFileAtomic(f.dir.File("T/Qmzt0007.sps"),
-                          CloneDescriptorBytes(tile.key, tile.shape, c.descriptorTileset, {0, 0, 0})));
+                          CloneDescriptorBytes(tile.key, tile.shape.Unpack(), c.descriptorTileset, {0, 0, 0})));
     }
     f.SetTiles({Kind::Land, Kind::Mixed});
     ASSERT_EQ(f.Write("w").Result, CloneMapResult::Written) << c.what;
@@ -478,10 +484,10 @@ TEST_F(CloneMapTest, HighQualityGraphicKeepsMixedTilesAndAnimatesEveryTileWithWa
   options.WaterAnimation = true;
   options.HighQualityAnimation = true;
   ASSERT_EQ(Write("hq", options).Result, CloneMapResult::Written);
-  EXPECT_EQ(Context().MapTiles[0].bitmap, MakeMapTile(0, Kind::Mixed).bitmap);
+  EXPECT_EQ(ws.CurrentMap->Tiles[0], MakeMapBitmap(0, Kind::Mixed));
   EXPECT_EQ(bytesOf(T("Qmzt0001.pcx")),
-            expectedPcx(MakeMapTile(0, Kind::Mixed).bitmap, Tileset().Palette, true, true));
-  EXPECT_EQ(bytesOf(T("Qmzt0002.pcx")), expectedPcx(MakeMapTile(1, Kind::Land).bitmap, Tileset().Palette));
+            expectedPcx(MakeMapBitmap(0, Kind::Mixed), Tileset().Palette, true, true));
+  EXPECT_EQ(bytesOf(T("Qmzt0002.pcx")), expectedPcx(MakeMapBitmap(1, Kind::Land), Tileset().Palette));
   EXPECT_EQ(textOf(T("terrain.ini")),
             "[Qmzt0001]\r\nfile=Qmzt0001.pcx\r\ncoast=1\r\noverlay=1\r\n[Qmzt0002]\r\nfile=Qmzt0002.pcx\r\n");
 }
@@ -561,3 +567,14 @@ TEST(FindOrvoName, TakesTheFirstFreeRandomNameOfTheMapsFolder) {
 }
 
 }  // namespace
+
+TEST_F(CloneMapTest, AMapNotHandedOverIsRefusedWithoutWriting) {
+  SetTiles({Kind::Land, Kind::Water});
+  ws.CurrentMap->Tiles.pop_back();  // the model holds fewer pictures than the context has tiles
+  const CloneMapReport report = Write("x");
+  EXPECT_EQ(report.Result, CloneMapResult::Refused);
+  ASSERT_EQ(host.Messages.size(), 1u);
+  EXPECT_NE(host.Messages[0].find("handed over"), std::string::npos) << host.Messages[0];
+  EXPECT_TRUE(host.Questions.empty());
+  EXPECT_EQ(Files(""), std::vector<std::string>{});
+}

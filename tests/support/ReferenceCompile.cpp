@@ -42,15 +42,12 @@ int32_t lookup(TMapGenerator& g, const TileKey& key, Workspace& ws) {
 
 int32_t findOrAddBitmap(TMapGenerator& g, const TileRecord& record) {
   for (int32_t i = g.MapTilesHigh(); i >= 0; --i)
-    if (g.MapTiles[i].bitmap.Pixels == record.Pixels && g.MapTiles[i].pass == record.Passability) return i;
+    if (g.TileBitmaps[i].Pixels == record.Pixels && g.MapTiles[i].pass == record.Passability) return i;
   genmapitem item;
   item.key.fill(CodeFinishedBitmap);
   item.shape = record;
-  item.bitmap = record;
   item.pass = record.Passability;
-  g.MapTiles.push_back(item);
-  g.TileUsage.push_back(0);
-  return g.MapTilesHigh();
+  return g.AppendMapTile(std::move(item), record);
 }
 
 // A new tile from the plain coast-tile builder, appended to the map and the cache.
@@ -61,13 +58,11 @@ int32_t addGeneratedTile(TMapGenerator& g, const TileKey& key, const TileContext
   sprites.BuildCoastTile(g.Tileset, ws.Random.System, ws.Random.Table, ws.host, ReferenceDeriveCoastShape);
   genmapitem item;
   item.key = key;
-  item.bitmap = sprites.Source;
   item.shape = sprites.Shape;
   item.pass = sprites.TileClass;
-  g.MapTiles.push_back(item);
-  g.TileUsage.push_back(0);
-  g.AppendToCache(key, item.shape, ws);
-  return g.MapTilesHigh();
+  const int32_t index = g.AppendMapTile(std::move(item), sprites.Source);
+  g.AppendToCache(key, sprites.Shape, ws);
+  return index;
 }
 
 bool freeLand(const TMapGenerator& g, int row, int column) {
@@ -175,6 +170,7 @@ CompileResult ReferenceCompile(Workspace& ws, const GeneratorSettings& settings)
   ws.Random.Table.RatioIndex = g.SeedIndex;
   g.BuildLayout(16, settings, ws.Random.Table, ws.host);
   g.MapTiles.clear();
+  g.TileBitmaps.clear();
   g.TileUsage.clear();
   TKVSSpriteCollection* tileset = ws.TilesetBase ? ws.TilesetBase->PaintTileset() : nullptr;
   if (!tileset) return CompileResult::NoTileset;
@@ -243,7 +239,7 @@ CompileResult ReferenceCompile(Workspace& ws, const GeneratorSettings& settings)
     if (!g.FlatMinimap)
       for (int r = 0; r < g.MapHeight; ++r)
         for (int c = 0; c < g.MapWidth; ++c)
-          g.MinimapAt(r, c) = g.MapTiles[g.TileIndexAt(r, c)].bitmap.At(32, 32);
+          g.MinimapAt(r, c) = g.TileBitmaps[g.TileIndexAt(r, c)].At(32, 32);
     if (g.AddText) g.WriteMapText(ws);
   }
   g.Tileset = nullptr;
