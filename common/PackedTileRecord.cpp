@@ -134,10 +134,25 @@ class PrefixCode {
  public:
   PrefixCode(const uint8_t* pixels, const ValueTable& table)
       : literals_(table.values.size()), symbols_(literals_ + Neighbours.size()) {
-    for (int i = 0; i < TilePixelCount; ++i) {
-      symbol_[i] = symbolAt(pixels, i, table);
-      ++counts_[contextAt(i)][symbol_[i]];
+    const int reach = *std::max_element(Neighbours.begin(), Neighbours.end());
+    for (int i = 0; i < reach; ++i) symbol_[i] = symbolAt(pixels, i, table);
+    // Past the first row every neighbour exists: the first that matches wins, without branches.
+    for (int i = reach; i < TilePixelCount; ++i) {
+      uint8_t symbol = table.index[pixels[i]];
+      for (size_t k = Neighbours.size(); k-- > 0;)
+        symbol = pixels[i] == pixels[i - Neighbours[k]] ? static_cast<uint8_t>(literals_ + k) : symbol;
+      symbol_[i] = symbol;
     }
+    // Odd pixels count apart: runs of one symbol then do not wait on the same counter.
+    std::array<std::array<uint32_t, 256>, Contexts> odd{};
+    ++counts_[0][symbol_[0]];
+    for (int i = 1; i + 1 < TilePixelCount; i += 2) {
+      ++odd[symbol_[i - 1] >= literals_][symbol_[i]];
+      ++counts_[symbol_[i] >= literals_][symbol_[i + 1]];
+    }
+    ++odd[symbol_[TilePixelCount - 2] >= literals_][symbol_[TilePixelCount - 1]];
+    for (int c = 0; c < Contexts; ++c)
+      for (size_t s = 0; s < symbols_; ++s) counts_[c][s] += odd[c][s];
     for (int c = 0; c < Contexts; ++c) {
       huffmanLengths(counts_[c].data(), symbols_, lengths_[c].data());
       // Canonical codes, stored bit-reversed so that they go out lowest bit first.
@@ -160,19 +175,25 @@ class PrefixCode {
     *out++ = static_cast<uint8_t>(literals_ - 1);
     out = std::copy(table.values.begin(), table.values.end(), out);
     for (int c = 0; c < Contexts; ++c) out = std::copy_n(lengths_[c].begin(), symbols_, out);
+    // The codes go to a buffer with room past the end, so that every step stores four bytes and
+    // moves on by whole words without a branch.
+    std::array<uint8_t, TilePixelCount * 4 + 8> bits;
+    uint8_t* at = bits.data();
     uint64_t pending = 0;
     int held = 0;
-    for (int i = 0; i < TilePixelCount; ++i) {
-      const int c = contextAt(i);
-      pending |= static_cast<uint64_t>(reversed_[c][symbol_[i]]) << held;
-      held += lengths_[c][symbol_[i]];
-      if (held >= 32) {
-        for (int b = 0; b < 4; ++b) *out++ = static_cast<uint8_t>(pending >> (8 * b));
-        pending >>= 32;
-        held -= 32;
-      }
+    int context = 0;
+    for (uint8_t symbol : symbol_) {
+      pending |= static_cast<uint64_t>(reversed_[context][symbol]) << held;
+      held += lengths_[context][symbol];
+      context = symbol >= literals_;
+      for (int b = 0; b < 4; ++b) at[b] = static_cast<uint8_t>(pending >> (8 * b));
+      const int words = held >> 5;
+      at += 4 * words;
+      pending >>= 32 * words;
+      held -= 32 * words;
     }
-    for (; held > 0; held -= 8, pending >>= 8) *out++ = static_cast<uint8_t>(pending);
+    for (; held > 0; held -= 8, pending >>= 8) *at++ = static_cast<uint8_t>(pending);
+    std::copy(bits.data(), at, out);
     return packed;
   }
 
@@ -182,7 +203,6 @@ class PrefixCode {
       if (i >= Neighbours[k] && pixels[i] == pixels[i - Neighbours[k]]) return static_cast<uint8_t>(literals_ + k);
     return table.index[pixels[i]];
   }
-  int contextAt(int i) const { return i > 0 && symbol_[i - 1] >= literals_; }
 
   size_t literals_;  // the table's values
   size_t symbols_;   // those, then the copies
