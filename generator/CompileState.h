@@ -4,9 +4,10 @@
 
 #include <sys/types.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "TolmMapGenerator.h"
 
@@ -15,44 +16,61 @@ uint64_t HashBytes(const uint8_t* data, size_t size);
 // Positions of a list that only grows, by a hash of each entry. Entries appended since the
 // last look are taken in on the next one; a list that shrank, or whose last indexed entry
 // changed (emptied and refilled), is indexed anew. A look answers exactly what a scan of the
-// list in order would find.
+// list in order would find. Flat arrays rather than a node per entry: a swamp indexes over
+// 11,000 tiles in each of three lists.
 class HashIndex {
  public:
   void Clear() {
-    map_.clear();
-    synced_ = 0;
+    hashes_.clear();
+    older_.clear();
+    newest_.clear();
   }
   template <class HashOf>
   void Sync(size_t count, HashOf hashOf) {
-    if (count < synced_ || (synced_ > 0 && hashOf(synced_ - 1) != lastHash_)) Clear();
-    if (map_.empty()) map_.reserve(count);
-    for (; synced_ < count; ++synced_) {
-      lastHash_ = hashOf(synced_);
-      map_.emplace(lastHash_, static_cast<int32_t>(synced_));
+    if (count < hashes_.size() || (!hashes_.empty() && hashOf(hashes_.size() - 1) != hashes_.back())) Clear();
+    if (hashes_.empty()) {
+      hashes_.reserve(count);
+      older_.reserve(count);
+    }
+    while (hashes_.size() < count) {
+      if (hashes_.size() >= newest_.size()) rehash(std::max<size_t>(64, 2 * newest_.size()));
+      const uint64_t hash = hashOf(hashes_.size());
+      int32_t& head = newest_[bucketOf(hash)];
+      hashes_.push_back(hash);
+      older_.push_back(head);
+      head = static_cast<int32_t>(hashes_.size() - 1);
     }
   }
   // The lowest (or highest) position whose entry equals, or -1.
   template <class Equal>
   int32_t Lowest(uint64_t hash, Equal equal) const {
     int32_t best = -1;
-    const auto [first, last] = map_.equal_range(hash);
-    for (auto it = first; it != last; ++it)
-      if ((best < 0 || it->second < best) && equal(it->second)) best = it->second;
+    for (int32_t p = first(hash); p >= 0; p = older_[p])
+      if (hashes_[p] == hash && equal(p)) best = p;
     return best;
   }
   template <class Equal>
   int32_t Highest(uint64_t hash, Equal equal) const {
-    int32_t best = -1;
-    const auto [first, last] = map_.equal_range(hash);
-    for (auto it = first; it != last; ++it)
-      if (it->second > best && equal(it->second)) best = it->second;
-    return best;
+    for (int32_t p = first(hash); p >= 0; p = older_[p])
+      if (hashes_[p] == hash && equal(p)) return p;
+    return -1;
   }
 
  private:
-  std::unordered_multimap<uint64_t, int32_t> map_;
-  size_t synced_ = 0;
-  uint64_t lastHash_ = 0;
+  size_t bucketOf(uint64_t hash) const { return (hash ^ (hash >> 29)) & (newest_.size() - 1); }
+  int32_t first(uint64_t hash) const { return newest_.empty() ? -1 : newest_[bucketOf(hash)]; }
+  // Chains run from the newest position of a bucket to older ones.
+  void rehash(size_t buckets) {
+    newest_.assign(buckets, -1);
+    for (size_t p = 0; p < hashes_.size(); ++p) {
+      int32_t& head = newest_[bucketOf(hashes_[p])];
+      older_[p] = head;
+      head = static_cast<int32_t>(p);
+    }
+  }
+  std::vector<uint64_t> hashes_;  // by position
+  std::vector<int32_t> older_;    // by position: the next older position in its bucket, or -1
+  std::vector<int32_t> newest_;   // by bucket (a power of two): its newest position, or -1
 };
 
 // Entry layout of the cache file.

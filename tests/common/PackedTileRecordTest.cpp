@@ -15,6 +15,16 @@ TileRecord recordOf(const std::function<uint8_t(int)>& pixel) {
   record.SpriteNumber = -123456;
   return record;
 }
+// Noise as a coast builder leaves it: half the pixels repeat the one before, a third of the
+// rest are one common code, the others spread over the given number of values.
+std::function<uint8_t(int)> swampLike(int values) {
+  return [values](int i) {
+    const uint32_t h = static_cast<uint32_t>(i) * 2654435761u;
+    const uint32_t cell = static_cast<uint32_t>(i / 2) * 2654435761u;
+    if ((h >> 28) % 3 == 0) return uint8_t{2};
+    return static_cast<uint8_t>((cell >> 11) % values);
+  };
+}
 }  // namespace
 
 TEST(PackedTileRecord, UnpacksToTheRecordItWasMadeFrom) {
@@ -35,6 +45,9 @@ TEST(PackedTileRecord, UnpacksToTheRecordItWasMadeFrom) {
       {"noise of 17 values", [](int i) { return static_cast<uint8_t>(3 + (i * 2654435761u >> 9) % 17); }},
       {"runs of two, just short", [](int i) { return static_cast<uint8_t>(i / 2); }},
       {"last pixel differs", [](int i) { return static_cast<uint8_t>(i == TilePixelCount - 1); }},
+      {"swamp-like: repeats, a common code, 16 values", swampLike(16)},
+      {"swamp-like with 17 values", swampLike(17)},
+      {"swamp-like with 200 values", swampLike(200)},
   };
   for (const Case& c : cases) {
     const TileRecord record = recordOf(c.pixel);
@@ -54,4 +67,12 @@ TEST(PackedTileRecord, EqualsOnlyTheSamePixelsAndTrailer) {
   EXPECT_FALSE(PackedTileRecord(record) == sprite);
   EXPECT_TRUE(PackedTileRecord(record) == PackedTileRecord(record));
   EXPECT_EQ(PackedTileRecord().Unpack(), TileRecord{});
+}
+
+TEST(PackedTileRecord, NoisyPatternsWithRepeatsTakeLessThanTheirTableIndices) {
+  for (int values : {16, 17}) {
+    const PackedTileRecord packed(recordOf(swampLike(values)));
+    const size_t indexBits = values <= 16 ? 4 : 5;
+    EXPECT_LT(packed.PixelBytes(), TilePixelCount * indexBits / 8) << values;
+  }
 }
