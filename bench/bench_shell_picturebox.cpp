@@ -6,8 +6,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include "PictureBox.h"
 #include "platform/Picture8.h"
+#include "widgets/PictureBox.h"
 
 namespace {
 QApplication& application() {

@@ -7,15 +7,15 @@
 #include <QMouseEvent>
 #include <memory>
 
-#include "MainWindow.h"
-#include "PictureBox.h"
-#include "QtHost.h"
-#include "Shell.h"
 #include "TestMaps.h"
 #include "TestSupport.h"
-#include "ViewerPage.h"
+#include "frame/MainWindow.h"
+#include "frame/QtHost.h"
+#include "frame/Shell.h"
 #include "mapfiles/KVSMaxMap.h"
 #include "mapfiles/MapPictures.h"
+#include "pages/viewer/ViewerPage.h"
+#include "widgets/PictureBox.h"
 
 namespace {
 

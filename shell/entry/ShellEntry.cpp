@@ -1,3 +1,3 @@
-#include "MapGeneratorMain.h"
+#include "frame/MapGeneratorMain.h"
 
 int main(int argc, char** argv) { return RunDesktopApp(argc, argv); }

@@ -6,8 +6,8 @@
 #include <QTest>
 #include <cstdio>
 
-#include "Commands.h"
-#include "Shell.h"
+#include "frame/Commands.h"
+#include "frame/Shell.h"
 
 int RecordingSink::Question(const std::string& caption, const std::string& text,
                             const std::vector<std::string>& buttons, int defaultIndex) {

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "Dialogs.h"
-#include "MainWindow.h"
-#include "QtHost.h"
 #include "TestSupport.h"
+#include "frame/Dialogs.h"
+#include "frame/MainWindow.h"
+#include "frame/QtHost.h"
 
 class RecordingSink : public MessageSink {
  public:

@@ -1,0 +1,128 @@
+// The generator's "Карта" / "Map" sub-page: map name and type, clone options, tilesets, quality.
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "GeneratorControls.h"
+#include "frame/Captions.h"
+#include "frame/Shell.h"
+#include "widgets/CollapsibleGroup.h"
+#include "widgets/FormBuilder.h"
+#include "widgets/GroupStack.h"
+#include "widgets/ReportList.h"
+
+namespace {
+void buildNameGroup(GeneratorWiring& w, GroupStack& stack) {
+  Shell& shell = w.shell;
+  GeneratorControls& c = w.c;
+  c.nameGroup = AddGroup(shell, stack, "Имя и тип карты", "Map name & format", 128, "HSelectMT", true);
+  FormBuilder form(shell, c.nameGroup->Body());
+  form.BeginRow(CheckRowHeight);
+  c.maxType = form.Radio("Карта M.A.X. 1", "M.A.X. Map");
+  c.maxType->setChecked(true);
+  auto* info = new QPushButton("Info");
+  info->setAccessibleName("Info: Orvo's MAX Clone map format");
+  form.Add(info, CheckRowHeight);
+  info->setFixedWidth(40);
+  QObject::connect(info, &QPushButton::clicked, [&shell] { shell.RunCommand("HOrvomap"); });
+  form.EndRow();
+  c.cloneType = form.Radio("Карта Orvo's MAX Clone", "Orvo's MAX Clone map");
+  auto* types = new QButtonGroup(c.nameGroup);
+  types->addButton(c.maxType);
+  types->addButton(c.cloneType);
+  QObject::connect(c.cloneType, &QRadioButton::clicked, [&shell] { shell.RunCommand("FindOrvoName"); });
+  form.AddSpace(3);
+
+  form.BeginRow(EditRowHeight);
+  QLabel* sizeLabel = form.Label("Размер карты");
+  c.mapWidth = form.Edit("112");
+  QLabel* by = form.Label("X");
+  c.mapHeight = form.Edit("112");
+  form.EndRow();
+  sizeLabel->setBuddy(c.mapWidth);
+  c.mapWidth->setAccessibleName("Map width");
+  c.mapHeight->setAccessibleName("Map height");
+  for (QWidget* widget : {static_cast<QWidget*>(sizeLabel), static_cast<QWidget*>(by),
+                          static_cast<QWidget*>(c.mapWidth), static_cast<QWidget*>(c.mapHeight)})
+    widget->setEnabled(false);
+  form.AddSpace(3);
+
+  QLabel* nameLabel = form.Label("Имя файла карты", "Map filename");
+  c.fileName = form.Edit();
+  c.fileName->setObjectName("mapFileName");
+  nameLabel->setBuddy(c.fileName);
+  shell.captions.Add(c.fileName, "Имя файла карты", "Map filename",
+                     [edit = c.fileName](const QString& text) { edit->setAccessibleName(text); });
+}
+
+void buildCloneGroup(GeneratorWiring& w, GroupStack& stack) {
+  Shell& shell = w.shell;
+  GeneratorControls& c = w.c;
+  c.cloneGroup = AddGroup(shell, stack, "Orvo map options", "", 109, "Orvoopts", true);
+  FormBuilder form(shell, c.cloneGroup->Body());
+  c.highQualityGraphic = form.Check("Высококачественная графика", "High quality map graphic");
+  c.highQualityGraphic->setChecked(true);
+  c.animateWater = form.Check("Анимировать воду", "Use water animation");
+  c.animateWater->setChecked(true);
+  c.highQualityAnimation = form.Check("High quality animation", "High quality animation", "Качественная анимация");
+  c.onlyCloneWater = form.Check("Use only Orvo water");
+  QObject::connect(c.onlyCloneWater, &QCheckBox::clicked, [&shell] { shell.RunCommand("CheckForOrvo"); });
+  c.waterList = new QComboBox;
+  c.waterList->addItems({"Blue water", "Light blue water", "Brown water"});
+  c.waterList->setCurrentIndex(0);
+  c.waterList->setEnabled(false);
+  c.waterList->setAccessibleName("Orvo water");
+  form.Add(c.waterList, EditRowHeight);
+}
+
+void buildTilesetGroup(GeneratorWiring& w, GroupStack& stack) {
+  GeneratorControls& c = w.c;
+  c.tilesetGroup = AddGroup(w.shell, stack, "Базы спрайтов", "Tilesets", 184, "TSts", true);
+  auto* layout = new QVBoxLayout(c.tilesetGroup->Body());
+  layout->setContentsMargins(2, 1, 2, 2);
+  c.tilesetList = new ReportList(c.tilesetGroup->Body());
+  c.tilesetList->setObjectName("tilesetList");
+  c.tilesetList->setHeaderHidden(true);
+  c.tilesetList->setAccessibleName("Tilesets");
+  layout->addWidget(c.tilesetList);
+}
+
+void buildQualityGroup(GeneratorWiring& w, GroupStack& stack) {
+  Shell& shell = w.shell;
+  GeneratorControls& c = w.c;
+  c.qualityGroup = AddGroup(shell, stack, "Настройки качества", "Beachline quality", 97, "BQ", true);
+  FormBuilder form(shell, c.qualityGroup->Body());
+  c.flatMinimap = form.Check("Сглаженная миникарта", "Flat minimap");
+  auto* group = new QButtonGroup(c.qualityGroup);
+  const struct {
+    BeachQuality quality;
+    const char* ru;
+    const char* en;
+  } radios[] = {{BeachQuality::High, "Высокое качество", "High quality"},
+                {BeachQuality::Normal, "Нормальное качество", "Normal quality"},
+                {BeachQuality::Low, "Низкое качество", "Low quality"},
+                {BeachQuality::VeryLow, "Очень низкое качество", "Very low quality"}};
+  for (const auto& r : radios) {
+    QRadioButton* radio = form.Radio(r.ru, r.en);
+    group->addButton(radio);
+    c.quality[static_cast<int>(r.quality)] = radio;
+    w.RebuildOnClick(radio);
+  }
+  c.quality[static_cast<int>(BeachQuality::Normal)]->setChecked(true);
+}
+}  // namespace
+
+GroupStack* BuildMapTab(GeneratorWiring& w) {
+  auto* stack = new GroupStack;
+  buildNameGroup(w, *stack);
+  buildCloneGroup(w, *stack);
+  buildTilesetGroup(w, *stack);
+  buildQualityGroup(w, *stack);
+  return stack;
+}

@@ -1,0 +1,74 @@
+// The "Генератор карт" / "Map generator" page: the settings on three sub-pages, the live
+// preview with hand painting, and the compile command.
+#pragma once
+
+#include <QTimer>
+#include <optional>
+
+#include "GeneratorControls.h"
+#include "frame/Page.h"
+#include "generator/StrokeHistory.h"
+#include "platform/Picture8.h"
+
+class QMouseEvent;
+class TMapGenerator;
+
+class GeneratorPage : public Page {
+  Q_OBJECT
+ public:
+  explicit GeneratorPage(Shell& shell);
+
+  void OnPageShown() override;
+  void OnStartup(StartupStep step) override;
+  void OnShutdown() override;
+  bool ShowSubPage(const QString& name) override;
+
+  GeneratorControls& Controls() { return c_; }
+  QTimer& PreviewTimer() { return previewTimer_; }
+  // The picture the preview box shows (a copy of the context's preview bitmap).
+  const Picture8* PreviewPicture() const { return preview_ ? &*preview_ : nullptr; }
+
+ signals:
+  // The layout was rebuilt and the preview shows it.
+  void PreviewRebuilt();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildLayout();
+  void connectControls();
+  void registerCommands();
+
+  TMapGenerator* generator() const;
+  void startPreviewTimer();
+  void onPreviewTimer();
+  void rebuildPreview();
+  void prepare(std::optional<int> seedIndex);
+  void afterLayout(bool mirrorSwitchedOff);
+  void showPreview();
+  void showModeGroup();
+  void setStartHeights();
+
+  void paintStroke(QMouseEvent* event);
+  void undoStroke();
+  void redoStroke();
+  void enterSeed();
+  void applyMapCode(const QString& code);
+
+  void findOrvoName();
+  void checkForOrvo();
+  void selectSaveFile();
+  void compileMap();
+  void selectTileset();
+
+  GeneratorControls c_;
+  GeneratorWiring wiring_;
+  QTimer previewTimer_;
+  StrokeHistory strokes_;
+  std::optional<Picture8> preview_;
+  std::array<bool, 3> savedOrvoOptions_{};
+  bool textEntered_ = false;  // the text field was cleared on its first focus
+  QString statusFormat_;      // "Land %1%  Water %2%  Coast %3%" in the current language
+  void showStatus();
+};

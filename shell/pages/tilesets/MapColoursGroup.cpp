@@ -1,0 +1,61 @@
+#include "MapColoursGroup.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "TilesetsPage.h"
+#include "common/Workspace.h"
+#include "frame/Commands.h"
+#include "frame/QtHost.h"
+#include "frame/Shell.h"
+#include "mapfiles/ColourAnalysis.h"
+#include "mapfiles/KVSMaxMap.h"
+#include "tilesets/KVSSpriteCollection.h"
+#include "widgets/CollapsibleGroup.h"
+#include "widgets/FormBuilder.h"
+#include "widgets/ReportList.h"
+#include "widgets/ToolWidgets.h"
+
+namespace {
+constexpr int FullHeight = 238;
+}
+
+MapColoursGroup::MapColoursGroup(TilesetsPage& page) : QObject(&page), shell_(page.GetShell()) {
+  group_ = AddGroup(shell_, page.Stack(), "Статистика. Цвета в карте", "Map color palitre statistic",
+                    FullHeight, "HSprStatt", true);
+  group_->FoldButton()->setToolTip(QString::fromUtf8(SpriteGeneratorTooltip));
+  auto* layout = new QVBoxLayout(group_->Body());
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->setSpacing(2);
+  auto* bar = new QHBoxLayout;
+  bar->setSpacing(4);
+  QPushButton* calculate = MakeButton(shell_, group_->Body(), "Считать", "Calculate");
+  calculate->setObjectName("calcMapColours");
+  QPushButton* freeColours =
+      MakeButton(shell_, group_->Body(), "Сколько палитр влезет?", "Check for optimization");
+  QPushButton* equal = MakeButton(shell_, group_->Body(), "EqCollBmps");
+  for (QPushButton* button : {calculate, freeColours, equal}) bar->addWidget(button);
+  bar->addStretch(1);
+  layout->addLayout(bar);
+  list_ = new ReportList(group_->Body());
+  list_->setObjectName("mapColours");
+  list_->setAccessibleName("Map colour statistics");
+  layout->addWidget(list_, 1);
+
+  Workspace& ws = shell_.ws;
+  connect(calculate, &QPushButton::clicked, this, [this, &ws] {
+    ColourReport(*ws.CurrentMap, table_);
+    list_->Show(table_);
+  });
+  connect(freeColours, &QPushButton::clicked, this,
+          [this, &ws] { FreeColoursMessage(*ws.CurrentMap, shell_.host); });
+  connect(equal, &QPushButton::clicked, this, [this] { shell_.RunCommand("CalcEQCol"); });
+  shell_.commands.Register("CalcEQCol", CommandTable::Handler([this, &ws] {
+                             std::optional<ReportTable> report =
+                                 ws.TilesetBase ? ws.TilesetBase->EqualSpritesReport() : std::nullopt;
+                             if (!report) return CommandResult::Stopped();
+                             table_ = std::move(*report);
+                             list_->Show(table_);
+                             return CommandResult::Continue();
+                           }));
+}

@@ -1,0 +1,185 @@
+#include "ObstacleEditorGroup.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+
+#include "SpriteStatsGroup.h"
+#include "TilesetPanel.h"
+#include "TilesetsPage.h"
+#include "common/Workspace.h"
+#include "frame/Commands.h"
+#include "frame/QtHost.h"
+#include "frame/Shell.h"
+#include "mapfiles/KVSMaxMap.h"
+#include "tilesets/KVSSpriteCollection.h"
+#include "widgets/CollapsibleGroup.h"
+#include "widgets/FormBuilder.h"
+#include "widgets/PageFields.h"
+#include "widgets/PictureBox.h"
+#include "widgets/ToolWidgets.h"
+
+namespace {
+constexpr int FullHeight = 400;
+constexpr int RowWidth = 392;
+}  // namespace
+
+ObstacleEditorGroup::ObstacleEditorGroup(TilesetsPage& page)
+    : QObject(&page), page_(page), shell_(page.GetShell()) {
+  Shell& shell = shell_;
+  group_ =
+      AddGroup(shell, page.Stack(), "Редактор препятствий", "Obtacle editor", FullHeight, "HObRed", true);
+  group_->FoldButton()->setToolTip(QString::fromUtf8(SpriteGeneratorTooltip));
+  QWidget* body = group_->Body();
+
+  QLabel* widthLabel = MakeLabel(shell, body, "Ширина", "Width");
+  width_ = MakeEdit(body, "5", "Obstacle width", widthLabel);
+  QLabel* heightLabel = MakeLabel(shell, body, "Высота", "Heigth");
+  height_ = MakeEdit(body, "5", "Obstacle height", heightLabel);
+  width_->setObjectName("editorWidth");
+  height_->setObjectName("editorHeight");
+  for (QLineEdit* edit : {width_, height_}) edit->setFixedWidth(40);
+  QPushButton* reset = MakeButton(shell, body, "Очистить/создать", "Clear/Create");
+  MakeRow(body, QRect(2, 2, RowWidth, 22), {widthLabel, width_, heightLabel, height_, reset});
+
+  struct Shift {
+    const char* caption;
+    const char* name;
+    int dx, dy;
+  };
+  std::vector<QWidget*> row2;
+  for (const Shift shift : {Shift{"^", "Shift up", 0, -1}, Shift{"v", "Shift down", 0, 1},
+                            Shift{">", "Shift right", 1, 0}, Shift{"<", "Shift left", -1, 0}}) {
+    auto* button = new QPushButton(shift.caption, body);
+    button->setAccessibleName(shift.name);
+    button->setFixedWidth(24);
+    connect(button, &QPushButton::clicked, this, [this, shift] {
+      if (TKVSSpriteCollection* t = tileset()) t->ShiftTiles(shift.dx, shift.dy);
+      Repaint();
+    });
+    row2.push_back(button);
+  }
+  QPushButton* store = MakeButton(shell, body, "В базу", "Save to curent tileset");
+  QPushButton* saveTileset = MakeButton(shell, body, "Save Tileset");
+  saveTileset->setObjectName("saveTilesetEditor");
+  MakeRow(body, QRect(2, 26, RowWidth, 22), {row2[0], row2[1], row2[2], row2[3], store, saveTileset});
+
+  QPushButton* saveToFile = MakeButton(shell, body, "SaveToFile");
+  showPassability_ = MakeCheckBox(shell, body, "Показывать проходимость", "Show passability");
+  MakeRow(body, QRect(2, 50, RowWidth, 22), {saveToFile, showPassability_});
+  nonPassable_ = MakeCheckBox(shell, body, "Set \"non passable\"");
+  nonPassable_->setObjectName("nonPassable");
+  passableAsLand_ = MakeCheckBox(shell, body, "Set \"passable as land\"");
+  MakeRow(body, QRect(2, 74, RowWidth, 20), {nonPassable_, passableAsLand_});
+
+  area_ = new QScrollArea(body);
+  area_->setGeometry(2, 98, RowWidth, FullHeight - CollapsibleGroup::CaptionHeight - 3 - 100);
+  view_ = new PictureBox;
+  view_->setObjectName("obstacleEditor");
+  view_->setAccessibleName("Obstacle editor: click places the chosen sprite, right click removes");
+  view_->setMouseTracking(true);
+  view_->setFocusPolicy(Qt::StrongFocus);
+  view_->resize(281, 193);
+  area_->setWidget(view_);
+
+  connect(width_, &QLineEdit::textChanged, this, [this] { sizeEdited(width_, true); });
+  connect(height_, &QLineEdit::textChanged, this, [this] { sizeEdited(height_, false); });
+  for (QLineEdit* edit : {width_, height_})
+    connect(edit, &QLineEdit::editingFinished, this, [this] {
+      if (tileset()) ShowSize();
+    });
+  connect(reset, &QPushButton::clicked, this, [this] {
+    if (TKVSSpriteCollection* t = tileset())
+      t->ResetEditor(FieldNumber(width_, "5"), FieldNumber(height_, "5"));
+    Repaint();
+  });
+  connect(store, &QPushButton::clicked, this, [this] {
+    if (TKVSSpriteCollection* t = tileset()) t->StoreObstacle();
+    page_.Panel().TilesetChanged();
+  });
+  connect(saveTileset, &QPushButton::clicked, this, [this] { page_.Panel().SaveTilesets(); });
+  connect(showPassability_, &QCheckBox::toggled, this, &ObstacleEditorGroup::Repaint);
+  connect(saveToFile, &QPushButton::clicked, this, [this] {
+    const TKVSSpriteCollection* t = tileset();
+    std::string error;
+    if (t && !t->SaveEditorToFile(showPassability_->isChecked(), shell_.ws.ProgramDir, &error) &&
+        !error.empty())
+      shell_.host.ShowMessage(error);
+  });
+  view_->SetKeyCursor(QSizeF(TileSide, TileSide));
+  SetKeysHelp(
+      shell, view_,
+      "Стрелки выбирают клетку, Enter ставит спрайт (как щелчок), Delete убирает его (как правая "
+      "кнопка)",
+      "Arrow keys choose a cell, Enter places the sprite (as a click), Delete removes it (as the right "
+      "button)");
+  connect(view_, &PictureBox::MouseMoved, this,
+          [this](QMouseEvent* event) { pointer_ = event->position().toPoint(); });
+  connect(view_, &PictureBox::CursorMoved, this, [this](QPoint at) { pointer_ = at; });
+  connect(view_, &PictureBox::MousePressed, this, &ObstacleEditorGroup::onViewPressed);
+  connect(view_, &PictureBox::MouseDoubleClicked, this, [this] { removeAtPointer(); });
+  connect(view_, &PictureBox::KeyPressedAt, this, [this](PictureBox::KeyAction action, QPoint at) {
+    pointer_ = at;
+    if (action == PictureBox::KeyAction::Primary) shell_.RunCommand("PlaceSprToObt");
+    if (action == PictureBox::KeyAction::Remove) removeAtPointer();
+  });
+
+  shell.commands.Register("PlaceSprToObt", [this] {
+    EditorClickMarks marks{nonPassable_->isChecked(), passableAsLand_->isChecked()};
+    PlaceSprToObt(shell_.ws, MakePoint(pointer_.x(), pointer_.y()), page_.Sprites().SpriteNumber(), marks);
+    nonPassable_->setChecked(marks.NonPassable);
+    passableAsLand_->setChecked(marks.PassableAsLand);
+    Repaint();
+  });
+}
+
+TKVSSpriteCollection* ObstacleEditorGroup::tileset() const {
+  const Workspace& ws = shell_.ws;
+  return ws.TilesetBase ? ws.TilesetBase->Current : nullptr;
+}
+
+void ObstacleEditorGroup::sizeEdited(QLineEdit* edit, bool width) {
+  TKVSSpriteCollection* t = tileset();
+  if (!t) return;
+  const int number = FieldNumber(edit, "5");
+  if (width)
+    t->SetEditorWidth(number);
+  else
+    t->SetEditorHeight(number);
+  Repaint();
+}
+
+void ObstacleEditorGroup::ShowSize() {
+  const TKVSSpriteCollection* t = tileset();
+  if (!t) return;
+  const QString width = QString::number(t->Editor.Width), height = QString::number(t->Editor.Height);
+  if (width_->text() != width) width_->setText(width);
+  if (height_->text() != height) height_->setText(height);
+}
+
+void ObstacleEditorGroup::Repaint() {
+  const TKVSSpriteCollection* t = tileset();
+  picture_ = t ? t->RenderEditor(showPassability_->isChecked()) : std::nullopt;
+  view_->SetPicture(picture_ ? &*picture_ : nullptr);
+  // The box is the picture and a 2-pixel margin; an empty editor keeps its size, filled.
+  if (picture_) view_->resize(picture_->Width + 2, picture_->Height + 2);
+}
+
+void ObstacleEditorGroup::DropPicture() {
+  view_->SetPicture(nullptr);
+  picture_.reset();
+}
+
+void ObstacleEditorGroup::onViewPressed(QMouseEvent* event) {
+  pointer_ = event->position().toPoint();
+  if (event->button() == Qt::LeftButton) shell_.RunCommand("PlaceSprToObt");
+  if (event->button() == Qt::RightButton) removeAtPointer();
+}
+
+void ObstacleEditorGroup::removeAtPointer() {
+  if (TKVSSpriteCollection* t = tileset()) t->RemoveTileAt(pointer_.x(), pointer_.y());
+  Repaint();
+}

@@ -1,0 +1,82 @@
+#include "TilesetManagerGroup.h"
+
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "TilesetSelection.h"
+#include "common/Workspace.h"
+#include "frame/Captions.h"
+#include "frame/QtHost.h"
+#include "frame/Shell.h"
+#include "platform/Files.h"
+#include "tilesets/KVSSpriteCollection.h"
+#include "widgets/CollapsibleGroup.h"
+#include "widgets/ReportList.h"
+
+namespace {
+constexpr int ListWidth = 473;
+constexpr int ListHeight = 121;
+constexpr int GroupHeight = CollapsibleGroup::CaptionHeight + 3 + ListHeight + 54;
+}  // namespace
+
+TilesetManagerGroup::TilesetManagerGroup(Shell& shell, QWidget* slot) : QObject(slot), shell_(shell) {
+  auto* group = new CollapsibleGroup(slot);
+  group->SetFullHeight(GroupHeight);
+  group->SetGroupHeight(GroupHeight);
+  group->AddHelpButton([&shell] { shell.RunCommand("TsetRnm"); });
+  shell.captions.Add(group, "Tileset manager", "");
+  slot->layout()->addWidget(group);
+  QWidget* body = group->Body();
+
+  list_ = new ReportList(body);
+  list_->setObjectName("tilesetManagerList");
+  list_->setAccessibleName("Tilesets and their files");
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list_->setGeometry(2, 2, ListWidth, ListHeight);
+  // Titled before the first "Load" too, not with the view's default "1".
+  list_->Show(TKVSSpriteBase::ListColumns(true));
+  name_ = new QLineEdit(body);
+  name_->setObjectName("tilesetName");
+  name_->setAccessibleName("Tileset name");
+  name_->setGeometry(2, ListHeight + 5, 230, 22);
+  shell.captions.Add(name_, "Имя", "Name", [this](const QString& text) { name_->setPlaceholderText(text); });
+  file_ = new QLineEdit(body);
+  file_->setObjectName("tilesetFile");
+  file_->setAccessibleName("Tileset file name");
+  file_->setGeometry(236, ListHeight + 5, 239, 22);
+  shell.captions.Add(file_, "Имя файла", "File name",
+                     [this](const QString& text) { file_->setPlaceholderText(text); });
+  auto* load = new QPushButton("Load", body);
+  load->setGeometry(2, ListHeight + 30, 80, 22);
+  auto* set = new QPushButton("Set", body);
+  set->setGeometry(86, ListHeight + 30, 80, 22);
+
+  connect(load, &QPushButton::clicked, this, &TilesetManagerGroup::Load);
+  connect(set, &QPushButton::clicked, this, &TilesetManagerGroup::Set);
+  connect(list_, &QTreeWidget::itemPressed, this, &TilesetManagerGroup::select);
+}
+
+void TilesetManagerGroup::Load() {
+  if (shell_.ws.TilesetBase) list_->Show(shell_.ws.TilesetBase->FillList(true));
+}
+
+void TilesetManagerGroup::select() {
+  Workspace& ws = shell_.ws;
+  if (!SelectTilesetOfRow(ws, *list_)) return;
+  const TKVSSpriteCollection* current = ws.TilesetBase->Current;
+  if (!current) return;
+  name_->setText(QString::fromStdString(current->Name));
+  file_->setText(QString::fromStdString(FileNameOf(current->FileName)));
+}
+
+void TilesetManagerGroup::Set() {
+  Workspace& ws = shell_.ws;
+  if (!ws.TilesetBase) return;
+  std::vector<std::string> problems;
+  ws.TilesetBase->Rename(name_->text().toStdString(), file_->text().toStdString(), ws.ProgramDir, &problems);
+  Load();
+  std::string message;
+  for (const std::string& problem : problems) message += (message.empty() ? "" : "\r\n") + problem;
+  if (!message.empty()) shell_.host.ShowMessage(message);
+}

@@ -1,0 +1,15 @@
+#include "TilesetSelection.h"
+
+#include "common/Workspace.h"
+#include "spritegen/KVSSpriteGenerator.h"
+#include "tilesets/KVSSpriteCollection.h"
+#include "widgets/ReportList.h"
+
+bool SelectTilesetOfRow(Workspace& ws, const ReportList& list) {
+  if (!ws.TilesetBase) return false;
+  const int row = list.SelectedRow();
+  const QTreeWidgetItem* item = row >= 0 ? list.topLevelItem(row) : nullptr;
+  ws.TilesetBase->SelectCurrent(row, item ? item->text(0).toStdString() : std::string(),
+                                &MainGenerator(ws).Palette);
+  return true;
+}

@@ -1,0 +1,82 @@
+#include "TilesetsPage.h"
+
+#include <QHBoxLayout>
+
+#include "ExtPictureGroup.h"
+#include "MaketGroup.h"
+#include "MapColoursGroup.h"
+#include "ObstacleEditorGroup.h"
+#include "SpriteStatsGroup.h"
+#include "TilesetManagerGroup.h"
+#include "TilesetPanel.h"
+#include "common/Workspace.h"
+#include "frame/Shell.h"
+#include "tilesets/KVSSpriteCollection.h"
+#include "widgets/CollapsibleGroup.h"
+#include "widgets/GroupStack.h"
+
+const char* const SpriteGeneratorTooltip =
+    "Генерация недостающих спрайтов для генератора карт. Выделяете три спрайта \"Вода+Берег+Земля\" (или "
+    "указываете их цвета) и нарезкой этих спрайтов слоями будут созданы недостающие спрайты при генерации "
+    "карты.";
+
+TilesetsPage::TilesetsPage(Shell& shell) : Page(shell, PageSlot::Tilesets) {
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+  stack_ = new GroupStack(this);
+  stack_->setAccessibleName("Tileset tools");
+  layout->addWidget(stack_, 1);
+
+  // The groups stack up in the order they are made.
+  sprites_ = new SpriteStatsGroup(*this);
+  maket_ = new MaketGroup(*this);
+  mapColours_ = new MapColoursGroup(*this);
+  editor_ = new ObstacleEditorGroup(*this);
+  pictures_ = new ExtPictureGroup(*this);
+
+  panel_ = new TilesetPanel(*this);
+  panel_->Widget()->setFixedWidth(TilesetPanel::PanelWidth);
+  layout->addWidget(panel_->Widget());
+
+  manager_ = new TilesetManagerGroup(shell, shell.OptionsSlot(OptionsSlotId::TilesetManager));
+
+  connect(&shell.pageSignals, &ShellSignals::NewMap, this, [this] {
+    panel_->MapChanged();
+    sprites_->ShowTileCount();
+  });
+  connect(&shell.pageSignals, &ShellSignals::ObstacleEditorChanged, this, [this] {
+    editor_->ShowSize();
+    editor_->Repaint();
+  });
+}
+
+TilesetsPage::~TilesetsPage() = default;
+
+void TilesetsPage::OnStartup(StartupStep step) {
+  if (step != StartupStep::GroupHeights) return;
+  panel_->FitTitles();
+  for (CollapsibleGroup* group :
+       {pictures_->Group(), sprites_->Group(), maket_->Group(), mapColours_->Group(), editor_->Group()})
+    group->SetGroupHeight(CollapsibleGroup::CaptionHeight);
+}
+
+void TilesetsPage::OnPageShown() {
+  Workspace& ws = shell_.ws;
+  if (!ws.TilesetBase) ws.TilesetBase = std::make_unique<TKVSSpriteBase>();
+  panel_->FillList();
+  panel_->RepaintTilesetPicture();
+  panel_->ShowSheet();
+  sprites_->ShowTileCount();
+}
+
+void TilesetsPage::OnShutdown() {
+  sprites_->DropPictures();
+  pictures_->DropPicture();
+  panel_->DropPictures();
+  editor_->DropPicture();
+}
+
+Page* MakeTilesetsPage(Shell& shell) {
+  return new TilesetsPage(shell);
+}

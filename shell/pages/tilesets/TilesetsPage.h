@@ -1,0 +1,50 @@
+// The "Базы спрайтов" (Tilesets) page: five collapsible groups on the left (sprite colour
+// statistics, the sprite generator's mock-up, map colour statistics, the obstacle editor,
+// external pictures) and the current map's sprites and the tilesets on the right. The groups
+// live in files of their own; the page owns them and passes what one asks of another.
+#pragma once
+
+#include "frame/Page.h"
+
+class CollapsibleGroup;
+class ExtPictureGroup;
+class GroupStack;
+class MaketGroup;
+class MapColoursGroup;
+class ObstacleEditorGroup;
+class SpriteStatsGroup;
+class TilesetManagerGroup;
+class TilesetPanel;
+
+class TilesetsPage : public Page {
+  Q_OBJECT
+ public:
+  explicit TilesetsPage(Shell& shell);
+  ~TilesetsPage() override;
+
+  void OnPageShown() override;
+  void OnStartup(StartupStep step) override;
+  void OnShutdown() override;
+
+  SpriteStatsGroup& Sprites() const { return *sprites_; }
+  MaketGroup& Maket() const { return *maket_; }
+  ObstacleEditorGroup& Editor() const { return *editor_; }
+  ExtPictureGroup& Pictures() const { return *pictures_; }
+  TilesetPanel& Panel() const { return *panel_; }
+  Shell& GetShell() const { return shell_; }
+  // The scrolling left side; each group adds itself at its bottom.
+  GroupStack& Stack() const { return *stack_; }
+
+ private:
+  GroupStack* stack_;
+  SpriteStatsGroup* sprites_;
+  MaketGroup* maket_;
+  MapColoursGroup* mapColours_;
+  ObstacleEditorGroup* editor_;
+  ExtPictureGroup* pictures_;
+  TilesetPanel* panel_;
+  TilesetManagerGroup* manager_;
+};
+
+// The tooltip that the "V" buttons of four of the groups show.
+extern const char* const SpriteGeneratorTooltip;

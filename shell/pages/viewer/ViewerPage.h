@@ -1,0 +1,72 @@
+// The "Просмотр карт" ("Map Viewer") page: CurrentMap as one large picture at a chosen scale,
+// panned with the mouse, optionally tinted by passability, and the pick of map blocks into the
+// obstacle editor.
+#pragma once
+
+#include <QTimer>
+
+#include "frame/Page.h"
+#include "mapfiles/MapViewer.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+class CollapsibleGroup;
+class GroupStack;
+class PictureBox;
+
+class ViewerPage : public Page {
+  Q_OBJECT
+ public:
+  explicit ViewerPage(Shell& shell);
+
+  void OnPageShown() override;
+  void OnShutdown() override;
+  // "passability": the page with the overlay ticked, as scripts/screenshot shows it.
+  bool ShowSubPage(const QString& name) override;
+
+  // For tests and benchmarks.
+  const TMapViewer& Viewer() const { return viewer_; }
+  PictureBox* Box() const { return box_; }
+  QTimer& ViewerTimer() { return viewerTimer_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QWidget* buildLeftPanel();
+  void fitPanelWidth(QWidget* panel);
+  void buildScaleGroup(GroupStack& panel);
+  void buildObstacleGroup(GroupStack& panel);
+  void registerCommands();
+
+  // Every change that may drop the picture goes through here: the box lets go of the picture
+  // first (a message box shown meanwhile repaints it), then shows what the viewer holds.
+  template <class Change>
+  void change(Change&& changeViewer);
+  void showViewer();
+
+  void scaleMoved();
+  void timerFired();
+  void maxScale();
+  void genPassGrid();
+  void newMap();
+  void pointerMoved(QPoint at, bool dragging);
+  void pressed(QPoint at);
+  void wheelTurned(QPoint at, int notches);
+  void panBy(int dx, int dy);
+
+  TMapViewer viewer_;
+  QTimer viewerTimer_;
+  QSlider* scale_ = nullptr;
+  QPushButton* maxScale_ = nullptr;
+  QLineEdit* blockWidth_ = nullptr;
+  QLineEdit* blockHeight_ = nullptr;
+  QLabel* readout_ = nullptr;
+  QPushButton* pickCorner_ = nullptr;
+  QCheckBox* showPassability_ = nullptr;
+  PictureBox* box_ = nullptr;
+  int wheelRest_ = 0;  // a high-resolution wheel's angle short of a notch
+};

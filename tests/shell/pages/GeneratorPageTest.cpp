@@ -1,0 +1,483 @@
+// The generator page: start-up state, captions, preview timer, hand painting, seed and map
+// code, and the compile command with STOP and busy mode.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTabBar>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+#include <fstream>
+
+#include "ShellFixture.h"
+#include "TestMaps.h"
+#include "common/Workspace.h"
+#include "frame/BusyMode.h"
+#include "frame/Captions.h"
+#include "frame/Shell.h"
+#include "generator/TolmMapGenerator.h"
+#include "mapfiles/KVSMaxMap.h"
+#include "pages/generator/GeneratorPage.h"
+#include "pages/viewer/ViewerPage.h"
+#include "platform/Files.h"
+#include "tilesets/KVSSpriteCollection.h"
+#include "widgets/CollapsibleGroup.h"
+#include "widgets/PictureBox.h"
+#include "widgets/ReportList.h"
+#include "widgets/SliderRow.h"
+
+namespace {
+void touch(const std::string& path) { std::ofstream(path) << "x"; }
+
+// A button's caption as shown ("&&" is a literal "&").
+QString shown(const QAbstractButton* button) { return QString(button->text()).replace("&&", "&"); }
+}  // namespace
+
+class GeneratorPageTest : public ShellTest {
+ protected:
+  GeneratorPage& Page() { return *static_cast<GeneratorPage*>(window->PageAt(PageSlot::Generator)); }
+  GeneratorControls& C() { return Page().Controls(); }
+  TMapGenerator& G() { return *GetShell().ws.Generator; }
+
+  // Counts the preview rebuilds from now on.
+  int* CountRebuilds() {
+    auto* count = new int(0);
+    counters_.emplace_back(count);
+    QObject::connect(&Page(), &GeneratorPage::PreviewRebuilt, [count] { ++*count; });
+    return count;
+  }
+  void SendMove(QPoint at, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), C().preview->mapToGlobal(QPointF(at)), Qt::NoButton, buttons,
+                     modifiers);
+    QApplication::sendEvent(C().preview, &move);
+  }
+  void Stroke(std::vector<QPoint> points, Qt::MouseButton button = Qt::LeftButton) {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(points[0]), C().preview->mapToGlobal(QPointF(points[0])),
+                      button, button, Qt::NoModifier);
+    QApplication::sendEvent(C().preview, &press);
+    for (QPoint p : points) SendMove(p, button, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(points.back()),
+                        C().preview->mapToGlobal(QPointF(points.back())), button, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(C().preview, &release);
+  }
+  std::vector<uint8_t> PreviewPixels() { return Page().PreviewPicture() ? Page().PreviewPicture()->Pixels : std::vector<uint8_t>{}; }
+
+ private:
+  std::vector<std::unique_ptr<int>> counters_;
+};
+
+TEST_F(GeneratorPageTest, FirstFreeNameSkipsTheMapsAlreadyThere) {
+  const struct {
+    int taken;
+    const char* expected;
+  } cases[] = {{0, "random_00"}, {5, "random_05"}, {10, "random_10"}};
+  for (const auto& c : cases) {
+    TempDir folder;
+    for (int i = 0; i < c.taken; ++i) touch(folder.File((i < 10 ? "random_0" : "random_") + std::to_string(i) + ".wrl"));
+    StartAppIn(folder.Path());
+    EXPECT_EQ(C().fileName->text(), c.expected) << c.taken;
+    window.reset();
+  }
+}
+
+TEST_F(GeneratorPageTest, StartsWithOnlyOrvoWaterTickedAndGivesTheOptionsBackWhenUnticked) {
+  StartApp();
+  EXPECT_EQ(window->Tabs()->currentIndex(), 0);
+  EXPECT_TRUE(GetShell().captions.RussianUi());
+  EXPECT_EQ(C().subPages->currentIndex(), 0);
+  EXPECT_TRUE(C().onlyCloneWater->isChecked());
+  const std::array<QCheckBox*, 3> options = {C().highQualityGraphic, C().animateWater, C().highQualityAnimation};
+  for (QCheckBox* box : options) {
+    EXPECT_FALSE(box->isChecked()) << box->text().toStdString();
+    EXPECT_FALSE(box->isEnabled());
+  }
+  EXPECT_TRUE(C().waterList->isEnabled());
+  C().onlyCloneWater->click();
+  EXPECT_TRUE(options[0]->isChecked());
+  EXPECT_TRUE(options[1]->isChecked());
+  EXPECT_FALSE(options[2]->isChecked());
+  for (QCheckBox* box : options) EXPECT_TRUE(box->isEnabled());
+  EXPECT_FALSE(C().waterList->isEnabled());
+  // Start values of the other controls.
+  EXPECT_TRUE(C().modes[static_cast<int>(GeneratorMode::Stripes)]->isChecked());
+  EXPECT_TRUE(C().quality[static_cast<int>(BeachQuality::Normal)]->isChecked());
+  EXPECT_TRUE(C().colouredPreview->isChecked());
+  EXPECT_TRUE(C().ring->isChecked());
+  EXPECT_EQ(C().density->Value(), 50);
+  EXPECT_EQ(C().zoom->Value(), 1);
+  EXPECT_EQ(C().text->text(), "Зенит - чемпион!");
+  EXPECT_EQ(C().cloneGroup->GroupHeight(), 16);
+  EXPECT_EQ(C().obstacleGroup->GroupHeight(), 16);
+  EXPECT_EQ(C().nameGroup->GroupHeight(), 128);
+  EXPECT_EQ(ReadSettings(C()), GeneratorSettings());
+  // Before any click on a mode radio the Stripes group is the one shown.
+  EXPECT_FALSE(C().modeGroups[static_cast<int>(GeneratorMode::Stripes)]->isHidden());
+  EXPECT_TRUE(C().modeGroups[static_cast<int>(GeneratorMode::Islands)]->isHidden());
+  ASSERT_NE(Page().PreviewPicture(), nullptr);
+  EXPECT_TRUE(sink.Messages.empty());
+}
+
+TEST_F(GeneratorPageTest, MapSizeFieldsReadTheirNumbersAsEveryNumberFieldDoes) {
+  StartApp();
+  const struct {
+    const char* typed;
+    int read;
+  } cases[] = {{"", 112}, {"abc", 112}, {"1a6x0", 160}, {"-40", -40}, {"99999999999", 2147483647}};
+  for (const auto& c : cases) {
+    C().mapWidth->setText(c.typed);
+    C().mapHeight->setText(c.typed);
+    const GeneratorSettings s = ReadSettings(C());
+    EXPECT_EQ(s.MapWidth, c.read) << c.typed;
+    EXPECT_EQ(s.MapHeight, c.read) << c.typed;
+  }
+}
+
+TEST_F(GeneratorPageTest, EveryHelpButtonOfThePageShowsExactlyOneMessage) {
+  StartApp();
+  int buttons = 0;
+  for (QPushButton* button : Page().findChildren<QPushButton*>()) {
+    const QString text = button->text();
+    if (text != "?" && text != "Info" && text != "INFO") continue;
+    ++buttons;
+    sink.Messages.clear();
+    button->click();
+    ASSERT_EQ(sink.Messages.size(), 1u) << text.toStdString();
+    EXPECT_EQ(sink.Messages[0].Caption, "M.A.X. map generator");
+  }
+  // HSelectMT, HOrvomap, Orvoopts, TSts, BQ, HSwamp, HHandM, HMirror, InvMap, Zenit, HComile
+  EXPECT_EQ(buttons, 11);
+}
+
+TEST_F(GeneratorPageTest, LanguageSwitchTwiceGivesTheCaptionsOfTheSwitchBack) {
+  StartApp();
+  QTabWidget* sub = C().subPages;
+  const auto radio = [&](GeneratorMode mode) { return C().modes[static_cast<int>(mode)]; };
+  C().cloneGroup->FoldButton()->click();  // expand, then fold again: collapsed across the switch
+  C().cloneGroup->FoldButton()->click();
+  RunCommand("ENGRUS");
+  EXPECT_EQ(sub->tabText(0), "Map");
+  EXPECT_EQ(sub->tabText(1), "Generator");
+  EXPECT_EQ(sub->tabText(2), "Effects");
+  EXPECT_EQ(shown(C().compile), "Compile&Save Map");
+  EXPECT_EQ(shown(C().genPreview), "Gen Preview");
+  EXPECT_EQ(C().mirrorGroup->Title(), "Mirror Effects");
+  EXPECT_EQ(shown(radio(GeneratorMode::Lakes)), "Islands & Lakes");
+  EXPECT_EQ(shown(C().stop), "STOP");
+  EXPECT_EQ(C().cloneGroup->Title(), "Orvo map options");
+  EXPECT_EQ(C().cloneGroup->GroupHeight(), 16);
+  EXPECT_EQ(C().cloneGroup->FoldButton()->text(), "V");
+  RunCommand("ENGRUS");
+  EXPECT_EQ(sub->tabText(0), "Карта");
+  EXPECT_EQ(C().mirrorGroup->Title(), "Эффекты \"Калейдоскоп\"");
+  EXPECT_EQ(shown(radio(GeneratorMode::Stripes)), "Ленты");
+  EXPECT_EQ(shown(C().highQualityAnimation), "Качественная анимация");
+  EXPECT_EQ(C().modeGroups[static_cast<int>(GeneratorMode::Savefile)]->Title(), "Карта из MAX Savefile");
+  EXPECT_EQ(shown(C().compile), "Сохранить карту");
+  EXPECT_EQ(C().cloneGroup->GroupHeight(), 16);
+  EXPECT_EQ(C().cloneGroup->FoldButton()->text(), "V");
+  bool islandsCaption = false;
+  for (SliderRow* row : Page().findChildren<SliderRow*>())
+    islandsCaption = islandsCaption || row->Caption()->text() == "Максимальный размер";
+  EXPECT_TRUE(islandsCaption);
+  // The status line follows the language too.
+  EXPECT_TRUE(C().status->text().startsWith("Земля"));
+}
+
+TEST_F(GeneratorPageTest, ABurstOfSliderMovesRebuildsThePreviewOnce) {
+  StartApp();
+  int* rebuilds = CountRebuilds();
+  QSlider* count = C().sliders.front().second->Slider();
+  for (int i = 0; i < 5; ++i) count->setValue(count->value() + 1);
+  EXPECT_EQ(*rebuilds, 0);
+  Wait(300);
+  EXPECT_EQ(*rebuilds, 1);
+  // A mode radio shows its group at its height and hides the others.
+  C().modes[static_cast<int>(GeneratorMode::Islands)]->click();
+  EXPECT_FALSE(C().modeGroups[static_cast<int>(GeneratorMode::Islands)]->isHidden());
+  EXPECT_EQ(C().modeGroups[static_cast<int>(GeneratorMode::Islands)]->height(), 94);
+  EXPECT_TRUE(C().modeGroups[static_cast<int>(GeneratorMode::Stripes)]->isHidden());
+  Wait(300);
+  EXPECT_EQ(*rebuilds, 2);
+  // "Tileset colored preview" rebuilds at once.
+  C().colouredPreview->click();
+  EXPECT_EQ(*rebuilds, 3);
+  EXPECT_FALSE(G().ColouredPreview);
+}
+
+TEST_F(GeneratorPageTest, HandPaintingTakesExactlyOneButtonWithoutModifiers) {
+  StartApp();
+  C().manualPaint->click();
+  const struct {
+    Qt::MouseButtons buttons;
+    Qt::KeyboardModifiers modifiers;
+    int added;
+    uint8_t mode;
+  } cases[] = {{Qt::LeftButton, Qt::NoModifier, 1, ModeLand},
+               {Qt::RightButton, Qt::NoModifier, 1, ModeWater},
+               {Qt::LeftButton, Qt::ControlModifier, 0, 0},
+               {Qt::RightButton, Qt::ShiftModifier, 0, 0},
+               {Qt::LeftButton | Qt::RightButton, Qt::NoModifier, 0, 0},
+               {Qt::NoButton, Qt::NoModifier, 0, 0}};
+  for (const auto& c : cases) {
+    const size_t before = G().StrokePoints.size();
+    SendMove(QPoint(40, 60), c.buttons, c.modifiers);
+    ASSERT_EQ(G().StrokePoints.size(), before + c.added);
+    if (c.added) EXPECT_EQ(G().StrokeModes.back(), c.mode);
+  }
+  // Unticked, nothing paints; "Reset" forgets every stroke.
+  C().manualPaint->click();
+  SendMove(QPoint(40, 60), Qt::LeftButton, Qt::NoModifier);
+  EXPECT_EQ(G().StrokePoints.size(), 2u);
+  C().resetStrokes->click();
+  EXPECT_TRUE(G().StrokePoints.empty());
+}
+
+TEST_F(GeneratorPageTest, UndoAndRedoTakeBackAndRestoreAWholeStroke) {
+  StartApp();
+  window->ShowPath("generator");
+  C().manualPaint->click();
+  Stroke({{20, 20}, {30, 20}, {40, 20}});
+  Stroke({{80, 80}, {90, 90}}, Qt::RightButton);
+  ASSERT_EQ(G().StrokePoints.size(), 5u);
+  QShortcut* undo = nullptr;
+  QShortcut* redo = nullptr;
+  for (QShortcut* s : Page().findChildren<QShortcut*>()) {
+    if (s->key() == QKeySequence(Qt::CTRL | Qt::Key_Z)) undo = s;
+    if (s->key() == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)) redo = s;
+  }
+  ASSERT_TRUE(undo && redo);
+  int* rebuilds = CountRebuilds();
+  emit undo->activated();
+  EXPECT_EQ(G().StrokePoints.size(), 3u);
+  emit undo->activated();
+  EXPECT_TRUE(G().StrokePoints.empty());
+  emit redo->activated();
+  EXPECT_EQ(G().StrokePoints.size(), 3u);
+  Wait(300);
+  EXPECT_EQ(*rebuilds, 1);
+}
+
+TEST_F(GeneratorPageTest, SeedEditAndMapCodeReproduceTheSamePreview) {
+  StartApp();
+  C().seed->setText("4242");
+  QTest::keyClick(C().seed, Qt::Key_Return);
+  EXPECT_EQ(G().SeedIndex, 4242);
+  const std::vector<uint8_t> first = PreviewPixels();
+  const QString code = C().code->text();
+  EXPECT_TRUE(code.contains("s4242"));
+  // Other settings and another seed, then the code brings everything back.
+  C().modes[static_cast<int>(GeneratorMode::Islands)]->click();
+  C().negative->click();
+  C().genPreview->click();
+  EXPECT_NE(PreviewPixels(), first);
+  C().code->setText(code);
+  QTest::keyClick(C().code, Qt::Key_Return);
+  EXPECT_EQ(G().SeedIndex, 4242);
+  EXPECT_TRUE(C().modes[static_cast<int>(GeneratorMode::Stripes)]->isChecked());
+  EXPECT_FALSE(C().negative->isChecked());
+  EXPECT_EQ(PreviewPixels(), first);
+  EXPECT_TRUE(sink.Messages.empty());
+  // A bad code or seed gets a message and changes nothing.
+  // (A code for another map size cannot be made on this page.)
+  const std::pair<QLineEdit*, const char*> bad[] = {
+      {C().code, "v1_s17_nosuchmode"}, {C().code, "v1_s17_map.width=50"}, {C().seed, "13333"}, {C().seed, "x"}};
+  for (const auto& [edit, text] : bad) {
+    sink.Messages.clear();
+    edit->setText(text);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(sink.Messages.size(), 1u);
+    EXPECT_EQ(G().SeedIndex, 4242);
+    EXPECT_EQ(PreviewPixels(), first);
+  }
+}
+
+TEST_F(GeneratorPageTest, TextFieldIsClearedOnlyOnItsFirstFocus) {
+  StartApp();
+  window->ShowPath("generator/effects");
+  window->activateWindow();
+  QFocusEvent in(QEvent::FocusIn);
+  QApplication::sendEvent(C().text, &in);
+  EXPECT_TRUE(C().text->text().isEmpty());
+  C().text->setText("GG");
+  QApplication::sendEvent(C().text, &in);
+  EXPECT_EQ(C().text->text(), "GG");
+}
+
+TEST_F(GeneratorPageTest, SaveFileDialogFillsTheEditOrClearsItWhenCancelled) {
+  StartApp();
+  dialogs.Files = {dir.File("game.hot"), std::nullopt};
+  C().browseSavefile->click();
+  ASSERT_EQ(dialogs.FileCalls.size(), 1u);
+  EXPECT_EQ(dialogs.FileCalls[0].Folder, dir.Path());
+  EXPECT_EQ(dialogs.FileCalls[0].Filter, "*.hot HotSeat save files|*.hot");
+  EXPECT_EQ(C().savefile->text().toStdString(), dir.File("game.hot"));
+  EXPECT_TRUE(Page().PreviewTimer().isActive());
+  C().browseSavefile->click();
+  EXPECT_TRUE(C().savefile->text().isEmpty());
+}
+
+TEST_F(GeneratorPageTest, CloneTypeTakesANameFreeAmongTheClonesMaps) {
+  std::ofstream(dir.File("max.ini")) << "[max]\nmaps=maps\n";
+  MakeDirectories(dir.File("maps"));
+  touch(dir.File("maps/random_00.map"));
+  touch(dir.File("maps/random_01.map"));
+  touch(dir.File("random_02.wrl"));
+  StartApp();
+  EXPECT_EQ(C().fileName->text(), "random_00");
+  C().cloneType->click();
+  EXPECT_EQ(C().fileName->text(), "random_02");
+}
+
+TEST_F(GeneratorPageTest, CompileWritesTheMapAndItsPreviewThenShowsTheNextName) {
+  touch(dir.File("random_00.wrl"));
+  touch(dir.File("random_01.wrl"));
+  touch(dir.File("random_02.wrl"));
+  StartApp();
+  ASSERT_EQ(C().fileName->text(), "random_03");
+  C().createPreview->click();
+  C().zoom->SetValue(2);
+  Wait(200);
+  int newMaps = 0;
+  QObject::connect(&GetShell().pageSignals, &ShellSignals::NewMap, [&] { ++newMaps; });
+  std::vector<QString> captions;
+  GetShell().host.OnProgress = [&](const std::string&) { captions.push_back(C().compile->text()); };
+  const QString caption = C().compile->text();
+  C().compile->click();
+  EXPECT_TRUE(FileExists(dir.File("random_03.wrl")));
+  EXPECT_TRUE(FileExists(dir.File("random_03Preview.png")));
+  EXPECT_EQ(C().fileName->text(), "random_04");
+  EXPECT_EQ(newMaps, 1);
+  EXPECT_TRUE(GetShell().ws.CurrentMap && GetShell().ws.CurrentMap->Loaded);
+  ASSERT_FALSE(captions.empty());
+  EXPECT_NE(captions.front(), caption);  // progress on the button while it ran
+  EXPECT_EQ(C().compile->text(), caption);
+  EXPECT_FALSE(C().stop->isEnabled());
+  EXPECT_TRUE(G().Stopped);
+  EXPECT_EQ(G().GridScale, 2);  // the preview is back at the zoom scale
+  EXPECT_TRUE(sink.Messages.empty());
+  // Closing the window deletes the cache file this run made.
+  const std::string cache = G().CacheFilePath();
+  ASSERT_FALSE(cache.empty());
+  EXPECT_TRUE(FileExists(cache));
+  window.reset();
+  EXPECT_FALSE(FileExists(cache));
+}
+
+TEST_F(GeneratorPageTest, StopDuringCompileWritesNothingAndRefusesEverythingElse) {
+  StartApp();
+  int progressDepth = 0;
+  int deepest = 0;
+  int steps = 0;
+  int* rebuilds = CountRebuilds();
+  GetShell().host.OnProgress = [&](const std::string&) {
+    ++progressDepth;
+    deepest = std::max(deepest, progressDepth);
+    if (++steps == 1) {
+      // A second compile, Gen Preview and the language switch are refused while it runs.
+      RunCommand("compilemap");
+      QTest::mouseClick(C().compile, Qt::LeftButton);
+      QTest::mouseClick(C().genPreview, Qt::LeftButton);
+      RunCommand("ENGRUS");
+      Page().PreviewTimer().start(0);
+      Wait(20);
+      QTest::mouseClick(C().stop, Qt::LeftButton);
+    }
+    --progressDepth;
+  };
+  C().compile->click();
+  EXPECT_GE(steps, 1);
+  EXPECT_EQ(deepest, 1);
+  EXPECT_FALSE(FileExists(dir.File("random_00.wrl")));
+  EXPECT_EQ(C().fileName->text(), "random_00");  // the next free name, still random_00
+  EXPECT_TRUE(GetShell().captions.RussianUi());
+  EXPECT_EQ(*rebuilds, 1);  // only the one after the compile: the timer did nothing meanwhile
+  EXPECT_TRUE(G().Stopped);
+  EXPECT_FALSE(GetShell().busy.IsBusy());
+}
+
+TEST_F(GeneratorPageTest, MapNameThatIsAPathIsRefused) {
+  StartApp();
+  for (const char* name : {"../outside", "sub/map", ""}) {
+    sink.Messages.clear();
+    C().fileName->setText(name);
+    C().compile->click();
+    EXPECT_EQ(sink.Messages.size(), 1u) << name;
+  }
+  EXPECT_TRUE(ListFiles(dir.Path(), "*.wrl").empty());
+  EXPECT_FALSE(FileExists(dir.File("../outside.wrl")));
+}
+
+TEST_F(GeneratorPageTest, ClosingTheWindowDuringACompileStopsItAndThenCloses) {
+  StartApp();
+  bool closedAtOnce = true;
+  GetShell().host.OnProgress = [&](const std::string&) {
+    if (closedAtOnce) closedAtOnce = window->close();
+  };
+  C().compile->click();
+  EXPECT_FALSE(closedAtOnce);
+  EXPECT_FALSE(FileExists(dir.File("random_00.wrl")));
+  Wait(50);
+  EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(GeneratorPageTest, EveryControlThatTakesTheFocusHasAnAccessibleName) {
+  StartApp();
+  for (QWidget* widget : Page().findChildren<QWidget*>()) {
+    // Popups of their own (a drop-down's list) are named by their owner.
+    if (widget->window() != window.get() || widget->focusPolicy() == Qt::NoFocus || qobject_cast<QScrollBar*>(widget) ||
+        qobject_cast<QTabBar*>(widget) || (widget->inherits("QAbstractScrollArea") && !widget->inherits("QAbstractItemView")))
+      continue;
+    const auto* button = qobject_cast<QAbstractButton*>(widget);
+    const QString name = !widget->accessibleName().isEmpty() ? widget->accessibleName() : button ? button->text() : QString();
+    EXPECT_FALSE(name.isEmpty()) << widget->metaObject()->className() << " " << widget->objectName().toStdString();
+  }
+}
+
+TEST_F(GeneratorPageTest, TilesetListShowsTheBaseWhenThePageIsShownAndAClickSelects) {
+  const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(BinDir() + "/DefaultTileset.res");
+  ASSERT_TRUE(bytes);
+  for (const char* name : {"a.res", "b.res"}) ASSERT_TRUE(WriteFileAtomic(dir.File(name), *bytes));
+  StartApp();
+  window->ShowPath("generator/map");
+  TKVSSpriteBase& base = *GetShell().ws.TilesetBase;
+  ASSERT_EQ(base.Items.size(), 2u);
+  ASSERT_EQ(C().tilesetList->topLevelItemCount(), 2);
+  EXPECT_TRUE(C().tilesetList->isHeaderHidden());
+  QTreeWidgetItem* second = C().tilesetList->topLevelItem(1);
+  QTest::mouseClick(C().tilesetList->viewport(), Qt::LeftButton, {},
+                    C().tilesetList->visualItemRect(second).center());
+  EXPECT_EQ(base.Current, base.Items[1].get());
+  EXPECT_TRUE(Page().PreviewTimer().isActive());
+}
+
+TEST_F(GeneratorPageTest, ACompiledMapReplacesWhatTheViewerAndTheConverterShowed) {
+  MaxMap old = LoadedMap({PatternTile([](int, int) { return uint8_t(7); }, PassWater)}, [](int, int) { return 0; }, 64, 64);
+  ASSERT_TRUE(WriteMaxMap(old, dir.Path(), "Old"));
+  StartApp({QString::fromStdString(dir.File("Old.wrl"))});
+  auto* viewer = static_cast<ViewerPage*>(window->PageAt(PageSlot::Viewer));
+  Find<QCheckBox>("showPassability")->click();
+  Wait(150);
+  ASSERT_NE(viewer->Box()->Picture(), nullptr);
+  ASSERT_EQ(viewer->Box()->Picture()->Width, 64 * 16);
+
+  window->ShowPath("generator");
+  C().compile->click();
+  const MaxMap& compiled = *GetShell().ws.CurrentMap;
+  ASSERT_TRUE(compiled.Loaded);
+  EXPECT_EQ(Find<CollapsibleGroup>("previewGroup")->Title(), "Карта");  // no file name: not read from one
+  window->ShowPath("viewer");
+  Wait(150);
+  EXPECT_FALSE(Find<QCheckBox>("showPassability")->isChecked());
+  const Picture8* shown = viewer->Box()->Picture();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->Width, compiled.Width * 16);
+  EXPECT_EQ(shown->Colours, compiled.Palette);
+  EXPECT_EQ(shown->At(0, 0), compiled.Tiles[compiled.CellAt(0, 0)].At(2, 2));
+  EXPECT_EQ(viewer->Box()->Origin(), QPoint(0, 0));
+}

@@ -1,0 +1,713 @@
+// The Tilesets page and the tileset manager: the sprite tools, the mock-up, the obstacle editor,
+// external pictures, the tileset list and picture, and the manager on the Options page.
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "ShellFixture.h"
+#include "common/Workspace.h"
+#include "frame/Captions.h"
+#include "frame/QtHost.h"
+#include "frame/Shell.h"
+#include "mapfiles/KVSMaxMap.h"
+#include "pages/tilesets/ExtPictureGroup.h"
+#include "pages/tilesets/TilesetPanel.h"
+#include "pages/tilesets/TilesetsPage.h"
+#include "platform/Files.h"
+#include "platform/Picture8.h"
+#include "spritegen/KVSSpriteGenerator.h"
+#include "tilesets/KVSSpriteCollection.h"
+#include "widgets/CollapsibleGroup.h"
+#include "widgets/PictureBox.h"
+#include "widgets/ReportList.h"
+
+namespace {
+constexpr int MapTiles = 9;
+constexpr int WaterTile = 2;
+
+// Tile i shows 16 blocks of 16 x 16 pixels in colours 16 i .. 16 i + 15; tile 2 is water,
+// tile 3 coast, the others land.
+MaxMap demoMap() {
+  MaxMap map;
+  map.SetSize(ClassicMapSide, ClassicMapSide);
+  for (int i = 0; i < MapTiles; ++i) {
+    TileRecord tile;
+    for (int r = 0; r < TileSide; ++r)
+      for (int c = 0; c < TileSide; ++c) tile.At(r, c) = static_cast<uint8_t>(16 * i + (r / 16) * 4 + c / 16);
+    tile.Passability = i == WaterTile ? PassWater : i == 3 ? PassCoast : PassLand;
+    AddTile(map, tile);
+  }
+  for (int v = 0; v < 256; ++v)
+    map.Palette[v] =
+        PaletteEntry{static_cast<uint8_t>(v), static_cast<uint8_t>(255 - v), static_cast<uint8_t>(v / 2), 0};
+  map.BuildCells();
+  map.Loaded = true;
+  map.FileName = "demo.wrl";
+  return map;
+}
+
+QRgb rgbOf(const PaletteEntry& e) {
+  return qRgb(e.Red, e.Green, e.Blue);
+}
+
+// A 256-colour BMP of width x height pixels, pixel (x, y) in colour 200 + x / 64, each colour
+// a grey that no map entry has, so that the fit takes free entries.
+std::vector<uint8_t> stripedBmp(int width, int height) {
+  Picture8 picture(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) picture.At(x, y) = static_cast<uint8_t>(200 + x / 64);
+  for (int i = 0; i < 256; ++i) picture.Colours[i] = PaletteEntry{static_cast<uint8_t>(i), 7, 99, 0};
+  return EncodeBmp8(picture);
+}
+}  // namespace
+
+class TilesetsPageTest : public ShellTest {
+ protected:
+  // The app started, the page shown with every group open, and (when asked) the demo map.
+  void Start(bool withMap = true) {
+    StartApp();
+    if (withMap) {
+      *GetShell().ws.CurrentMap = demoMap();
+      emit GetShell().pageSignals.NewMap();
+    }
+    window->ShowPath("tilesets");
+    for (CollapsibleGroup* group : page()->findChildren<CollapsibleGroup*>())
+      if (group->Collapsed() && group->FoldButton()) group->Toggle();
+    QApplication::processEvents();
+  }
+  TilesetsPage* page() const { return static_cast<TilesetsPage*>(window->PageAt(PageSlot::Tilesets)); }
+  Workspace& ws() { return GetShell().ws; }
+  TKVSSpriteCollection& current() { return *ws().TilesetBase->Current; }
+  TSprGenerator& generator() { return *ws().MainSpriteGenerator; }
+  PictureBox* box(const char* name) const { return Find<PictureBox>(name); }
+  QLineEdit* edit(const char* name) const { return Find<QLineEdit>(name); }
+
+  // Mouse events with exactly the given buttons held, as the boxes receive them.
+  static void mouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button,
+                    Qt::MouseButtons held) {
+    ASSERT_NE(widget, nullptr);
+    QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+  }
+  static void hover(QWidget* widget, QPoint at) {
+    mouse(widget, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+  }
+  static void press(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+    mouse(widget, QEvent::MouseButtonPress, at, button, button);
+    mouse(widget, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+  }
+  static void key(QWidget* widget, Qt::Key key, int times = 1,
+                  Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    ASSERT_NE(widget, nullptr);
+    for (int i = 0; i < times; ++i) QTest::keyClick(widget, key, modifiers);
+  }
+  void calc(int n) {
+    edit("spriteNumber")->setText(QString::number(n));
+    Click(Button("calcSprite"));
+  }
+  std::vector<std::string> messages() const {
+    std::vector<std::string> texts;
+    for (const auto& shown : sink.Messages) texts.push_back(shown.Text);
+    return texts;
+  }
+  bool anyMessageHas(const std::string& part) const {
+    for (const auto& shown : sink.Messages)
+      if (shown.Text.find(part) != std::string::npos) return true;
+    return false;
+  }
+};
+
+TEST_F(TilesetsPageTest, SheetClickPutsTheSpriteNumberOfTheCellAndDoesNotCalc) {
+  Start();
+  PictureBox* sheet = box("mapSprites");
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->height(), (MapTiles / 3 + 1) * 65 + 2);  // rows of 65-pixel cells, one more, and 2
+  press(sheet, QPoint(65 + 30, 2 * 65 + 40));               // second column, third row
+  EXPECT_EQ(edit("spriteNumber")->text(), "7");
+  EXPECT_FALSE(generator().SpriteLoaded);
+  press(sheet, QPoint(2 * 65 + 1, 64));
+  EXPECT_EQ(edit("spriteNumber")->text(), "2");
+}
+
+TEST_F(TilesetsPageTest, CalcLoadsTheTileChoosesTheTargetAndTheSpriteSurvivesARepaint) {
+  Start();
+  EXPECT_EQ(Find<QLabel>("spriteReadout")->text(), QString::fromUtf8("В карте 9 спрайтов"));
+  calc(WaterTile);
+  EXPECT_TRUE(Find<QRadioButton>("Вода")->isChecked());
+  for (const char* other : {"Берег", "Земля", "Гора"})
+    EXPECT_FALSE(Find<QRadioButton>(other)->isChecked()) << other;
+  EXPECT_EQ(generator().Source, ws().CurrentMap->Tiles[WaterTile]);
+
+  const auto expectEnlargedSprite = [&] {
+    const QImage shown = box("enlargedSprite")->grab().toImage();
+    ASSERT_EQ(shown.size(), QSize(128, 128));
+    for (const QPoint cell : {QPoint(0, 0), QPoint(20, 5), QPoint(63, 63)}) {
+      const uint8_t colour = generator().Source.At(cell.y(), cell.x());
+      EXPECT_EQ(shown.pixel(2 * cell.x() + 1, 2 * cell.y() + 1), rgbOf(ws().CurrentMap->Palette[colour]));
+    }
+  };
+  expectEnlargedSprite();
+  window->ShowPath("greetings");
+  window->ShowPath("tilesets");
+  window->repaint();
+  expectEnlargedSprite();
+
+  // A key released in the number edit runs Calc; a coast tile selects "Берег" alone.
+  QLineEdit* number = edit("spriteNumber");
+  number->clear();
+  QTest::keyClick(number, Qt::Key_3);
+  EXPECT_EQ(generator().Source, ws().CurrentMap->Tiles[3]);
+  EXPECT_TRUE(Find<QRadioButton>("Берег")->isChecked());
+  EXPECT_FALSE(Find<QRadioButton>("Вода")->isChecked());
+}
+
+TEST_F(TilesetsPageTest, RightClickOnTheSpriteAddsThePointersColourAsAPackAndRemovesIt) {
+  Start();
+  calc(WaterTile);
+  const size_t packs = current().Water.size();
+  PictureBox* sprite = box("enlargedSprite");
+  hover(sprite, QPoint(2 * 31, 2 * 12));
+  EXPECT_EQ(Find<QLabel>("spriteReadout")->text(), "31x12");
+  const uint8_t colour = ws().CurrentMap->Tiles[WaterTile].At(12, 31);
+  EXPECT_EQ(edit("spriteColour")->text(), QString::number(colour));
+
+  mouse(sprite, QEvent::MouseButtonPress, QPoint(2 * 31, 2 * 12), Qt::RightButton, Qt::RightButton);
+  ASSERT_EQ(current().Water.size(), packs + 1);
+  const TSRCBitmap& pack = current().Water.back();
+  EXPECT_EQ(pack.Kind, SpriteKindColourPack);
+  EXPECT_EQ(pack.Colours, (std::vector<uint8_t>{0, colour}));
+  EXPECT_EQ(pack.Counts, (std::vector<uint16_t>{1, 4000}));
+  for (uint8_t v : generator().Source.Pixels) ASSERT_NE(v, colour);
+  EXPECT_EQ(edit("spriteColour")->text(), "0");
+
+  // The left button removes the colour in the field, here the one hovered before.
+  const uint8_t other = generator().Source.At(0, 0);
+  hover(sprite, QPoint(1, 1));
+  mouse(sprite, QEvent::MouseButtonPress, QPoint(1, 1), Qt::LeftButton, Qt::LeftButton);
+  for (uint8_t v : generator().Source.Pixels) ASSERT_NE(v, other);
+  EXPECT_EQ(current().Water.size(), packs + 1);
+}
+
+// Every box's mouse actions have keys, acting at the box's cursor as the mouse does at the pointer.
+TEST_F(TilesetsPageTest, KeysChooseTheSheetSpriteAndToggleTheMaketCell) {
+  Start();
+  PictureBox* sheet = box("mapSprites");
+  key(sheet, Qt::Key_Right);
+  key(sheet, Qt::Key_Down, 2);
+  key(sheet, Qt::Key_Return);
+  EXPECT_EQ(edit("spriteNumber")->text(), "7");
+  EXPECT_FALSE(generator().SpriteLoaded);
+  key(sheet, Qt::Key_Right, 5);  // stays in the last column
+  key(sheet, Qt::Key_Space);
+  EXPECT_EQ(edit("spriteNumber")->text(), "8");
+  EXPECT_FALSE(sheet->toolTip().isEmpty());
+
+  PictureBox* maket = box("maket");
+  key(maket, Qt::Key_Down, 11);
+  key(maket, Qt::Key_Space);
+  EXPECT_EQ(generator().Maket[0 * MaketSide + 11], 0);
+  EXPECT_EQ(Find<QLabel>("maketClass")->text(), "1");
+  key(maket, Qt::Key_Right, 20);
+  key(maket, Qt::Key_Return);
+  EXPECT_EQ(generator().Maket[11 * MaketSide + 11], 0);
+  key(maket, Qt::Key_Left, 11);
+  key(maket, Qt::Key_Space);
+  EXPECT_EQ(generator().Maket[0 * MaketSide + 11], 1);
+}
+
+TEST_F(TilesetsPageTest, KeysOnTheEnlargedSpriteReadThePixelRemoveItsColourAndAddItAsAPack) {
+  Start();
+  calc(WaterTile);
+  const size_t packs = current().Water.size();
+  PictureBox* sprite = box("enlargedSprite");
+  key(sprite, Qt::Key_Right, 31);
+  key(sprite, Qt::Key_Down, 12);
+  EXPECT_EQ(Find<QLabel>("spriteReadout")->text(), "31x12");
+  const uint8_t colour = ws().CurrentMap->Tiles[WaterTile].At(12, 31);
+  EXPECT_EQ(edit("spriteColour")->text(), QString::number(colour));
+  key(sprite, Qt::Key_Return, 1, Qt::ShiftModifier);
+  ASSERT_EQ(current().Water.size(), packs + 1);
+  EXPECT_EQ(current().Water.back().Colours, (std::vector<uint8_t>{0, colour}));
+  for (uint8_t v : generator().Source.Pixels) ASSERT_NE(v, colour);
+  EXPECT_EQ(edit("spriteColour")->text(), "0");
+
+  key(sprite, Qt::Key_Left, 31);
+  key(sprite, Qt::Key_Up, 12);
+  const uint8_t other = generator().Source.At(0, 0);
+  EXPECT_EQ(edit("spriteColour")->text(), QString::number(other));
+  key(sprite, Qt::Key_Return);
+  for (uint8_t v : generator().Source.Pixels) ASSERT_NE(v, other);
+  EXPECT_EQ(current().Water.size(), packs + 1);
+}
+
+TEST_F(TilesetsPageTest, KeysPlaceAndRemoveEditorTilesAndPickAndDeleteFromTheTilesetPicture) {
+  Start();
+  Click(Button("Очистить/создать"));
+  PictureBox* view = box("obstacleEditor");
+  edit("spriteNumber")->setText("4");
+  key(view, Qt::Key_Right);
+  key(view, Qt::Key_Return);
+  ASSERT_EQ(current().Editor.Cells, (std::vector<TPoint>{{1, 0}}));
+  EXPECT_EQ(current().Editor.Tiles[0], ws().CurrentMap->Tiles[4]);
+  // The one-shot mark goes through the same command as a click.
+  Find<QCheckBox>("nonPassable")->setChecked(true);
+  key(view, Qt::Key_Enter, 1, Qt::KeypadModifier);
+  EXPECT_EQ(current().Editor.Tiles[0].Passability, PassBlocked);
+  EXPECT_FALSE(Find<QCheckBox>("nonPassable")->isChecked());
+  key(view, Qt::Key_Delete);
+  EXPECT_TRUE(current().Editor.Tiles.empty());
+
+  TKVSSpriteCollection& t = current();
+  ASSERT_FALSE(t.Obstacles.empty());
+  page()->Panel().RepaintTilesetPicture();
+  PictureBox* picture = box("tilesetPicture");
+  key(picture, Qt::Key_Right);  // the first water sprite
+  key(picture, Qt::Key_Return);
+  EXPECT_EQ(generator().Source.Pixels, t.Water[0].Tile.Pixels);
+  key(picture, Qt::Key_Left);
+  key(picture, Qt::Key_Down, (t.FirstObstacleTop() + TilesetCellPitch / 2) / TilesetCellPitch);
+  key(picture, Qt::Key_Return);
+  EXPECT_EQ(edit("editorWidth")->text(), QString::number(t.Obstacles[0].Width));
+  EXPECT_EQ(t.Editor.Tiles.size(), t.Obstacles[0].Tiles.size());
+  const size_t obstacles = t.Obstacles.size();
+  key(picture, Qt::Key_Delete);
+  EXPECT_EQ(t.Obstacles.size(), obstacles - 1);
+}
+
+TEST_F(TilesetsPageTest, ArrowsScrollTheExternalPictureByASquareAndEnterPicksUnderTheCursor) {
+  Start();
+  ASSERT_TRUE(WriteFileAtomic(dir.File("stripes.bmp"), stripedBmp(192, 64)));
+  dialogs.Files.push_back(dir.File("stripes.bmp"));
+  Click(Button("Загрузить картинку"));
+  PictureBox* view = box("externalPicture");
+  ASSERT_NE(view->Picture(), nullptr);
+  const size_t water = current().Water.size();
+  key(view, Qt::Key_Right, 2);
+  Wait(30);
+  EXPECT_EQ(view->Origin(), QPoint(-128, 0));
+  key(view, Qt::Key_Return);
+  ASSERT_EQ(current().Water.size(), water + 1);
+  const uint8_t third = ws().ExtPicGenerator->PictureAt(128, 0);
+  EXPECT_EQ(current().Water.back().Tile.At(0, 0), third);
+  key(view, Qt::Key_Left);
+  key(view, Qt::Key_Up);  // above the picture: nothing to cut
+  key(view, Qt::Key_Return);
+  EXPECT_EQ(messages(), std::vector<std::string>{"Out of range"});
+  EXPECT_EQ(current().Water.size(), water + 1);
+}
+
+TEST_F(TilesetsPageTest, AddingCommandsMakeATilesetWhenNoneIsCurrentAndStopWithoutAMap) {
+  Start(false);
+  ws().TilesetBase->Current = nullptr;
+  RunCommand("SpriteToCurCollection");
+  ASSERT_NE(ws().TilesetBase->Current, nullptr);
+  EXPECT_TRUE(current().Land.empty());
+  EXPECT_EQ(Find<ReportList>("tilesetsPageList")->topLevelItemCount(), ws().TilesetBase->High() + 1);
+  // A colour command that stops does not go on to remove the colour.
+  edit("spriteColour")->setText("20");
+  RunCommand("ColorToCurCollection");
+  EXPECT_EQ(edit("spriteColour")->text(), "20");
+}
+
+TEST_F(TilesetsPageTest, SpriteToTilesetTakesNoAnimateAndChangeColorReplacesAColour) {
+  Start();
+  calc(1);  // a land tile: the Land list
+  QCheckBox* noAnimate = Find<QCheckBox>("No Animate");
+  const size_t land = current().Land.size();
+  for (const bool ticked : {true, false}) {
+    noAnimate->setChecked(ticked);
+    Click(Button("Спрайт в базу"));
+    ASSERT_EQ(current().Land.size(), land + (ticked ? 1 : 2));
+    EXPECT_EQ(current().Land.back().Tile.Animate, ticked ? 0 : 1);
+    EXPECT_EQ(current().Land.back().Tile.Pixels, ws().CurrentMap->Tiles[1].Pixels);
+  }
+
+  const QList<QLineEdit*> palette = Find<QGroupBox>("palette")->findChildren<QLineEdit*>();
+  ASSERT_EQ(palette.size(), 2);
+  palette[0]->setText("17");
+  palette[1]->setText("250");
+  edit("spriteColour")->setText("5");
+  Click(Button("Change color"));
+  EXPECT_EQ(std::count(generator().Source.Pixels.begin(), generator().Source.Pixels.end(), 17), 0);
+  EXPECT_EQ(std::count(generator().Source.Pixels.begin(), generator().Source.Pixels.end(), 250), 256);
+  EXPECT_EQ(edit("spriteColour")->text(), "0");
+}
+
+TEST_F(TilesetsPageTest, NonPassableMarksTheClickedCellOnceThenClicksPlaceSprites) {
+  Start();
+  Click(Button("Очистить/создать"));
+  ASSERT_EQ(current().Editor.Width, 5);
+  PictureBox* view = box("obstacleEditor");
+  edit("spriteNumber")->setText("4");
+  hover(view, QPoint(10, 10));
+  press(view, QPoint(10, 10));
+  ASSERT_EQ(current().Editor.Tiles.size(), 1u);
+  EXPECT_EQ(current().Editor.Tiles[0], ws().CurrentMap->Tiles[4]);
+  EXPECT_EQ(view->size(), QSize(5 * 64 + 2, 5 * 64 + 2));
+
+  QCheckBox* nonPassable = Find<QCheckBox>("nonPassable");
+  nonPassable->setChecked(true);
+  hover(view, QPoint(20, 30));
+  press(view, QPoint(20, 30));
+  EXPECT_EQ(current().Editor.Tiles[0].Passability, PassBlocked);
+  EXPECT_FALSE(nonPassable->isChecked());
+  EXPECT_EQ(current().Editor.Tiles.size(), 1u);
+
+  hover(view, QPoint(70, 10));
+  press(view, QPoint(70, 10));
+  ASSERT_EQ(current().Editor.Tiles.size(), 2u);
+  EXPECT_EQ(current().Editor.Cells[1], MakePoint(1, 0));
+  // The right button takes a tile away again.
+  press(view, QPoint(70, 10), Qt::RightButton);
+  EXPECT_EQ(current().Editor.Tiles.size(), 1u);
+}
+
+TEST_F(TilesetsPageTest, SizeEditsKeepTheWorkspaceWithinTheFileRange) {
+  Start();
+  QLineEdit* width = edit("editorWidth");
+  QLineEdit* height = edit("editorHeight");
+  struct Case {
+    const char* typed;
+    int kept;
+  };
+  for (const Case c : {Case{"-1", 0}, Case{"99999", 255}, Case{"7", 7}, Case{"abc", 5}}) {
+    SCOPED_TRACE(c.typed);
+    width->setText(c.typed);
+    EXPECT_EQ(current().Editor.Width, c.kept);
+    height->setText(c.typed);
+    EXPECT_EQ(current().Editor.Height, c.kept);
+    emit width->editingFinished();
+    EXPECT_EQ(width->text(), QString::number(c.kept));
+  }
+  EXPECT_EQ(box("obstacleEditor")->size(), QSize(5 * 64 + 2, 5 * 64 + 2));
+}
+
+TEST_F(TilesetsPageTest, MaketClickTogglesTheCellAndShowsTheClass) {
+  Start();
+  PictureBox* maket = box("maket");
+  ASSERT_EQ(maket->size(), QSize(97, 97));
+  press(maket, QPoint(5, 90));  // cell (0, 11)
+  EXPECT_EQ(generator().Maket[0 * MaketSide + 11], 0);
+  EXPECT_EQ(Find<QLabel>("maketClass")->text(), "1");
+  // Sixteen land cells in the middle make a land tile.
+  for (int x = 4; x < 8; ++x)
+    for (int y = 4; y < 8; ++y) press(maket, QPoint(x * 97 / 12 + 4, y * 97 / 12 + 4));
+  EXPECT_EQ(Find<QLabel>("maketClass")->text(), "0");
+  EXPECT_NE(box("maketResult")->Picture(), nullptr);
+  EXPECT_NE(box("level5")->Picture(), nullptr);
+  press(maket, QPoint(5, 90));
+  EXPECT_EQ(generator().Maket[0 * MaketSide + 11], 1);
+}
+
+TEST_F(TilesetsPageTest, RedrawingTheSpriteViewsDoesNotSynthesiseTheMixAgain) {
+  Start();
+  calc(5);
+  const TileRecord mix = generator().Mix;
+  for (const char* name : {"enlargedSprite", "mixedColours", "maketResult"}) {
+    box(name)->grab();
+    box(name)->repaint();
+  }
+  window->repaint();
+  EXPECT_EQ(generator().Mix, mix);
+  // "Генерить" does synthesise.
+  Click(Button("Генерить"));
+  EXPECT_NE(generator().Mix, mix);
+}
+
+TEST_F(TilesetsPageTest, LoadExtPicWithoutAMapSaysSoAndOpensNoDialog) {
+  Start(false);
+  Click(Button("Загрузить картинку"));
+  EXPECT_EQ(messages(), std::vector<std::string>{PlainLineBreaks(OpenMapFirstMessage)});
+  EXPECT_TRUE(dialogs.FileCalls.empty());
+}
+
+TEST_F(TilesetsPageTest, PicksFromTheExternalPictureAndAFailedCutTakesNothing) {
+  Start();
+  ASSERT_TRUE(WriteFileAtomic(dir.File("stripes.bmp"), stripedBmp(128, 64)));
+  dialogs.Files.push_back(dir.File("stripes.bmp"));
+  Click(Button("Загрузить картинку"));
+  ASSERT_EQ(dialogs.FileCalls.size(), 1u);
+  EXPECT_EQ(dialogs.FileCalls[0].Folder, ws().ProgramDir);
+  EXPECT_EQ(dialogs.FileCalls[0].Filter, "*.bmp 256 color BMP|*.bmp");
+  ASSERT_TRUE(ws().ExtPicGenerator);
+  PictureBox* view = box("externalPicture");
+  ASSERT_NE(view->Picture(), nullptr);
+  EXPECT_TRUE(sink.Messages.empty());
+
+  const size_t water = current().Water.size();
+  press(view, QPoint(70, 10));
+  ASSERT_EQ(current().Water.size(), water + 1);
+  EXPECT_EQ(current().Palette, ws().ExtPicGenerator->Palette);
+  // Outside the picture: "Out of range" once, and the window cut before is not added again.
+  press(view, QPoint(200, 10));
+  EXPECT_EQ(messages(), std::vector<std::string>{"Out of range"});
+  EXPECT_EQ(current().Water.size(), water + 1);
+
+  // A 3 x 1 block from the first window: the third window does not fit, reported once.
+  sink.Messages.clear();
+  Find<QRadioButton>("Pick obtacle to obtacle editor")->setChecked(true);
+  edit("pickWidth")->setText("3");
+  edit("pickHeight")->setText("1");
+  press(view, QPoint(10, 10));
+  EXPECT_EQ(messages(), std::vector<std::string>{"Out of range"});
+  EXPECT_EQ(current().Editor.Width, 3);
+  EXPECT_EQ(current().Editor.Cells, (std::vector<TPoint>{{0, 0}, {1, 0}}));
+  EXPECT_EQ(edit("editorWidth")->text(), "3");
+
+  // Dragging with the right button moves the picture by the pointer's way.
+  hover(view, QPoint(100, 100));
+  mouse(view, QEvent::MouseMove, QPoint(130, 120), Qt::NoButton, Qt::RightButton);
+  Wait(30);
+  EXPECT_EQ(view->Origin(), QPoint(30, 20));
+}
+
+TEST_F(TilesetsPageTest, PicturesThatCannotBeLoadedAreNamedInTheirMessage) {
+  std::vector<uint8_t> bits24 = stripedBmp(64, 64);
+  bits24[28] = 24;  // the info header's bit count
+  Picture8 colourful(100, 1);
+  for (int x = 0; x < 100; ++x) {
+    colourful.At(x, 0) = static_cast<uint8_t>(x);
+    colourful.Colours[x] = PaletteEntry{static_cast<uint8_t>(x), 7, 99, 0};
+  }
+  const struct {
+    const char* file;
+    std::vector<uint8_t> bytes;
+    const char* message;
+  } cases[] = {{"deep.bmp", bits24, NotBmp256Message},
+               {"colourful.bmp", EncodeBmp8(colourful), TooManyColoursMessage}};
+  Start();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    sink.Messages.clear();
+    ASSERT_TRUE(WriteFileAtomic(dir.File(c.file), c.bytes));
+    dialogs.Files.push_back(dir.File(c.file));
+    Click(Button("Загрузить картинку"));
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{PlainLineBreaks(WithFileName(c.message, dir.File(c.file)))});
+    EXPECT_EQ(box("externalPicture")->Picture(), nullptr);
+  }
+}
+
+TEST_F(TilesetsPageTest, SingleSpriteFilesStayInTheMapFolder) {
+  Start();
+  ws().MapDir = dir.Path();
+  calc(1);
+  Click(Button("spriteToFile"));
+  EXPECT_TRUE(FileExists(dir.File("1.bmp")));
+  Click(Button("Pcx в файл"));
+  EXPECT_TRUE(FileExists(dir.File("1.Pcx")));
+  EXPECT_TRUE(sink.Messages.empty());
+
+  edit("spriteNumber")->setText("../1");
+  Click(Button("spriteToFile"));
+  Click(Button("Pcx в файл"));
+  EXPECT_EQ(messages(), std::vector<std::string>(2, PlainLineBreaks(FileNameProblem("../1"))));
+  EXPECT_FALSE(FileExists(FolderOf(dir.Path().substr(0, dir.Path().size() - 1)) + "1.bmp"));
+}
+
+TEST_F(TilesetsPageTest, SaveTilesetNamesTheTilesetsThatHaveNoFile) {
+  Start();
+  page()->Panel().RunPopupItem(TilesetPanel::PopupItem::AddEmpty);
+  EXPECT_EQ(current().Name, "Tileset #1");
+  EXPECT_EQ(current().Palette, ws().CurrentMap->Palette);
+  Click(Button("saveTilesetSprites"));
+  ASSERT_EQ(sink.Messages.size(), 1u);
+  for (const char* part : {"\"Tileset #1\"", "Set", "Tileset manager"})
+    EXPECT_TRUE(anyMessageHas(part)) << part << " in " << sink.Messages[0].Text;
+  // The built-in tileset has no file either.
+  EXPECT_TRUE(anyMessageHas("\"" + ws().TilesetBase->Items[0]->Name + "\""));
+}
+
+TEST_F(TilesetsPageTest, TilesetListSelectsRenamesInPlaceAndDeletes) {
+  Start();
+  TilesetPanel& panel = page()->Panel();
+  panel.RunPopupItem(TilesetPanel::PopupItem::AddEmpty);
+  ReportList* list = Find<ReportList>("tilesetsPageList");
+  ASSERT_EQ(list->topLevelItemCount(), 2);
+  list->SelectRow(0);
+  mouse(list->viewport(), QEvent::MouseButtonPress, list->visualItemRect(list->topLevelItem(0)).center(),
+        Qt::LeftButton, Qt::LeftButton);
+  EXPECT_EQ(ws().TilesetBase->Current, ws().TilesetBase->Items[0].get());
+  EXPECT_NE(box("tilesetPicture")->Picture(), nullptr);
+
+  list->topLevelItem(1)->setText(0, QString::fromUtf8("Лес"));
+  EXPECT_EQ(ws().TilesetBase->Items[1]->Name, "Лес");
+
+  list->SelectRow(1);
+  panel.RunPopupItem(TilesetPanel::PopupItem::DeleteSelected);
+  EXPECT_EQ(ws().TilesetBase->High(), 0);
+  EXPECT_EQ(ws().TilesetBase->Current, nullptr);
+  EXPECT_EQ(box("tilesetPicture")->Picture(), nullptr);
+  // Without a current tileset the palette item and the editor's buttons do nothing.
+  panel.RunPopupItem(TilesetPanel::PopupItem::PaletteFromMap);
+  Click(Button("Очистить/создать"));
+  EXPECT_EQ(ws().TilesetBase->Current, nullptr);
+  EXPECT_TRUE(sink.Messages.empty());
+}
+
+TEST_F(TilesetsPageTest, PickingFromTheTilesetPictureFillsTheEditorAndTheSprite) {
+  Start();
+  TKVSSpriteCollection& t = current();
+  ASSERT_FALSE(t.Obstacles.empty());
+  page()->Panel().RepaintTilesetPicture();
+  PictureBox* picture = box("tilesetPicture");
+  const QPoint obstacle(10, t.FirstObstacleTop() + 10);
+  hover(picture, obstacle);
+  press(picture, obstacle, Qt::RightButton);
+  EXPECT_EQ(edit("editorWidth")->text(), QString::number(t.Obstacles[0].Width));
+  EXPECT_EQ(edit("editorHeight")->text(), QString::number(t.Obstacles[0].Height));
+  EXPECT_EQ(t.Editor.Tiles.size(), t.Obstacles[0].Tiles.size());
+
+  hover(picture, QPoint(70, 5));
+  press(picture, QPoint(70, 5), Qt::RightButton);
+  EXPECT_EQ(generator().Source.Pixels, t.Water[0].Tile.Pixels);
+  EXPECT_NE(box("enlargedSprite")->Picture(), nullptr);
+
+  const size_t obstacles = t.Obstacles.size();
+  hover(picture, obstacle);
+  mouse(picture, QEvent::MouseButtonDblClick, obstacle, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_EQ(t.Obstacles.size(), obstacles - 1);
+}
+
+TEST_F(TilesetsPageTest, ManagerSetGivesTheFileInTheOldFilesFolder) {
+  Start();
+  ASSERT_TRUE(MakeDirectories(dir.File("sets")));
+  current().FileName = dir.File("sets/old.res");
+  window->ShowPath("options");
+  ReportList* list = Find<ReportList>("tilesetManagerList");
+  // The columns carry their titles before the first Load as after it.
+  const auto titles = [list] {
+    return std::vector<QString>{list->headerItem()->text(0), list->headerItem()->text(1)};
+  };
+  const std::vector<QString> expected{"SpriteCollections", "Filenames"};
+  EXPECT_FALSE(list->isHeaderHidden());
+  EXPECT_EQ(list->columnCount(), 2);
+  EXPECT_EQ(titles(), expected);
+  EXPECT_EQ(list->topLevelItemCount(), 0);
+  Click(Button("Load"));
+  EXPECT_EQ(titles(), expected);
+  ASSERT_EQ(list->topLevelItemCount(), 1);
+  EXPECT_EQ(list->topLevelItem(0)->text(1).toStdString(), dir.File("sets/old.res"));
+  list->SelectRow(0);
+  mouse(list->viewport(), QEvent::MouseButtonPress, list->visualItemRect(list->topLevelItem(0)).center(),
+        Qt::LeftButton, Qt::LeftButton);
+  EXPECT_EQ(edit("tilesetFile")->text(), "old.res");
+  EXPECT_EQ(edit("tilesetName")->text().toStdString(), current().Name);
+
+  // A path is refused, with nothing renamed or written.
+  edit("tilesetFile")->setText("../forest");
+  Click(Button("Set"));
+  EXPECT_EQ(messages(), std::vector<std::string>{PlainLineBreaks(FileNameProblem("../forest"))});
+  EXPECT_EQ(current().FileName, dir.File("sets/old.res"));
+
+  sink.Messages.clear();
+  edit("tilesetName")->setText("Forest");
+  edit("tilesetFile")->setText("forest");
+  Click(Button("Set"));
+  EXPECT_EQ(current().FileName, dir.File("sets/forest.res"));
+  EXPECT_EQ(current().Name, "Forest");
+  EXPECT_TRUE(FileExists(dir.File("sets/forest.res")));
+  EXPECT_EQ(list->topLevelItem(0)->text(1).toStdString(), dir.File("sets/forest.res"));
+  EXPECT_TRUE(sink.Messages.empty());
+}
+
+TEST_F(TilesetsPageTest, MapColoursListTheMapAndTheSpritesSharedByTilesets) {
+  Start();
+  ReportList* list = Find<ReportList>("mapColours");
+  Click(Button("calcMapColours"));
+  EXPECT_EQ(list->topLevelItemCount(), 258);
+  EXPECT_FALSE(list->isHeaderHidden());
+  Click(Button("Сколько палитр влезет?"));
+  ASSERT_EQ(sink.Messages.size(), 1u);
+  EXPECT_TRUE(anyMessageHas("Начальная палитра - "));
+
+  // One tileset: "EqCollBmps" stops and the list stays as it was.
+  Click(Button("EqCollBmps"));
+  EXPECT_EQ(list->topLevelItemCount(), 258);
+  // A second tileset holding the first one's first land picture.
+  TKVSSpriteCollection& first = *ws().TilesetBase->Items[0];
+  page()->Panel().RunPopupItem(TilesetPanel::PopupItem::AddEmpty);
+  current().AddSprite(first.Land[0].Tile, ListWater);
+  Click(Button("EqCollBmps"));
+  ASSERT_GE(list->topLevelItemCount(), 1);
+  EXPECT_EQ(list->topLevelItem(0)->text(0).toStdString(), first.Name + " Land #0 = Tileset #1 1 times");
+}
+
+TEST_F(TilesetsPageTest, TechnoDemoShowsItsProgressOnTheButtonAndIsNotInterrupted) {
+  Start();
+  calc(1);
+  QAbstractButton* demo = Button("technoDemo");
+  std::vector<QString> shown;
+  GetShell().host.OnProgress = [&](const std::string&) {
+    shown.push_back(demo->text());
+    RunCommand("ENGRUS");  // refused while the demo runs
+  };
+  Click(demo);
+  ASSERT_GE(shown.size(), 256u);  // one step per palette index, then the caption is given back
+  EXPECT_EQ(shown.front(), "0 %");
+  EXPECT_EQ(shown[255], "98 %");
+  EXPECT_EQ(demo->text(), QString::fromUtf8("Технодемо"));
+  EXPECT_TRUE(GetShell().captions.RussianUi());
+  EXPECT_TRUE(FileExists(dir.File("DemoMap1.wrl")));
+  EXPECT_TRUE(sink.Messages.empty());
+}
+
+TEST_F(TilesetsPageTest, GroupsStartFoldedOpenToTheirFullHeightsAndFiveButtonsHaveTooltips) {
+  StartApp();
+  window->ShowPath("tilesets");
+  QStringList tips;
+  for (CollapsibleGroup* group : page()->findChildren<CollapsibleGroup*>())
+    for (QPushButton* button : {group->HelpButton(), group->FoldButton()})
+      if (button && !button->toolTip().isEmpty()) tips << group->Title() + " " + button->text();
+  EXPECT_EQ(tips,
+            QStringList(
+                {QString::fromUtf8("Статистика. Количество цветов в спрайтах ?"),
+                 QString::fromUtf8("Генератор спрайтов V"), QString::fromUtf8("Статистика. Цвета в карте V"),
+                 QString::fromUtf8("Редактор препятствий V"), QString::fromUtf8("Загрузка картинок V")}));
+  std::vector<int> heights;
+  for (CollapsibleGroup* group : page()->findChildren<CollapsibleGroup*>()) {
+    if (!group->FoldButton()) continue;
+    EXPECT_EQ(group->height(), CollapsibleGroup::CaptionHeight);
+    Click(group->FoldButton());
+    heights.push_back(group->height());
+  }
+  EXPECT_EQ(heights, (std::vector<int>{311, 262, 238, 400, 400}));
+}
+
+TEST_F(TilesetsPageTest, CaptionsInEnglishAndAfterSwitchingBack) {
+  Start();
+  RunCommand("ENGRUS");
+  for (const char* caption : {"Calc",
+                              "Current sprite",
+                              "CurColor",
+                              "Remove current color",
+                              "Mixed Colors",
+                              "Randomize",
+                              "TechnoDemo",
+                              "Save to file",
+                              "Pcx в файл",
+                              "Sprite to Tileset",
+                              "MixColors to Tileset",
+                              "Color as new sprite",
+                              "Add color to last sprite",
+                              "Width",
+                              "Heigth",
+                              "Clear/Create",
+                              "Save to curent tileset",
+                              "Show passability",
+                              "Загрузить картинку",
+                              "Calculate",
+                              "Check for optimization"})
+    EXPECT_TRUE(Button(caption) || Find<QLabel>(caption)) << caption;
+  EXPECT_EQ(Find<QRadioButton>("Mount")->isEnabled(), false);
+  RunCommand("ENGRUS");
+  EXPECT_NE(Button("Цвет как новый спрайт"), nullptr);
+  EXPECT_NE(Find<QLabel>("Цвет"), nullptr);
+  EXPECT_EQ(Button("Цвет в базу"), nullptr);
+}
