@@ -11,7 +11,8 @@
 #include "ReferenceCompile.h"
 #include "TestSupport.h"
 #include "common/Workspace.h"
-#include "generator/TolmMapGenerator.h"
+#include "generator/MapGenerator.h"
+#include "generator/Startup.h"
 
 namespace {
 

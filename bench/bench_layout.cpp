@@ -8,9 +8,11 @@
 #include "ReferenceLayout.h"
 #include "TestSupport.h"
 #include "common/RandomSources.h"
-#include "generator/TolmMapGenerator.h"
+#include "generator/MapGenerator.h"
+#include "generator/SavefileReader.h"
 #include "platform/Files.h"
-#include "tilesets/KVSSpriteCollection.h"
+#include "tilesets/Tileset.h"
+#include "tilesets/TilesetLibrary.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "TestMaps.h"
 #include "TestSupport.h"
-#include "mapfiles/KVSMaxMap.h"
 #include "mapfiles/MapPictures.h"
+#include "mapfiles/MaxMap.h"
 #include "platform/Png8.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "frame/MainWindow.h"
 #include "frame/QtHost.h"
 #include "frame/Shell.h"
-#include "mapfiles/KVSMaxMap.h"
 #include "mapfiles/MapPictures.h"
+#include "mapfiles/MaxMap.h"
 #include "pages/viewer/ViewerPage.h"
 #include "widgets/PictureBox.h"
 

@@ -7,8 +7,9 @@
 #include "ReferenceCoastShape.h"
 #include "TestSupport.h"
 #include "common/RandomSources.h"
-#include "spritegen/KVSSpriteGenerator.h"
-#include "tilesets/KVSSpriteCollection.h"
+#include "spritegen/CoastShape.h"
+#include "spritegen/SpriteGenerator.h"
+#include "tilesets/Tileset.h"
 
 namespace {
 

@@ -14,13 +14,14 @@
 #include "TerminalHost.h"
 #include "common/Workspace.h"
 #include "generator/CompileOptions.h"
-#include "generator/TolmMapGenerator.h"
+#include "generator/MapGenerator.h"
+#include "generator/Startup.h"
 #include "mapfiles/CloneMap.h"
-#include "mapfiles/KVSMaxMap.h"
 #include "mapfiles/MapPictures.h"
+#include "mapfiles/MaxMap.h"
 #include "platform/Files.h"
 #include "platform/Host.h"
-#include "tilesets/KVSSpriteCollection.h"
+#include "tilesets/TilesetLibrary.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "Commands.h"
 #include "MapArgument.h"
 #include "mapfiles/ColourAnalysis.h"
-#include "mapfiles/KVSMaxMap.h"
+#include "mapfiles/MaxMap.h"
 #include "platform/Files.h"
 
 static const char* const infoHelp =

@@ -5,11 +5,11 @@
 #include "Commands.h"
 #include "GeneratorOptions.h"
 #include "common/RandomSources.h"
-#include "generator/TolmMapGenerator.h"
+#include "generator/MapGenerator.h"
 #include "platform/ByteStream.h"
 #include "platform/Files.h"
 #include "platform/Png8.h"
-#include "tilesets/KVSSpriteCollection.h"
+#include "tilesets/TilesetLibrary.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include "Commands.h"
 #include "MapArgument.h"
-#include "mapfiles/KVSMaxMap.h"
 #include "mapfiles/MapPictures.h"
+#include "mapfiles/MaxMap.h"
 #include "platform/Files.h"
 #include "platform/Png8.h"
 

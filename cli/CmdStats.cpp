@@ -4,7 +4,7 @@
 #include "Commands.h"
 #include "MapArgument.h"
 #include "mapfiles/ColourAnalysis.h"
-#include "mapfiles/KVSMaxMap.h"
+#include "mapfiles/MaxMap.h"
 
 static const char* const statsHelp =
     "Usage: shoreline-cli stats MAP.wrl [--free]\n"

@@ -7,9 +7,10 @@
 #include "MapArgument.h"
 #include "TerminalHost.h"
 #include "common/Workspace.h"
-#include "mapfiles/KVSMaxMap.h"
+#include "mapfiles/MaxMap.h"
 #include "platform/Files.h"
-#include "spritegen/KVSSpriteGenerator.h"
+#include "spritegen/SpriteCommands.h"
+#include "spritegen/SpriteGenerator.h"
 
 static const char* const technoDemoHelp =
     "Usage: shoreline-cli techno-demo MAP.wrl [--sprite N] [--number n] [-o DIR] [--progress]\n"

@@ -6,7 +6,8 @@
 #include "Commands.h"
 #include "platform/Files.h"
 #include "platform/Picture8.h"
-#include "tilesets/KVSSpriteCollection.h"
+#include "tilesets/Tileset.h"
+#include "tilesets/TilesetLibrary.h"
 
 namespace {
 

@@ -2,9 +2,10 @@
 
 #include <ostream>
 
-#include "generator/TolmMapGenerator.h"
+#include "generator/MapGenerator.h"
+#include "generator/SavefileReader.h"
 #include "platform/Files.h"
-#include "tilesets/KVSSpriteCollection.h"
+#include "tilesets/TilesetLibrary.h"
 
 namespace {
 template <typename E>

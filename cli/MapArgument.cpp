@@ -1,7 +1,7 @@
 #include "MapArgument.h"
 
 #include "CliSupport.h"
-#include "mapfiles/KVSMaxMap.h"
+#include "mapfiles/MaxMap.h"
 #include "platform/Files.h"
 
 void TakeMapArgument(const std::string& arg, std::string& path) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "TolmTypes.h"
+#include "TileRecord.h"
 
 class PackedTileRecord {
  public:

@@ -1,6 +1,7 @@
 #include <cstring>
 
-#include "TolmTypes.h"
+#include "Point.h"
+#include "TileRecord.h"
 
 void TileRecordToBytes(const TileRecord& tile, uint8_t* out) {
   std::memcpy(out, tile.Pixels.data(), TilePixelCount);

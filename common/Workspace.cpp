@@ -1,10 +1,10 @@
 #include "Workspace.h"
 
-#include "generator/TolmMapGenerator.h"
-#include "mapfiles/KVSMaxMap.h"
+#include "generator/MapGenerator.h"
+#include "mapfiles/MaxMap.h"
 #include "platform/Files.h"
-#include "spritegen/KVSSpriteGenerator.h"
-#include "tilesets/KVSSpriteCollection.h"
+#include "spritegen/SpriteGenerator.h"
+#include "tilesets/TilesetLibrary.h"
 
 Workspace::Workspace(Host& h, std::string programDir)
     : host(h),

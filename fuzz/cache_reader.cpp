@@ -11,7 +11,7 @@
 
 #include "QuietHost.h"
 #include "common/Workspace.h"
-#include "generator/TolmMapGenerator.h"
+#include "generator/MapGenerator.h"
 
 namespace {
 

@@ -7,14 +7,15 @@
 #include <sstream>
 #include <string>
 
-#include "Commands.h"
 #include "QuietHost.h"
 #include "ScratchFolder.h"
+#include "cli/Commands.h"
 #include "common/Workspace.h"
-#include "mapfiles/KVSMaxMap.h"
 #include "mapfiles/MapConverter.h"
+#include "mapfiles/MaxMap.h"
 #include "platform/Files.h"
-#include "spritegen/KVSSpriteGenerator.h"
+#include "spritegen/SpriteCommands.h"
+#include "spritegen/SpriteGenerator.h"
 
 namespace {
 

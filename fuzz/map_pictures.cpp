@@ -5,8 +5,8 @@
 
 #include "QuietHost.h"
 #include "mapfiles/ColourAnalysis.h"
-#include "mapfiles/KVSMaxMap.h"
 #include "mapfiles/MapPictures.h"
+#include "mapfiles/MaxMap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MaxMap map;

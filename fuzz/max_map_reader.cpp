@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "mapfiles/KVSMaxMap.h"
+#include "mapfiles/MaxMap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MaxMap map;

@@ -6,7 +6,7 @@
 
 #include "QuietHost.h"
 #include "platform/Picture8.h"
-#include "spritegen/KVSSpriteGenerator.h"
+#include "spritegen/SpriteGenerator.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QuietHost host;

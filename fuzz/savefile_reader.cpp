@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "generator/TolmMapGenerator.h"
+#include "generator/MapGenerator.h"
+#include "generator/SavefileReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> bytes(data, data + size);

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "tilesets/KVSSpriteCollection.h"
+#include "tilesets/Tileset.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> bytes(data, data + size);

@@ -6,8 +6,9 @@
 #include "CompileState.h"
 #include "common/Workspace.h"
 #include "platform/Host.h"
-#include "spritegen/KVSSpriteGenerator.h"
-#include "tilesets/KVSSpriteCollection.h"
+#include "spritegen/SpriteGenerator.h"
+#include "tilesets/Tileset.h"
+#include "tilesets/TilesetLibrary.h"
 
 const TKVSSpriteCollection* CompilingTileset(const TMapGenerator& generator, const Workspace& ws) {
   if (generator.Tileset) return generator.Tileset;

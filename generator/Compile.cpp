@@ -4,9 +4,10 @@
 
 #include "CompileState.h"
 #include "common/Workspace.h"
-#include "mapfiles/KVSMaxMap.h"
-#include "spritegen/KVSSpriteGenerator.h"
-#include "tilesets/KVSSpriteCollection.h"
+#include "mapfiles/MaxMap.h"
+#include "spritegen/SpriteGenerator.h"
+#include "tilesets/Tileset.h"
+#include "tilesets/TilesetLibrary.h"
 
 CompileResult TMapGenerator::Compile(const GeneratorSettings& settings, Workspace& ws) {
   if (!CacheLoaded) LoadCache(ws);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "TolmMapGenerator.h"
+#include "MapGenerator.h"
 
 void ApplyCompileOptions(const CompileOptions& options, TMapGenerator& generator, GeneratorSettings& settings) {
   generator.ObstaclesOn = options.Obstacles && settings.Mode != GeneratorMode::Savefile;

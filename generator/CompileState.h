@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "TolmMapGenerator.h"
+#include "MapGenerator.h"
 
 uint64_t HashBytes(const uint8_t* data, size_t size);
 

@@ -4,7 +4,8 @@
 #include <numbers>
 
 #include "DiscUnion.h"
-#include "TolmMapGenerator.h"
+#include "MapGenerator.h"
+#include "SavefileReader.h"
 #include "common/RandomSources.h"
 #include "platform/Files.h"
 #include "platform/Host.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "DiscUnion.h"
-#include "TolmMapGenerator.h"
+#include "MapGenerator.h"
 #include "common/RandomSources.h"
 
 void TMapGenerator::roughenBeach(RatioTable& table) {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "TolmMapGenerator.h"
+#include "MapGenerator.h"
 
 namespace {
 bool isWater(uint8_t code) { return code == 1 || code == 3; }

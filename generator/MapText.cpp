@@ -1,7 +1,7 @@
 // The line of text written into the bottom-right tiles of the compiled map.
 #include <algorithm>
 
-#include "TolmMapGenerator.h"
+#include "MapGenerator.h"
 #include "common/Workspace.h"
 #include "platform/Host.h"
 #include "platform/TextRaster.h"

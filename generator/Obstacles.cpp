@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "CompileState.h"
+#include "SavefileReader.h"
 #include "common/Workspace.h"
 #include "platform/Host.h"
-#include "tilesets/KVSSpriteCollection.h"
+#include "tilesets/Tileset.h"
 
 namespace {
 

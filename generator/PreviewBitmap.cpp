@@ -1,8 +1,9 @@
 // The layout preview: an 8-bit BMP with 2 x 2 pixels per layout cell.
 #include <algorithm>
 
-#include "TolmMapGenerator.h"
-#include "tilesets/KVSSpriteCollection.h"
+#include "MapGenerator.h"
+#include "tilesets/Tileset.h"
+#include "tilesets/TilesetLibrary.h"
 
 static uint8_t spriteColour(const TSRCBitmap& sprite, uint8_t fallback) {
   if (sprite.Kind == SpriteKindPicture) return sprite.Tile.At(32, 32);

@@ -1,6 +1,7 @@
 #include <string>
 
-#include "TolmMapGenerator.h"
+#include "MapGenerator.h"
+#include "SavefileReader.h"
 #include "platform/ByteStream.h"
 
 std::optional<SavefileCells> ReadSavefileCells(const std::vector<uint8_t>& bytes, const std::string& fileName,

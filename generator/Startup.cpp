@@ -1,11 +1,12 @@
 // Start-up of the generator side and the compile command with the M.A.X. map writer.
-#include "TolmMapGenerator.h"
+#include "MapGenerator.h"
+#include "Startup.h"
 #include "common/Workspace.h"
-#include "mapfiles/KVSMaxMap.h"
+#include "mapfiles/MaxMap.h"
 #include "platform/Files.h"
 #include "platform/Host.h"
-#include "spritegen/KVSSpriteGenerator.h"
-#include "tilesets/KVSSpriteCollection.h"
+#include "spritegen/SpriteGenerator.h"
+#include "tilesets/TilesetLibrary.h"
 
 LayoutBuildResult StartGenerator(Workspace& ws, const GeneratorSettings& settings,
                                  std::optional<int> seedIndex, std::vector<std::string>* problems) {

@@ -1,6 +1,6 @@
 #include "StrokeHistory.h"
 
-#include "TolmMapGenerator.h"
+#include "MapGenerator.h"
 
 void StrokeHistory::Begin(const TMapGenerator& g) {
   begin_ = g.StrokePoints.size();

@@ -2,10 +2,11 @@
 // the points it added to the context's stroke lists.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "common/TolmTypes.h"
+#include "common/Point.h"
 
 class TMapGenerator;
 

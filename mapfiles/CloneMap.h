@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "common/TolmTypes.h"
-#include "generator/TolmMapGenerator.h"
+#include "common/TileRecord.h"
+#include "generator/MapGenerator.h"
+#include "generator/Startup.h"
 
 struct Workspace;
 

@@ -4,18 +4,19 @@
 #include <tuple>
 
 #include "CloneMap.h"
-#include "KVSMaxMap.h"
 #include "MapPictures.h"
+#include "MaxMap.h"
 #include "common/Workspace.h"
-#include "generator/TolmMapGenerator.h"
+#include "generator/MapGenerator.h"
 #include "platform/ByteStream.h"
 #include "platform/Cp1251.h"
 #include "platform/FileMoves.h"
 #include "platform/Files.h"
 #include "platform/Host.h"
 #include "platform/IniFile.h"
-#include "spritegen/KVSSpriteGenerator.h"
-#include "tilesets/KVSSpriteCollection.h"
+#include "spritegen/SpriteGenerator.h"
+#include "tilesets/Tileset.h"
+#include "tilesets/TilesetLibrary.h"
 
 namespace fs = std::filesystem;
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "KVSMaxMap.h"
+#include "MaxMap.h"
 #include "platform/Host.h"
 
 const char* const PaletteTooFullMessage =

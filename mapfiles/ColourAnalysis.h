@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/Palette.h"
 #include "common/ReportTable.h"
-#include "common/TolmTypes.h"
 
 class Host;
 class MaxMap;

@@ -1,18 +1,19 @@
 #include "MapConverter.h"
+#include "common/NumberText.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 
-#include "KVSMaxMap.h"
 #include "MapPictures.h"
+#include "MaxMap.h"
 #include "common/Workspace.h"
 #include "platform/ByteStream.h"
 #include "platform/Cp1251.h"
 #include "platform/FileMoves.h"
 #include "platform/Host.h"
 #include "platform/Png8.h"
-#include "spritegen/KVSSpriteGenerator.h"
+#include "spritegen/SpriteGenerator.h"
 
 namespace {
 

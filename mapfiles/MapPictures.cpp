@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "ColourAnalysis.h"
-#include "KVSMaxMap.h"
-#include "KVSSpriteGenerator.h"
+#include "MaxMap.h"
 #include "platform/Files.h"
 #include "platform/Png8.h"
+#include "spritegen/SpriteGenerator.h"
 
 namespace {
 

@@ -4,9 +4,10 @@
 #include <cmath>
 
 #include "ColourAnalysis.h"
-#include "KVSMaxMap.h"
+#include "MaxMap.h"
 #include "common/Workspace.h"
-#include "tilesets/KVSSpriteCollection.h"
+#include "tilesets/Tileset.h"
+#include "tilesets/TilesetCommands.h"
 
 int ClampPan(int offset, int boxSize, int pictureSize) {
   offset = std::max(offset, boxSize - pictureSize - ViewerPanMargin);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "MapPictures.h"
-#include "common/TolmTypes.h"
+#include "common/Point.h"
 
 class Host;
 class MaxMap;

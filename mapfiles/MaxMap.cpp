@@ -1,4 +1,4 @@
-#include "KVSMaxMap.h"
+#include "MaxMap.h"
 
 bool MaxMap::GridFits() const {
   const size_t cells = CellCount();

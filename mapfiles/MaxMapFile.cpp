@@ -1,8 +1,8 @@
 // The ".wrl" file: reader and writer, byte by byte as the game lays it out.
-#include "KVSMaxMap.h"
+#include "MaxMap.h"
 #include "platform/ByteStream.h"
 #include "platform/Files.h"
-#include "spritegen/KVSSpriteGenerator.h"
+#include "spritegen/SpriteGenerator.h"
 
 // What every failed read leaves: the model as it was, but not loaded and named after the file.
 static bool notLoaded(MaxMap& map, const std::string& fileName) {

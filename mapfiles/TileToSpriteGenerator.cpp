@@ -1,5 +1,5 @@
-#include "KVSMaxMap.h"
-#include "spritegen/KVSSpriteGenerator.h"
+#include "MaxMap.h"
+#include "spritegen/SpriteGenerator.h"
 
 void TileToSpriteGenerator(const MaxMap& map, int index, TSprGenerator& generator) {
   if (index < 0 || index >= map.TileCount()) return;

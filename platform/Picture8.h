@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/TolmTypes.h"
+#include "common/Palette.h"
 
 struct Picture8 {
   int Width = 0;

@@ -2,8 +2,8 @@
 #include <array>
 #include <cstring>
 
+#include "CoastShape.h"
 #include "CoastShapeKernel.h"
-#include "KVSSpriteGenerator.h"
 #include "common/RandomSources.h"
 
 namespace {

@@ -1,4 +1,5 @@
-#include "KVSSpriteGenerator.h"
+#include "CoastShape.h"
+#include "SpriteGenerator.h"
 #include "common/RandomSources.h"
 
 void TSprGenerator::BuildCoastTile(const TKVSSpriteCollection* tileset, SystemRandom& random,

@@ -1,7 +1,7 @@
 // Colour statistics of the current sprite or the external picture, and colour removal.
 #include <array>
 
-#include "KVSSpriteGenerator.h"
+#include "SpriteGenerator.h"
 
 void TSprGenerator::CountColours(bool fromPicture) {
   // 64 bits wide, so that a colour is present exactly when its count is not 0.

@@ -2,8 +2,9 @@
 // sprite as a mosaic of them, and a palette chart.
 #include <memory>
 
-#include "KVSSpriteGenerator.h"
-#include "mapfiles/KVSMaxMap.h"
+#include "SpriteCommands.h"
+#include "SpriteGenerator.h"
+#include "mapfiles/MaxMap.h"
 #include "platform/Files.h"
 #include "platform/Host.h"
 #include "platform/TextRaster.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "KVSSpriteGenerator.h"
+#include "SpriteGenerator.h"
 #include "platform/ByteStream.h"
 #include "platform/Files.h"
 #include "platform/Host.h"

@@ -2,9 +2,9 @@
 #include <memory>
 
 #include "CellularPass.h"
-#include "KVSSpriteGenerator.h"
+#include "SpriteGenerator.h"
 #include "common/RandomSources.h"
-#include "tilesets/KVSSpriteCollection.h"
+#include "tilesets/Tileset.h"
 
 namespace {
 

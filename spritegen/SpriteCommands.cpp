@@ -1,10 +1,13 @@
 // The sprite tool commands of the tool pages on the workspace: colour removal and replacement,
 // regeneration, the external picture and the demonstration map.
-#include "KVSSpriteGenerator.h"
+#include "SpriteCommands.h"
+#include "SpriteGenerator.h"
 #include "common/Workspace.h"
-#include "mapfiles/KVSMaxMap.h"
+#include "mapfiles/MaxMap.h"
 #include "platform/Host.h"
-#include "tilesets/KVSSpriteCollection.h"
+#include "tilesets/Tileset.h"
+#include "tilesets/TilesetCommands.h"
+#include "tilesets/TilesetLibrary.h"
 
 TSprGenerator& MainGenerator(Workspace& workspace) {
   if (!workspace.MainSpriteGenerator) workspace.MainSpriteGenerator = std::make_unique<TSprGenerator>();

@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "KVSSpriteGenerator.h"
+#include "SpriteGenerator.h"
 #include "common/RandomSources.h"
-#include "tilesets/KVSSpriteCollection.h"
+#include "tilesets/Tileset.h"
 
 void TSprGenerator::Create() {
   Maket.fill(1);

@@ -1,4 +1,4 @@
-#include "KVSSpriteGenerator.h"
+#include "SpriteGenerator.h"
 #include "platform/ByteStream.h"
 #include "platform/Files.h"
 

@@ -12,7 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "KVSSpriteCollection.h"
+#include "Tileset.h"
+#include "TilesetLibrary.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <limits>
 
-#include "KVSSpriteCollection.h"
-#include "mapfiles/KVSMaxMap.h"
+#include "Tileset.h"
+#include "mapfiles/MaxMap.h"
 #include "platform/Files.h"
 #include "platform/Host.h"
-#include "spritegen/KVSSpriteGenerator.h"
+#include "spritegen/SpriteGenerator.h"
 
 namespace {
 

@@ -1,9 +1,12 @@
 // The tool-page commands that add to the current tileset, with their shared precondition, and
 // the saving and obstacle editor actions of the pages.
-#include "KVSSpriteCollection.h"
+#include "Tileset.h"
+#include "TilesetCommands.h"
+#include "TilesetLibrary.h"
 #include "common/Workspace.h"
-#include "mapfiles/KVSMaxMap.h"
-#include "spritegen/KVSSpriteGenerator.h"
+#include "mapfiles/MaxMap.h"
+#include "spritegen/SpriteCommands.h"
+#include "spritegen/SpriteGenerator.h"
 
 TKVSSpriteCollection* PrepareCurrentTileset(Workspace& workspace) {
   if (!workspace.TilesetBase) workspace.TilesetBase = std::make_unique<TKVSSpriteBase>();

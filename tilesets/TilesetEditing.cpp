@@ -2,10 +2,11 @@
 // its hit test, picking and deleting, the equal-sprites listing and the map palette.
 #include <algorithm>
 
-#include "KVSSpriteCollection.h"
+#include "Tileset.h"
+#include "TilesetLibrary.h"
 #include "common/RandomSources.h"
-#include "mapfiles/KVSMaxMap.h"
-#include "spritegen/KVSSpriteGenerator.h"
+#include "mapfiles/MaxMap.h"
+#include "spritegen/SpriteGenerator.h"
 
 namespace {
 

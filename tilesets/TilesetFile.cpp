@@ -1,7 +1,7 @@
 // The ".res" tileset file: sprites, obstacles and tilesets, byte by byte, little-endian.
 #include <array>
 
-#include "KVSSpriteCollection.h"
+#include "Tileset.h"
 #include "platform/Cp1251.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <iostream>
 
-#include "Commands.h"
-#include "TerminalHost.h"
+#include "cli/Commands.h"
+#include "cli/TerminalHost.h"
 #include "platform/Files.h"
 
 int main(int argc, char** argv) {

@@ -1,3 +1,3 @@
-#include "frame/MapGeneratorMain.h"
+#include "frame/DesktopApp.h"
 
 int main(int argc, char** argv) { return RunDesktopApp(argc, argv); }

@@ -19,11 +19,11 @@
 #include "QtHost.h"
 #include "Shell.h"
 #include "common/Workspace.h"
-#include "generator/TolmMapGenerator.h"
-#include "mapfiles/KVSMaxMap.h"
+#include "generator/MapGenerator.h"
+#include "mapfiles/MaxMap.h"
 #include "platform/Files.h"
-#include "spritegen/KVSSpriteGenerator.h"
-#include "tilesets/KVSSpriteCollection.h"
+#include "spritegen/SpriteGenerator.h"
+#include "tilesets/TilesetLibrary.h"
 
 namespace {
 struct PageCaption {

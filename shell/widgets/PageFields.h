@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <string>
 
-#include "common/TolmTypes.h"
+#include "common/NumberText.h"
 
 inline std::string FieldText(const QLineEdit* edit) {
   return edit->text().toStdString();

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "common/TolmTypes.h"
+#include "common/RandomSources.h"
 
 TEST(RatioTable, FirstEntriesAndLastEntryMatchTheDrawsFromStateZero) {
   const auto& table = RatioTableEntries();

@@ -11,9 +11,9 @@
 #include <sstream>
 
 #include "CliRun.h"
-#include "Commands.h"
 #include "CompileFixture.h"
 #include "PngDecode.h"
+#include "cli/Commands.h"
 #include "mapfiles/MapPictures.h"
 #include "platform/Files.h"
 

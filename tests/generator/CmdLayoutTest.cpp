@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "CliRun.h"
-#include "Commands.h"
 #include "GeneratorFixture.h"
 #include "PngDecode.h"
+#include "cli/Commands.h"
 #include "platform/ByteStream.h"
 #include "platform/Files.h"
 #include "platform/Picture8.h"

@@ -9,10 +9,16 @@
 
 #include "TestSupport.h"
 #include "common/Workspace.h"
-#include "generator/TolmMapGenerator.h"
-#include "mapfiles/KVSMaxMap.h"
-#include "spritegen/KVSSpriteGenerator.h"
-#include "tilesets/KVSSpriteCollection.h"
+#include "generator/MapGenerator.h"
+#include "generator/SavefileReader.h"
+#include "generator/Startup.h"
+#include "mapfiles/MaxMap.h"
+#include "spritegen/CoastShape.h"
+#include "spritegen/SpriteCommands.h"
+#include "spritegen/SpriteGenerator.h"
+#include "tilesets/Tileset.h"
+#include "tilesets/TilesetCommands.h"
+#include "tilesets/TilesetLibrary.h"
 
 struct CompileFixture {
   RecordingHost host;

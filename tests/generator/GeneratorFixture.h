@@ -6,7 +6,9 @@
 
 #include "TestSupport.h"
 #include "common/RandomSources.h"
-#include "generator/TolmMapGenerator.h"
+#include "generator/MapGenerator.h"
+#include "generator/SavefileReader.h"
+#include "generator/Startup.h"
 
 struct GeneratorFixture {
   RecordingHost host;

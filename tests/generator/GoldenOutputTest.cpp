@@ -14,7 +14,8 @@
 #include "Sha256.h"
 #include "TestSupport.h"
 #include "common/Workspace.h"
-#include "generator/TolmMapGenerator.h"
+#include "generator/MapGenerator.h"
+#include "generator/Startup.h"
 #include "mapfiles/CloneMap.h"
 #include "platform/Files.h"
 

@@ -3,7 +3,8 @@
 #include "GeneratorFixture.h"
 #include "platform/ByteStream.h"
 #include "platform/Picture8.h"
-#include "tilesets/KVSSpriteCollection.h"
+#include "tilesets/Tileset.h"
+#include "tilesets/TilesetLibrary.h"
 
 namespace {
 std::unique_ptr<TKVSSpriteBase> smallBase(bool withBeach) {

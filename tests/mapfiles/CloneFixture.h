@@ -12,13 +12,19 @@
 #include "../spritegen/SpriteFixtures.h"
 #include "TestSupport.h"
 #include "common/Workspace.h"
-#include "generator/TolmMapGenerator.h"
+#include "generator/MapGenerator.h"
+#include "generator/SavefileReader.h"
+#include "generator/Startup.h"
 #include "mapfiles/CloneMap.h"
-#include "mapfiles/KVSMaxMap.h"
+#include "mapfiles/MaxMap.h"
 #include "platform/ByteStream.h"
 #include "platform/Files.h"
-#include "spritegen/KVSSpriteGenerator.h"
-#include "tilesets/KVSSpriteCollection.h"
+#include "spritegen/CoastShape.h"
+#include "spritegen/SpriteCommands.h"
+#include "spritegen/SpriteGenerator.h"
+#include "tilesets/Tileset.h"
+#include "tilesets/TilesetCommands.h"
+#include "tilesets/TilesetLibrary.h"
 
 // Class-pattern kinds of the test tiles.
 enum class Kind { Land, Water, Mixed };

@@ -3,8 +3,8 @@
 
 #include "CliRun.h"
 #include "CloneFixture.h"
-#include "CloneFormat.h"
-#include "Commands.h"
+#include "cli/CloneFormat.h"
+#include "cli/Commands.h"
 
 namespace {
 

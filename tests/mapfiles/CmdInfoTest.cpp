@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "CliRun.h"
-#include "Commands.h"
 #include "TestSupport.h"
-#include "mapfiles/KVSMaxMap.h"
+#include "cli/Commands.h"
+#include "mapfiles/MaxMap.h"
 #include "platform/Files.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <sstream>
 
 #include "CliRun.h"
-#include "Commands.h"
 #include "PngDecode.h"
 #include "TestMaps.h"
 #include "TestSupport.h"
+#include "cli/Commands.h"
 #include "mapfiles/ColourAnalysis.h"
 #include "platform/Files.h"
 

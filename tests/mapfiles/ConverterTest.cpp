@@ -7,11 +7,12 @@
 #include "TestMaps.h"
 #include "TestSupport.h"
 #include "common/Workspace.h"
-#include "mapfiles/KVSMaxMap.h"
 #include "mapfiles/MapConverter.h"
+#include "mapfiles/MaxMap.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
-#include "spritegen/KVSSpriteGenerator.h"
+#include "spritegen/SpriteCommands.h"
+#include "spritegen/SpriteGenerator.h"
 
 namespace {
 

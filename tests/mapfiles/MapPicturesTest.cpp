@@ -8,7 +8,7 @@
 #include "mapfiles/ColourAnalysis.h"
 #include "mapfiles/MapPictures.h"
 #include "platform/Files.h"
-#include "spritegen/KVSSpriteGenerator.h"
+#include "spritegen/SpriteGenerator.h"
 
 namespace {
 

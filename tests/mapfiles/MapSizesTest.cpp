@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "CliRun.h"
-#include "Commands.h"
 #include "TestMaps.h"
 #include "TestSupport.h"
-#include "mapfiles/KVSMaxMap.h"
+#include "cli/Commands.h"
+#include "mapfiles/MaxMap.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 #include "platform/Picture8.h"

@@ -3,10 +3,10 @@
 #include "EditingWorkspace.h"
 #include "TestMaps.h"
 #include "TestSupport.h"
-#include "generator/TolmMapGenerator.h"
+#include "generator/MapGenerator.h"
 #include "mapfiles/ColourAnalysis.h"
-#include "mapfiles/KVSMaxMap.h"
 #include "mapfiles/MapViewer.h"
+#include "mapfiles/MaxMap.h"
 
 TEST(MapViewer, DragStopsWithThePictureEdge50PxInside) {
   struct Case {

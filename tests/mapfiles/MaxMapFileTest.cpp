@@ -3,9 +3,9 @@
 #include "SameMap.h"
 #include "TestMaps.h"
 #include "TestSupport.h"
-#include "mapfiles/KVSMaxMap.h"
+#include "mapfiles/MaxMap.h"
 #include "platform/Files.h"
-#include "spritegen/KVSSpriteGenerator.h"
+#include "spritegen/SpriteGenerator.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Loading a map tile into the sprite generator.
 #include <gtest/gtest.h>
 
-#include "mapfiles/KVSMaxMap.h"
-#include "spritegen/KVSSpriteGenerator.h"
+#include "mapfiles/MaxMap.h"
+#include "spritegen/SpriteGenerator.h"
 
 TEST(TileToSpriteGenerator, LoadsOnlyTilesOfTheMap) {
   MaxMap map;

@@ -11,7 +11,8 @@
 #include "TestSupport.h"
 #include "common/RandomSources.h"
 #include "common/Workspace.h"
-#include "generator/TolmMapGenerator.h"
+#include "generator/MapGenerator.h"
+#include "generator/Startup.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "SpriteFixtures.h"
 #include "TestSupport.h"
-#include "spritegen/KVSSpriteGenerator.h"
+#include "spritegen/SpriteGenerator.h"
 
 namespace {
 

@@ -4,7 +4,8 @@
 
 #include "EditingWorkspace.h"
 #include "SpriteFixtures.h"
-#include "spritegen/KVSSpriteGenerator.h"
+#include "spritegen/SpriteCommands.h"
+#include "spritegen/SpriteGenerator.h"
 
 namespace {
 

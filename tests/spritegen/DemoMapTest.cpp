@@ -2,13 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "CliRun.h"
-#include "Commands.h"
 #include "SpriteFixtures.h"
 #include "TestSupport.h"
+#include "cli/Commands.h"
 #include "common/Workspace.h"
-#include "mapfiles/KVSMaxMap.h"
+#include "mapfiles/MaxMap.h"
 #include "platform/Files.h"
-#include "spritegen/KVSSpriteGenerator.h"
+#include "spritegen/SpriteCommands.h"
+#include "spritegen/SpriteGenerator.h"
 
 namespace {
 

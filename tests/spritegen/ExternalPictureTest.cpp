@@ -5,10 +5,11 @@
 #include "SpriteFixtures.h"
 #include "TestSupport.h"
 #include "common/Workspace.h"
-#include "mapfiles/KVSMaxMap.h"
+#include "mapfiles/MaxMap.h"
 #include "platform/ByteStream.h"
 #include "platform/Files.h"
-#include "spritegen/KVSSpriteGenerator.h"
+#include "spritegen/SpriteCommands.h"
+#include "spritegen/SpriteGenerator.h"
 
 namespace {
 

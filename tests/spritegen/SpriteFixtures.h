@@ -4,8 +4,15 @@
 #include <functional>
 #include <memory>
 
-#include "common/TolmTypes.h"
-#include "tilesets/KVSSpriteCollection.h"
+#include "common/NumberText.h"
+#include "common/Palette.h"
+#include "common/Point.h"
+#include "common/RandomSources.h"
+#include "common/ReportTable.h"
+#include "common/TileRecord.h"
+#include "tilesets/Tileset.h"
+#include "tilesets/TilesetCommands.h"
+#include "tilesets/TilesetLibrary.h"
 
 inline TileRecord MakePatternTile(const std::function<uint8_t(int row, int column)>& pixel,
                                   int32_t spriteNumber = 0, uint8_t animate = 0) {

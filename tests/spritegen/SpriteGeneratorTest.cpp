@@ -3,7 +3,8 @@
 #include "SpriteFixtures.h"
 #include "TestSupport.h"
 #include "spritegen/CellularPass.h"
-#include "spritegen/KVSSpriteGenerator.h"
+#include "spritegen/SpriteCommands.h"
+#include "spritegen/SpriteGenerator.h"
 
 namespace {
 

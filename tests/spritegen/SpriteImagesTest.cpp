@@ -4,7 +4,7 @@
 #include "TestSupport.h"
 #include "platform/ByteStream.h"
 #include "platform/Files.h"
-#include "spritegen/KVSSpriteGenerator.h"
+#include "spritegen/SpriteGenerator.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Commands.h"
 #include "TestSupport.h"
+#include "cli/Commands.h"
 
 struct CliRun {
   int code = 0;

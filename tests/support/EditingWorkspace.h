@@ -6,8 +6,12 @@
 
 #include "TestSupport.h"
 #include "common/Workspace.h"
-#include "spritegen/KVSSpriteGenerator.h"
-#include "tilesets/KVSSpriteCollection.h"
+#include "spritegen/CoastShape.h"
+#include "spritegen/SpriteCommands.h"
+#include "spritegen/SpriteGenerator.h"
+#include "tilesets/Tileset.h"
+#include "tilesets/TilesetCommands.h"
+#include "tilesets/TilesetLibrary.h"
 
 struct EditingWorkspace {
   RecordingHost host;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/Files.h"
-#include "tilesets/KVSSpriteCollection.h"
+#include "tilesets/Tileset.h"
 
 namespace {
 

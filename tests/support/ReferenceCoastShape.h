@@ -3,7 +3,9 @@
 // builder against it; the benchmarks time it beside the fast one.
 #pragma once
 
-#include "spritegen/KVSSpriteGenerator.h"
+#include "spritegen/CoastShape.h"
+#include "spritegen/SpriteCommands.h"
+#include "spritegen/SpriteGenerator.h"
 
 void ReferenceDeriveCoastShape(const CoastKey& key, const CoastContext& context, RatioTable& table,
                                CoastShape& out);

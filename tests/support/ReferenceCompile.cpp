@@ -6,8 +6,9 @@
 #include "common/Workspace.h"
 #include "platform/Files.h"
 #include "platform/Host.h"
-#include "spritegen/KVSSpriteGenerator.h"
-#include "tilesets/KVSSpriteCollection.h"
+#include "spritegen/SpriteGenerator.h"
+#include "tilesets/Tileset.h"
+#include "tilesets/TilesetLibrary.h"
 
 namespace {
 

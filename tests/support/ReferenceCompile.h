@@ -3,7 +3,9 @@
 // and the compile benchmark times it beside the fast one.
 #pragma once
 
-#include "generator/TolmMapGenerator.h"
+#include "generator/MapGenerator.h"
+#include "generator/SavefileReader.h"
+#include "generator/Startup.h"
 
 struct Workspace;
 

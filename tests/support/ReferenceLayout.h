@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "generator/TolmMapGenerator.h"
+#include "generator/MapGenerator.h"
+#include "generator/SavefileReader.h"
+#include "generator/Startup.h"
 
 class Host;
 class RatioTable;

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "mapfiles/KVSMaxMap.h"
+#include "mapfiles/MaxMap.h"
 
 inline void ExpectSameMapContents(const MaxMap& a, const MaxMap& b) {
   EXPECT_EQ(a.Width, b.Width);

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "mapfiles/KVSMaxMap.h"
+#include "mapfiles/MaxMap.h"
 
 // A tile whose pixel (row, column) is pixel(row, column).
 inline TileRecord PatternTile(const std::function<uint8_t(int, int)>& pixel, uint8_t passability = PassLand) {

@@ -6,10 +6,10 @@
 
 #include "TestSupport.h"
 #include "TilesetTestKit.h"
-#include "mapfiles/KVSMaxMap.h"
+#include "mapfiles/MaxMap.h"
 #include "platform/Files.h"
 #include "platform/Picture8.h"
-#include "spritegen/KVSSpriteGenerator.h"
+#include "spritegen/SpriteGenerator.h"
 
 namespace {
 

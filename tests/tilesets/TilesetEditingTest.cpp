@@ -6,8 +6,8 @@
 #include "TestSupport.h"
 #include "TilesetTestKit.h"
 #include "common/Workspace.h"
-#include "mapfiles/KVSMaxMap.h"
-#include "spritegen/KVSSpriteGenerator.h"
+#include "mapfiles/MaxMap.h"
+#include "spritegen/SpriteGenerator.h"
 
 namespace {
 

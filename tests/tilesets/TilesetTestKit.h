@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "tilesets/KVSSpriteCollection.h"
+#include "tilesets/Tileset.h"
+#include "tilesets/TilesetCommands.h"
+#include "tilesets/TilesetLibrary.h"
 
 inline TSRCBitmap MakePicture(uint8_t list, uint8_t fill, uint8_t animate = 1) {
   TSRCBitmap sprite;

@@ -8,7 +8,6 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-#include "common/TolmTypes.h"
 #include "frame/Captions.h"
 #include "frame/Shell.h"
 #include "mapfiles/MapConverter.h"

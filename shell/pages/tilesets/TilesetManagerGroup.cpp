@@ -10,7 +10,8 @@
 #include "frame/QtHost.h"
 #include "frame/Shell.h"
 #include "platform/Files.h"
-#include "tilesets/KVSSpriteCollection.h"
+#include "tilesets/Tileset.h"
+#include "tilesets/TilesetLibrary.h"
 #include "widgets/CollapsibleGroup.h"
 #include "widgets/ReportList.h"
 

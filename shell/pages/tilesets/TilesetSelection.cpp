@@ -1,8 +1,9 @@
 #include "TilesetSelection.h"
+#include "spritegen/SpriteGenerator.h"
 
 #include "common/Workspace.h"
-#include "spritegen/KVSSpriteGenerator.h"
-#include "tilesets/KVSSpriteCollection.h"
+#include "spritegen/SpriteCommands.h"
+#include "tilesets/TilesetLibrary.h"
 #include "widgets/ReportList.h"
 
 bool SelectTilesetOfRow(Workspace& ws, const ReportList& list) {

@@ -11,7 +11,7 @@
 #include "TilesetPanel.h"
 #include "common/Workspace.h"
 #include "frame/Shell.h"
-#include "tilesets/KVSSpriteCollection.h"
+#include "tilesets/TilesetLibrary.h"
 #include "widgets/CollapsibleGroup.h"
 #include "widgets/GroupStack.h"
 

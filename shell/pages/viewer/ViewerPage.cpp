@@ -13,14 +13,14 @@
 #include <QSlider>
 #include <QWheelEvent>
 
-#include "common/TolmTypes.h"
+#include "common/Point.h"
 #include "common/Workspace.h"
 #include "frame/BusyMode.h"
 #include "frame/Captions.h"
 #include "frame/Commands.h"
 #include "frame/QtHost.h"
 #include "frame/Shell.h"
-#include "mapfiles/KVSMaxMap.h"
+#include "mapfiles/MaxMap.h"
 #include "widgets/CollapsibleGroup.h"
 #include "widgets/FormBuilder.h"
 #include "widgets/GroupStack.h"

@@ -19,9 +19,10 @@
 #include "frame/Commands.h"
 #include "frame/HelpTexts.h"
 #include "frame/Shell.h"
-#include "generator/TolmMapGenerator.h"
+#include "generator/MapGenerator.h"
 #include "platform/Files.h"
-#include "tilesets/KVSSpriteCollection.h"
+#include "tilesets/TilesetCommands.h"
+#include "tilesets/TilesetLibrary.h"
 #include "widgets/CollapsibleGroup.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "frame/HelpTexts.h"
 #include "frame/QtHost.h"
 #include "frame/Shell.h"
-#include "mapfiles/KVSMaxMap.h"
+#include "mapfiles/MaxMap.h"
 #include "platform/Files.h"
 #include "widgets/CollapsibleGroup.h"
 #include "widgets/PictureBox.h"

@@ -17,10 +17,11 @@
 #include "frame/QtHost.h"
 #include "frame/Shell.h"
 #include "mapfiles/ColourAnalysis.h"
-#include "mapfiles/KVSMaxMap.h"
+#include "mapfiles/MaxMap.h"
 #include "pages/viewer/ViewerPage.h"
 #include "platform/Files.h"
-#include "tilesets/KVSSpriteCollection.h"
+#include "tilesets/Tileset.h"
+#include "tilesets/TilesetLibrary.h"
 #include "widgets/PictureBox.h"
 #include "widgets/ReportList.h"
 

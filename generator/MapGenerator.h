@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "common/PackedTileRecord.h"
-#include "common/TolmTypes.h"
+#include "common/Palette.h"
+#include "common/Point.h"
+#include "common/RandomSources.h"
+#include "common/TileRecord.h"
 #include "generator/GeneratorSettings.h"
 #include "platform/Picture8.h"
 
@@ -85,18 +88,6 @@ struct LayoutBuildResult {
 // Land, water, coast and blocked colours of a tileset, as palette indices.
 std::array<uint8_t, 4> TilesetClassColours(const TKVSSpriteCollection& tileset);
 
-// The savefile's 112 x 112 cell types read from byte 224 on (index row * 112 + column): as layout
-// codes, and whether each cell is blocked (a type other than 1, 2 and 4), which is where the
-// savefile's obstacles go. nullopt with error when the file is too short.
-constexpr int SavefileSide = 112;
-constexpr size_t SavefileCellOffset = 224;
-constexpr size_t SavefileMinimumSize = SavefileCellOffset + SavefileSide * SavefileSide;
-struct SavefileCells {
-  std::vector<uint8_t> Codes;
-  std::vector<bool> Blocked;
-};
-std::optional<SavefileCells> ReadSavefileCells(const std::vector<uint8_t>& bytes, const std::string& fileName,
-                                               std::string* error);
 
 class DiscUnion;
 struct CompileState;
@@ -329,32 +320,3 @@ class TMapGenerator {
   std::shared_ptr<CompileState> compile_;
   CompileState& compileState();
 };
-
-// --- start-up and the compile command, shared by the desktop app and the CLI ---
-
-// The generator side of start-up, in its order: the tileset base (every tileset file of
-// ws.ProgramDir; problems collects the files that could not be loaded), the main sprite
-// generator, the generator context and its Prepare.
-LayoutBuildResult StartGenerator(Workspace& ws, const GeneratorSettings& settings,
-                                 std::optional<int> seedIndex = std::nullopt,
-                                 std::vector<std::string>* problems = nullptr);
-
-// The first of random_00, random_01, ... random_10, ... for which folder + name + extension
-// does not exist.
-std::string FirstFreeMapName(const std::string& folder, const std::string& extension = ".wrl");
-
-enum class CompileCommandResult { Written, Stopped, NoTileset, NotWritten };
-// The compile command for the M.A.X. map type: clears Stopped, compiles, and only when the
-// compilation ran to the end hands the map over to CurrentMap and writes folder + name +
-// ".wrl"; Stopped is set again at the end. Without a tileset it reports "No tileset to paint
-// with" through the host and writes nothing. message gets the writer's complaint.
-// stopRequested, when given, is asked once more after Compile (a STOP that came after the
-// last progress step still writes nothing).
-CompileCommandResult CompileAndWrite(Workspace& ws, const GeneratorSettings& settings, const std::string& folder,
-                                     const std::string& name, std::string* message = nullptr,
-                                     const std::function<bool()>& stopRequested = {});
-// What the compile commands of every map type share: CompileAndWrite with write in place of
-// the M.A.X. map writer; write gets CurrentMap and says whether every file was written.
-CompileCommandResult CompileAndHandOver(Workspace& ws, const GeneratorSettings& settings,
-                                        const std::function<bool()>& stopRequested,
-                                        const std::function<bool(MaxMap& map)>& write);

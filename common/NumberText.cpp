@@ -1,4 +1,4 @@
-#include "TolmTypes.h"
+#include "NumberText.h"
 
 std::string CleanNumberText(const std::string& text, const std::string& fallback) {
   std::string result;

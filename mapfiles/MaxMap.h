@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "common/TolmTypes.h"
+#include "common/Palette.h"
+#include "common/TileRecord.h"
 #include "platform/Picture8.h"
 
 class TSprGenerator;

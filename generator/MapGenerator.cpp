@@ -1,4 +1,4 @@
-#include "TolmMapGenerator.h"
+#include "MapGenerator.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,8 @@
 // renaming.
 #include <algorithm>
 
-#include "KVSSpriteCollection.h"
+#include "Tileset.h"
+#include "TilesetLibrary.h"
 #include "platform/Files.h"
 
 void TKVSSpriteBase::Create(const std::string& programDir, std::vector<std::string>* problems) {

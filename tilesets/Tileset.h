@@ -1,5 +1,5 @@
-// Tilesets: sample sprites, colour packs, obstacles and palette (TKVSSpriteCollection), their
-// ".res" file, and the base of every loaded tileset (TKVSSpriteBase).
+// A tileset: sample sprites, colour packs, obstacles and palette, the obstacle editor's
+// workspace, and its ".res" file.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "common/TolmTypes.h"
+#include "common/Palette.h"
+#include "common/Point.h"
+#include "common/RandomSources.h"
+#include "common/TileRecord.h"
 #include "platform/ByteStream.h"
 #include "platform/Picture8.h"
 
@@ -175,94 +178,3 @@ TilesetFileStatus ReadTilesetFile(const std::vector<uint8_t>& bytes,
                                   std::string* problem = nullptr);
 // The file image of the given tilesets: magic, count - 1, the tilesets in order.
 std::vector<uint8_t> BuildTilesetFile(const std::vector<const TKVSSpriteCollection*>& tilesets);
-
-// Every loaded tileset and the current one.
-class TKVSSpriteBase {
- public:
-  std::vector<std::unique_ptr<TKVSSpriteCollection>> Items;  // load and creation order
-  TKVSSpriteCollection* Current = nullptr;
-
-  virtual ~TKVSSpriteBase() = default;
-
-  // Loads every "*.res" file of programDir in listing order; when the folder holds no
-  // tileset file at all the built-in tileset is held in memory instead. Files that are
-  // corrupt are skipped, each with a message in problems (naming the file).
-  void Create(const std::string& programDir, std::vector<std::string>* problems = nullptr);
-  // Appends the tilesets of one file; false with a message naming the file when it is
-  // corrupt (nothing of it is appended then). A missing file or one without the magic is
-  // skipped silently (true).
-  bool LoadFile(const std::string& path, std::string* problem = nullptr);
-
-  // Writes every tileset back to its file, the tilesets of one file together in base order.
-  // Tilesets without a file name are not written. False when a file could not be written,
-  // with a message naming it in problems.
-  bool SaveAll(std::vector<std::string>* problems = nullptr) const;
-  // Appends tileset (a new empty one when none), names it "Tileset #" + its index and makes
-  // it current.
-  TKVSSpriteCollection* AddTileset(std::unique_ptr<TKVSSpriteCollection> tileset = nullptr);
-  // Destroys the tileset at index (a selected list row); no tileset is current afterwards.
-  void DeleteTileset(int index);
-  // The selected row of the tileset list, or else the tileset whose name is the row's
-  // caption (then its palette goes to the main sprite generator's palette, when given).
-  void SelectCurrent(int selectedRow, const std::string& caption, TPalette* generatorPalette);
-  // Sets the current tileset's name and file (in the folder of its file, else programDir;
-  // ".res" appended unless the name ends in exactly that) and saves. False when there is no
-  // current tileset or saving failed, and false with the reason in problems (nothing changed)
-  // when fileName is not a plain file name.
-  bool Rename(const std::string& name, const std::string& fileName, const std::string& programDir,
-              std::vector<std::string>* problems = nullptr);
-  // The in-place edit of a tileset list row: the tileset at row takes name (its file stays).
-  // False for a row that is no tileset.
-  bool RenameRow(int row, const std::string& name);
-  // The rows and columns of the tileset list.
-  ReportTable FillList(bool withFileNames) const;
-  // The tileset list's columns alone, for a list not yet filled.
-  static ReportTable ListColumns(bool withFileNames);
-  // Picture sprites that occur in other tilesets; nullopt (the view stays as it is) with fewer
-  // than two tilesets.
-  std::optional<ReportTable> EqualSpritesReport() const;
-
-  int32_t High() const { return static_cast<int32_t>(Items.size()) - 1; }
-  // Names of the tilesets that SaveAll does not write because they have no file yet.
-  std::vector<std::string> TilesetsWithoutFile() const;
-  // The tileset to paint with: Current, else the first one, else none.
-  TKVSSpriteCollection* PaintTileset() const {
-    if (Current) return Current;
-    return Items.empty() ? nullptr : Items.front().get();
-  }
-};
-
-// The built-in tileset, made procedurally and deterministically.
-std::unique_ptr<TKVSSpriteCollection> MakeDefaultTileset();
-
-// The tileset commands of the tool pages, on the current tileset of the workspace's base.
-// Their shared precondition: with no current tileset an empty one is added; with no loaded
-// map the command stops (nullptr); otherwise the current tileset takes the map's palette,
-// which the added sprites index.
-TKVSSpriteCollection* PrepareCurrentTileset(Workspace& workspace);
-// The main sprite generator's Source (Animate 0 with noAnimate, else 1) into list.
-bool SpriteToCurCollection(Workspace& workspace, uint8_t list, bool noAnimate);
-bool ColorPackToCurCollection(Workspace& workspace, uint8_t list);
-// The colour as a new pack, or appended to the list's last item; then the colour is removed
-// from the main sprite generator's sprite. The returned rows are the refreshed colour list.
-std::optional<ReportTable> ColorToCurCollection(Workspace& workspace, uint8_t list, int colour);
-std::optional<ReportTable> ColorToCurCollectionLastSpr(Workspace& workspace, uint8_t list, int colour);
-
-// The tileset list's "Добавить(Add) Empty Tileset": a new empty current tileset with the loaded
-// map's palette (a base is made when there is none).
-TKVSSpriteCollection* AddEmptyTileset(Workspace& workspace);
-
-// The "Save Tileset" buttons: SaveAll, then the message to show; empty when every tileset was
-// written. It lists the files that failed and the tilesets that have no file yet, with how to
-// give them one.
-std::string SaveTilesets(const TKVSSpriteBase& base);
-
-// The one-shot boxes of an obstacle editor click.
-struct EditorClickMarks {
-  bool NonPassable = false;     // 'Set "non passable"'
-  bool PassableAsLand = false;  // 'Set "passable as land"'
-};
-// A click on the obstacle editor view at pointer: with no box ticked the map's tile
-// spriteNumber is placed there; each ticked box sets the passability of that cell (blocked,
-// then land) and is unticked. Nothing without a current tileset.
-void PlaceSprToObt(Workspace& workspace, TPoint pointer, int spriteNumber, EditorClickMarks& marks);

@@ -1,4 +1,4 @@
-#include "MapGeneratorMain.h"
+#include "DesktopApp.h"
 
 #include <QApplication>
 #include <QPixmap>

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "common/TolmTypes.h"
+#include "common/NumberText.h"
+#include "common/Point.h"
+#include "common/TileRecord.h"
 
 TEST(CleanNumberText, FollowsTheSeparatorSignAndDefaultRules) {
   struct Case {

@@ -1,0 +1,39 @@
+// Start-up and the compile command, shared by the desktop app and the CLI.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "generator/MapGenerator.h"
+
+class MaxMap;
+struct Workspace;
+
+// The generator side of start-up, in its order: the tileset base (every tileset file of
+// ws.ProgramDir; problems collects the files that could not be loaded), the main sprite
+// generator, the generator context and its Prepare.
+LayoutBuildResult StartGenerator(Workspace& ws, const GeneratorSettings& settings,
+                                 std::optional<int> seedIndex = std::nullopt,
+                                 std::vector<std::string>* problems = nullptr);
+
+// The first of random_00, random_01, ... random_10, ... for which folder + name + extension
+// does not exist.
+std::string FirstFreeMapName(const std::string& folder, const std::string& extension = ".wrl");
+
+enum class CompileCommandResult { Written, Stopped, NoTileset, NotWritten };
+// The compile command for the M.A.X. map type: clears Stopped, compiles, and only when the
+// compilation ran to the end hands the map over to CurrentMap and writes folder + name +
+// ".wrl"; Stopped is set again at the end. Without a tileset it reports "No tileset to paint
+// with" through the host and writes nothing. message gets the writer's complaint.
+// stopRequested, when given, is asked once more after Compile (a STOP that came after the
+// last progress step still writes nothing).
+CompileCommandResult CompileAndWrite(Workspace& ws, const GeneratorSettings& settings, const std::string& folder,
+                                     const std::string& name, std::string* message = nullptr,
+                                     const std::function<bool()>& stopRequested = {});
+// What the compile commands of every map type share: CompileAndWrite with write in place of
+// the M.A.X. map writer; write gets CurrentMap and says whether every file was written.
+CompileCommandResult CompileAndHandOver(Workspace& ws, const GeneratorSettings& settings,
+                                        const std::function<bool()>& stopRequested,
+                                        const std::function<bool(MaxMap& map)>& write);

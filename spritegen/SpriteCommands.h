@@ -1,0 +1,52 @@
+// The sprite tool commands of the tool pages on the workspace: colour removal and replacement,
+// regeneration, the external picture, the mock-up and the demonstration map.
+#pragma once
+
+#include <string>
+
+#include "common/Point.h"
+#include "common/ReportTable.h"
+#include "platform/Picture8.h"
+
+class TSprGenerator;
+struct Workspace;
+
+// The targets of a pick on the external picture.
+enum class PickTarget { Water, Land, Obstacle, Beach };
+
+// The sprite tool commands on the workspace. Those that change the main sprite generator's
+// Source refresh its views and return the new colour list.
+TSprGenerator& MainGenerator(Workspace& workspace);  // created when missing
+// Mix re-synthesised and the colour list recounted, as after every change of Source.
+ReportTable RefreshSpriteViews(Workspace& workspace);
+ReportTable DeleteColorFromPaintBox2(Workspace& workspace, int colour);
+ReportTable DeleteColorFromGenerator(Workspace& workspace, int selectedRow);
+// Nothing (nullopt) without a current tileset.
+std::optional<ReportTable> DeleteLandFromGenerator(Workspace& workspace);
+std::optional<ReportTable> DeleteWaterFromGenerator(Workspace& workspace);
+// Mix synthesised anew; its picture.
+Picture8 RegenerateGenSprite(Workspace& workspace);
+// The "Change color" button: colour from becomes colour to in Source.
+ReportTable ChangeColour(Workspace& workspace, int from, int to);
+// Loads the BMP at path as the external picture and fits it into the loaded map's palette.
+// True when ExtPicGenerator holds the fitted picture; on a failed fit it is destroyed.
+bool LoadExtPic(Workspace& workspace, const std::string& path);
+// The window last cut from the external picture goes to target (a block of obstacleWidth x
+// obstacleHeight windows for the obstacle editor). False when the precondition of the tileset
+// commands stops it or there is no external picture.
+bool ProcessSprite2(Workspace& workspace, PickTarget target, int obstacleWidth = 2, int obstacleHeight = 2);
+// A left press on the external picture view at viewPoint, the picture being drawn at offset:
+// the window of the 64-pixel grid square under the pointer is cut into ExtPicGenerator. False
+// with "Out of range" when it does not fit, and false without a loaded picture; "ProcessSprite2" must
+// not run then, since Source still holds the window cut before.
+bool CutExtPictureAt(Workspace& workspace, TPoint viewPoint, TPoint offset);
+// The picture origin of the window under a view point of the external picture.
+TPoint ExtPictureWindowAt(TPoint viewPoint, TPoint offset);
+// A click at (px, py) on the mock-up view of width x height pixels: the maket cell under it is
+// toggled and the sprite generated anew with the tileset to paint with.
+void MaketClick(Workspace& workspace, int px, int py, int width, int height);
+// The maket cell of a view point.
+TPoint MaketCellAt(int px, int py, int width, int height);
+// The "TechnoDemo" button: BuildDemoMap (n) with the loaded map's palette into ProgramDir.
+bool TechnoDemo(Workspace& workspace, int n, bool showProgress, std::string* error = nullptr);
+// The file name BuildDemoMap writes (without folder).

@@ -1,0 +1,69 @@
+// The tileset library: every loaded tileset and the current one, and the built-in tileset.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/ReportTable.h"
+#include "tilesets/Tileset.h"
+
+// Every loaded tileset and the current one.
+class TKVSSpriteBase {
+ public:
+  std::vector<std::unique_ptr<TKVSSpriteCollection>> Items;  // load and creation order
+  TKVSSpriteCollection* Current = nullptr;
+
+  virtual ~TKVSSpriteBase() = default;
+
+  // Loads every "*.res" file of programDir in listing order; when the folder holds no
+  // tileset file at all the built-in tileset is held in memory instead. Files that are
+  // corrupt are skipped, each with a message in problems (naming the file).
+  void Create(const std::string& programDir, std::vector<std::string>* problems = nullptr);
+  // Appends the tilesets of one file; false with a message naming the file when it is
+  // corrupt (nothing of it is appended then). A missing file or one without the magic is
+  // skipped silently (true).
+  bool LoadFile(const std::string& path, std::string* problem = nullptr);
+
+  // Writes every tileset back to its file, the tilesets of one file together in base order.
+  // Tilesets without a file name are not written. False when a file could not be written,
+  // with a message naming it in problems.
+  bool SaveAll(std::vector<std::string>* problems = nullptr) const;
+  // Appends tileset (a new empty one when none), names it "Tileset #" + its index and makes
+  // it current.
+  TKVSSpriteCollection* AddTileset(std::unique_ptr<TKVSSpriteCollection> tileset = nullptr);
+  // Destroys the tileset at index (a selected list row); no tileset is current afterwards.
+  void DeleteTileset(int index);
+  // The selected row of the tileset list, or else the tileset whose name is the row's
+  // caption (then its palette goes to the main sprite generator's palette, when given).
+  void SelectCurrent(int selectedRow, const std::string& caption, TPalette* generatorPalette);
+  // Sets the current tileset's name and file (in the folder of its file, else programDir;
+  // ".res" appended unless the name ends in exactly that) and saves. False when there is no
+  // current tileset or saving failed, and false with the reason in problems (nothing changed)
+  // when fileName is not a plain file name.
+  bool Rename(const std::string& name, const std::string& fileName, const std::string& programDir,
+              std::vector<std::string>* problems = nullptr);
+  // The in-place edit of a tileset list row: the tileset at row takes name (its file stays).
+  // False for a row that is no tileset.
+  bool RenameRow(int row, const std::string& name);
+  // The rows and columns of the tileset list.
+  ReportTable FillList(bool withFileNames) const;
+  // The tileset list's columns alone, for a list not yet filled.
+  static ReportTable ListColumns(bool withFileNames);
+  // Picture sprites that occur in other tilesets; nullopt (the view stays as it is) with fewer
+  // than two tilesets.
+  std::optional<ReportTable> EqualSpritesReport() const;
+
+  int32_t High() const { return static_cast<int32_t>(Items.size()) - 1; }
+  // Names of the tilesets that SaveAll does not write because they have no file yet.
+  std::vector<std::string> TilesetsWithoutFile() const;
+  // The tileset to paint with: Current, else the first one, else none.
+  TKVSSpriteCollection* PaintTileset() const {
+    if (Current) return Current;
+    return Items.empty() ? nullptr : Items.front().get();
+  }
+};
+
+// The built-in tileset, made procedurally and deterministically.
+std::unique_ptr<TKVSSpriteCollection> MakeDefaultTileset();
