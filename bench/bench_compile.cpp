@@ -40,10 +40,10 @@ GeneratorSettings settingsFor(GeneratorMode mode, BeachQuality quality = BeachQu
 }
 
 // What the compiled map's tile lists hold: pictures, records and packed class patterns.
-double compiledTileBytes(const TMapGenerator& g) {
+double compiledTileBytes(const MapGenerator& g) {
   double bytes = static_cast<double>(g.TileBitmaps.size() * sizeof(TileRecord) +
-                                     g.MapTiles.size() * sizeof(genmapitem));
-  for (const genmapitem& tile : g.MapTiles) bytes += static_cast<double>(tile.shape.PixelBytes());
+                                     g.MapTiles.size() * sizeof(CompiledTile));
+  for (const CompiledTile& tile : g.MapTiles) bytes += static_cast<double>(tile.shape.PixelBytes());
   return bytes;
 }
 
@@ -54,7 +54,7 @@ void compileCase(benchmark::State& state, const GeneratorSettings& settings, boo
   for (auto _ : state) {
     state.PauseTiming();
     auto run = std::make_unique<Run>(settings);
-    TMapGenerator& g = *run->ws.Generator;
+    MapGenerator& g = *run->ws.Generator;
     if (obstaclesAndText) SetReferenceCaseOptions(g);
     if (warm) run->Compile(settings, reference);
     state.ResumeTiming();

@@ -41,7 +41,7 @@ const std::string& savefilePath() {
 void buildLayout(benchmark::State& state, GeneratorMode mode, int scale, bool largest) {
   RecordingHost host;
   RandomSources random;
-  TMapGenerator g;
+  MapGenerator g;
   const GeneratorSettings s = settingsFor(mode, largest, savefilePath());
   g.Prepare(s, random, host, 4242);
   for (auto _ : state) {
@@ -53,7 +53,7 @@ void buildLayout(benchmark::State& state, GeneratorMode mode, int scale, bool la
 void referenceLayout(benchmark::State& state, GeneratorMode mode, int scale, bool largest) {
   RecordingHost host;
   RandomSources random;
-  TMapGenerator g, fast;
+  MapGenerator g, fast;
   const GeneratorSettings s = settingsFor(mode, largest, "");
   g.Prepare(s, random, host, 4242);
   fast.Prepare(s, random, host, 4242);
@@ -70,7 +70,7 @@ void referenceLayout(benchmark::State& state, GeneratorMode mode, int scale, boo
 void prepare(benchmark::State& state, bool largest) {
   RecordingHost host;
   RandomSources random;
-  TMapGenerator g;
+  MapGenerator g;
   const GeneratorSettings s = settingsFor(GeneratorMode::Empty, largest, "");
   for (auto _ : state) g.Prepare(s, random, host, 4242);
 }
@@ -78,10 +78,10 @@ void prepare(benchmark::State& state, bool largest) {
 void previewBitmap(benchmark::State& state, int scale) {
   RecordingHost host;
   RandomSources random;
-  TMapGenerator g;
-  TKVSSpriteBase base;
-  base.Items.push_back(std::make_unique<TKVSSpriteCollection>());
-  TSRCBitmap sprite;
+  MapGenerator g;
+  TilesetLibrary base;
+  base.Items.push_back(std::make_unique<Tileset>());
+  TileSample sprite;
   base.Items[0]->Land.push_back(sprite);
   base.Items[0]->Water.push_back(sprite);
   const GeneratorSettings s = settingsFor(GeneratorMode::Islands, false, "");

@@ -14,7 +14,7 @@ void BM_RenderMapBmp(benchmark::State& state) {
   MaxMap map = ManyTilesMap();
   RecordingHost host;
   const bool overlay = state.range(1) != 0;
-  const TPassGrid grid = BuildPassGrid(map);
+  const PassabilityGrid grid = BuildPassGrid(map);
   std::vector<uint8_t> bmp;
   for (auto _ : state) {
     RenderMapBmp(map, bmp, static_cast<int>(state.range(0)), overlay ? &grid : nullptr, host);

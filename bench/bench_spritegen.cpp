@@ -13,10 +13,10 @@
 
 namespace {
 
-std::unique_ptr<TKVSSpriteCollection> benchTileset() {
-  auto ts = std::make_unique<TKVSSpriteCollection>();
+std::unique_ptr<Tileset> benchTileset() {
+  auto ts = std::make_unique<Tileset>();
   auto picture = [](uint8_t list, int seed) {
-    TSRCBitmap b;
+    TileSample b;
     b.Kind = SpriteKindPicture;
     b.List = list;
     for (int i = 0; i < TilePixelCount; ++i) b.Tile.Pixels[i] = static_cast<uint8_t>((i * 31 + seed) % 97);
@@ -25,7 +25,7 @@ std::unique_ptr<TKVSSpriteCollection> benchTileset() {
   for (int i = 0; i < 4; ++i) ts->Water.push_back(picture(ListWater, i));
   for (int i = 0; i < 6; ++i) ts->Land.push_back(picture(ListLand, 10 + i));
   for (int i = 0; i < 5; ++i) ts->Beach.push_back(picture(ListBeach, 20 + i));
-  TSRCBitmap pack;
+  TileSample pack;
   pack.Kind = SpriteKindColourPack;
   pack.List = ListLand;
   pack.Colours = {30, 31, 32, 33};
@@ -37,7 +37,7 @@ std::unique_ptr<TKVSSpriteCollection> benchTileset() {
 enum KeyKind { AllWater, AllLand, StraightCoast, Swamp };
 
 // Context codes around the tile: 0 land, 1 water, 2 coast, 3 water beside the coast.
-void fillKey(TSprGenerator& g, KeyKind kind) {
+void fillKey(SpriteGenerator& g, KeyKind kind) {
   for (int x = 0; x < 32; ++x)
     for (int y = 0; y < 32; ++y) {
       uint8_t v = 1;
@@ -68,7 +68,7 @@ void BM_BuildCoastTile(benchmark::State& state) {
   RecordingHost host;
   RandomSources random;
   auto ts = benchTileset();
-  TSprGenerator g;
+  SpriteGenerator g;
   fillKey(g, static_cast<KeyKind>(state.range(0)));
   const bool reference = state.range(1) != 0;
   for (auto _ : state) {
@@ -89,7 +89,7 @@ void BM_PaintShape(benchmark::State& state) {
   TileRecord shape, out;
   for (int i = 0; i < TilePixelCount; ++i) shape.Pixels[i] = static_cast<uint8_t>(i % 7);
   for (auto _ : state) {
-    TSprGenerator::PaintShape(ts.get(), shape, false, 0, out, random.System);
+    SpriteGenerator::PaintShape(ts.get(), shape, false, 0, out, random.System);
     benchmark::DoNotOptimize(out.Pixels.data());
   }
 }
@@ -99,7 +99,7 @@ void BM_GenerateSprite(benchmark::State& state) {
   RecordingHost host;
   RandomSources random;
   auto ts = benchTileset();
-  TSprGenerator g;
+  SpriteGenerator g;
   for (int x = 0; x < 12; ++x)
     for (int y = 0; y < 12; ++y) g.Maket[x * 12 + y] = (x - 5) * (x - 5) + (y - 6) * (y - 6) < 12 ? 0 : 1;
   for (auto _ : state) {

@@ -73,7 +73,7 @@ class GenerateHost : public Host {
   bool DisposeReplaced(const std::string& path) override { return inner_.DisposeReplaced(path); }
 
   std::optional<uint64_t> FixedClock;
-  TMapGenerator* Generator = nullptr;
+  MapGenerator* Generator = nullptr;
 
  private:
   Host& inner_;
@@ -225,9 +225,9 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
   const LayoutBuildResult prepared = StartGenerator(ws, settings, options.SeedIndex, &problems);
   for (const std::string& problem : problems) context.err << "generate: " << problem << "\n";
   if (prepared.MirrorSwitchedOff) settings.Mirror = MirrorEffect::Off;  // as the page turns it off
-  SelectTileset(*ws.TilesetBase, options.TilesetName, programDir);
+  SelectTileset(*ws.Tilesets, options.TilesetName, programDir);
 
-  TMapGenerator& g = *ws.Generator;
+  MapGenerator& g = *ws.Generator;
   host.Generator = &g;
   CompileOptions compileOptions;
   compileOptions.Obstacles = ring || land;

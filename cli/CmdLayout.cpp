@@ -27,7 +27,7 @@ void printLayoutHelp(std::ostream& out) {
       << GeneratorOptionsHelp();
 }
 
-std::vector<uint8_t> gridBytes(const TMapGenerator& g) {
+std::vector<uint8_t> gridBytes(const MapGenerator& g) {
   ByteWriter out;
   out.Text("SLGRID1");
   out.U8(0);
@@ -64,11 +64,11 @@ int RunLayoutCommand(CliContext& context, const CommandArgs& args) {
   if (!bmp && !grid) throw UsageError("-o: \"" + outPath + "\" must end in .bmp, .png or .grid");
   CheckGeneratorOptions(options);
 
-  TKVSSpriteBase base;
+  TilesetLibrary base;
   if (bmp) LoadTilesetsFor(base, options, TilesetFolder(options, context.programDir), "layout", context.err);
 
   RandomSources random;
-  TMapGenerator generator;
+  MapGenerator generator;
   GeneratorSettings settings = options.Settings;
   if (generator.Prepare(settings, random, context.host, options.SeedIndex).MirrorSwitchedOff)
     settings.Mirror = MirrorEffect::Off;  // as the page turns the mirror off

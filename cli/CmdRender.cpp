@@ -49,7 +49,7 @@ int RunRenderCommand(CliContext& context, const CommandArgs& args) {
   ReadMapOrReject(map, path);
   if (map.TileCount() == 0) throw RejectedError(path + ": the map has no tiles to draw");
 
-  TPassGrid grid;
+  PassabilityGrid grid;
   if (overlay) grid = BuildPassGrid(map);
   std::optional<Picture8> picture = MapPicture(map, step, overlay ? &grid : nullptr, context.host);
   if (!picture && overlay) {

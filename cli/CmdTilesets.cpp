@@ -27,7 +27,7 @@ void printTilesetsHelp(std::ostream& out) {
 }
 
 // A colour pack's colours in proportion to their weights, in horizontal bands.
-void drawSwatch(const TSRCBitmap& sprite, Picture8& sheet, int left, int top) {
+void drawSwatch(const TileSample& sprite, Picture8& sheet, int left, int top) {
   uint64_t total = 0;
   for (size_t i = 0; i < sprite.Colours.size(); ++i)
     if (sprite.Colours[i] != 0 && i < sprite.Counts.size()) total += std::max<uint16_t>(sprite.Counts[i], 1);
@@ -49,15 +49,15 @@ void drawTile(const TileRecord& tile, Picture8& sheet, int left, int top) {
 }
 
 struct SheetItem {
-  const TSRCBitmap* sprite = nullptr;
-  const TSRCObtacle* obstacle = nullptr;
+  const TileSample* sprite = nullptr;
+  const Obstacle* obstacle = nullptr;
   int width = TileSide;
   int height = TileSide;
   int left = 0, top = 0;
 };
 
 // Rows of land, water, beach and obstacles, each wrapping after SheetPerRow items.
-Picture8 drawSheet(const TKVSSpriteCollection& tileset) {
+Picture8 drawSheet(const Tileset& tileset) {
   std::vector<std::vector<SheetItem>> rows;
   auto addRow = [&rows](std::vector<SheetItem> items) {
     for (size_t i = 0; i < items.size(); i += SheetPerRow)
@@ -65,14 +65,14 @@ Picture8 drawSheet(const TKVSSpriteCollection& tileset) {
   };
   for (const auto* list : {&tileset.Land, &tileset.Water, &tileset.Beach}) {
     std::vector<SheetItem> items;
-    for (const TSRCBitmap& sprite : *list) items.push_back({&sprite, nullptr});
+    for (const TileSample& sprite : *list) items.push_back({&sprite, nullptr});
     addRow(std::move(items));
   }
   std::vector<SheetItem> obstacles;
-  for (const TSRCObtacle& obstacle : tileset.Obstacles) {
+  for (const Obstacle& obstacle : tileset.Obstacles) {
     // Only as far as its tiles reach, so that a huge empty rectangle takes no room.
     int cellsX = 1, cellsY = 1;
-    for (const TPoint& cell : obstacle.Cells)
+    for (const Point& cell : obstacle.Cells)
       if (cell.x >= 0 && cell.y >= 0 && cell.x < obstacle.Width && cell.y < obstacle.Height) {
         cellsX = std::max(cellsX, cell.x + 1);
         cellsY = std::max(cellsY, cell.y + 1);
@@ -107,9 +107,9 @@ Picture8 drawSheet(const TKVSSpriteCollection& tileset) {
           drawSwatch(*item.sprite, sheet, item.left, item.top);
         continue;
       }
-      const TSRCObtacle& obstacle = *item.obstacle;
+      const Obstacle& obstacle = *item.obstacle;
       for (size_t i = 0; i < obstacle.Tiles.size() && i < obstacle.Cells.size(); ++i) {
-        const TPoint cell = obstacle.Cells[i];
+        const Point cell = obstacle.Cells[i];
         if (cell.x < 0 || cell.y < 0 || cell.x * TileSide >= item.width || cell.y * TileSide >= item.height)
           continue;
         drawTile(obstacle.Tiles[i], sheet, item.left + cell.x * TileSide, item.top + cell.y * TileSide);
@@ -118,7 +118,7 @@ Picture8 drawSheet(const TKVSSpriteCollection& tileset) {
   return sheet;
 }
 
-std::string fileColumn(const TKVSSpriteCollection& tileset) {
+std::string fileColumn(const Tileset& tileset) {
   return tileset.FileName.empty() ? "(built-in)" : FileNameOf(tileset.FileName);
 }
 
@@ -150,7 +150,7 @@ int RunTilesetsCommand(CliContext& context, const CommandArgs& args) {
   dir = WithTrailingSeparator(dir);
   if (!DirectoryExists(dir)) throw RejectedError("folder \"" + dir + "\" does not exist");
 
-  TKVSSpriteBase base;
+  TilesetLibrary base;
   std::vector<std::string> problems;
   base.Create(dir, &problems);
   for (const std::string& problem : problems) context.err << "tilesets: " << problem << "\n";
@@ -162,7 +162,7 @@ int RunTilesetsCommand(CliContext& context, const CommandArgs& args) {
                 << "\t" << item->Obstacles.size() << "\n";
 
   if (sheetPath.empty()) return ExitOk;
-  const TKVSSpriteCollection* chosen = base.PaintTileset();
+  const Tileset* chosen = base.PaintTileset();
   if (named) {
     chosen = nullptr;
     for (const auto& item : base.Items)
@@ -196,7 +196,7 @@ int RunWriteDefaultTilesetCommand(CliContext& context, const CommandArgs& args) 
       throw UsageError("unknown option \"" + arg + "\" (options: -o)");
   }
   if (outPath.empty()) throw UsageError("-o PATH is required");
-  const std::unique_ptr<TKVSSpriteCollection> tileset = MakeDefaultTileset();
+  const std::unique_ptr<Tileset> tileset = MakeDefaultTileset();
   std::string error;
   if (!WriteFileAtomic(outPath, BuildTilesetFile({tileset.get()}), &error))
     throw RejectedError(CannotWrite(outPath, error));

@@ -140,7 +140,7 @@ std::string TilesetFolder(const GeneratorOptions& options, const std::string& pr
   return dir;
 }
 
-void LoadTilesetsFor(TKVSSpriteBase& base, const GeneratorOptions& options, const std::string& folder,
+void LoadTilesetsFor(TilesetLibrary& base, const GeneratorOptions& options, const std::string& folder,
                      const std::string& command, std::ostream& err) {
   std::vector<std::string> problems;
   base.Create(folder, &problems);
@@ -148,7 +148,7 @@ void LoadTilesetsFor(TKVSSpriteBase& base, const GeneratorOptions& options, cons
   SelectTileset(base, options.TilesetName, folder);
 }
 
-void SelectTileset(TKVSSpriteBase& base, const std::string& name, const std::string& folder) {
+void SelectTileset(TilesetLibrary& base, const std::string& name, const std::string& folder) {
   if (name.empty()) return;
   for (const auto& item : base.Items)
     if (item->Name == name) {

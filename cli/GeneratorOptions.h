@@ -9,13 +9,13 @@
 #include "CliSupport.h"
 #include "generator/GeneratorSettings.h"
 
-class TKVSSpriteBase;
-class TKVSSpriteCollection;
+class TilesetLibrary;
+class Tileset;
 
 struct GeneratorOptions {
   GeneratorSettings Settings;
   std::optional<int> SeedIndex;  // none: a new one is drawn
-  std::string TilesetName;       // empty: the base's current tileset
+  std::string TilesetName;       // empty: the library's current tileset
   std::string Dir;               // empty: the program folder
 };
 
@@ -35,8 +35,8 @@ void CheckGeneratorOptions(const GeneratorOptions& options);
 std::string TilesetFolder(const GeneratorOptions& options, const std::string& programDir);
 // Loads the tilesets of the folder into base (problems go to err, prefixed with the command)
 // and makes the --tileset one current; rejected when there is no tileset of that name.
-void LoadTilesetsFor(TKVSSpriteBase& base, const GeneratorOptions& options, const std::string& folder,
+void LoadTilesetsFor(TilesetLibrary& base, const GeneratorOptions& options, const std::string& folder,
                      const std::string& command, std::ostream& err);
 // Makes the tileset of that name current (an empty name keeps the current one); rejected,
-// naming the folder, when the base has none of that name.
-void SelectTileset(TKVSSpriteBase& base, const std::string& name, const std::string& folder);
+// naming the folder, when the library has none of that name.
+void SelectTileset(TilesetLibrary& base, const std::string& name, const std::string& folder);

@@ -12,4 +12,4 @@ struct PaletteEntry {
   uint8_t Zero = 0;
   bool operator==(const PaletteEntry&) const = default;
 };
-using TPalette = std::array<PaletteEntry, 256>;
+using ColourPalette = std::array<PaletteEntry, 256>;

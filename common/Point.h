@@ -3,11 +3,11 @@
 
 #include <cstdint>
 
-struct TPoint {
+struct Point {
   int32_t x = 0;
   int32_t y = 0;
-  bool operator==(const TPoint&) const = default;
+  bool operator==(const Point&) const = default;
 };
 
-TPoint MakePoint(int32_t x, int32_t y);
-bool PointsEqual(const TPoint& a, const TPoint& b);
+Point MakePoint(int32_t x, int32_t y);
+bool PointsEqual(const Point& a, const Point& b);

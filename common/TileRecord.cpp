@@ -32,6 +32,6 @@ TileRecord TileRecordFromBytes(const uint8_t* bytes) {
   return tile;
 }
 
-TPoint MakePoint(int32_t x, int32_t y) { return TPoint{x, y}; }
+Point MakePoint(int32_t x, int32_t y) { return Point{x, y}; }
 
-bool PointsEqual(const TPoint& a, const TPoint& b) { return a.x == b.x && a.y == b.y; }
+bool PointsEqual(const Point& a, const Point& b) { return a.x == b.x && a.y == b.y; }

@@ -9,9 +9,9 @@
 
 class Host;
 class MaxMap;
-class TKVSSpriteBase;
-class TSprGenerator;
-class TMapGenerator;
+class TilesetLibrary;
+class SpriteGenerator;
+class MapGenerator;
 
 struct Workspace {
   Workspace(Host& host, std::string programDir);
@@ -24,8 +24,8 @@ struct Workspace {
   std::string MapDir;      // ends in the separator
   RandomSources Random;
   std::unique_ptr<MaxMap> CurrentMap;
-  std::unique_ptr<TKVSSpriteBase> TilesetBase;
-  std::unique_ptr<TSprGenerator> MainSpriteGenerator;
-  std::unique_ptr<TSprGenerator> ExtPicGenerator;
-  std::unique_ptr<TMapGenerator> Generator;
+  std::unique_ptr<TilesetLibrary> Tilesets;
+  std::unique_ptr<SpriteGenerator> MainSpriteGenerator;
+  std::unique_ptr<SpriteGenerator> ExtPicGenerator;
+  std::unique_ptr<MapGenerator> Generator;
 };

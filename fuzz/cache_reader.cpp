@@ -48,8 +48,8 @@ void overwrite(const std::string& path, const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QuietHost host;
   Workspace ws(host, folder());
-  ws.Generator = TMapGenerator::Create();
-  TMapGenerator& g = *ws.Generator;
+  ws.Generator = MapGenerator::Create();
+  MapGenerator& g = *ws.Generator;
   g.LoadCache(ws);  // takes the file, empty
   const std::string path = g.CacheFilePath();
   if (path.empty()) std::abort();

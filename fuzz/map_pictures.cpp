@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> bmp;
   if (RenderMapBmp(map, bmp, 64, nullptr, host) != drawable) std::abort();
   if (drawable && bmp.size() != static_cast<size_t>(BmpHeaderSize + BmpRowStride(wide) * high)) std::abort();
-  const TPassGrid grid = BuildPassGrid(map);
+  const PassabilityGrid grid = BuildPassGrid(map);
   const std::optional<Picture8> tinted = MapPicture(map, 16, &grid, host);
   if (tinted && (tinted->Width != wide * 4 || tinted->Height != high * 4)) std::abort();
   // The tints only take entries that were free.

@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QuietHost host;
-  TSprGenerator picture;
+  SpriteGenerator picture;
   if (!picture.LoadPictureBytes(std::vector<uint8_t>(data, data + size), "fuzz.bmp", host)) {
     if (picture.PictureLoaded) std::abort();
     return 0;
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> bmp;
   picture.WritePictureBmp(bmp);
   if (!DecodeBmp8(bmp)) std::abort();
-  TPalette map{};
+  ColourPalette map{};
   for (int i = 0; i < 256; ++i)
     map[i] =
         PaletteEntry{static_cast<uint8_t>(i), static_cast<uint8_t>(i * 7), static_cast<uint8_t>(255 - i), 0};

@@ -1,4 +1,4 @@
-// Reads arbitrary bytes as a ".res" tileset file, as the tileset base loads one, and writes
+// Reads arbitrary bytes as a ".res" tileset file, as the tileset library loads one, and writes
 // back what was read: a file that loads must also survive its own round trip.
 #include <cstdint>
 #include <cstdlib>
@@ -8,13 +8,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> bytes(data, data + size);
-  std::vector<std::unique_ptr<TKVSSpriteCollection>> tilesets;
+  std::vector<std::unique_ptr<Tileset>> tilesets;
   std::string problem;
   if (ReadTilesetFile(bytes, tilesets, &problem) != TilesetFileStatus::Loaded) return 0;
-  std::vector<const TKVSSpriteCollection*> items;
+  std::vector<const Tileset*> items;
   for (const auto& tileset : tilesets) items.push_back(tileset.get());
   const std::vector<uint8_t> again = BuildTilesetFile(items);
-  std::vector<std::unique_ptr<TKVSSpriteCollection>> reread;
+  std::vector<std::unique_ptr<Tileset>> reread;
   if (ReadTilesetFile(again, reread, &problem) != TilesetFileStatus::Loaded ||
       reread.size() != tilesets.size())
     std::abort();

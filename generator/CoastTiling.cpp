@@ -10,33 +10,33 @@
 #include "tilesets/Tileset.h"
 #include "tilesets/TilesetLibrary.h"
 
-const TKVSSpriteCollection* CompilingTileset(const TMapGenerator& generator, const Workspace& ws) {
-  if (generator.Tileset) return generator.Tileset;
-  return ws.TilesetBase ? ws.TilesetBase->PaintTileset() : nullptr;
+const Tileset* CompilingTileset(const MapGenerator& generator, const Workspace& ws) {
+  if (generator.CompileTileset) return generator.CompileTileset;
+  return ws.Tilesets ? ws.Tilesets->PaintTileset() : nullptr;
 }
 
-static TSprGenerator& spriteGenerator(Workspace& ws) {
-  if (!ws.MainSpriteGenerator) ws.MainSpriteGenerator = std::make_unique<TSprGenerator>();
+static SpriteGenerator& spriteGenerator(Workspace& ws) {
+  if (!ws.MainSpriteGenerator) ws.MainSpriteGenerator = std::make_unique<SpriteGenerator>();
   return *ws.MainSpriteGenerator;
 }
 
 // TileUsage follows MapTiles even when a caller appended tiles of its own.
-static void matchUsage(TMapGenerator& g) {
+static void matchUsage(MapGenerator& g) {
   if (g.TileUsage.size() != g.MapTiles.size()) g.TileUsage.resize(g.MapTiles.size(), 0);
 }
 
-int32_t AppendPaintedTile(TMapGenerator& g, const TileKey& key, const TileRecord& shape, Workspace& ws) {
-  genmapitem item;
+int32_t AppendPaintedTile(MapGenerator& g, const TileKey& key, const TileRecord& shape, Workspace& ws) {
+  CompiledTile item;
   item.key = key;
   item.shape = shape;
   item.pass = shape.Passability;
   // Painting leaves Marker, Passability and Purity as they are: the pattern's.
   TileRecord bitmap = shape;
-  TSprGenerator::PaintShape(CompilingTileset(g, ws), shape, false, 0, bitmap, ws.Random.System);
+  SpriteGenerator::PaintShape(CompilingTileset(g, ws), shape, false, 0, bitmap, ws.Random.System);
   return g.AppendMapTile(std::move(item), bitmap);
 }
 
-int32_t TMapGenerator::AppendMapTile(genmapitem item, TileRecord bitmap) {
+int32_t MapGenerator::AppendMapTile(CompiledTile item, TileRecord bitmap) {
   matchUsage(*this);
   // A caller may have appended tiles of its own without pictures: those show blank.
   TileBitmaps.resize(MapTiles.size());
@@ -54,7 +54,7 @@ bool holds(const uint8_t* cells, int from, int to, uint8_t code) {
 }
 }  // namespace
 
-void TMapGenerator::ClassifyCoast(uint8_t target, int min, uint8_t neighbour, uint8_t result) {
+void MapGenerator::ClassifyCoast(uint8_t target, int min, uint8_t neighbour, uint8_t result) {
   const int n = GridN(), m = GridM();
   if (LayoutGrid.size() != static_cast<size_t>(n + 1) * (m + 1)) return;
   const size_t stride = static_cast<size_t>(m) + 1;
@@ -82,7 +82,7 @@ void TMapGenerator::ClassifyCoast(uint8_t target, int min, uint8_t neighbour, ui
   }
 }
 
-void TMapGenerator::ReplaceCode(uint8_t from, uint8_t to) {
+void MapGenerator::ReplaceCode(uint8_t from, uint8_t to) {
   for (uint8_t& cell : LayoutGrid)
     if (cell == from) cell = to;
 }
@@ -91,7 +91,7 @@ namespace {
 // Copies a side x side block of the layout starting at (x0, y0), byte i * side + j from cell
 // (x0 + i, y0 + j); cells outside the grid read as water.
 template <size_t Size>
-void copyBlock(const TMapGenerator& g, int x0, int y0, int side, std::array<uint8_t, Size>& out) {
+void copyBlock(const MapGenerator& g, int x0, int y0, int side, std::array<uint8_t, Size>& out) {
   const int n = g.GridN(), m = g.GridM();
   const bool inside = x0 >= 0 && y0 >= 0 && x0 + side - 1 <= n && y0 + side - 1 <= m &&
                       g.LayoutGrid.size() == static_cast<size_t>(n + 1) * (m + 1);
@@ -110,19 +110,19 @@ void copyBlock(const TMapGenerator& g, int x0, int y0, int side, std::array<uint
 }
 }  // namespace
 
-TileKey TMapGenerator::KeyOf(int row, int column) const {
+TileKey MapGenerator::KeyOf(int row, int column) const {
   TileKey key;
   copyBlock(*this, KeySide * (column + 1), KeySide * (row + 1), KeySide, key);
   return key;
 }
 
-TileContext TMapGenerator::ContextOf(int row, int column) const {
+TileContext MapGenerator::ContextOf(int row, int column) const {
   TileContext context;
   copyBlock(*this, KeySide * (column + 1) - 8, KeySide * (row + 1) - 8, ContextSide, context);
   return context;
 }
 
-void TMapGenerator::ClassifyCoasts() {
+void MapGenerator::ClassifyCoasts() {
   ClassifyCoast(CodeLand, 5, CodeWater, CodeWater);
   ClassifyCoast(CodeLand, 4, CodeWater, 6);
   ReplaceCode(6, CodeWater);
@@ -134,7 +134,7 @@ void TMapGenerator::ClassifyCoasts() {
   ReplaceCode(4, CodeNearCoast);
 }
 
-bool TMapGenerator::TileCells(Workspace& ws) {
+bool MapGenerator::TileCells(Workspace& ws) {
   ws.host.ShowProgress("Preparing...");
   ClassifyCoasts();
 
@@ -158,7 +158,7 @@ bool TMapGenerator::TileCells(Workspace& ws) {
   return true;
 }
 
-int32_t TMapGenerator::LookupTile(const TileKey& key, Workspace& ws) {
+int32_t MapGenerator::LookupTile(const TileKey& key, Workspace& ws) {
   HashIndex& keys = compileState().TileKeys;
   keys.Sync(MapTiles.size(), [this](size_t i) { return KeyHash(MapTiles[i].key); });
   const int32_t i = keys.Lowest(KeyHash(key), [&](int32_t k) { return MapTiles[k].key == key; });
@@ -170,12 +170,12 @@ int32_t TMapGenerator::LookupTile(const TileKey& key, Workspace& ws) {
   return CacheLookup(key, ws);
 }
 
-int32_t TMapGenerator::AddGeneratedTile(const TileKey& key, const TileContext& context, Workspace& ws) {
-  TSprGenerator& sprites = spriteGenerator(ws);
+int32_t MapGenerator::AddGeneratedTile(const TileKey& key, const TileContext& context, Workspace& ws) {
+  SpriteGenerator& sprites = spriteGenerator(ws);
   sprites.Key = key;
   sprites.Context = context;
   sprites.BuildCoastTile(CompilingTileset(*this, ws), ws.Random.System, ws.Random.Table, ws.host);
-  genmapitem item;
+  CompiledTile item;
   item.key = key;
   TileRecord shape = sprites.Shape;
   shape.Passability = sprites.TileClass;
@@ -186,7 +186,7 @@ int32_t TMapGenerator::AddGeneratedTile(const TileKey& key, const TileContext& c
   return index;
 }
 
-int32_t TMapGenerator::FindOrAddBitmap(const TileRecord& record) {
+int32_t MapGenerator::FindOrAddBitmap(const TileRecord& record) {
   HashIndex& bitmaps = compileState().BitmapIndex;
   TileBitmaps.resize(MapTiles.size());
   bitmaps.Sync(MapTiles.size(), [this](size_t i) { return BitmapHash(TileBitmaps[i], MapTiles[i].pass); });
@@ -194,24 +194,24 @@ int32_t TMapGenerator::FindOrAddBitmap(const TileRecord& record) {
     return MapTiles[k].pass == record.Passability && TileBitmaps[k].Pixels == record.Pixels;
   });
   if (found >= 0) return found;
-  genmapitem item;
+  CompiledTile item;
   item.key.fill(CodeFinishedBitmap);
   item.shape = record;
   item.pass = record.Passability;
   return AppendMapTile(std::move(item), record);
 }
 
-int32_t TMapGenerator::AddVariant(int32_t index, Workspace& ws) {
+int32_t MapGenerator::AddVariant(int32_t index, Workspace& ws) {
   if (index < 0 || index > MapTilesHigh()) return -1;
   return AppendPaintedTile(*this, MapTiles[index].key, MapTiles[index].shape.Unpack(), ws);
 }
 
-void TMapGenerator::ReplaceHalf(int32_t oldIndex, int32_t newIndex, SystemRandom& random) {
+void MapGenerator::ReplaceHalf(int32_t oldIndex, int32_t newIndex, SystemRandom& random) {
   for (uint16_t& entry : TileIndexGrid)
     if (entry == oldIndex && random.Draw(2) == 1) entry = static_cast<uint16_t>(newIndex);
 }
 
-void TMapGenerator::MakeVariants(Workspace& ws) {
+void MapGenerator::MakeVariants(Workspace& ws) {
   if (VeryLowQuality) return;
   const int passes = LowQuality ? 1 : HighQuality ? 5 : 3;
   matchUsage(*this);

@@ -9,7 +9,7 @@
 #include "tilesets/Tileset.h"
 #include "tilesets/TilesetLibrary.h"
 
-CompileResult TMapGenerator::Compile(const GeneratorSettings& settings, Workspace& ws) {
+CompileResult MapGenerator::Compile(const GeneratorSettings& settings, Workspace& ws) {
   if (!CacheLoaded) LoadCache(ws);
   BuildLayout(16, settings, ws.Random.Table, ws.host);
   CompileState& state = compileState();
@@ -19,11 +19,11 @@ CompileResult TMapGenerator::Compile(const GeneratorSettings& settings, Workspac
   state.TileKeys.Clear();
   state.BitmapIndex.Clear();
 
-  TKVSSpriteCollection* tileset = ws.TilesetBase ? ws.TilesetBase->PaintTileset() : nullptr;
+  Tileset* tileset = ws.Tilesets ? ws.Tilesets->PaintTileset() : nullptr;
   if (!tileset) return CompileResult::NoTileset;
-  Tileset = tileset;
+  CompileTileset = tileset;
   MapPalette = tileset->Palette;
-  if (!ws.MainSpriteGenerator) ws.MainSpriteGenerator = std::make_unique<TSprGenerator>();
+  if (!ws.MainSpriteGenerator) ws.MainSpriteGenerator = std::make_unique<SpriteGenerator>();
   ws.MainSpriteGenerator->Palette = tileset->Palette;
   ClassColours = TilesetClassColours(*tileset);
   const size_t cells = static_cast<size_t>(MapHeight) * MapWidth;
@@ -41,12 +41,12 @@ CompileResult TMapGenerator::Compile(const GeneratorSettings& settings, Workspac
         if (TileIndexGrid[i] < TileBitmaps.size()) MinimapColours[i] = TileBitmaps[TileIndexGrid[i]].At(32, 32);
     if (AddText) WriteMapText(ws);
   }
-  Tileset = nullptr;
+  CompileTileset = nullptr;
   BuildLayout(1, settings, ws.Random.Table, ws.host);
   return finished ? CompileResult::Compiled : CompileResult::Stopped;
 }
 
-void TMapGenerator::HandOver(MaxMap& map) {
+void MapGenerator::HandOver(MaxMap& map) {
   map.SetSize(MapWidth, MapHeight);
   const bool compiled = TileIndexGrid.size() == static_cast<size_t>(MapWidth) * MapHeight &&
                         MinimapColours.size() == TileIndexGrid.size();
@@ -64,7 +64,7 @@ void TMapGenerator::HandOver(MaxMap& map) {
   map.Tiles.resize(MapTiles.size());
   map.PassTable.clear();
   map.PassTable.reserve(MapTiles.size());
-  for (const genmapitem& tile : MapTiles) map.PassTable.push_back(tile.pass);
+  for (const CompiledTile& tile : MapTiles) map.PassTable.push_back(tile.pass);
   map.Palette = MapPalette;
   map.MinimapPicture.reset();  // drawn from the old minimap
   map.ContentsReplaced();

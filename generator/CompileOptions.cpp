@@ -4,7 +4,7 @@
 
 #include "MapGenerator.h"
 
-void ApplyCompileOptions(const CompileOptions& options, TMapGenerator& generator, GeneratorSettings& settings) {
+void ApplyCompileOptions(const CompileOptions& options, MapGenerator& generator, GeneratorSettings& settings) {
   generator.ObstaclesOn = options.Obstacles && settings.Mode != GeneratorMode::Savefile;
   generator.ObstacleRing = options.Ring;
   generator.ObstacleEverywhere = options.WholeMap;

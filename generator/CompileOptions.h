@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-class TMapGenerator;
+class MapGenerator;
 struct GeneratorSettings;
 
 struct CompileOptions {
@@ -21,4 +21,4 @@ struct CompileOptions {
 
 // Copies the options into the context (obstacles stay off in the savefile mode, whose blocked
 // cells get them) and the uneven beach into the settings that Compile rebuilds the layout from.
-void ApplyCompileOptions(const CompileOptions& options, TMapGenerator& generator, GeneratorSettings& settings);
+void ApplyCompileOptions(const CompileOptions& options, MapGenerator& generator, GeneratorSettings& settings);

@@ -126,9 +126,9 @@ inline uint64_t KeyHash(const TileKey& key) {
 }
 uint64_t BitmapHash(const TileRecord& bitmap, uint8_t pass);
 
-// The tileset a compilation paints with: the context's Tileset, else the base's paint tileset.
-const TKVSSpriteCollection* CompilingTileset(const TMapGenerator& generator, const Workspace& ws);
+// The tileset a compilation paints with: the context's CompileTileset, else the library's paint tileset.
+const Tileset* CompilingTileset(const MapGenerator& generator, const Workspace& ws);
 // Appends a map tile (usage 0, context all 0) whose shape is the given class pattern and whose
 // bitmap is painted from it with the compiling tileset; pass is the shape's Passability.
-int32_t AppendPaintedTile(TMapGenerator& generator, const TileKey& key, const TileRecord& shape,
+int32_t AppendPaintedTile(MapGenerator& generator, const TileKey& key, const TileRecord& shape,
                           Workspace& ws);

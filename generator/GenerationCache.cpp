@@ -31,7 +31,7 @@ uint64_t BitmapHash(const TileRecord& bitmap, uint8_t pass) {
          (static_cast<uint64_t>(pass) * 0x9E3779B97F4A7C15ull);
 }
 
-CompileState& TMapGenerator::compileState() {
+CompileState& MapGenerator::compileState() {
   if (!compile_) compile_ = std::make_shared<CompileState>();
   return *compile_;
 }
@@ -52,7 +52,7 @@ std::string candidateName(int k) {
 }
 
 // The index counts as empty until the next load.
-void forgetCache(TMapGenerator& g, CompileState& state) {
+void forgetCache(MapGenerator& g, CompileState& state) {
   g.CacheIndex.clear();
   g.CacheLoaded = false;
   state.CacheKeys.Clear();
@@ -165,11 +165,11 @@ void CacheFile::Reset(const std::string& folder) {
 
 // --- the cache operations ---
 
-std::string TMapGenerator::CacheFilePath() const {
+std::string MapGenerator::CacheFilePath() const {
   return compile_ ? compile_->File.Path() : std::string();
 }
 
-void TMapGenerator::LoadCache(Workspace& ws) {
+void MapGenerator::LoadCache(Workspace& ws) {
   CompileState& state = compileState();
   forgetCache(*this, state);
   CacheFile& file = state.File;
@@ -193,7 +193,7 @@ void TMapGenerator::LoadCache(Workspace& ws) {
   if (fits) {
     CacheIndex.resize(static_cast<size_t>(count));
     for (uint64_t i = 0; i < count && fits; ++i) {
-      tcacheitem& item = CacheIndex[i];
+      CacheEntry& item = CacheIndex[i];
       const uint64_t at = CacheHeaderSize + CacheEntrySize * i;
       fits = file.ReadAt(at, item.key.data(), item.key.size());
       item.offset = static_cast<int32_t>(std::min<uint64_t>(at + KeySize, INT32_MAX));
@@ -210,7 +210,7 @@ void TMapGenerator::LoadCache(Workspace& ws) {
   CacheLoaded = true;
 }
 
-int32_t TMapGenerator::CacheLookup(const TileKey& key, Workspace& ws) {
+int32_t MapGenerator::CacheLookup(const TileKey& key, Workspace& ws) {
   if (!CacheLoaded) return -1;
   HashIndex& keys = compileState().CacheKeys;
   keys.Sync(CacheIndex.size(), [this](size_t i) { return KeyHash(CacheIndex[i].key); });
@@ -218,10 +218,10 @@ int32_t TMapGenerator::CacheLookup(const TileKey& key, Workspace& ws) {
   return i < 0 ? -1 : FetchCachedTile(i, ws);
 }
 
-int32_t TMapGenerator::FetchCachedTile(int32_t index, Workspace& ws) {
+int32_t MapGenerator::FetchCachedTile(int32_t index, Workspace& ws) {
   if (index < 0 || index > CacheHigh()) return -1;
   CompileState& state = compileState();
-  tcacheitem& item = CacheIndex[index];
+  CacheEntry& item = CacheIndex[index];
   if (item.tile.empty()) {
     CacheFile& file = state.File;
     // The record must still be the one written after this key in an unchanged file.
@@ -250,7 +250,7 @@ int32_t TMapGenerator::FetchCachedTile(int32_t index, Workspace& ws) {
   return AppendPaintedTile(*this, key, shape, ws);
 }
 
-void TMapGenerator::AppendToCache(const TileKey& key, const TileRecord& shape, Workspace& ws) {
+void MapGenerator::AppendToCache(const TileKey& key, const TileRecord& shape, Workspace& ws) {
   CompileState& state = compileState();
   CacheFile& file = state.File;
   // A file that vanished is made anew, one that changed is emptied: the index starts over.
@@ -276,7 +276,7 @@ void TMapGenerator::AppendToCache(const TileKey& key, const TileRecord& shape, W
     return;
   }
   file.Entries = k + 1;
-  tcacheitem item;
+  CacheEntry item;
   item.key = key;
   item.offset = static_cast<int32_t>(at + KeySize);
   CacheIndex.push_back(std::move(item));

@@ -20,7 +20,7 @@ int countWithin(int position, size_t size) {
 }
 }  // namespace
 
-LayoutBuildResult TMapGenerator::Prepare(const GeneratorSettings& given, RandomSources& random, Host& host,
+LayoutBuildResult MapGenerator::Prepare(const GeneratorSettings& given, RandomSources& random, Host& host,
                                          std::optional<int> seedIndex) {
   const GeneratorSettings settings = SanitizedSettings(given);
   RatioTable& table = random.Table;
@@ -50,26 +50,26 @@ LayoutBuildResult TMapGenerator::Prepare(const GeneratorSettings& given, RandomS
   return BuildLayout(1, settings, table, host);
 }
 
-void TMapGenerator::prepareStripes(RatioTable& table) {
+void MapGenerator::prepareStripes(RatioTable& table) {
   table.RatioIndex = SeedIndex;
-  Stripes.assign(StripesMax + 1, tstripes{});
+  Stripes.assign(StripesMax + 1, Stripe{});
   auto drawStart = [&] {
-    TPoint p;
+    Point p;
     p.y = table.TableRandom(LayoutHeight + 1);
     p.x = table.TableRandom(LayoutWidth + 1);
     return p;
   };
-  TPoint start = drawStart();
+  Point start = drawStart();
   int burst = 0;
-  for (tstripes& stripe : Stripes) {
+  for (Stripe& stripe : Stripes) {
     if (++burst > 10) {
       burst = 0;
       start = drawStart();
     }
     stripe.x = start.x;
     stripe.y = start.y;
-    stripe.points.assign(StripeLengthMax + 1, tstrp{});
-    tstrp& first = stripe.points[0];
+    stripe.points.assign(StripeLengthMax + 1, StripePoint{});
+    StripePoint& first = stripe.points[0];
     first.y = start.y + table.TableRandom(5) - 3;
     first.x = start.x + table.TableRandom(5) - 3;
     int dx = table.TableRandom(7) - 3;
@@ -77,10 +77,10 @@ void TMapGenerator::prepareStripes(RatioTable& table) {
     for (int i = 1; i <= StripeLengthMax; ++i) {
       dx = clampInt(dx + table.TableRandom(3) - 1, -5, 5);
       dy = clampInt(dy + table.TableRandom(3) - 1, -5, 5);
-      tstrp& point = stripe.points[i];
+      StripePoint& point = stripe.points[i];
       point.x = stripe.points[i - 1].x + dx;
       point.y = stripe.points[i - 1].y + dy;
-      TPoint jitter;
+      Point jitter;
       jitter.x = point.x + table.TableRandom(7) - 3;
       jitter.y = point.y + table.TableRandom(7) - 3;
       point.jitter.assign(1, jitter);
@@ -89,18 +89,18 @@ void TMapGenerator::prepareStripes(RatioTable& table) {
 }
 
 // The radius walk shared by every island list: rho carries over from one island to the next.
-static void walkRadii(RatioTable& table, tisland& island, int& rho) {
+static void walkRadii(RatioTable& table, Island& island, int& rho) {
   for (int a = 0; a < IslandDegrees; ++a) {
     rho = clampInt(rho + table.TableRandom(5) - 2, 10, 100);
     island.radii[a] = static_cast<uint8_t>(rho);
   }
 }
 
-void TMapGenerator::prepareCross(RatioTable& table, int crossMax) {
+void MapGenerator::prepareCross(RatioTable& table, int crossMax) {
   table.RatioIndex = SeedIndex;
   CrossSize = crossMax;
   const int count = CrossSize + 5;
-  CrossIslands.assign(count, tisland{});
+  CrossIslands.assign(count, Island{});
   const int gw = LayoutWidth, gh = LayoutHeight;
   auto place = [&](int k, int x, int y) {
     CrossIslands[k].x = x;
@@ -118,23 +118,23 @@ void TMapGenerator::prepareCross(RatioTable& table, int crossMax) {
     if (k + 3 < count) place(k + 3, gw / 2, (gh / 14) * r + gh / 2);
   }
   int rho = 70;
-  for (tisland& island : CrossIslands) walkRadii(table, island, rho);
+  for (Island& island : CrossIslands) walkRadii(table, island, rho);
 }
 
-void TMapGenerator::prepareIslands(RatioTable& table, std::vector<tisland>& list, int count) {
-  list.assign(std::max(count, 0), tisland{});
+void MapGenerator::prepareIslands(RatioTable& table, std::vector<Island>& list, int count) {
+  list.assign(std::max(count, 0), Island{});
   int rho = 100;
-  for (tisland& island : list) {
+  for (Island& island : list) {
     island.y = table.TableRandom(LayoutHeight + 1);
     island.x = table.TableRandom(LayoutWidth + 1);
     walkRadii(table, island, rho);
   }
 }
 
-void TMapGenerator::prepareBalls(RatioTable& table, int ballsMax) {
+void MapGenerator::prepareBalls(RatioTable& table, int ballsMax) {
   table.RatioIndex = SeedIndex;
   BallsMax = ballsMax;
-  Balls.assign(BallsMax + 1, TPoint{});
+  Balls.assign(BallsMax + 1, Point{});
   BallsCount = 1;
   int ring = 2;
   float theta = 0;
@@ -145,7 +145,7 @@ void TMapGenerator::prepareBalls(RatioTable& table, int ballsMax) {
       theta = static_cast<float>(static_cast<double>(theta) - 2 * pi);
       ring += 2;
     }
-    const TPoint candidate =
+    const Point candidate =
         MakePoint(static_cast<int32_t>(std::trunc(std::sin(static_cast<double>(theta)) * ring)),
                   static_cast<int32_t>(std::trunc(std::cos(static_cast<double>(theta)) * ring)));
     bool free = true;
@@ -161,7 +161,7 @@ void TMapGenerator::prepareBalls(RatioTable& table, int ballsMax) {
   }
 }
 
-LayoutBuildResult TMapGenerator::BuildLayout(int scale, const GeneratorSettings& given, RatioTable& table,
+LayoutBuildResult MapGenerator::BuildLayout(int scale, const GeneratorSettings& given, RatioTable& table,
                                              Host& host) {
   const GeneratorSettings settings = SanitizedSettings(given);
   LayoutBuildResult result;
@@ -214,7 +214,7 @@ LayoutBuildResult TMapGenerator::BuildLayout(int scale, const GeneratorSettings&
   return result;
 }
 
-bool TMapGenerator::savefileStep(const GeneratorSettings& settings, Host& host) {
+bool MapGenerator::savefileStep(const GeneratorSettings& settings, Host& host) {
   if (settings.SavefilePath.empty()) return false;
   const std::string path = ResolveCaseInsensitive(settings.SavefilePath);
   const auto bytes = ReadWholeFile(path);
@@ -239,7 +239,7 @@ bool TMapGenerator::savefileStep(const GeneratorSettings& settings, Host& host) 
   return false;
 }
 
-void TMapGenerator::crossStep(const GeneratorSettings& settings) {
+void MapGenerator::crossStep(const GeneratorSettings& settings) {
   const int s = GridScale;
   MakeBrush(s);
   CrossWidth = static_cast<uint16_t>(settings.CrossWidth.Position);
@@ -253,7 +253,7 @@ void TMapGenerator::crossStep(const GeneratorSettings& settings) {
   discs_->Apply(LayoutGrid.data(), ModeLand);
 }
 
-void TMapGenerator::startSquares(int size) {
+void MapGenerator::startSquares(int size) {
   const int s = GridScale, n = GridN(), m = GridM();
   const int x0 = n / 10, y0 = m / 10;
   auto land = [&](int x, int y) {
@@ -268,7 +268,7 @@ void TMapGenerator::startSquares(int size) {
     }
 }
 
-void TMapGenerator::spiralStep(const GeneratorSettings& settings) {
+void MapGenerator::spiralStep(const GeneratorSettings& settings) {
   const int s = GridScale;
   SpiralWidth = settings.SpiralWidth.Position * s;
   SpiralStep = settings.SpiralStep.Position * s;
@@ -276,7 +276,7 @@ void TMapGenerator::spiralStep(const GeneratorSettings& settings) {
   int angle = settings.SpiralRotate.Position;
   float rho = 0;
   const int c = GridN() / 2;
-  std::vector<TPoint> points;
+  std::vector<Point> points;
   do {
     if (++angle > 360) angle -= 360;
     rho = static_cast<float>(static_cast<double>(rho) + SpiralStep / 200.0);
@@ -290,7 +290,7 @@ void TMapGenerator::spiralStep(const GeneratorSettings& settings) {
   startSquares(CornerSquare);
 }
 
-void TMapGenerator::swampStep(const GeneratorSettings& settings, RatioTable& table) {
+void MapGenerator::swampStep(const GeneratorSettings& settings, RatioTable& table) {
   SwampSetting = settings.SwampWater.Position;
   const int n = GridN(), m = GridM();
   if (n < 1 || m < 1) return;  // nothing prepared yet
@@ -306,7 +306,7 @@ void TMapGenerator::swampStep(const GeneratorSettings& settings, RatioTable& tab
   NonFlatBeach = false;
 }
 
-void TMapGenerator::chessStep(const GeneratorSettings& settings) {
+void MapGenerator::chessStep(const GeneratorSettings& settings) {
   const int s = GridScale, n = GridN(), m = GridM();
   ChessCell = settings.ChessCell.Position;
   const int l = ChessCell * s;
@@ -325,13 +325,13 @@ void TMapGenerator::chessStep(const GeneratorSettings& settings) {
       }
 }
 
-void TMapGenerator::stampIslands(const std::vector<tisland>& list, int count, int32_t size, uint8_t mode) {
+void MapGenerator::stampIslands(const std::vector<Island>& list, int count, int32_t size, uint8_t mode) {
   discs_->Begin(GridN(), GridM(), GridScale);
   for (int k = 0; k <= count; ++k) addIslandPoints(list[k], size, *discs_);
   discs_->Apply(LayoutGrid.data(), mode);
 }
 
-void TMapGenerator::lakesStep(const GeneratorSettings& settings) {
+void MapGenerator::lakesStep(const GeneratorSettings& settings) {
   MakeBrush(GridScale);
   LakeIslandSize = static_cast<uint16_t>(settings.LakeIslandSize.Position);
   LakeIslandsCount = countWithin(settings.LakeIslandsCount.Position, LakeIslands.size());
@@ -341,14 +341,14 @@ void TMapGenerator::lakesStep(const GeneratorSettings& settings) {
   stampIslands(Lakes, LakesCount, LakeSize, ModeWater);
 }
 
-void TMapGenerator::islandsStep(const GeneratorSettings& settings) {
+void MapGenerator::islandsStep(const GeneratorSettings& settings) {
   MakeBrush(GridScale);
   IslandSize = static_cast<uint16_t>(settings.IslandSize.Position);
   IslandsCount = countWithin(settings.IslandsCount.Position, Islands.size());
   stampIslands(Islands, IslandsCount, IslandSize, ModeLand);
 }
 
-void TMapGenerator::billiardsStep(const GeneratorSettings& settings) {
+void MapGenerator::billiardsStep(const GeneratorSettings& settings) {
   NonFlatBeach = false;
   const int s = GridScale, n = GridN(), m = GridM();
   const int r = settings.BallsSize.Position * s;
@@ -363,11 +363,11 @@ void TMapGenerator::billiardsStep(const GeneratorSettings& settings) {
   }
 }
 
-void TMapGenerator::stripesStep(const GeneratorSettings& settings) {
+void MapGenerator::stripesStep(const GeneratorSettings& settings) {
   const int s = GridScale;
   const int r = settings.StripeWidth.Position * s;
   const int count = countWithin(StripesCount, Stripes.size());
-  std::vector<TPoint> points;
+  std::vector<Point> points;
   for (int a = 0; a <= count; ++a) {
     const auto& list = Stripes[a].points;
     for (int b = 0; b <= countWithin(StripeLength, list.size()); ++b)

@@ -6,7 +6,7 @@
 #include "MapGenerator.h"
 #include "common/RandomSources.h"
 
-void TMapGenerator::roughenBeach(RatioTable& table) {
+void MapGenerator::roughenBeach(RatioTable& table) {
   const int n = GridN(), m = GridM();
   for (int x = 1; x <= n - 1; ++x)
     for (int y = 1; y <= m - 1; ++y) {
@@ -24,11 +24,11 @@ void TMapGenerator::roughenBeach(RatioTable& table) {
       if (Cell(x, y) == 6) Cell(x, y) = CodeLand;
 }
 
-void TMapGenerator::manualPaint() {
+void MapGenerator::manualPaint() {
   const int s = GridScale;
   int last = -1;
   // Consecutive strokes of one radius and mode are one union of discs.
-  std::vector<TPoint> run;
+  std::vector<Point> run;
   int runRadius = -1;
   uint8_t runMode = ModeLand;
   auto flush = [&] {
@@ -52,7 +52,7 @@ void TMapGenerator::manualPaint() {
   flush();
 }
 
-void TMapGenerator::mirror(MirrorEffect effect) {
+void MapGenerator::mirror(MirrorEffect effect) {
   const int n = GridN(), m = GridM();
   auto mainDiagonal = [&] {
     for (int x = 0; x <= n; ++x)
@@ -102,7 +102,7 @@ void TMapGenerator::mirror(MirrorEffect effect) {
   }
 }
 
-void TMapGenerator::lowerQuality(int block) {
+void MapGenerator::lowerQuality(int block) {
   const int n = GridN(), m = GridM();
   for (int bx = 0; bx <= n / block - 1; ++bx)
     for (int by = 0; by <= m / block - 1; ++by) {
@@ -112,6 +112,6 @@ void TMapGenerator::lowerQuality(int block) {
     }
 }
 
-void TMapGenerator::negative() {
+void MapGenerator::negative() {
   for (uint8_t& cell : LayoutGrid) cell = cell == CodeWater ? CodeLand : CodeWater;
 }

@@ -8,7 +8,7 @@ namespace {
 bool isWater(uint8_t code) { return code == 1 || code == 3; }
 }  // namespace
 
-LayoutShares MeasureLayout(const TMapGenerator& g) {
+LayoutShares MeasureLayout(const MapGenerator& g) {
   LayoutShares shares;
   const int n = g.GridN();
   const int m = g.GridM();

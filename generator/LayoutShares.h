@@ -1,7 +1,7 @@
 // How much of the current layout is land, water and coast, in percent.
 #pragma once
 
-class TMapGenerator;
+class MapGenerator;
 
 struct LayoutShares {
   int Land = 0;   // land cells that touch no water
@@ -11,4 +11,4 @@ struct LayoutShares {
 
 // Shares over the map's own cells (the layout's one-cell border left out); all 0 when there is
 // no layout. Rounded so that the three add up to 100.
-LayoutShares MeasureLayout(const TMapGenerator& generator);
+LayoutShares MeasureLayout(const MapGenerator& generator);

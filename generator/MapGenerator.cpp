@@ -7,32 +7,32 @@
 #include "DiscUnion.h"
 #include "common/RandomSources.h"
 
-TMapGenerator::TMapGenerator() : discs_(std::make_unique<DiscUnion>()) {}
+MapGenerator::MapGenerator() : discs_(std::make_unique<DiscUnion>()) {}
 
-TMapGenerator::~TMapGenerator() = default;
+MapGenerator::~MapGenerator() = default;
 
-std::unique_ptr<TMapGenerator> TMapGenerator::Create() {
-  return std::make_unique<TMapGenerator>();
+std::unique_ptr<MapGenerator> MapGenerator::Create() {
+  return std::make_unique<MapGenerator>();
 }
 
-int32_t TMapGenerator::NewSeedIndex(RandomSources& random, Host& host) {
+int32_t MapGenerator::NewSeedIndex(RandomSources& random, Host& host) {
   return random.NewSeedIndex(host);
 }
 
-void TMapGenerator::AddStroke(int32_t x, int32_t y, uint8_t mode, uint8_t penWidth) {
+void MapGenerator::AddStroke(int32_t x, int32_t y, uint8_t mode, uint8_t penWidth) {
   const int32_t cell = 2 * std::max<int32_t>(GridScale, 1);
   StrokePoints.push_back(MakePoint(x / cell, y / cell));
   StrokeModes.push_back(mode);
   StrokeWidths.push_back(penWidth);
 }
 
-void TMapGenerator::ClearStrokes() {
+void MapGenerator::ClearStrokes() {
   StrokePoints.clear();
   StrokeModes.clear();
   StrokeWidths.clear();
 }
 
-void TMapGenerator::MakeBrush(int32_t radius) {
+void MapGenerator::MakeBrush(int32_t radius) {
   if (radius < 0) radius = 0;
   BrushRadius = radius;
   const int side = 2 * radius + 1;
@@ -48,7 +48,7 @@ void TMapGenerator::MakeBrush(int32_t radius) {
     }
 }
 
-void TMapGenerator::Stamp(TPoint p, int32_t radius, uint8_t mode) {
+void MapGenerator::Stamp(Point p, int32_t radius, uint8_t mode) {
   // The brush is the one made for this radius.
   if (radius != BrushRadius) MakeBrush(radius);
   const int n = GridN(), m = GridM();
@@ -63,10 +63,10 @@ void TMapGenerator::Stamp(TPoint p, int32_t radius, uint8_t mode) {
     }
 }
 
-void TMapGenerator::StampAll(const std::vector<TPoint>& points, int32_t radius, uint8_t mode) {
+void MapGenerator::StampAll(const std::vector<Point>& points, int32_t radius, uint8_t mode) {
   if (radius < 0) radius = 0;
   discs_->Begin(GridN(), GridM(), radius);
-  for (const TPoint& p : points) discs_->Add(p.x, p.y);
+  for (const Point& p : points) discs_->Add(p.x, p.y);
   discs_->Apply(LayoutGrid.data(), mode);
 }
 
@@ -89,7 +89,7 @@ const DegreeTable& degrees() {
 }
 }  // namespace
 
-void TMapGenerator::addIslandPoints(const tisland& island, int32_t size, DiscUnion& discs) const {
+void MapGenerator::addIslandPoints(const Island& island, int32_t size, DiscUnion& discs) const {
   const int s = GridScale;
   const DegreeTable& t = degrees();
   for (int a = 0; a < IslandDegrees; ++a) {
@@ -102,7 +102,7 @@ void TMapGenerator::addIslandPoints(const tisland& island, int32_t size, DiscUni
   }
 }
 
-void TMapGenerator::DrawIsland(const tisland& island, int32_t size, uint8_t mode) {
+void MapGenerator::DrawIsland(const Island& island, int32_t size, uint8_t mode) {
   // Every stamp of an island has the same radius and mode, so their union is the result.
   MakeBrush(GridScale);
   discs_->Begin(GridN(), GridM(), GridScale);
@@ -110,7 +110,7 @@ void TMapGenerator::DrawIsland(const tisland& island, int32_t size, uint8_t mode
   discs_->Apply(LayoutGrid.data(), mode);
 }
 
-void TMapGenerator::FillSquare(TPoint p, int32_t side, uint8_t mode) {
+void MapGenerator::FillSquare(Point p, int32_t side, uint8_t mode) {
   const int n = GridN(), m = GridM();
   const int64_t xLo = std::max<int64_t>(p.x, 0), xHi = std::min<int64_t>(static_cast<int64_t>(p.x) + side, n);
   const int64_t yLo = std::max<int64_t>(p.y, 0), yHi = std::min<int64_t>(static_cast<int64_t>(p.y) + side, m);

@@ -21,27 +21,27 @@
 class Host;
 class RatioTable;
 struct RandomSources;
-class TKVSSpriteBase;
-class TKVSSpriteCollection;
+class TilesetLibrary;
+class Tileset;
 
 // One point of a stripe; every point but the first carries exactly one jitter point.
-struct tstrp {
+struct StripePoint {
   int32_t x = 0;
   int32_t y = 0;
-  std::vector<TPoint> jitter;
+  std::vector<Point> jitter;
 };
 
 // One stripe: its start point and its points.
-struct tstripes {
+struct Stripe {
   int32_t x = 0;
   int32_t y = 0;
-  std::vector<tstrp> points;
+  std::vector<StripePoint> points;
 };
 
 constexpr int IslandDegrees = 361;
 
 // One island-shaped stamp: centre in scale-1 map cells, radius in percent (10..100) per degree.
-struct tisland {
+struct Island {
   int32_t x = 0;
   int32_t y = 0;
   std::array<uint8_t, IslandDegrees> radii{};
@@ -52,10 +52,10 @@ constexpr int KeySize = KeySide * KeySide;
 constexpr int ContextSide = 32;
 constexpr int ContextSize = ContextSide * ContextSide;
 
-// One tile of the compiled map. Its picture is in TMapGenerator::TileBitmaps, a list of its own
+// One tile of the compiled map. Its picture is in MapGenerator::TileBitmaps, a list of its own
 // that the map model takes over whole. The context a coast tile was built from is not kept:
 // nothing reads it after the build, and on a swamp it would be 12 MB.
-struct genmapitem {
+struct CompiledTile {
   std::array<uint8_t, KeySize> key{};          // byte i*16 + j: layout cell x offset i, y offset j
   PackedTileRecord shape;                      // the class pattern it was painted from
   uint8_t pass = 0;                            // 0 land, 1 water, 2 coast, 3 blocked
@@ -63,7 +63,7 @@ struct genmapitem {
 };
 
 // One entry of the generation cache index.
-struct tcacheitem {
+struct CacheEntry {
   std::array<uint8_t, KeySize> key{};
   std::vector<TileRecord> tile;  // 0 or 1 records: the class pattern, read on first use
   int32_t offset = 0;            // position of the record in the cache file
@@ -86,14 +86,14 @@ struct LayoutBuildResult {
 };
 
 // Land, water, coast and blocked colours of a tileset, as palette indices.
-std::array<uint8_t, 4> TilesetClassColours(const TKVSSpriteCollection& tileset);
+std::array<uint8_t, 4> TilesetClassColours(const Tileset& tileset);
 
 
 class DiscUnion;
 struct CompileState;
 struct Workspace;
 class MaxMap;
-class TSprGenerator;
+class SpriteGenerator;
 class SystemRandom;
 
 using TileKey = std::array<uint8_t, KeySize>;
@@ -102,35 +102,35 @@ using TileContext = std::array<uint8_t, ContextSize>;
 // How a compilation ended.
 enum class CompileResult { Compiled, Stopped, NoTileset };
 
-class TMapGenerator {
+class MapGenerator {
  public:
   // --- fields in their declared order ---
-  std::vector<tcacheitem> CacheIndex;
+  std::vector<CacheEntry> CacheIndex;
   bool CacheLoaded = false;
-  TKVSSpriteCollection* Tileset = nullptr;  // set only while Compile runs
-  std::vector<tstripes> Stripes;
+  Tileset* CompileTileset = nullptr;  // set only while Compile runs
+  std::vector<Stripe> Stripes;
   int32_t StripeLengthMax = 0;
   int32_t StripeLength = 0;
   int32_t BrushRadius = 0;
   int32_t StripesMax = 0;
   int32_t StripesCount = 0;
-  std::vector<TPoint> Balls;
+  std::vector<Point> Balls;
   uint16_t BallRadius = 0;
   int32_t BallsMax = 0;
   int32_t BallsCount = 0;
-  std::vector<tisland> Islands;
+  std::vector<Island> Islands;
   uint16_t IslandSize = 0;
   int32_t IslandsMax = 0;
   int32_t IslandsCount = 0;
-  std::vector<tisland> LakeIslands;
-  std::vector<tisland> Lakes;
+  std::vector<Island> LakeIslands;
+  std::vector<Island> Lakes;
   uint16_t LakeIslandSize = 0;
   uint16_t LakeSize = 0;
   int32_t LakeIslandsMax = 0;
   int32_t LakesMax = 0;
   int32_t LakeIslandsCount = 0;
   int32_t LakesCount = 0;
-  std::vector<tisland> CrossIslands;  // 0..3 corner islands, 4 onwards arm segments
+  std::vector<Island> CrossIslands;  // 0..3 corner islands, 4 onwards arm segments
   uint16_t CrossWidth = 0;
   uint16_t CornerIslandSize = 0;
   int32_t CrossSize = 0;
@@ -143,15 +143,15 @@ class TMapGenerator {
   uint16_t MapHeight = 0;
   uint16_t LayoutWidth = 0;   // MapWidth + 2
   uint16_t LayoutHeight = 0;  // MapHeight + 2
-  TPalette MapPalette{};
+  ColourPalette MapPalette{};
   std::optional<Picture8> PreviewPicture;
   int32_t SeedIndex = 0;
-  std::vector<genmapitem> MapTiles;
+  std::vector<CompiledTile> MapTiles;
   // The picture the map shows of every tile of MapTiles, in the same order; HandOver moves it
   // into the map model, which leaves it empty.
   std::vector<TileRecord> TileBitmaps;
   std::vector<int32_t> TileUsage;
-  std::vector<TPoint> StrokePoints;  // scale-1 map cells
+  std::vector<Point> StrokePoints;  // scale-1 map cells
   std::vector<uint8_t> StrokeModes;  // 0 land, 1 water
   std::vector<uint8_t> StrokeWidths;
   std::vector<uint8_t> LayoutGrid;      // [x][y]: x * (GridM() + 1) + y
@@ -207,13 +207,13 @@ class TMapGenerator {
   uint8_t& TextAt(int x, int y) { return TextBuffer[static_cast<size_t>(x) * TextBufferHeight + y]; }
 
   // --- operations ---
-  TMapGenerator();
-  virtual ~TMapGenerator();
-  TMapGenerator(const TMapGenerator&) = delete;
-  TMapGenerator& operator=(const TMapGenerator&) = delete;
+  MapGenerator();
+  virtual ~MapGenerator();
+  MapGenerator(const MapGenerator&) = delete;
+  MapGenerator& operator=(const MapGenerator&) = delete;
 
   // A new context with the start values.
-  static std::unique_ptr<TMapGenerator> Create();
+  static std::unique_ptr<MapGenerator> Create();
   // Reseeds SystemRandom from the host's clock and returns a seed index in 1..13332.
   static int32_t NewSeedIndex(RandomSources& random, Host& host);
 
@@ -231,19 +231,19 @@ class TMapGenerator {
   LayoutBuildResult BuildLayout(int scale, const GeneratorSettings& settings, RatioTable& table, Host& host);
 
   // The layout as the preview BMP (2 x 2 pixels per cell, 256 colours) drawn with the paint
-  // tileset of the base; empty when there is no tileset. Also fills PreviewPicture.
-  std::vector<uint8_t> PreviewBmpBytes(const TKVSSpriteBase* base);
+  // tileset of the library; empty when there is no tileset. Also fills PreviewPicture.
+  std::vector<uint8_t> PreviewBmpBytes(const TilesetLibrary* base);
   // PreviewPicture after drawing it; nullptr when there is no tileset.
-  const Picture8* PreviewBitmap(const TKVSSpriteBase* base);
+  const Picture8* PreviewBitmap(const TilesetLibrary* base);
 
   // --- primitives at the current scale ---
   void MakeBrush(int32_t radius);
-  void Stamp(TPoint p, int32_t radius, uint8_t mode);
-  void DrawIsland(const tisland& island, int32_t size, uint8_t mode);
-  void FillSquare(TPoint p, int32_t side, uint8_t mode);
+  void Stamp(Point p, int32_t radius, uint8_t mode);
+  void DrawIsland(const Island& island, int32_t size, uint8_t mode);
+  void FillSquare(Point p, int32_t side, uint8_t mode);
   // Stamps of one radius and mode at many points, at a cost in proportion to the area they
   // cover; the grid equals stamping every point in turn.
-  void StampAll(const std::vector<TPoint>& points, int32_t radius, uint8_t mode);
+  void StampAll(const std::vector<Point>& points, int32_t radius, uint8_t mode);
 
   // --- compilation: coast tiling, generation cache, obstacles, map text, hand-over ---
   // The tiles, the cache, the obstacles and the text of a map from the layout at scale 16;
@@ -254,7 +254,7 @@ class TMapGenerator {
   // compilation makes new pictures.
   void HandOver(MaxMap& map);
   // Appends a tile and its picture; the index of the new tile.
-  int32_t AppendMapTile(genmapitem item, TileRecord bitmap);
+  int32_t AppendMapTile(CompiledTile item, TileRecord bitmap);
 
   void ClassifyCoast(uint8_t target, int min, uint8_t neighbour, uint8_t result);
   void ReplaceCode(uint8_t from, uint8_t to);
@@ -291,7 +291,7 @@ class TMapGenerator {
  private:
   void prepareStripes(RatioTable& table);
   void prepareCross(RatioTable& table, int crossMax);
-  void prepareIslands(RatioTable& table, std::vector<tisland>& list, int count);
+  void prepareIslands(RatioTable& table, std::vector<Island>& list, int count);
   void prepareBalls(RatioTable& table, int ballsMax);
 
   bool savefileStep(const GeneratorSettings& settings, Host& host);
@@ -304,9 +304,9 @@ class TMapGenerator {
   void islandsStep(const GeneratorSettings& settings);
   void billiardsStep(const GeneratorSettings& settings);
   void stripesStep(const GeneratorSettings& settings);
-  void addIslandPoints(const tisland& island, int32_t size, DiscUnion& discs) const;
+  void addIslandPoints(const Island& island, int32_t size, DiscUnion& discs) const;
   // Stamps islands 0..count of list, all of the given size, as one union of discs in mode.
-  void stampIslands(const std::vector<tisland>& list, int count, int32_t size, uint8_t mode);
+  void stampIslands(const std::vector<Island>& list, int count, int32_t size, uint8_t mode);
 
   void roughenBeach(RatioTable& table);
   void manualPaint();

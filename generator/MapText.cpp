@@ -12,7 +12,7 @@ constexpr uint8_t TextInk = 100;
 constexpr uint8_t TextOutline = 160;
 }  // namespace
 
-void TMapGenerator::WriteMapText(Workspace& ws) {
+void MapGenerator::WriteMapText(Workspace& ws) {
   TextBitmap text;
   std::string error;
   if (!RenderText(MapText, TextStyle{20, true}, text, &error)) {

@@ -10,30 +10,30 @@
 
 namespace {
 
-bool insideMap(const TMapGenerator& g, int row, int column) {
+bool insideMap(const MapGenerator& g, int row, int column) {
   return row >= 0 && column >= 0 && row < g.MapHeight && column < g.MapWidth;
 }
 
 // Pure land made from a layout key: pass 0 and every key byte land.
-bool freeLand(const TMapGenerator& g, int row, int column) {
+bool freeLand(const MapGenerator& g, int row, int column) {
   const size_t index = g.TileIndexAt(row, column);
   if (index >= g.MapTiles.size()) return false;
-  const genmapitem& tile = g.MapTiles[index];
+  const CompiledTile& tile = g.MapTiles[index];
   if (tile.pass != PassLand) return false;
   return std::all_of(tile.key.begin(), tile.key.end(), [](uint8_t b) { return b == CodeLand; });
 }
 
 }  // namespace
 
-void TMapGenerator::PlaceObstacle(int32_t row, int32_t column, int32_t r, int32_t o, bool check,
+void MapGenerator::PlaceObstacle(int32_t row, int32_t column, int32_t r, int32_t o, bool check,
                                   Workspace& ws) {
-  const TKVSSpriteCollection* tileset = CompilingTileset(*this, ws);
+  const Tileset* tileset = CompilingTileset(*this, ws);
   if (!tileset || tileset->Obstacles.empty()) return;
   if (TileIndexGrid.size() != static_cast<size_t>(MapWidth) * MapHeight) return;
   if (o == -1)
     o = static_cast<int32_t>(ws.Random.System.Draw(static_cast<uint32_t>(tileset->ObstacleHigh() + 1)));
   if (o < 0 || o > tileset->ObstacleHigh()) return;
-  const TSRCObtacle& obstacle = tileset->Obstacles[o];
+  const Obstacle& obstacle = tileset->Obstacles[o];
   const int cells = static_cast<int>(std::min(obstacle.Tiles.size(), obstacle.Cells.size()));
   for (int f = 0; f <= r; ++f)
     for (int ar = row - f; ar <= row + f; ++ar)
@@ -57,7 +57,7 @@ void TMapGenerator::PlaceObstacle(int32_t row, int32_t column, int32_t r, int32_
       }
 }
 
-void TMapGenerator::PlaceObstacles(Workspace& ws) {
+void MapGenerator::PlaceObstacles(Workspace& ws) {
   int total = 0;
   if (ObstacleRing) total += MapWidth + MapHeight;
   if (ObstacleEverywhere) total += ObstacleAmount + 1;
@@ -69,7 +69,7 @@ void TMapGenerator::PlaceObstacles(Workspace& ws) {
   };
 
   if (!ObstaclesOn && !SavefileName.empty()) {
-    const TKVSSpriteCollection* tileset = CompilingTileset(*this, ws);
+    const Tileset* tileset = CompilingTileset(*this, ws);
     int32_t o = -1;
     if (tileset)
       for (int32_t k = 0; k <= tileset->ObstacleHigh(); ++k)

@@ -5,13 +5,13 @@
 #include "tilesets/Tileset.h"
 #include "tilesets/TilesetLibrary.h"
 
-static uint8_t spriteColour(const TSRCBitmap& sprite, uint8_t fallback) {
+static uint8_t spriteColour(const TileSample& sprite, uint8_t fallback) {
   if (sprite.Kind == SpriteKindPicture) return sprite.Tile.At(32, 32);
   if (sprite.Kind == SpriteKindColourPack && sprite.Colours.size() > 1) return sprite.Colours[1];
   return fallback;
 }
 
-std::array<uint8_t, 4> TilesetClassColours(const TKVSSpriteCollection& tileset) {
+std::array<uint8_t, 4> TilesetClassColours(const Tileset& tileset) {
   // Lists the tileset lacks fall back to the class code's own palette index.
   const uint8_t land = tileset.Land.empty() ? uint8_t{CodeLand} : spriteColour(tileset.Land[0], CodeLand);
   const uint8_t water =
@@ -21,14 +21,14 @@ std::array<uint8_t, 4> TilesetClassColours(const TKVSSpriteCollection& tileset) 
   return {land, water, coast, blocked};
 }
 
-const Picture8* TMapGenerator::PreviewBitmap(const TKVSSpriteBase* base) {
-  const TKVSSpriteCollection* tileset = base ? base->PaintTileset() : nullptr;
+const Picture8* MapGenerator::PreviewBitmap(const TilesetLibrary* base) {
+  const Tileset* tileset = base ? base->PaintTileset() : nullptr;
   if (!tileset || LayoutGrid.empty()) return nullptr;
   const int s = GridScale;
   const int w = s * MapWidth, h = s * MapHeight;
   const int width = 2 * w;
 
-  TPalette palette = tileset->Palette;
+  ColourPalette palette = tileset->Palette;
   std::array<uint8_t, 256> colourOf{};
   for (int c = 0; c < 256; ++c) colourOf[c] = static_cast<uint8_t>(c);
   if (ColouredPreview) {
@@ -57,7 +57,7 @@ const Picture8* TMapGenerator::PreviewBitmap(const TKVSSpriteBase* base) {
   return &*PreviewPicture;
 }
 
-std::vector<uint8_t> TMapGenerator::PreviewBmpBytes(const TKVSSpriteBase* base) {
+std::vector<uint8_t> MapGenerator::PreviewBmpBytes(const TilesetLibrary* base) {
   const Picture8* picture = PreviewBitmap(base);
   return picture ? EncodeBmp8(*picture) : std::vector<uint8_t>{};
 }

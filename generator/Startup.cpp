@@ -10,10 +10,10 @@
 
 LayoutBuildResult StartGenerator(Workspace& ws, const GeneratorSettings& settings,
                                  std::optional<int> seedIndex, std::vector<std::string>* problems) {
-  ws.TilesetBase = std::make_unique<TKVSSpriteBase>();
-  ws.TilesetBase->Create(ws.ProgramDir, problems);
-  ws.MainSpriteGenerator = std::make_unique<TSprGenerator>();
-  ws.Generator = TMapGenerator::Create();
+  ws.Tilesets = std::make_unique<TilesetLibrary>();
+  ws.Tilesets->Create(ws.ProgramDir, problems);
+  ws.MainSpriteGenerator = std::make_unique<SpriteGenerator>();
+  ws.Generator = MapGenerator::Create();
   return ws.Generator->Prepare(settings, ws.Random, ws.host, seedIndex);
 }
 
@@ -34,8 +34,8 @@ CompileCommandResult CompileAndWrite(Workspace& ws, const GeneratorSettings& set
 CompileCommandResult CompileAndHandOver(Workspace& ws, const GeneratorSettings& settings,
                                         const std::function<bool()>& stopRequested,
                                         const std::function<bool(MaxMap& map)>& write) {
-  if (!ws.Generator) ws.Generator = TMapGenerator::Create();
-  TMapGenerator& g = *ws.Generator;
+  if (!ws.Generator) ws.Generator = MapGenerator::Create();
+  MapGenerator& g = *ws.Generator;
   g.Stopped = false;
   const CompileResult result = g.Compile(settings, ws);
   if (stopRequested && stopRequested()) g.Stopped = true;

@@ -2,12 +2,12 @@
 
 #include "MapGenerator.h"
 
-void StrokeHistory::Begin(const TMapGenerator& g) {
+void StrokeHistory::Begin(const MapGenerator& g) {
   begin_ = g.StrokePoints.size();
   open_ = true;
 }
 
-void StrokeHistory::End(const TMapGenerator& g) {
+void StrokeHistory::End(const MapGenerator& g) {
   if (!open_) return;
   open_ = false;
   const size_t end = g.StrokePoints.size();
@@ -21,7 +21,7 @@ void StrokeHistory::End(const TMapGenerator& g) {
   undone_.clear();
 }
 
-bool StrokeHistory::Undo(TMapGenerator& g) {
+bool StrokeHistory::Undo(MapGenerator& g) {
   if (done_.empty() || g.StrokePoints.size() < done_.back().First + done_.back().Points.size()) return false;
   Stroke stroke = std::move(done_.back());
   done_.pop_back();
@@ -32,7 +32,7 @@ bool StrokeHistory::Undo(TMapGenerator& g) {
   return true;
 }
 
-bool StrokeHistory::Redo(TMapGenerator& g) {
+bool StrokeHistory::Redo(MapGenerator& g) {
   if (undone_.empty()) return false;
   Stroke stroke = std::move(undone_.back());
   undone_.pop_back();

@@ -8,19 +8,19 @@
 
 #include "common/Point.h"
 
-class TMapGenerator;
+class MapGenerator;
 
 class StrokeHistory {
  public:
   // A button went down: the points added from now on belong to one stroke.
-  void Begin(const TMapGenerator& generator);
+  void Begin(const MapGenerator& generator);
   // The button went up: the stroke is done (nothing is kept when it added no point). A new
   // stroke drops what could be redone.
-  void End(const TMapGenerator& generator);
+  void End(const MapGenerator& generator);
   // Takes the last stroke out of the context; false when there is none.
-  bool Undo(TMapGenerator& generator);
+  bool Undo(MapGenerator& generator);
   // Puts the last undone stroke back; false when there is none.
-  bool Redo(TMapGenerator& generator);
+  bool Redo(MapGenerator& generator);
   // Forgets everything (the strokes were reset, or a new geometry came).
   void Clear();
 
@@ -30,7 +30,7 @@ class StrokeHistory {
  private:
   struct Stroke {
     size_t First = 0;  // index of its first point while it is in the context
-    std::vector<TPoint> Points;
+    std::vector<Point> Points;
     std::vector<uint8_t> Modes;
     std::vector<uint8_t> Widths;
   };

@@ -50,7 +50,7 @@ struct CloneMapReport {
 
 // Writes the context's compiled map (after HandOver, so CurrentMap holds its minimap) into the
 // clone's folders. Questions, messages and progress go through the workspace's host.
-CloneMapReport WriteCloneMap(Workspace& workspace, TMapGenerator& context, const std::string& mapName,
+CloneMapReport WriteCloneMap(Workspace& workspace, MapGenerator& context, const std::string& mapName,
                              const CloneMapOptions& options);
 
 // The compile command for the clone map type: clears Stopped, compiles, and only when the

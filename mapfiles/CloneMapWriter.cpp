@@ -114,14 +114,14 @@ bool moveOut(const std::string& tmp, const std::string& folder, Host& host, Clon
 
 // The writer borrows the cache index for its list; afterwards the next compilation reloads it.
 struct BorrowedCache {
-  explicit BorrowedCache(TMapGenerator& c) : context(c) { release(); }
+  explicit BorrowedCache(MapGenerator& c) : context(c) { release(); }
   ~BorrowedCache() { release(); }
   void release() {
     context.CacheIndex.clear();
     context.CacheIndex.shrink_to_fit();
     context.CacheLoaded = false;
   }
-  TMapGenerator& context;
+  MapGenerator& context;
 };
 
 }  // namespace
@@ -197,13 +197,13 @@ std::string FindOrvoName(const std::string& cloneDir) {
   }
 }
 
-CloneMapReport WriteCloneMap(Workspace& workspace, TMapGenerator& context, const std::string& mapName,
+CloneMapReport WriteCloneMap(Workspace& workspace, MapGenerator& context, const std::string& mapName,
                              const CloneMapOptions& options) {
   CloneMapReport report;
   Host& host = workspace.host;
 
-  TKVSSpriteCollection* tileset = context.Tileset;
-  if (!tileset && workspace.TilesetBase) tileset = workspace.TilesetBase->PaintTileset();
+  Tileset* tileset = context.CompileTileset;
+  if (!tileset && workspace.Tilesets) tileset = workspace.Tilesets->PaintTileset();
   if (!tileset) {
     report.Result = CloneMapResult::NoTileset;
     return report;
@@ -246,8 +246,8 @@ CloneMapReport WriteCloneMap(Workspace& workspace, TMapGenerator& context, const
     }
   }
 
-  if (!workspace.MainSpriteGenerator) workspace.MainSpriteGenerator = std::make_unique<TSprGenerator>();
-  TSprGenerator& generator = *workspace.MainSpriteGenerator;
+  if (!workspace.MainSpriteGenerator) workspace.MainSpriteGenerator = std::make_unique<SpriteGenerator>();
+  SpriteGenerator& generator = *workspace.MainSpriteGenerator;
   generator.Palette = tileset->Palette;
   if (options.StatusControl) host.ShowProgress(SavingStatus);
 
@@ -287,7 +287,7 @@ CloneMapReport WriteCloneMap(Workspace& workspace, TMapGenerator& context, const
     const auto bytes = ReadWholeFile(terrainDir + file);
     const CloneDescriptor descriptor =
         bytes ? ReadCloneDescriptor(bytes->data(), bytes->size()) : CloneDescriptor{};
-    tcacheitem item;
+    CacheEntry item;
     item.key = descriptor.Key;
     if (descriptor.Own) item.tile.push_back(descriptor.Shape);
     item.name = descriptor.TilesetName;
@@ -301,7 +301,7 @@ CloneMapReport WriteCloneMap(Workspace& workspace, TMapGenerator& context, const
   const std::array<uint8_t, 3> saveOptions = {static_cast<uint8_t>(options.HighQualityGraphic),
                                               static_cast<uint8_t>(options.WaterAnimation),
                                               static_cast<uint8_t>(options.HighQualityAnimation)};
-  auto ownEntry = [&](const tcacheitem& item) { return item.tile.size() == 1 && item.name == tilesetName; };
+  auto ownEntry = [&](const CacheEntry& item) { return item.tile.size() == 1 && item.name == tilesetName; };
 
   const std::set<std::string> terrainFiles = lowerNames(terrainDir);
   bool terrainChanged = false;
@@ -309,12 +309,12 @@ CloneMapReport WriteCloneMap(Workspace& workspace, TMapGenerator& context, const
   for (int s = 0; s <= high; ++s) {
     if (options.StatusControl)
       host.ShowProgress(SavingStatus + std::to_string(high == 0 ? 0 : s * 100 / high) + " %");
-    genmapitem& tile = context.MapTiles[s];
+    CompiledTile& tile = context.MapTiles[s];
     const TileRecord shape = tile.shape.Unpack();
 
     int match = -1;
     for (int i = 0; i <= context.CacheHigh() && match < 0; ++i) {
-      const tcacheitem& item = context.CacheIndex[i];
+      const CacheEntry& item = context.CacheIndex[i];
       if (ownEntry(item) && item.tile[0].SpriteNumber == shape.SpriteNumber &&
           item.option1 == saveOptions[0] && item.option2 == saveOptions[1] &&
           item.option3 == saveOptions[2] && item.key == tile.key && item.tile[0].Pixels == shape.Pixels)
@@ -334,7 +334,7 @@ CloneMapReport WriteCloneMap(Workspace& workspace, TMapGenerator& context, const
     if (!options.HighQualityGraphic && shape.Purity >= 2) {
       // The water part becomes the clone's see-through colour; the map model keeps its picture.
       TileRecord painted;
-      TSprGenerator::PaintShape(tileset, shape, true, FillIndex, painted, workspace.Random.System);
+      SpriteGenerator::PaintShape(tileset, shape, true, FillIndex, painted, workspace.Random.System);
       generator.LoadTile(painted);
       generator.Palette[FillIndex] = PaletteEntry{255, 0, 255, 0};
     }

@@ -105,7 +105,7 @@ void BuildSimilarColours(MaxMap& map, float t) {
   fillSimilarRows(map, t, &map.ColourCounts);
 }
 
-void PaletteVariant(const MaxMap& map, int kind, TPalette& output) {
+void PaletteVariant(const MaxMap& map, int kind, ColourPalette& output) {
   if (!map.Loaded) return;
   for (int i = 0; i < 256; ++i) {
     const PaletteEntry e = map.Palette[i];
@@ -174,7 +174,7 @@ bool AnalysePalette(MaxMap& map, Host& host) {
   const std::pair<int, std::vector<uint8_t>*> tints[3] = {
       {VariantGrey, &map.GreyRemap}, {VariantRed, &map.RedRemap}, {VariantBlue, &map.BlueRemap}};
   for (const auto& [kind, remap] : tints) {
-    TPalette variant;
+    ColourPalette variant;
     PaletteVariant(map, kind, variant);
     for (int j = 0; j < 256; ++j) {
       if (map.ColourCounts[j] == 0) continue;
@@ -254,7 +254,7 @@ void ColourReport(MaxMap& map, ReportTable& table) {
   map.ColourCounts.clear();
 }
 
-int FreePaletteSlots(const TPalette& palette) {
+int FreePaletteSlots(const ColourPalette& palette) {
   return static_cast<int>(std::count_if(palette.begin(), palette.end(), isFreeSlot));
 }
 

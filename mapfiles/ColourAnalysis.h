@@ -31,7 +31,7 @@ void BuildSimilarColours(MaxMap& map, float t);
 enum : int { VariantCopy = 0, VariantGrey = 1, VariantRed = 2, VariantBlue = 3 };
 // A transformed copy of the map's Palette (kinds 0..3; other kinds give a copy); output is left
 // as it was when the model is not loaded.
-void PaletteVariant(const MaxMap& map, int kind, TPalette& output);
+void PaletteVariant(const MaxMap& map, int kind, ColourPalette& output);
 
 // The message of a palette too full for the overlay tints.
 extern const char* const PaletteTooFullMessage;
@@ -51,7 +51,7 @@ bool OverlayTintsReady(MaxMap& map, Host& host);
 void ColourReport(MaxMap& map, ReportTable& table);
 
 // Entries of a palette whose four bytes are all 0.
-int FreePaletteSlots(const TPalette& palette);
+int FreePaletteSlots(const ColourPalette& palette);
 // Runs AnalysePalette and returns the free-slot report of Palette and TintPalette.
 std::string FreeColoursText(MaxMap& map, Host& host);
 // The same report shown through host.

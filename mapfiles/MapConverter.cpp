@@ -180,7 +180,7 @@ bool SelectMapPath(Workspace& workspace, ConverterSettings& settings, const std:
 }
 
 bool ExportComponent(MaxMap& model, const std::string& kind, int number, const std::string& fileName,
-                     const TSprGenerator* spriteGenerator, std::string* error) {
+                     const SpriteGenerator* spriteGenerator, std::string* error) {
   if (!model.Loaded) return refuse(error, fileName + ": no map loaded");
   if (kind == "spritesBMP" || kind == "spritesBMP1") {
     std::vector<uint8_t> stream;

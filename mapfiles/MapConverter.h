@@ -8,7 +8,7 @@
 #include "platform/Files.h"
 
 class MaxMap;
-class TSprGenerator;
+class SpriteGenerator;
 struct Workspace;
 
 // The converter page's fields, filled by the page (or the CLI) before each call.
@@ -92,7 +92,7 @@ bool SelectMapPath(Workspace& workspace, ConverterSettings& settings, const std:
 // written when the model is not loaded, the kind or index selects nothing, or the file cannot be
 // written (error says why in the last two cases).
 bool ExportComponent(MaxMap& model, const std::string& kind, int number, const std::string& fileName,
-                     const TSprGenerator* spriteGenerator, std::string* error = nullptr);
+                     const SpriteGenerator* spriteGenerator, std::string* error = nullptr);
 
 // "Спрайт в файл" (the map's tile n as BMP) and "Pcx в файл" (the main sprite generator's Source
 // as PCX) into MapDir + numberText + ".bmp" / ".Pcx", n being the text's number. Nothing without

@@ -42,7 +42,7 @@ Picture8 tileSheet(const MaxMap& map, int columns, int gap) {
   return sheet;
 }
 
-Picture8 tilePicture(const TileRecord& tile, const TPalette& palette) {
+Picture8 tilePicture(const TileRecord& tile, const ColourPalette& palette) {
   Picture8 picture(TileSide, TileSide);
   std::copy(tile.Pixels.begin(), tile.Pixels.end(), picture.Pixels.begin());
   picture.Colours = palette;
@@ -58,9 +58,9 @@ struct RenderPlan {
   int cellsHigh = 0;
   int width = 0;
   int height = 0;
-  const TPassGrid* overlay = nullptr;
+  const PassabilityGrid* overlay = nullptr;
   std::array<const uint8_t*, 4> remaps{};
-  const TPalette* palette = nullptr;
+  const ColourPalette* palette = nullptr;
 };
 
 const uint8_t* remapTable(const std::vector<uint8_t>& remap) {
@@ -69,7 +69,7 @@ const uint8_t* remapTable(const std::vector<uint8_t>& remap) {
 }
 
 // Checks the renderer's refusals and fills the plan; false when nothing is to be drawn.
-bool planRender(MaxMap& map, int step, const TPassGrid* overlay, Host* host, RenderPlan& plan) {
+bool planRender(MaxMap& map, int step, const PassabilityGrid* overlay, Host* host, RenderPlan& plan) {
   if (!map.Loaded || map.TileCount() == 0 || !map.GridFits()) return false;
   plan.step = ClampRenderStep(step);
   plan.cell = TileSide / plan.step;
@@ -120,7 +120,7 @@ void render(const MaxMap& map, const RenderPlan& plan, RowAt rowAt) {
   }
 }
 
-bool renderBmp(MaxMap& map, std::vector<uint8_t>& stream, int step, const TPassGrid* overlay, Host* host) {
+bool renderBmp(MaxMap& map, std::vector<uint8_t>& stream, int step, const PassabilityGrid* overlay, Host* host) {
   stream.clear();
   RenderPlan plan;
   if (!planRender(map, step, overlay, host, plan)) return false;
@@ -133,7 +133,7 @@ bool renderBmp(MaxMap& map, std::vector<uint8_t>& stream, int step, const TPassG
   return true;
 }
 
-std::optional<Picture8> renderPicture(MaxMap& map, int step, const TPassGrid* overlay, Host* host) {
+std::optional<Picture8> renderPicture(MaxMap& map, int step, const PassabilityGrid* overlay, Host* host) {
   RenderPlan plan;
   if (!planRender(map, step, overlay, host, plan)) return std::nullopt;
   Picture8 picture(plan.width, plan.height);
@@ -164,8 +164,8 @@ uint8_t PassabilityMark(uint8_t passability) {
   }
 }
 
-TPassGrid BuildPassGrid(const MaxMap& map) {
-  TPassGrid grid(std::min(map.CellsWidth, map.Width), std::min(map.CellsHeight, map.Height));
+PassabilityGrid BuildPassGrid(const MaxMap& map) {
+  PassabilityGrid grid(std::min(map.CellsWidth, map.Width), std::min(map.CellsHeight, map.Height));
   for (int x = 0; x < grid.Width; ++x)
     for (int y = 0; y < grid.Height; ++y) grid.At(x, y) = PassabilityMark(TilePassability(map, x, y));
   return grid;
@@ -189,7 +189,7 @@ std::optional<Picture8> TileSheetPicture(const MaxMap& map, int columns, int gap
   return tileSheet(map, columns, gap);
 }
 
-bool WriteMapTileBmp(const MaxMap& map, int tileIndex, const TSprGenerator* spriteGenerator,
+bool WriteMapTileBmp(const MaxMap& map, int tileIndex, const SpriteGenerator* spriteGenerator,
                      std::vector<uint8_t>& stream) {
   stream.clear();
   const TileRecord* tile = nullptr;
@@ -212,11 +212,11 @@ int RenderCellSize(int step) {
   return TileSide / ClampRenderStep(step);
 }
 
-bool RenderMapBmp(MaxMap& map, std::vector<uint8_t>& stream, int step, const TPassGrid* overlay, Host& host) {
+bool RenderMapBmp(MaxMap& map, std::vector<uint8_t>& stream, int step, const PassabilityGrid* overlay, Host& host) {
   return renderBmp(map, stream, step, overlay, &host);
 }
 
-std::optional<Picture8> MapPicture(MaxMap& map, int step, const TPassGrid* overlay, Host& host) {
+std::optional<Picture8> MapPicture(MaxMap& map, int step, const PassabilityGrid* overlay, Host& host) {
   return renderPicture(map, step, overlay, &host);
 }
 

@@ -12,7 +12,7 @@
 
 class Host;
 class MaxMap;
-class TSprGenerator;
+class SpriteGenerator;
 
 // Tint marks of the passability overlay.
 constexpr uint8_t MarkNone = 0;  // land
@@ -21,13 +21,13 @@ constexpr uint8_t MarkRed = 2;   // blocked, through RedRemap
 constexpr uint8_t MarkBlue = 3;  // water, through BlueRemap
 
 // The passability overlay: one tint mark per map cell, indexed [x][y], all 0 when created.
-struct TPassGrid {
+struct PassabilityGrid {
   int Width = 0;
   int Height = 0;
   std::vector<uint8_t> Marks;  // cell (x, y) is byte x * Height + y
 
-  TPassGrid() = default;
-  TPassGrid(int width, int height)
+  PassabilityGrid() = default;
+  PassabilityGrid(int width, int height)
       : Width(width), Height(height), Marks(static_cast<size_t>(width) * height, MarkNone) {}
   uint8_t& At(int x, int y) { return Marks[static_cast<size_t>(x) * Height + y]; }
   uint8_t At(int x, int y) const { return Marks[static_cast<size_t>(x) * Height + y]; }
@@ -41,7 +41,7 @@ struct TPassGrid {
 uint8_t PassabilityMark(uint8_t passability);
 // The viewer's overlay for a map: CellsWidth x CellsHeight marks from the
 // passability of each cell's tile.
-TPassGrid BuildPassGrid(const MaxMap& map);
+PassabilityGrid BuildPassGrid(const MaxMap& map);
 
 // The minimap as a Width x Height BMP (13622 bytes for 112 x 112) with the map's palette; a
 // model that never held a map gives a blank 112 x 112 one.
@@ -67,7 +67,7 @@ constexpr int TileSelectSource = -2;  // the Source tile of the sprite generator
 // One tile as a 64 x 64 BMP (5174 bytes) with the map's palette: a tile of the map for
 // 0 <= tileIndex < TileCount, the generator's Mix for -1 and Source for -2 (when a generator is
 // given). False with the stream left empty for any other index.
-bool WriteMapTileBmp(const MaxMap& map, int tileIndex, const TSprGenerator* spriteGenerator,
+bool WriteMapTileBmp(const MaxMap& map, int tileIndex, const SpriteGenerator* spriteGenerator,
                      std::vector<uint8_t>& stream);
 
 // The step as the renderer uses it: 0 becomes 1, 64 and above become 64.
@@ -79,9 +79,9 @@ int RenderCellSize(int step);
 // as 64 div step pixels square. With an overlay the palette analysis runs first (its message
 // goes through host) and marked cells go through the remaps, and the BMP carries TintPalette.
 // False with the stream empty when the model is not loaded, has no tiles or the analysis fails.
-bool RenderMapBmp(MaxMap& map, std::vector<uint8_t>& stream, int step, const TPassGrid* overlay, Host& host);
+bool RenderMapBmp(MaxMap& map, std::vector<uint8_t>& stream, int step, const PassabilityGrid* overlay, Host& host);
 // The same rendered straight into a picture; nullopt whenever RenderMapBmp writes nothing.
-std::optional<Picture8> MapPicture(MaxMap& map, int step, const TPassGrid* overlay, Host& host);
+std::optional<Picture8> MapPicture(MaxMap& map, int step, const PassabilityGrid* overlay, Host& host);
 
 // The map rendered without overlay, written to fileName as BMP or PNG in one step. False when
 // nothing was rendered or the file could not be written (error says why).

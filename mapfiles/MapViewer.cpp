@@ -30,11 +30,11 @@ int WheelScale(int scale, int notches) {
   return scale;
 }
 
-std::string CellReadoutText(TPoint cell) {
+std::string CellReadoutText(Point cell) {
   return std::to_string(cell.x) + "x" + std::to_string(cell.y);
 }
 
-bool TMapViewer::Follow(const MaxMap& map) {
+bool MapViewer::Follow(const MaxMap& map) {
   if (map.Revision == revision_) return false;
   revision_ = map.Revision;
   ViewerPicture.reset();
@@ -44,7 +44,7 @@ bool TMapViewer::Follow(const MaxMap& map) {
   return true;
 }
 
-void TMapViewer::SetPassability(const MaxMap& map, bool on) {
+void MapViewer::SetPassability(const MaxMap& map, bool on) {
   Follow(map);
   if (on && map.Loaded)
     PassGrid = BuildPassGrid(map);
@@ -53,7 +53,7 @@ void TMapViewer::SetPassability(const MaxMap& map, bool on) {
   ViewerPicture.reset();
 }
 
-void TMapViewer::showPicture(std::optional<Picture8> picture, int cell) {
+void MapViewer::showPicture(std::optional<Picture8> picture, int cell) {
   ViewerPicture = std::move(picture);
   if (!ViewerPicture) return;
   cell_ = cell;
@@ -61,7 +61,7 @@ void TMapViewer::showPicture(std::optional<Picture8> picture, int cell) {
   cellsHigh_ = ViewerPicture->Height / cell;
 }
 
-TMapViewer::Rendered TMapViewer::Render(MaxMap& map, int scale, Host& host) {
+MapViewer::Rendered MapViewer::Render(MaxMap& map, int scale, Host& host) {
   Follow(map);
   if (ViewerPicture) return Rendered::Kept;
   if (!map.Loaded) return Rendered::Nothing;
@@ -82,12 +82,12 @@ TMapViewer::Rendered TMapViewer::Render(MaxMap& map, int scale, Host& host) {
   return ViewerPicture ? Rendered::Built : Rendered::Nothing;
 }
 
-TMapViewer::Rendered TMapViewer::Shown(MaxMap& map, int scale, Host& host) {
+MapViewer::Rendered MapViewer::Shown(MaxMap& map, int scale, Host& host) {
   PickCornerMode = false;
   return Render(map, scale, host);
 }
 
-bool TMapViewer::RenderFullSize(MaxMap& map, Host& host) {
+bool MapViewer::RenderFullSize(MaxMap& map, Host& host) {
   Follow(map);
   if (!map.Loaded) return false;
   ViewerPicture.reset();
@@ -95,8 +95,8 @@ bool TMapViewer::RenderFullSize(MaxMap& map, Host& host) {
   return true;
 }
 
-bool TMapViewer::PointerMoved(TPoint pointer, bool dragging, int boxWidth, int boxHeight) {
-  const TPoint before = Pan;
+bool MapViewer::PointerMoved(Point pointer, bool dragging, int boxWidth, int boxHeight) {
+  const Point before = Pan;
   if (ViewerPicture && dragging) {
     Pan.x = ClampPan(Pan.x + pointer.x - LastPointer.x, boxWidth, ViewerPicture->Width);
     Pan.y = ClampPan(Pan.y + pointer.y - LastPointer.y, boxHeight, ViewerPicture->Height);
@@ -105,7 +105,7 @@ bool TMapViewer::PointerMoved(TPoint pointer, bool dragging, int boxWidth, int b
   return !PointsEqual(before, Pan);
 }
 
-void TMapViewer::KeepInView(int boxWidth, int boxHeight) {
+void MapViewer::KeepInView(int boxWidth, int boxHeight) {
   if (!ViewerPicture) return;
   const auto keep = [](int offset, int box, int picture) {
     const int lowest = std::min(box - picture - ViewerPanMargin, 0);
@@ -114,14 +114,14 @@ void TMapViewer::KeepInView(int boxWidth, int boxHeight) {
   Pan = MakePoint(keep(Pan.x, boxWidth, ViewerPicture->Width), keep(Pan.y, boxHeight, ViewerPicture->Height));
 }
 
-std::optional<TPoint> TMapViewer::CellUnder(TPoint pointer) const {
+std::optional<Point> MapViewer::CellUnder(Point pointer) const {
   if (!ViewerPicture || ViewerPicture->Width == 0 || ViewerPicture->Height == 0) return std::nullopt;
   const double x = double(pointer.x - Pan.x) * cellsWide_ / ViewerPicture->Width;
   const double y = double(pointer.y - Pan.y) * cellsHigh_ / ViewerPicture->Height;
   return MakePoint(static_cast<int>(std::trunc(x)), static_cast<int>(std::trunc(y)));
 }
 
-void TMapViewer::ZoomAround(TPoint pointer, int newScale, int boxWidth, int boxHeight) {
+void MapViewer::ZoomAround(Point pointer, int newScale, int boxWidth, int boxHeight) {
   const int cell = RenderCellSize(newScale);
   if (cell_ > 0 && cell != cell_ && cellsWide_ > 0 && cellsHigh_ > 0) {
     const auto keep = [&](int pointerAt, int pan, int box, int cells) {
@@ -133,13 +133,13 @@ void TMapViewer::ZoomAround(TPoint pointer, int newScale, int boxWidth, int boxH
   cell_ = cell;
 }
 
-TKVSSpriteCollection* TMapViewer::PickBlock(Workspace& workspace, TPoint pointer, int width, int height) {
+Tileset* MapViewer::PickBlock(Workspace& workspace, Point pointer, int width, int height) {
   MaxMap& map = *workspace.CurrentMap;
   Follow(map);
   if (!PickCornerMode || !map.Loaded) return nullptr;
-  const std::optional<TPoint> cell = CellUnder(pointer);
+  const std::optional<Point> cell = CellUnder(pointer);
   if (!cell) return nullptr;
-  TKVSSpriteCollection* tileset = PrepareCurrentTileset(workspace);
+  Tileset* tileset = PrepareCurrentTileset(workspace);
   if (!tileset) return nullptr;
   tileset->CopyMapBlock(map, cell->x, cell->y, width, height);
   return tileset;

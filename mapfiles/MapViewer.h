@@ -11,7 +11,7 @@
 
 class Host;
 class MaxMap;
-class TKVSSpriteCollection;
+class Tileset;
 struct Workspace;
 
 // The scale slider: the divisor of the render, 64 div scale pixels per cell.
@@ -29,15 +29,15 @@ int ClampPan(int offset, int boxSize, int pictureSize);
 // the same cell size; kept within the slider's range.
 int WheelScale(int scale, int notches);
 // The cell readout of the pick mode: "10x20".
-std::string CellReadoutText(TPoint cell);
+std::string CellReadoutText(Point cell);
 
-class TMapViewer {
+class MapViewer {
  public:
   std::optional<Picture8> ViewerPicture;
-  std::optional<TPassGrid> PassGrid;  // exists exactly while the overlay is on
+  std::optional<PassabilityGrid> PassGrid;  // exists exactly while the overlay is on
   bool PickCornerMode = false;
-  TPoint Pan = MakePoint(0, 0);          // where the picture's upper-left corner is drawn
-  TPoint LastPointer = MakePoint(0, 0);  // in box coordinates
+  Point Pan = MakePoint(0, 0);          // where the picture's upper-left corner is drawn
+  Point LastPointer = MakePoint(0, 0);  // in box coordinates
 
   // A map that was read or compiled since the last call drops the picture, the overlay grid
   // and the pick mode, so nothing of the old map is drawn over the new one, and shows the new
@@ -64,20 +64,20 @@ class TMapViewer {
   // Pointer movement over a box of the given size: while a picture is shown and dragging (exactly
   // one of the left and right buttons held) the picture follows the pointer within the clamps.
   // True when the pan offset changed.
-  bool PointerMoved(TPoint pointer, bool dragging, int boxWidth, int boxHeight);
+  bool PointerMoved(Point pointer, bool dragging, int boxWidth, int boxHeight);
   // A picture of another size (a new scale, the full-size picture, a larger box) may leave the
   // pan offset where no drag could have put it, the picture out of sight: such an offset is
   // brought back within the drag clamps. Offsets a drag or the start could give stay.
   void KeepInView(int boxWidth, int boxHeight);
   // The map cell under a box point, truncated toward zero; none without a picture.
-  std::optional<TPoint> CellUnder(TPoint pointer) const;
+  std::optional<Point> CellUnder(Point pointer) const;
   // Moves the pan offset so that the map point under the pointer stays there once the picture is
   // rendered at newScale (the picture itself follows through Render).
-  void ZoomAround(TPoint pointer, int newScale, int boxWidth, int boxHeight);
+  void ZoomAround(Point pointer, int newScale, int boxWidth, int boxHeight);
   // A click in pick mode: the width x height block of map cells from the cell under the pointer
   // into the current tileset's obstacle editor (an empty tileset is added when none is current).
   // The tileset whose editor changed, or nullptr when nothing was picked.
-  TKVSSpriteCollection* PickBlock(Workspace& workspace, TPoint pointer, int width, int height);
+  Tileset* PickBlock(Workspace& workspace, Point pointer, int width, int height);
 
  private:
   void showPicture(std::optional<Picture8> picture, int cell);

@@ -11,7 +11,7 @@
 #include "common/TileRecord.h"
 #include "platform/Picture8.h"
 
-class TSprGenerator;
+class SpriteGenerator;
 
 // The original game's maps are 112 x 112 cells, and so are the sections of their files. Maps
 // shared by players of the newer engines come in other sizes, with sections of their own size.
@@ -59,8 +59,8 @@ class MaxMap {
   std::vector<uint8_t> Minimap;                 // Width x Height: index y * Width + x
   std::vector<uint16_t> MapData;                // Width x Height: index y * Width + x
   std::vector<TileRecord> Tiles;
-  TPalette Palette{};
-  TPalette TintPalette{};
+  ColourPalette Palette{};
+  ColourPalette TintPalette{};
   std::vector<uint8_t> PassTable;       // one code per tile
   std::vector<uint8_t> SimilarColours;  // 256 x 256 on demand; empty when idle
   std::vector<int32_t> ColourCounts;    // 256 on demand
@@ -117,10 +117,10 @@ class MaxMap {
 // passability table are ignored. A map that is read also gives its palette to spriteGenerator
 // (the main sprite generator), when there is one.
 bool ReadMaxMap(MaxMap& map, const std::string& folder, const std::string& fileName,
-                std::string* message = nullptr, TSprGenerator* spriteGenerator = nullptr);
+                std::string* message = nullptr, SpriteGenerator* spriteGenerator = nullptr);
 // The same from bytes already in memory; fileName only names the map in FileName and messages.
 bool ReadMaxMapBytes(MaxMap& map, const uint8_t* data, size_t size, const std::string& fileName,
-                     std::string* message = nullptr, TSprGenerator* spriteGenerator = nullptr);
+                     std::string* message = nullptr, SpriteGenerator* spriteGenerator = nullptr);
 
 // Writes folder + mapName + ".wrl" in one step, replacing an existing file, with sections of the
 // model's size. Sets Header to W R X 1 0 and sizes PassTable to the tile count. False (and
@@ -143,4 +143,4 @@ int AddTile(MaxMap& map, const TileRecord& tile);
 
 // For 0 <= index < the tile count: the map's palette and tile index go into generator (the
 // main sprite generator); any other index does nothing.
-void TileToSpriteGenerator(const MaxMap& map, int index, TSprGenerator& generator);
+void TileToSpriteGenerator(const MaxMap& map, int index, SpriteGenerator& generator);

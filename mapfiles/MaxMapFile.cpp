@@ -90,7 +90,7 @@ std::optional<LayoutFit> chooseLayout(const LayoutFit& header, const LayoutFit& 
 }  // namespace
 
 bool ReadMaxMapBytes(MaxMap& map, const uint8_t* data, size_t size, const std::string& fileName,
-                     std::string* message, TSprGenerator* spriteGenerator) {
+                     std::string* message, SpriteGenerator* spriteGenerator) {
   notLoaded(map, fileName);
 
   // Check every section against the size before anything is allocated or replaced.
@@ -125,7 +125,7 @@ bool ReadMaxMapBytes(MaxMap& map, const uint8_t* data, size_t size, const std::s
   in.Skip(2);  // the tile count, read above
   std::vector<TileRecord> tiles(tileCount);
   for (TileRecord& tile : tiles) in.Bytes(tile.Pixels.data(), tile.Pixels.size());
-  TPalette palette{};
+  ColourPalette palette{};
   for (PaletteEntry& entry : palette) {
     entry.Red = in.U8();
     entry.Green = in.U8();
@@ -161,7 +161,7 @@ bool ReadMaxMapBytes(MaxMap& map, const uint8_t* data, size_t size, const std::s
 }
 
 bool ReadMaxMap(MaxMap& map, const std::string& folder, const std::string& fileName, std::string* message,
-                TSprGenerator* spriteGenerator) {
+                SpriteGenerator* spriteGenerator) {
   const std::string path = ResolveCaseInsensitive(folder + fileName);
   if (!FileExists(path)) {
     if (message) *message = fileName + ": no such file";

@@ -2,7 +2,7 @@
 
 #include "ByteStream.h"
 
-void WriteBmp8Header(std::vector<uint8_t>& out, int width, int height, const TPalette& palette) {
+void WriteBmp8Header(std::vector<uint8_t>& out, int width, int height, const ColourPalette& palette) {
   const uint32_t imageSize = static_cast<uint32_t>(BmpRowStride(width)) * static_cast<uint32_t>(height);
   ByteWriter w;
   w.Text("BM");

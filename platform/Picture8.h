@@ -14,7 +14,7 @@ struct Picture8 {
   int Width = 0;
   int Height = 0;
   std::vector<uint8_t> Pixels;  // row-major, row 0 at the top
-  TPalette Colours{};
+  ColourPalette Colours{};
 
   Picture8() = default;
   Picture8(int width, int height, uint8_t fill = 0)
@@ -29,7 +29,7 @@ inline int BmpRowStride(int width) { return (width + 3) / 4 * 4; }
 
 // Writes the 1078 header bytes of an 8-bit BMP of the given size into out (file size and
 // image size from the padded rows).
-void WriteBmp8Header(std::vector<uint8_t>& out, int width, int height, const TPalette& palette);
+void WriteBmp8Header(std::vector<uint8_t>& out, int width, int height, const ColourPalette& palette);
 // The whole BMP of a picture.
 std::vector<uint8_t> EncodeBmp8(const Picture8& picture);
 

@@ -1,8 +1,9 @@
 // The coast-tile builder's cellular steps on guarded grids; the passes are in CoastShapeKernel.
+#include "CoastShape.h"
+
 #include <array>
 #include <cstring>
 
-#include "CoastShape.h"
 #include "CoastShapeKernel.h"
 #include "common/RandomSources.h"
 

@@ -2,7 +2,7 @@
 #include "SpriteGenerator.h"
 #include "common/RandomSources.h"
 
-void TSprGenerator::BuildCoastTile(const TKVSSpriteCollection* tileset, SystemRandom& random,
+void SpriteGenerator::BuildCoastTile(const Tileset* tileset, SystemRandom& random,
                                    RatioTable& table, Host& host, ShapeDeriver derive) {
   random.ReseedFromClock(host);
   CoastShape derived;

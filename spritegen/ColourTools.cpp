@@ -3,7 +3,7 @@
 
 #include "SpriteGenerator.h"
 
-void TSprGenerator::CountColours(bool fromPicture) {
+void SpriteGenerator::CountColours(bool fromPicture) {
   // 64 bits wide, so that a colour is present exactly when its count is not 0.
   std::array<uint64_t, 256> counts{};
   if (fromPicture) {
@@ -23,7 +23,7 @@ void TSprGenerator::CountColours(bool fromPicture) {
   }
 }
 
-ReportTable TSprGenerator::ShowColourStatistics() {
+ReportTable SpriteGenerator::ShowColourStatistics() {
   ReportTable table;
   table.Columns.push_back({"", 200});
   if (!SpriteLoaded) return table;
@@ -34,7 +34,7 @@ ReportTable TSprGenerator::ShowColourStatistics() {
   return table;
 }
 
-void TSprGenerator::ReplaceColour(int colourOrIndex, bool byIndex, uint8_t newColour) {
+void SpriteGenerator::ReplaceColour(int colourOrIndex, bool byIndex, uint8_t newColour) {
   int colour = colourOrIndex;
   if (byIndex) {
     // No row selected (or a stale one) replaces nothing.
@@ -46,7 +46,7 @@ void TSprGenerator::ReplaceColour(int colourOrIndex, bool byIndex, uint8_t newCo
     if (pixel == colour) pixel = newColour;
 }
 
-void TSprGenerator::RemoveSpriteColours(const TileRecord& tile, uint8_t newColour) {
+void SpriteGenerator::RemoveSpriteColours(const TileRecord& tile, uint8_t newColour) {
   CountColours(false);
   std::array<bool, 256> inTile{};
   for (uint8_t colour : tile.Pixels) inTile[colour] = true;

@@ -27,7 +27,7 @@ std::string DemoMapFileName(int n) {
   return "DemoMap" + std::to_string(n) + ".wrl";
 }
 
-bool TSprGenerator::BuildDemoMap(int n, const TPalette& mapPalette, const std::string& programDir,
+bool SpriteGenerator::BuildDemoMap(int n, const ColourPalette& mapPalette, const std::string& programDir,
                                  Host* progress, std::string* error) {
   std::vector<std::string> texts;
   for (int v = 0; v < DemoTileCount; ++v) texts.push_back(std::to_string(v));

@@ -16,7 +16,7 @@ constexpr uint32_t BmpUncompressed = 0;
 
 }  // namespace
 
-bool TSprGenerator::LoadPicture(const std::string& path, Host& host) {
+bool SpriteGenerator::LoadPicture(const std::string& path, Host& host) {
   PictureLoaded = false;
   const std::string file = ResolveCaseInsensitive(path);
   if (!FileExists(file)) {
@@ -31,7 +31,7 @@ bool TSprGenerator::LoadPicture(const std::string& path, Host& host) {
   return LoadPictureBytes(*bytes, path, host);
 }
 
-bool TSprGenerator::LoadPictureBytes(const std::vector<uint8_t>& bytes, const std::string& fileName,
+bool SpriteGenerator::LoadPictureBytes(const std::vector<uint8_t>& bytes, const std::string& fileName,
                                      Host& host) {
   PictureLoaded = false;
   auto damaged = [&](const std::string& what) {
@@ -43,7 +43,7 @@ bool TSprGenerator::LoadPictureBytes(const std::vector<uint8_t>& bytes, const st
     return false;
   };
   ByteReader in(bytes);
-  TBmpHeader h;
+  BmpHeader h;
   h.Type = in.U16();
   if (in.Failed() || h.Type != BmpType) return notBmp256();
   h.FileSize = in.U32();
@@ -77,7 +77,7 @@ bool TSprGenerator::LoadPictureBytes(const std::vector<uint8_t>& bytes, const st
   const uint32_t entries = h.ColoursUsed == 0 ? 256 : h.ColoursUsed;
   if (!in.Has(4 * static_cast<size_t>(entries)))
     return damaged("its palette of " + std::to_string(entries) + " colours runs past the end of the file");
-  TPalette palette{};
+  ColourPalette palette{};
   for (uint32_t i = 0; i < entries; ++i) {
     palette[i].Blue = in.U8();
     palette[i].Green = in.U8();
@@ -122,14 +122,14 @@ bool ColoursSimilar(uint8_t a, uint8_t b, double tolerance) {
   return d <= tolerance + 1e-9;
 }
 
-void TSprGenerator::PrepareFitStatistics() {
+void SpriteGenerator::PrepareFitStatistics() {
   StatColours.assign(256, FitUnmapped);
   StatCounts.assign(256, 0);
   for (int i = 64; i <= 95; ++i) StatCounts[i] = 100;
   for (int i = 128; i <= 159; ++i) StatCounts[i] = 100;
 }
 
-bool TSprGenerator::FitToPalette(const TPalette& mapPalette, Host& host, const std::string& fileName) {
+bool SpriteGenerator::FitToPalette(const ColourPalette& mapPalette, Host& host, const std::string& fileName) {
   if (StatColours.size() != 256 || StatCounts.size() != 256) PrepareFitStatistics();
   auto sameColour = [&](const PaletteEntry& a, const PaletteEntry& b) {
     return a.Blue == b.Blue && a.Green == b.Green && a.Red == b.Red;
@@ -164,7 +164,7 @@ bool TSprGenerator::FitToPalette(const TPalette& mapPalette, Host& host, const s
     }
     PicturePixels[p] = static_cast<uint8_t>(StatColours[c]);
   }
-  TPalette fitted{};
+  ColourPalette fitted{};
   for (int c = 0; c < 256; ++c)
     if (StatColours[c] != FitUnmapped) fitted[StatColours[c] & 0xFF] = Palette[c];
   for (int i = 9; i <= 31; ++i) fitted[i] = mapPalette[i];
@@ -174,14 +174,14 @@ bool TSprGenerator::FitToPalette(const TPalette& mapPalette, Host& host, const s
   return true;
 }
 
-bool TSprGenerator::WindowFits(int x, int y) const {
+bool SpriteGenerator::WindowFits(int x, int y) const {
   const bool pixelsComplete = PicturePixels.size() >= static_cast<size_t>(std::max(PictureWidth, 0)) *
                                                           static_cast<size_t>(std::max(PictureHeight, 0));
   return pixelsComplete && x >= 0 && y >= 0 && int64_t{x} + 63 < PictureWidth &&
          int64_t{y} + 63 < PictureHeight;
 }
 
-bool TSprGenerator::CutWindow(int x, int y, Host& host) {
+bool SpriteGenerator::CutWindow(int x, int y, Host& host) {
   WindowX = x;
   WindowY = y;
   if (!WindowFits(x, y)) {

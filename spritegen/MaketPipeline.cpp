@@ -28,7 +28,7 @@ void runPassesB(std::array<uint8_t, N>& grid, int side, std::initializer_list<Pa
 
 }  // namespace
 
-void TSprGenerator::GenerateSprite(const TKVSSpriteCollection* tileset, SystemRandom& random, Host& host) {
+void SpriteGenerator::GenerateSprite(const Tileset* tileset, SystemRandom& random, Host& host) {
   random.ReseedFromClock(host);
   std::array<uint8_t, TilePixelCount> result{};  // R(x, y) at x*64 + y
 

@@ -1,6 +1,7 @@
 // The sprite tool commands of the tool pages on the workspace: colour removal and replacement,
 // regeneration, the external picture and the demonstration map.
 #include "SpriteCommands.h"
+
 #include "SpriteGenerator.h"
 #include "common/Workspace.h"
 #include "mapfiles/MaxMap.h"
@@ -9,13 +10,13 @@
 #include "tilesets/TilesetCommands.h"
 #include "tilesets/TilesetLibrary.h"
 
-TSprGenerator& MainGenerator(Workspace& workspace) {
-  if (!workspace.MainSpriteGenerator) workspace.MainSpriteGenerator = std::make_unique<TSprGenerator>();
+SpriteGenerator& MainGenerator(Workspace& workspace) {
+  if (!workspace.MainSpriteGenerator) workspace.MainSpriteGenerator = std::make_unique<SpriteGenerator>();
   return *workspace.MainSpriteGenerator;
 }
 
 ReportTable RefreshSpriteViews(Workspace& workspace) {
-  TSprGenerator& generator = MainGenerator(workspace);
+  SpriteGenerator& generator = MainGenerator(workspace);
   generator.SynthesiseMix(workspace.Random.System);
   return generator.ShowColourStatistics();
 }
@@ -33,9 +34,9 @@ ReportTable DeleteColorFromGenerator(Workspace& workspace, int selectedRow) {
 namespace {
 
 std::optional<ReportTable> removeListColours(Workspace& workspace, uint8_t list) {
-  if (!workspace.TilesetBase || !workspace.TilesetBase->Current) return std::nullopt;
-  TSprGenerator& generator = MainGenerator(workspace);
-  for (const TSRCBitmap& sprite : *workspace.TilesetBase->Current->SpriteList(list))
+  if (!workspace.Tilesets || !workspace.Tilesets->Current) return std::nullopt;
+  SpriteGenerator& generator = MainGenerator(workspace);
+  for (const TileSample& sprite : *workspace.Tilesets->Current->SpriteList(list))
     if (sprite.Kind == SpriteKindPicture) generator.RemoveSpriteColours(sprite.Tile, 0);
   return RefreshSpriteViews(workspace);
 }
@@ -51,7 +52,7 @@ std::optional<ReportTable> DeleteWaterFromGenerator(Workspace& workspace) {
 }
 
 Picture8 RegenerateGenSprite(Workspace& workspace) {
-  TSprGenerator& generator = MainGenerator(workspace);
+  SpriteGenerator& generator = MainGenerator(workspace);
   generator.SynthesiseMix(workspace.Random.System);
   return TileRecordPicture(generator.Mix, generator.Palette);
 }
@@ -67,8 +68,8 @@ bool LoadExtPic(Workspace& workspace, const std::string& path) {
     workspace.host.ShowMessage(OpenMapFirstMessage);
     return false;
   }
-  if (!workspace.ExtPicGenerator) workspace.ExtPicGenerator = std::make_unique<TSprGenerator>();
-  TSprGenerator& picture = *workspace.ExtPicGenerator;
+  if (!workspace.ExtPicGenerator) workspace.ExtPicGenerator = std::make_unique<SpriteGenerator>();
+  SpriteGenerator& picture = *workspace.ExtPicGenerator;
   if (!picture.LoadPicture(path, workspace.host)) return false;
   picture.PrepareFitStatistics();
   if (!picture.FitToPalette(workspace.CurrentMap->Palette, workspace.host, path)) {
@@ -79,9 +80,9 @@ bool LoadExtPic(Workspace& workspace, const std::string& path) {
 }
 
 bool ProcessSprite2(Workspace& workspace, PickTarget target, int obstacleWidth, int obstacleHeight) {
-  TKVSSpriteCollection* tileset = PrepareCurrentTileset(workspace);
+  Tileset* tileset = PrepareCurrentTileset(workspace);
   if (!tileset || !workspace.ExtPicGenerator) return false;
-  TSprGenerator& picture = *workspace.ExtPicGenerator;
+  SpriteGenerator& picture = *workspace.ExtPicGenerator;
   tileset->Palette = picture.Palette;
   switch (target) {
     case PickTarget::Water:
@@ -91,7 +92,7 @@ bool ProcessSprite2(Workspace& workspace, PickTarget target, int obstacleWidth, 
       tileset->AddSprite(picture.Source, ListLand);
       break;
     case PickTarget::Beach: {
-      TSprGenerator& main = MainGenerator(workspace);
+      SpriteGenerator& main = MainGenerator(workspace);
       main.LoadTile(picture.Source);
       main.Palette = picture.Palette;
       RefreshSpriteViews(workspace);
@@ -105,35 +106,35 @@ bool ProcessSprite2(Workspace& workspace, PickTarget target, int obstacleWidth, 
   return true;
 }
 
-TPoint ExtPictureWindowAt(TPoint viewPoint, TPoint offset) {
+Point ExtPictureWindowAt(Point viewPoint, Point offset) {
   return MakePoint(viewPoint.x / TileSide * TileSide - offset.x,
                    viewPoint.y / TileSide * TileSide - offset.y);
 }
 
-bool CutExtPictureAt(Workspace& workspace, TPoint viewPoint, TPoint offset) {
+bool CutExtPictureAt(Workspace& workspace, Point viewPoint, Point offset) {
   // After a picture that did not load, the pixels of the one before are no longer shown.
   if (!workspace.ExtPicGenerator || !workspace.ExtPicGenerator->PictureLoaded) return false;
-  const TPoint origin = ExtPictureWindowAt(viewPoint, offset);
+  const Point origin = ExtPictureWindowAt(viewPoint, offset);
   return workspace.ExtPicGenerator->CutWindow(origin.x, origin.y, workspace.host);
 }
 
-TPoint MaketCellAt(int px, int py, int width, int height) {
+Point MaketCellAt(int px, int py, int width, int height) {
   if (width <= 0 || height <= 0) return MakePoint(-1, -1);
   return MakePoint(static_cast<int>(int64_t{MaketSide} * px / width),
                    static_cast<int>(int64_t{MaketSide} * py / height));
 }
 
 void MaketClick(Workspace& workspace, int px, int py, int width, int height) {
-  TSprGenerator& generator = MainGenerator(workspace);
-  const TPoint cell = MaketCellAt(px, py, width, height);
+  SpriteGenerator& generator = MainGenerator(workspace);
+  const Point cell = MaketCellAt(px, py, width, height);
   generator.ToggleMaketCell(cell.x, cell.y);
-  const TKVSSpriteCollection* tileset =
-      workspace.TilesetBase ? workspace.TilesetBase->PaintTileset() : nullptr;
+  const Tileset* tileset =
+      workspace.Tilesets ? workspace.Tilesets->PaintTileset() : nullptr;
   generator.GenerateSprite(tileset, workspace.Random.System, workspace.host);
 }
 
 bool TechnoDemo(Workspace& workspace, int n, bool showProgress, std::string* error) {
-  const TPalette palette = workspace.CurrentMap ? workspace.CurrentMap->Palette : TPalette{};
+  const ColourPalette palette = workspace.CurrentMap ? workspace.CurrentMap->Palette : ColourPalette{};
   return MainGenerator(workspace).BuildDemoMap(n, palette, workspace.ProgramDir,
                                                showProgress ? &workspace.host : nullptr, error);
 }

@@ -8,7 +8,7 @@
 #include "common/ReportTable.h"
 #include "platform/Picture8.h"
 
-class TSprGenerator;
+class SpriteGenerator;
 struct Workspace;
 
 // The targets of a pick on the external picture.
@@ -16,7 +16,7 @@ enum class PickTarget { Water, Land, Obstacle, Beach };
 
 // The sprite tool commands on the workspace. Those that change the main sprite generator's
 // Source refresh its views and return the new colour list.
-TSprGenerator& MainGenerator(Workspace& workspace);  // created when missing
+SpriteGenerator& MainGenerator(Workspace& workspace);  // created when missing
 // Mix re-synthesised and the colour list recounted, as after every change of Source.
 ReportTable RefreshSpriteViews(Workspace& workspace);
 ReportTable DeleteColorFromPaintBox2(Workspace& workspace, int colour);
@@ -39,14 +39,14 @@ bool ProcessSprite2(Workspace& workspace, PickTarget target, int obstacleWidth =
 // the window of the 64-pixel grid square under the pointer is cut into ExtPicGenerator. False
 // with "Out of range" when it does not fit, and false without a loaded picture; "ProcessSprite2" must
 // not run then, since Source still holds the window cut before.
-bool CutExtPictureAt(Workspace& workspace, TPoint viewPoint, TPoint offset);
+bool CutExtPictureAt(Workspace& workspace, Point viewPoint, Point offset);
 // The picture origin of the window under a view point of the external picture.
-TPoint ExtPictureWindowAt(TPoint viewPoint, TPoint offset);
+Point ExtPictureWindowAt(Point viewPoint, Point offset);
 // A click at (px, py) on the mock-up view of width x height pixels: the maket cell under it is
 // toggled and the sprite generated anew with the tileset to paint with.
 void MaketClick(Workspace& workspace, int px, int py, int width, int height);
 // The maket cell of a view point.
-TPoint MaketCellAt(int px, int py, int width, int height);
+Point MaketCellAt(int px, int py, int width, int height);
 // The "TechnoDemo" button: BuildDemoMap (n) with the loaded map's palette into ProgramDir.
 bool TechnoDemo(Workspace& workspace, int n, bool showProgress, std::string* error = nullptr);
 // The file name BuildDemoMap writes (without folder).

@@ -1,10 +1,11 @@
+#include "SpriteGenerator.h"
+
 #include <algorithm>
 
-#include "SpriteGenerator.h"
 #include "common/RandomSources.h"
 #include "tilesets/Tileset.h"
 
-void TSprGenerator::Create() {
+void SpriteGenerator::Create() {
   Maket.fill(1);
   PictureLoaded = false;
   SpriteLoaded = false;
@@ -13,16 +14,16 @@ void TSprGenerator::Create() {
   PicturePixels.clear();
   PictureWidth = 0;
   PictureHeight = 0;
-  PictureHeader = TBmpHeader{};
+  PictureHeader = BmpHeader{};
 }
 
-void TSprGenerator::LoadTile(const TileRecord& tile) {
+void SpriteGenerator::LoadTile(const TileRecord& tile) {
   Source = tile;
   Mix = tile;
   SpriteLoaded = true;
 }
 
-void TSprGenerator::LoadSample(const TSRCBitmap& sample, SystemRandom& random) {
+void SpriteGenerator::LoadSample(const TileSample& sample, SystemRandom& random) {
   if (sample.Kind == SpriteKindPicture) {
     LoadTile(sample.Tile);
   } else if (sample.Kind == SpriteKindColourPack) {
@@ -62,7 +63,7 @@ void synthesise(TileRecord& mix, const Colours& colours, const std::vector<uint1
 
 }  // namespace
 
-void TSprGenerator::SynthesiseMix(SystemRandom& random) {
+void SpriteGenerator::SynthesiseMix(SystemRandom& random) {
   const int32_t high = std::min(StatHigh(), static_cast<int32_t>(StatCounts.size()) - 1);
   synthesise(Mix, StatColours, StatCounts, high + 1, random);
 }
@@ -87,14 +88,14 @@ bool paintLayer(const Pixels& shape, const Pixels& sample, uint8_t code, Pixels&
 
 }  // namespace
 
-void TSprGenerator::PaintShape(const TKVSSpriteCollection* tileset, const TileRecord& shape, bool solid,
+void SpriteGenerator::PaintShape(const Tileset* tileset, const TileRecord& shape, bool solid,
                                uint8_t fill, TileRecord& out, SystemRandom& random) {
   // The painter's own sample, as a new generator's Mix would hold it (a colour pack of one
   // entry leaves it as the sample before left it), and its own copy of the shape, so that out
   // may be the shape itself. Both live on the stack: no generator is made per call.
   TileRecord mix;
   const Pixels cls = shape.Pixels;
-  auto load = [&](const TSRCBitmap& sample) {
+  auto load = [&](const TileSample& sample) {
     if (sample.Kind == SpriteKindPicture) {
       mix = sample.Tile;
     } else if (sample.Kind == SpriteKindColourPack) {
@@ -133,13 +134,13 @@ void TSprGenerator::PaintShape(const TKVSSpriteCollection* tileset, const TileRe
   }
 }
 
-void TSprGenerator::ToggleMaketCell(int x, int y) {
+void SpriteGenerator::ToggleMaketCell(int x, int y) {
   if (x < 0 || y < 0 || x >= MaketSide || y >= MaketSide) return;
   uint8_t& cell = Maket[x * MaketSide + y];
   cell = cell == 1 ? 0 : 1;
 }
 
-Picture8 TSprGenerator::DrawLevel(int width, int height, int level) const {
+Picture8 SpriteGenerator::DrawLevel(int width, int height, int level) const {
   enum : uint8_t { Green, Aqua, Maroon, Blue, Yellow, Black };
   width = std::max(width, 0);
   height = std::max(height, 0);

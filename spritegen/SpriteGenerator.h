@@ -19,12 +19,12 @@ class Host;
 class MaxMap;
 class SystemRandom;
 class RatioTable;
-class TKVSSpriteCollection;
-struct TSRCBitmap;
+class Tileset;
+struct TileSample;
 struct Workspace;
 
 // The BMP file header and info header of the external picture, standard fields.
-struct TBmpHeader {
+struct BmpHeader {
   // file header
   uint16_t Type = 0;  // "BM"
   uint32_t FileSize = 0;
@@ -59,10 +59,10 @@ constexpr int Level5Side = 192;
 #include "spritegen/CoastShape.h"
 
 
-class TSprGenerator {
+class SpriteGenerator {
  public:
-  TBmpHeader PictureHeader;
-  TPalette PicturePalette{};
+  BmpHeader PictureHeader;
+  ColourPalette PicturePalette{};
   TileRecord Source;
   TileRecord Mix;
   CoastKey Key{};
@@ -79,15 +79,15 @@ class TSprGenerator {
   bool SpriteLoaded = false;
   std::vector<uint16_t> StatColours;
   std::vector<uint16_t> StatCounts;  // same length as StatColours
-  TPalette Palette{};
+  ColourPalette Palette{};
   std::vector<uint8_t> PicturePixels;  // cell (x, y) is byte x*PictureHeight + y
   int32_t PictureWidth = 0;
   int32_t PictureHeight = 0;
   int32_t WindowX = 0;
   int32_t WindowY = 0;
 
-  TSprGenerator() { Create(); }
-  virtual ~TSprGenerator() = default;
+  SpriteGenerator() { Create(); }
+  virtual ~SpriteGenerator() = default;
 
   // Index of the last statistics entry, -1 when empty.
   int32_t StatHigh() const { return static_cast<int32_t>(StatColours.size()) - 1; }
@@ -100,7 +100,7 @@ class TSprGenerator {
   void LoadTile(const TileRecord& tile);
   // A picture sample is loaded as a tile; a colour pack becomes the statistics and is
   // synthesised into Mix; other kinds do nothing.
-  void LoadSample(const TSRCBitmap& sample, SystemRandom& random);
+  void LoadSample(const TileSample& sample, SystemRandom& random);
   // Paints Mix from the colour statistics: the dominant colour, splats of the others.
   void SynthesiseMix(SystemRandom& random);
 
@@ -108,17 +108,17 @@ class TSprGenerator {
   // from the tileset's samples into out, on a temporary generator so that no shared instance
   // is disturbed. Solid paints the base layer with fill instead of the water sample. A null
   // tileset counts as one with empty lists.
-  static void PaintShape(const TKVSSpriteCollection* tileset, const TileRecord& shape, bool solid,
+  static void PaintShape(const Tileset* tileset, const TileRecord& shape, bool solid,
                          uint8_t fill, TileRecord& out, SystemRandom& random);
 
   // The maket pipeline: refines Maket through the five levels and paints the central tile into
   // Source's pixels; sets TileClass.
-  void GenerateSprite(const TKVSSpriteCollection* tileset, SystemRandom& random, Host& host);
+  void GenerateSprite(const Tileset* tileset, SystemRandom& random, Host& host);
   // The map generator's coast tile from Key and Context: sets Shape, TileClass and Source.
   // Its table draws continue table's cursor.
   // derive makes the class pattern (the plain version of the tests can take its place).
   using ShapeDeriver = void (*)(const CoastKey&, const CoastContext&, RatioTable&, CoastShape&);
-  void BuildCoastTile(const TKVSSpriteCollection* tileset, SystemRandom& random, RatioTable& table,
+  void BuildCoastTile(const Tileset* tileset, SystemRandom& random, RatioTable& table,
                       Host& host, ShapeDeriver derive = DeriveCoastShape);
 
   // A water cell becomes land, anything else water; cells outside the maket are ignored.
@@ -167,7 +167,7 @@ class TSprGenerator {
   void PrepareFitStatistics();
   // Remaps the picture into matching and free entries of mapPalette. False with the
   // too-many-colours message (naming fileName when one is given) when a colour finds no entry.
-  bool FitToPalette(const TPalette& mapPalette, Host& host, const std::string& fileName = {});
+  bool FitToPalette(const ColourPalette& mapPalette, Host& host, const std::string& fileName = {});
   // The 64 x 64 window at (x, y) of the picture into Source; "Out of range" (false, Source
   // unchanged) when it does not fit.
   bool CutWindow(int x, int y, Host& host);
@@ -177,12 +177,12 @@ class TSprGenerator {
   // The demonstration map "DemoMap" + n + ".wrl" in programDir: every palette index as a
   // numbered tile, Source as a mosaic and in the minimap, a palette chart. With progress the
   // host shows the percentage. False with error set when no font or the file fails.
-  bool BuildDemoMap(int n, const TPalette& mapPalette, const std::string& programDir, Host* progress,
+  bool BuildDemoMap(int n, const ColourPalette& mapPalette, const std::string& programDir, Host* progress,
                     std::string* error = nullptr);
 };
 
 // A tile as an upright 64 x 64 picture in palette.
-Picture8 TileRecordPicture(const TileRecord& tile, const TPalette& palette);
+Picture8 TileRecordPicture(const TileRecord& tile, const ColourPalette& palette);
 
 // Channel values within tolerance of each other (relative to the larger one).
 bool ColoursSimilar(uint8_t a, uint8_t b, double tolerance);

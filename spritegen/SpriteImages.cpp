@@ -27,7 +27,7 @@ namespace {
 
 // Every pixel is written as a run of one, and no marker byte precedes the palette: the clone
 // game reads exactly this layout.
-void writePcx(std::vector<uint8_t>& stream, const uint8_t* pixels, int width, const TPalette& palette) {
+void writePcx(std::vector<uint8_t>& stream, const uint8_t* pixels, int width, const ColourPalette& palette) {
   ByteWriter w;
   w.U8(10);
   w.U8(5);
@@ -69,7 +69,7 @@ bool save(const std::string& path, const std::vector<uint8_t>& bytes, std::strin
 
 }  // namespace
 
-void TSprGenerator::WriteAnimatedStrip(std::vector<uint8_t>& stream, int selector, bool highQuality) const {
+void SpriteGenerator::WriteAnimatedStrip(std::vector<uint8_t>& stream, int selector, bool highQuality) const {
   const TileRecord& tile = Selected(selector);
   const int frames = WaterAnimationFrames(highQuality);
   const int width = TileSide * frames;
@@ -84,22 +84,22 @@ void TSprGenerator::WriteAnimatedStrip(std::vector<uint8_t>& stream, int selecto
   writePcx(stream, strip.data(), width, Palette);
 }
 
-void TSprGenerator::WriteTilePcx(std::vector<uint8_t>& stream, int selector) const {
+void SpriteGenerator::WriteTilePcx(std::vector<uint8_t>& stream, int selector) const {
   writePcx(stream, Selected(selector).Pixels.data(), TileSide, Palette);
 }
 
-void TSprGenerator::WriteTileBmp(std::vector<uint8_t>& stream, int selector) const {
+void SpriteGenerator::WriteTileBmp(std::vector<uint8_t>& stream, int selector) const {
   const TileRecord& tile = Selected(selector);
   WriteBmp8Header(stream, TileSide, TileSide, Palette);
   for (int r = TileSide - 1; r >= 0; --r)
     stream.insert(stream.end(), tile.Pixels.begin() + r * TileSide, tile.Pixels.begin() + (r + 1) * TileSide);
 }
 
-void TSprGenerator::WritePictureBmp(std::vector<uint8_t>& stream) const {
+void SpriteGenerator::WritePictureBmp(std::vector<uint8_t>& stream) const {
   if (!PictureLoaded || PictureWidth <= 0 || PictureHeight <= 0 ||
       PicturePixels.size() != static_cast<size_t>(PictureWidth) * PictureHeight)
     return;
-  const TBmpHeader& h = PictureHeader;
+  const BmpHeader& h = PictureHeader;
   ByteWriter w;
   w.U16(h.Type);
   w.U32(h.FileSize);
@@ -131,31 +131,31 @@ void TSprGenerator::WritePictureBmp(std::vector<uint8_t>& stream) const {
   stream.insert(stream.end(), w.Buffer().begin(), w.Buffer().end());
 }
 
-bool TSprGenerator::SaveAnimatedStrip(const std::string& path, int selector, bool highQuality,
+bool SpriteGenerator::SaveAnimatedStrip(const std::string& path, int selector, bool highQuality,
                                       std::string* error) const {
   std::vector<uint8_t> bytes;
   WriteAnimatedStrip(bytes, selector, highQuality);
   return save(path, bytes, error);
 }
 
-bool TSprGenerator::SaveTilePcx(const std::string& path, int selector, std::string* error) const {
+bool SpriteGenerator::SaveTilePcx(const std::string& path, int selector, std::string* error) const {
   std::vector<uint8_t> bytes;
   WriteTilePcx(bytes, selector);
   return save(path, bytes, error);
 }
 
-std::optional<Picture8> TSprGenerator::SpritePicture(int selector, SystemRandom& random) {
+std::optional<Picture8> SpriteGenerator::SpritePicture(int selector, SystemRandom& random) {
   if (!SpriteLoaded) return std::nullopt;
   SynthesiseMix(random);
   return TilePicture(selector);
 }
 
-std::optional<Picture8> TSprGenerator::TilePicture(int selector) const {
+std::optional<Picture8> SpriteGenerator::TilePicture(int selector) const {
   if (!SpriteLoaded) return std::nullopt;
   return TileRecordPicture(Selected(selector), Palette);
 }
 
-Picture8 TileRecordPicture(const TileRecord& tile, const TPalette& palette) {
+Picture8 TileRecordPicture(const TileRecord& tile, const ColourPalette& palette) {
   Picture8 picture(TileSide, TileSide);
   for (int r = 0; r < TileSide; ++r)
     for (int c = 0; c < TileSide; ++c) picture.At(c, r) = tile.At(r, c);
@@ -163,7 +163,7 @@ Picture8 TileRecordPicture(const TileRecord& tile, const TPalette& palette) {
   return picture;
 }
 
-std::optional<Picture8> TSprGenerator::PicturePicture() const {
+std::optional<Picture8> SpriteGenerator::PicturePicture() const {
   if (!PictureLoaded) return std::nullopt;
   std::vector<uint8_t> bytes;
   WritePictureBmp(bytes);

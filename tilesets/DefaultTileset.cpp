@@ -50,12 +50,12 @@ uint8_t channel(double v) {
   return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
 }
 
-void setColour(TPalette& palette, int index, Rgb c) {
+void setColour(ColourPalette& palette, int index, Rgb c) {
   palette[index] = PaletteEntry{channel(c.b), channel(c.g), channel(c.r), 0};
 }
 
 // A ramp through three colours, so that shades change hue as well as brightness.
-void setRamp(TPalette& palette, int first, int count, Rgb dark, Rgb middle, Rgb light) {
+void setRamp(ColourPalette& palette, int first, int count, Rgb dark, Rgb middle, Rgb light) {
   for (int i = 0; i < count; ++i) {
     const double t = count > 1 ? double(i) / (count - 1) : 0;
     setColour(palette, first + i, t < 0.5 ? mix(dark, middle, 2 * t) : mix(middle, light, 2 * t - 1));
@@ -65,8 +65,8 @@ void setRamp(TPalette& palette, int first, int count, Rgb dark, Rgb middle, Rgb 
 // Colours of the water levels, deep to shallow.
 constexpr Rgb WaterLevels[5] = {{20, 48, 92}, {26, 62, 106}, {36, 82, 120}, {54, 108, 134}, {84, 140, 150}};
 
-TPalette makePalette() {
-  TPalette palette{};
+ColourPalette makePalette() {
+  ColourPalette palette{};
   // The game's own colours for units and interface live outside 64..159; a grey ramp keeps
   // the tileset's pictures viewable.
   for (int i = 0; i < 64; ++i) setColour(palette, i, {i * 4.0, i * 4.0, i * 4.0});
@@ -291,8 +291,8 @@ double depthNoise(int x, int y, uint32_t seed) {
   return texture(x, y, SharedWater, seed, 1.0, 0.3);
 }
 
-TSRCBitmap picture(uint8_t list, uint8_t animate) {
-  TSRCBitmap sprite;
+TileSample picture(uint8_t list, uint8_t animate) {
+  TileSample sprite;
   sprite.Kind = SpriteKindPicture;
   sprite.List = list;
   sprite.Tile.Animate = animate;
@@ -300,8 +300,8 @@ TSRCBitmap picture(uint8_t list, uint8_t animate) {
 }
 
 template <typename F>
-TSRCBitmap paint(uint8_t list, uint8_t animate, F pixel) {
-  TSRCBitmap sprite = picture(list, animate);
+TileSample paint(uint8_t list, uint8_t animate, F pixel) {
+  TileSample sprite = picture(list, animate);
   for (int y = 0; y < TileSide; ++y)
     for (int x = 0; x < TileSide; ++x) sprite.Tile.At(y, x) = pixel(x, y);
   return sprite;
@@ -317,7 +317,7 @@ LandDetails evenGrass(LandDetails d) {
   return d;
 }
 
-std::vector<TSRCBitmap> makeLand() {
+std::vector<TileSample> makeLand() {
   // Mostly plain grass, so that the details stay rare on a map.
   const LandDetails samples[] = {
       {21, 0, 0, 0},     // plain grass
@@ -327,7 +327,7 @@ std::vector<TSRCBitmap> makeLand() {
       {25, 0, 1, 0},     // with a small bare spot
       {27, 0, 0, 0.09},  // with a few flowers
   };
-  std::vector<TSRCBitmap> land;
+  std::vector<TileSample> land;
   for (const LandDetails& sample : samples) {
     const LandDetails d = evenGrass(sample);
     land.push_back(paint(ListLand, 0, [&d](int x, int y) { return landPixel(x, y, d); }));
@@ -341,15 +341,15 @@ uint8_t deepWaterPixel(int x, int y, uint32_t seed) {
   return waterPixel(level, wavePhase(x, y, seed));
 }
 
-std::vector<TSRCBitmap> makeWater() {
-  std::vector<TSRCBitmap> water;
+std::vector<TileSample> makeWater() {
+  std::vector<TileSample> water;
   for (uint32_t seed : {53u, 55u, 57u, 59u})
     water.push_back(paint(ListWater, 1, [seed](int x, int y) { return deepWaterPixel(x, y, seed); }));
   return water;
 }
 
-std::vector<TSRCBitmap> makeBeach() {
-  std::vector<TSRCBitmap> beach;
+std::vector<TileSample> makeBeach() {
+  std::vector<TileSample> beach;
   beach.push_back(paint(ListBeach, 0, [](int x, int y) { return sandPixel(x, y); }));
   // Shallow bands, from the surf at the sand to the deep water; each spreads over its
   // neighbours' levels by the shared depth noise, so that the bands run into each other.
@@ -368,7 +368,7 @@ struct Boulder {
 
 // Rounded rocks lit from the top left with their shadows on grass, over an area of
 // width x height cells.
-TSRCObtacle makeRocks(uint16_t width, uint16_t height, const std::vector<Boulder>& boulders, uint32_t seed) {
+Obstacle makeRocks(uint16_t width, uint16_t height, const std::vector<Boulder>& boulders, uint32_t seed) {
   const int w = width * TileSide, h = height * TileSide;
   // The boulder covering a point (the one nearest to its centre, relative to its size), and
   // the point's distance from that centre in radii; the outline is roughened by noise.
@@ -409,7 +409,7 @@ TSRCObtacle makeRocks(uint16_t width, uint16_t height, const std::vector<Boulder
       }
       area[static_cast<size_t>(y) * w + x] = pixel;
     }
-  TSRCObtacle obstacle;
+  Obstacle obstacle;
   obstacle.ResetGrid(width, height);
   for (int cy = 0; cy < height; ++cy)
     for (int cx = 0; cx < width; ++cx) {
@@ -425,8 +425,8 @@ TSRCObtacle makeRocks(uint16_t width, uint16_t height, const std::vector<Boulder
   return obstacle;
 }
 
-std::vector<TSRCObtacle> makeObstacles() {
-  std::vector<TSRCObtacle> obstacles;
+std::vector<Obstacle> makeObstacles() {
+  std::vector<Obstacle> obstacles;
   obstacles.push_back(makeRocks(1, 1, {{30, 32, 21}}, 81));
   obstacles.push_back(makeRocks(1, 1, {{22, 24, 12}, {40, 38, 14}, {24, 45, 8}}, 82));
   obstacles.push_back(makeRocks(1, 1, {{34, 30, 9}, {20, 40, 6}}, 83));
@@ -437,8 +437,8 @@ std::vector<TSRCObtacle> makeObstacles() {
 
 }  // namespace
 
-std::unique_ptr<TKVSSpriteCollection> MakeDefaultTileset() {
-  auto tileset = std::make_unique<TKVSSpriteCollection>();
+std::unique_ptr<Tileset> MakeDefaultTileset() {
+  auto tileset = std::make_unique<Tileset>();
   tileset->Name = "Shoreline default";
   tileset->Palette = makePalette();
   tileset->Land = makeLand();
@@ -448,8 +448,8 @@ std::unique_ptr<TKVSSpriteCollection> MakeDefaultTileset() {
   // The numbers a file read would give them.
   int32_t number = 0;
   for (auto* list : {&tileset->Land, &tileset->Water, &tileset->Beach})
-    for (TSRCBitmap& sprite : *list) sprite.Tile.SpriteNumber = number++;
-  for (TSRCObtacle& obstacle : tileset->Obstacles)
+    for (TileSample& sprite : *list) sprite.Tile.SpriteNumber = number++;
+  for (Obstacle& obstacle : tileset->Obstacles)
     for (TileRecord& tile : obstacle.Tiles) tile.SpriteNumber = number++;
   return tileset;
 }

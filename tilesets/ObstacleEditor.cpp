@@ -23,7 +23,7 @@ int32_t clampCell(int64_t v) {
 }
 
 // Index of the last tile on cell, -1 when none is there.
-int lastTileAt(const TSRCObtacle& editor, TPoint cell) {
+int lastTileAt(const Obstacle& editor, Point cell) {
   for (int i = static_cast<int>(editor.Cells.size()) - 1; i >= 0; --i)
     if (PointsEqual(editor.Cells[static_cast<size_t>(i)], cell)) return i;
   return -1;
@@ -31,7 +31,7 @@ int lastTileAt(const TSRCObtacle& editor, TPoint cell) {
 
 // PlaceTile for a block copy: the workspace was just reset and every cell comes once, so no
 // tile is there yet and the copy is appended without searching.
-void appendBlockTile(TSRCObtacle& editor, const MaxMap& map, int x, int y, const TileRecord& tile) {
+void appendBlockTile(Obstacle& editor, const MaxMap& map, int x, int y, const TileRecord& tile) {
   if (!map.Loaded) return;
   editor.Tiles.push_back(tile);
   editor.Cells.push_back(MakePoint(x, y));
@@ -39,7 +39,7 @@ void appendBlockTile(TSRCObtacle& editor, const MaxMap& map, int x, int y, const
 
 }  // namespace
 
-void TKVSSpriteCollection::ResetEditor(int width, int height) {
+void Tileset::ResetEditor(int width, int height) {
   Editor.Width = static_cast<uint16_t>(clampSide(width));
   Editor.Height = static_cast<uint16_t>(clampSide(height));
   Editor.Tiles.clear();
@@ -47,17 +47,17 @@ void TKVSSpriteCollection::ResetEditor(int width, int height) {
   Editor.Grid.clear();
 }
 
-void TKVSSpriteCollection::SetEditorWidth(int width) {
+void Tileset::SetEditorWidth(int width) {
   Editor.Width = static_cast<uint16_t>(clampSide(width));
 }
 
-void TKVSSpriteCollection::SetEditorHeight(int height) {
+void Tileset::SetEditorHeight(int height) {
   Editor.Height = static_cast<uint16_t>(clampSide(height));
 }
 
-void TKVSSpriteCollection::PlaceTile(const MaxMap& map, int x, int y, const TileRecord& tile) {
+void Tileset::PlaceTile(const MaxMap& map, int x, int y, const TileRecord& tile) {
   if (!map.Loaded) return;
-  const TPoint cell = MakePoint(x, y);
+  const Point cell = MakePoint(x, y);
   const int at = lastTileAt(Editor, cell);
   if (at >= 0) {
     Editor.Tiles[static_cast<size_t>(at)] = tile;
@@ -67,55 +67,55 @@ void TKVSSpriteCollection::PlaceTile(const MaxMap& map, int x, int y, const Tile
   Editor.Cells.push_back(cell);
 }
 
-void TKVSSpriteCollection::PlaceMapTile(const MaxMap& map, int px, int py, int n) {
+void Tileset::PlaceMapTile(const MaxMap& map, int px, int py, int n) {
   if (!map.Loaded || n < 0 || n >= map.TileCount()) return;
-  const TPoint cell = EditorCellOf(px, py);
+  const Point cell = EditorCellOf(px, py);
   PlaceTile(map, cell.x, cell.y, map.Tiles[static_cast<size_t>(n)]);
 }
 
-void TKVSSpriteCollection::SetCellPassability(int px, int py, uint8_t value) {
-  const TPoint cell = EditorCellOf(px, py);
+void Tileset::SetCellPassability(int px, int py, uint8_t value) {
+  const Point cell = EditorCellOf(px, py);
   for (size_t i = 0; i < Editor.Cells.size(); ++i)
     if (PointsEqual(Editor.Cells[i], cell)) Editor.Tiles[i].Passability = value;
 }
 
-void TKVSSpriteCollection::RemoveTileAt(int px, int py) {
+void Tileset::RemoveTileAt(int px, int py) {
   const int at = lastTileAt(Editor, EditorCellOf(px, py));
   if (at < 0) return;
   Editor.Tiles.erase(Editor.Tiles.begin() + at);
   Editor.Cells.erase(Editor.Cells.begin() + at);
 }
 
-void TKVSSpriteCollection::ShiftTiles(int dx, int dy) {
-  for (TPoint& cell : Editor.Cells) {
+void Tileset::ShiftTiles(int dx, int dy) {
+  for (Point& cell : Editor.Cells) {
     cell.x = clampCell(int64_t{cell.x} + dx);
     cell.y = clampCell(int64_t{cell.y} + dy);
   }
 }
 
-void TKVSSpriteCollection::StoreObstacle() {
+void Tileset::StoreObstacle() {
   Picture.reset();
   Editor.ResetGrid(Editor.Width, Editor.Height);
   for (size_t i = 0; i < Editor.Tiles.size() && i < Editor.Cells.size(); ++i) {
-    const TPoint cell = Editor.Cells[i];
+    const Point cell = Editor.Cells[i];
     if (cell.x >= 0 && cell.y >= 0 && cell.x < Editor.Width && cell.y < Editor.Height)
       Editor.GridAt(cell.x, cell.y) = Editor.Tiles[i].Passability;
   }
   Obstacles.push_back(Editor);
 }
 
-void TKVSSpriteCollection::LoadObstacle(int index) {
+void Tileset::LoadObstacle(int index) {
   if (index < 0 || index > ObstacleHigh()) return;
   ResetEditor(0, 0);
   // Through the file code, so that the copy is exactly what saving and loading would give.
   ByteWriter out;
   int32_t counter = WriteObstacle(Obstacles[static_cast<size_t>(index)], out);
   ByteReader in(out.Buffer());
-  std::optional<TSRCObtacle> copy = ReadObstacle(in, counter);
+  std::optional<Obstacle> copy = ReadObstacle(in, counter);
   if (copy) Editor = std::move(*copy);
 }
 
-void TKVSSpriteCollection::CopyMapBlock(const MaxMap& map, int cx, int cy, int width, int height) {
+void Tileset::CopyMapBlock(const MaxMap& map, int cx, int cy, int width, int height) {
   ResetEditor(width, height);
   for (int i = 0; i < Editor.Width; ++i)
     for (int j = 0; j < Editor.Height; ++j) {
@@ -128,7 +128,7 @@ void TKVSSpriteCollection::CopyMapBlock(const MaxMap& map, int cx, int cy, int w
     }
 }
 
-void TKVSSpriteCollection::CopyPictureBlock(const MaxMap& map, TSprGenerator& picture, int width, int height,
+void Tileset::CopyPictureBlock(const MaxMap& map, SpriteGenerator& picture, int width, int height,
                                             Host& host) {
   const int x0 = picture.WindowX, y0 = picture.WindowY;
   ResetEditor(width, height);
@@ -150,7 +150,7 @@ void TKVSSpriteCollection::CopyPictureBlock(const MaxMap& map, TSprGenerator& pi
   if (outOfRange) host.ShowMessage(OutOfRangeMessage);
 }
 
-std::optional<Picture8> TKVSSpriteCollection::RenderEditor(bool showPassability) const {
+std::optional<Picture8> Tileset::RenderEditor(bool showPassability) const {
   if (Editor.Width == 0 || Editor.Height == 0) return std::nullopt;
   const int width = TileSide * Editor.Width, height = TileSide * Editor.Height;
   Picture8 view(width, height, 0);
@@ -190,7 +190,7 @@ std::optional<Picture8> TKVSSpriteCollection::RenderEditor(bool showPassability)
   return view;
 }
 
-bool TKVSSpriteCollection::SaveEditorToFile(bool showPassability, const std::string& programDir,
+bool Tileset::SaveEditorToFile(bool showPassability, const std::string& programDir,
                                             std::string* error) const {
   const std::optional<Picture8> view = RenderEditor(showPassability);
   if (!view) return false;

@@ -18,7 +18,7 @@
 class Host;
 class MaxMap;
 class SystemRandom;
-class TSprGenerator;
+class SpriteGenerator;
 struct Workspace;
 
 inline const char* const TilesetMagic = "KelpwrighteryTileset";
@@ -27,7 +27,7 @@ enum : uint8_t { SpriteKindPicture = 1, SpriteKindColourPack = 2 };
 enum : uint8_t { ListLand = 0, ListWater = 1, ListBeach = 2 };
 
 // A sample sprite (picture) or colour pack of the Land, Water or Beach list.
-struct TSRCBitmap {
+struct TileSample {
   uint8_t Kind = SpriteKindPicture;
   uint8_t List = ListLand;
   TileRecord Tile;
@@ -38,12 +38,12 @@ struct TSRCBitmap {
 };
 
 // A rectangle of Width x Height map cells covered by tiles.
-struct TSRCObtacle {
+struct Obstacle {
   uint16_t Width = 0;
   uint16_t Height = 0;
   std::vector<uint8_t> Grid;  // [x][y]: passability of the tile there, 5 where none is
   std::vector<TileRecord> Tiles;
-  std::vector<TPoint> Cells;  // same length as Tiles
+  std::vector<Point> Cells;  // same length as Tiles
 
   int32_t TileHigh() const { return static_cast<int32_t>(Tiles.size()) - 1; }
   uint8_t& GridAt(int x, int y) { return Grid[static_cast<size_t>(x) * Height + y]; }
@@ -68,22 +68,22 @@ constexpr int TilesetCellPitch = 65;  // 64-pixel tiles one pixel apart
 constexpr int TilesetPictureMinWidth = 195;
 constexpr int TilesetObstacleGap = 2;
 
-class TKVSSpriteCollection {
+class Tileset {
  public:
   std::string FileName;  // full path of its ".res" file; empty until the user names it
   std::string Name;      // UTF-8 in memory, Windows-1251 in the file
-  std::vector<TSRCBitmap> Land;
-  std::vector<TSRCBitmap> Water;
-  std::vector<TSRCBitmap> Beach;
-  std::vector<TSRCObtacle> Obstacles;
-  TPalette Palette{};
+  std::vector<TileSample> Land;
+  std::vector<TileSample> Water;
+  std::vector<TileSample> Beach;
+  std::vector<Obstacle> Obstacles;
+  ColourPalette Palette{};
   std::vector<uint8_t> Canvas;  // scratch while rendering; empty between renderings
   int CanvasWidth = 0;
   int CanvasHeight = 0;
-  TSRCObtacle Editor;               // the obstacle editor's workspace, never stored
+  Obstacle Editor;               // the obstacle editor's workspace, never stored
   std::optional<Picture8> Picture;  // cached rendering; dropped by every change
 
-  virtual ~TKVSSpriteCollection() = default;
+  virtual ~Tileset() = default;
 
   int32_t LandHigh() const { return static_cast<int32_t>(Land.size()) - 1; }
   int32_t WaterHigh() const { return static_cast<int32_t>(Water.size()) - 1; }
@@ -91,13 +91,13 @@ class TKVSSpriteCollection {
   int32_t ObstacleHigh() const { return static_cast<int32_t>(Obstacles.size()) - 1; }
 
   // The list of number list (Land 0, Water 1, Beach 2); nullptr for any other number.
-  std::vector<TSRCBitmap>* SpriteList(int list);
-  const std::vector<TSRCBitmap>* SpriteList(int list) const;
+  std::vector<TileSample>* SpriteList(int list);
+  const std::vector<TileSample>* SpriteList(int list) const;
 
   // Editing the lists. Every change discards Picture.
   void AddSprite(const TileRecord& tile, uint8_t list);
   // A colour pack from the generator's colour statistics.
-  void AddColourPack(uint8_t list, const TSprGenerator& generator);
+  void AddColourPack(uint8_t list, const SpriteGenerator& generator);
   // Colour 0 (and any number outside 1..255) does nothing. A new pack starts with the
   // placeholder entry (0, weight 1); otherwise the colour joins the list's last item, and on
   // an empty list it starts a new pack.
@@ -108,7 +108,7 @@ class TKVSSpriteCollection {
   // The tileset picture: sprites in three columns, obstacles below. Colour packs are drawn as
   // a texture synthesised in generator. Returns the cached picture, building it when there is
   // none.
-  const Picture8& RenderPicture(TSprGenerator& generator, SystemRandom& random);
+  const Picture8& RenderPicture(SpriteGenerator& generator, SystemRandom& random);
   // Height of the sprite area of the picture: 65 x the longest list.
   int SpriteAreaHeight() const;
   // Where the first obstacle starts in the picture.
@@ -116,7 +116,7 @@ class TKVSSpriteCollection {
   TilesetHit HitTest(int x, int y) const;
   // A hit sprite is loaded into generator (after the tileset's palette); a hit obstacle into
   // the obstacle editor.
-  void PickAt(int x, int y, TSprGenerator& generator);
+  void PickAt(int x, int y, SpriteGenerator& generator);
   // Removes the hit sprite or obstacle. True when something was removed.
   bool DeleteAt(int x, int y);
 
@@ -143,7 +143,7 @@ class TKVSSpriteCollection {
   // A w x h block of 64 x 64 windows of picture's external picture from its last window;
   // each tile is blocked. Windows that do not fit leave their cells empty, with one
   // "Out of range" for the whole block.
-  void CopyPictureBlock(const MaxMap& map, TSprGenerator& picture, int width, int height, Host& host);
+  void CopyPictureBlock(const MaxMap& map, SpriteGenerator& picture, int width, int height, Host& host);
   // The workspace as a picture; none when it is 0 wide or high.
   std::optional<Picture8> RenderEditor(bool showPassability) const;
   // RenderEditor saved as programDir + "CurObtacle.bmp". False with nothing written when the
@@ -154,27 +154,27 @@ class TKVSSpriteCollection {
 
 inline const char* const EditorFileName = "CurObtacle.bmp";
 // The editor-view cell of a point.
-inline TPoint EditorCellOf(int px, int py) {
+inline Point EditorCellOf(int px, int py) {
   return MakePoint(px / TileSide, py / TileSide);
 }
 
 // The tileset file: readers stop at data that do not fit (nullopt / nullptr, with what does
 // not fit in problem) and never read past the end or allocate from an unchecked count.
-std::optional<TSRCBitmap> ReadSprite(ByteReader& in, std::string* problem = nullptr);
-void WriteSprite(const TSRCBitmap& sprite, ByteWriter& out);
+std::optional<TileSample> ReadSprite(ByteReader& in, std::string* problem = nullptr);
+void WriteSprite(const TileSample& sprite, ByteWriter& out);
 // Numbers the obstacle's tiles from counter upwards and advances it.
-std::optional<TSRCObtacle> ReadObstacle(ByteReader& in, int32_t& counter, std::string* problem = nullptr);
+std::optional<Obstacle> ReadObstacle(ByteReader& in, int32_t& counter, std::string* problem = nullptr);
 // Returns the SpriteNumber of the obstacle's first tile (0 when it has none).
-int32_t WriteObstacle(const TSRCObtacle& obstacle, ByteWriter& out);
+int32_t WriteObstacle(const Obstacle& obstacle, ByteWriter& out);
 // FileName is left for the caller.
-std::unique_ptr<TKVSSpriteCollection> ReadTileset(ByteReader& in, std::string* problem = nullptr);
-void WriteTileset(const TKVSSpriteCollection& tileset, ByteWriter& out);
+std::unique_ptr<Tileset> ReadTileset(ByteReader& in, std::string* problem = nullptr);
+void WriteTileset(const Tileset& tileset, ByteWriter& out);
 
 enum class TilesetFileStatus { Loaded, NotTileset, Corrupt };
 // Reads a whole file image: NotTileset when it does not start with the magic, Corrupt (with
 // what does not fit in problem, nothing in tilesets) when its contents do not fit.
 TilesetFileStatus ReadTilesetFile(const std::vector<uint8_t>& bytes,
-                                  std::vector<std::unique_ptr<TKVSSpriteCollection>>& tilesets,
+                                  std::vector<std::unique_ptr<Tileset>>& tilesets,
                                   std::string* problem = nullptr);
 // The file image of the given tilesets: magic, count - 1, the tilesets in order.
-std::vector<uint8_t> BuildTilesetFile(const std::vector<const TKVSSpriteCollection*>& tilesets);
+std::vector<uint8_t> BuildTilesetFile(const std::vector<const Tileset*>& tilesets);

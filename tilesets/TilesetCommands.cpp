@@ -1,16 +1,17 @@
 // The tool-page commands that add to the current tileset, with their shared precondition, and
 // the saving and obstacle editor actions of the pages.
-#include "Tileset.h"
 #include "TilesetCommands.h"
+
+#include "Tileset.h"
 #include "TilesetLibrary.h"
 #include "common/Workspace.h"
 #include "mapfiles/MaxMap.h"
 #include "spritegen/SpriteCommands.h"
 #include "spritegen/SpriteGenerator.h"
 
-TKVSSpriteCollection* PrepareCurrentTileset(Workspace& workspace) {
-  if (!workspace.TilesetBase) workspace.TilesetBase = std::make_unique<TKVSSpriteBase>();
-  TKVSSpriteBase& base = *workspace.TilesetBase;
+Tileset* PrepareCurrentTileset(Workspace& workspace) {
+  if (!workspace.Tilesets) workspace.Tilesets = std::make_unique<TilesetLibrary>();
+  TilesetLibrary& base = *workspace.Tilesets;
   if (base.Current == nullptr) base.AddTileset();
   if (!workspace.CurrentMap || !workspace.CurrentMap->Loaded) return nullptr;
   // The sprites come from the loaded map, so the tileset takes the colours they index.
@@ -19,16 +20,16 @@ TKVSSpriteCollection* PrepareCurrentTileset(Workspace& workspace) {
 }
 
 bool SpriteToCurCollection(Workspace& workspace, uint8_t list, bool noAnimate) {
-  TKVSSpriteCollection* tileset = PrepareCurrentTileset(workspace);
+  Tileset* tileset = PrepareCurrentTileset(workspace);
   if (!tileset) return false;
-  TSprGenerator& generator = MainGenerator(workspace);
+  SpriteGenerator& generator = MainGenerator(workspace);
   generator.Source.Animate = noAnimate ? 0 : 1;
   tileset->AddSprite(generator.Source, list);
   return true;
 }
 
 bool ColorPackToCurCollection(Workspace& workspace, uint8_t list) {
-  TKVSSpriteCollection* tileset = PrepareCurrentTileset(workspace);
+  Tileset* tileset = PrepareCurrentTileset(workspace);
   if (!tileset) return false;
   tileset->AddColourPack(list, MainGenerator(workspace));
   return true;
@@ -37,7 +38,7 @@ bool ColorPackToCurCollection(Workspace& workspace, uint8_t list) {
 namespace {
 
 std::optional<ReportTable> addColour(Workspace& workspace, uint8_t list, int colour, bool newPack) {
-  TKVSSpriteCollection* tileset = PrepareCurrentTileset(workspace);
+  Tileset* tileset = PrepareCurrentTileset(workspace);
   if (!tileset) return std::nullopt;
   tileset->AddColour(list, colour, newPack);
   return DeleteColorFromPaintBox2(workspace, colour);
@@ -53,14 +54,14 @@ std::optional<ReportTable> ColorToCurCollectionLastSpr(Workspace& workspace, uin
   return addColour(workspace, list, colour, false);
 }
 
-TKVSSpriteCollection* AddEmptyTileset(Workspace& workspace) {
-  if (!workspace.TilesetBase) workspace.TilesetBase = std::make_unique<TKVSSpriteBase>();
-  TKVSSpriteCollection* tileset = workspace.TilesetBase->AddTileset();
+Tileset* AddEmptyTileset(Workspace& workspace) {
+  if (!workspace.Tilesets) workspace.Tilesets = std::make_unique<TilesetLibrary>();
+  Tileset* tileset = workspace.Tilesets->AddTileset();
   tileset->CopyMapPalette(*workspace.CurrentMap);
   return tileset;
 }
 
-std::string SaveTilesets(const TKVSSpriteBase& base) {
+std::string SaveTilesets(const TilesetLibrary& base) {
   std::vector<std::string> parts;
   base.SaveAll(&parts);
   const std::vector<std::string> unnamed = base.TilesetsWithoutFile();
@@ -77,9 +78,9 @@ std::string SaveTilesets(const TKVSSpriteBase& base) {
   return message;
 }
 
-void PlaceSprToObt(Workspace& workspace, TPoint pointer, int spriteNumber, EditorClickMarks& marks) {
-  if (!workspace.TilesetBase || !workspace.TilesetBase->Current) return;
-  TKVSSpriteCollection& tileset = *workspace.TilesetBase->Current;
+void PlaceSprToObt(Workspace& workspace, Point pointer, int spriteNumber, EditorClickMarks& marks) {
+  if (!workspace.Tilesets || !workspace.Tilesets->Current) return;
+  Tileset& tileset = *workspace.Tilesets->Current;
   if (!marks.NonPassable && !marks.PassableAsLand)
     tileset.PlaceMapTile(*workspace.CurrentMap, pointer.x, pointer.y, spriteNumber);
   if (marks.NonPassable) {

@@ -9,15 +9,15 @@
 #include "common/Point.h"
 #include "common/ReportTable.h"
 
-class TKVSSpriteBase;
-class TKVSSpriteCollection;
+class TilesetLibrary;
+class Tileset;
 struct Workspace;
 
 // The tileset commands of the tool pages, on the current tileset of the workspace's base.
 // Their shared precondition: with no current tileset an empty one is added; with no loaded
 // map the command stops (nullptr); otherwise the current tileset takes the map's palette,
 // which the added sprites index.
-TKVSSpriteCollection* PrepareCurrentTileset(Workspace& workspace);
+Tileset* PrepareCurrentTileset(Workspace& workspace);
 // The main sprite generator's Source (Animate 0 with noAnimate, else 1) into list.
 bool SpriteToCurCollection(Workspace& workspace, uint8_t list, bool noAnimate);
 bool ColorPackToCurCollection(Workspace& workspace, uint8_t list);
@@ -27,13 +27,13 @@ std::optional<ReportTable> ColorToCurCollection(Workspace& workspace, uint8_t li
 std::optional<ReportTable> ColorToCurCollectionLastSpr(Workspace& workspace, uint8_t list, int colour);
 
 // The tileset list's "Добавить(Add) Empty Tileset": a new empty current tileset with the loaded
-// map's palette (a base is made when there is none).
-TKVSSpriteCollection* AddEmptyTileset(Workspace& workspace);
+// map's palette (a library is made when there is none).
+Tileset* AddEmptyTileset(Workspace& workspace);
 
 // The "Save Tileset" buttons: SaveAll, then the message to show; empty when every tileset was
 // written. It lists the files that failed and the tilesets that have no file yet, with how to
 // give them one.
-std::string SaveTilesets(const TKVSSpriteBase& base);
+std::string SaveTilesets(const TilesetLibrary& base);
 
 // The one-shot boxes of an obstacle editor click.
 struct EditorClickMarks {
@@ -43,4 +43,4 @@ struct EditorClickMarks {
 // A click on the obstacle editor view at pointer: with no box ticked the map's tile
 // spriteNumber is placed there; each ticked box sets the passability of that cell (blocked,
 // then land) and is unticked. Nothing without a current tileset.
-void PlaceSprToObt(Workspace& workspace, TPoint pointer, int spriteNumber, EditorClickMarks& marks);
+void PlaceSprToObt(Workspace& workspace, Point pointer, int spriteNumber, EditorClickMarks& marks);

@@ -31,7 +31,7 @@ void drawTile(std::vector<uint8_t>& canvas, int width, int height, const TileRec
 
 }  // namespace
 
-std::vector<TSRCBitmap>* TKVSSpriteCollection::SpriteList(int list) {
+std::vector<TileSample>* Tileset::SpriteList(int list) {
   switch (list) {
     case ListLand:
       return &Land;
@@ -44,14 +44,14 @@ std::vector<TSRCBitmap>* TKVSSpriteCollection::SpriteList(int list) {
   }
 }
 
-const std::vector<TSRCBitmap>* TKVSSpriteCollection::SpriteList(int list) const {
-  return const_cast<TKVSSpriteCollection*>(this)->SpriteList(list);
+const std::vector<TileSample>* Tileset::SpriteList(int list) const {
+  return const_cast<Tileset*>(this)->SpriteList(list);
 }
 
-void TKVSSpriteCollection::AddSprite(const TileRecord& tile, uint8_t list) {
-  std::vector<TSRCBitmap>* items = SpriteList(list);
+void Tileset::AddSprite(const TileRecord& tile, uint8_t list) {
+  std::vector<TileSample>* items = SpriteList(list);
   if (!items) return;
-  TSRCBitmap sprite;
+  TileSample sprite;
   sprite.Kind = SpriteKindPicture;
   sprite.List = list;
   sprite.Tile = tile;
@@ -59,10 +59,10 @@ void TKVSSpriteCollection::AddSprite(const TileRecord& tile, uint8_t list) {
   Picture.reset();
 }
 
-void TKVSSpriteCollection::AddColourPack(uint8_t list, const TSprGenerator& generator) {
-  std::vector<TSRCBitmap>* items = SpriteList(list);
+void Tileset::AddColourPack(uint8_t list, const SpriteGenerator& generator) {
+  std::vector<TileSample>* items = SpriteList(list);
   if (!items) return;
-  TSRCBitmap pack;
+  TileSample pack;
   pack.Kind = SpriteKindColourPack;
   pack.List = list;
   pack.Tile = TileRecord{};
@@ -75,13 +75,13 @@ void TKVSSpriteCollection::AddColourPack(uint8_t list, const TSprGenerator& gene
   Picture.reset();
 }
 
-void TKVSSpriteCollection::AddColour(uint8_t list, int colour, bool newPack) {
-  std::vector<TSRCBitmap>* items = SpriteList(list);
+void Tileset::AddColour(uint8_t list, int colour, bool newPack) {
+  std::vector<TileSample>* items = SpriteList(list);
   if (!items || colour <= 0 || colour > 255) return;
   Picture.reset();
   // Appending to the last item of an empty list starts a new pack instead.
   if (newPack || items->empty()) {
-    TSRCBitmap pack;
+    TileSample pack;
     pack.Kind = SpriteKindColourPack;
     pack.List = list;
     pack.Colours = {0, static_cast<uint8_t>(colour)};
@@ -89,7 +89,7 @@ void TKVSSpriteCollection::AddColour(uint8_t list, int colour, bool newPack) {
     items->push_back(std::move(pack));
     return;
   }
-  TSRCBitmap& last = items->back();
+  TileSample& last = items->back();
   last.Counts.resize(last.Colours.size(), 0);
   last.Colours.push_back(static_cast<uint8_t>(colour));
   last.Counts.push_back(4000);
@@ -97,29 +97,29 @@ void TKVSSpriteCollection::AddColour(uint8_t list, int colour, bool newPack) {
   last.List = list;
 }
 
-void TKVSSpriteCollection::CopyMapPalette(const MaxMap& map) {
+void Tileset::CopyMapPalette(const MaxMap& map) {
   if (!map.Loaded) return;
   Palette = map.Palette;
   // The cached picture was drawn in the old colours.
   Picture.reset();
 }
 
-int TKVSSpriteCollection::SpriteAreaHeight() const {
+int Tileset::SpriteAreaHeight() const {
   const int32_t longest = std::max({LandHigh(), WaterHigh(), BeachHigh()});
   return longest < 0 ? 0 : TilesetCellPitch * (longest + 1);
 }
 
-int TKVSSpriteCollection::FirstObstacleTop() const {
+int Tileset::FirstObstacleTop() const {
   const int s = SpriteAreaHeight();
   return s == 0 ? 0 : s + TilesetObstacleGap;
 }
 
-const Picture8& TKVSSpriteCollection::RenderPicture(TSprGenerator& generator, SystemRandom& random) {
+const Picture8& Tileset::RenderPicture(SpriteGenerator& generator, SystemRandom& random) {
   if (Picture) return *Picture;
   int64_t width = TilesetPictureMinWidth;
   int64_t height = SpriteAreaHeight();
   int64_t top = FirstObstacleTop();
-  for (const TSRCObtacle& obstacle : Obstacles) {
+  for (const Obstacle& obstacle : Obstacles) {
     width = std::max<int64_t>(width, int64_t{TilesetCellPitch} * obstacle.Width);
     height = std::max<int64_t>(height, top + int64_t{TilesetCellPitch} * obstacle.Height);
     top += int64_t{TilesetCellPitch} * obstacle.Height + TilesetObstacleGap;
@@ -130,11 +130,11 @@ const Picture8& TKVSSpriteCollection::RenderPicture(TSprGenerator& generator, Sy
   Canvas.assign(static_cast<size_t>(CanvasWidth) * CanvasHeight, 0);
 
   for (int list = ListLand; list <= ListBeach; ++list) {
-    const std::vector<TSRCBitmap>& items = *SpriteList(list);
+    const std::vector<TileSample>& items = *SpriteList(list);
     for (size_t k = 0; k < items.size(); ++k) {
       const int64_t y = int64_t{TilesetCellPitch} * static_cast<int64_t>(k);
       if (y >= CanvasHeight) break;
-      const TSRCBitmap& sprite = items[k];
+      const TileSample& sprite = items[k];
       if (sprite.Kind == SpriteKindPicture) {
         drawTile(Canvas, CanvasWidth, CanvasHeight, sprite.Tile, ListLeft[list], y);
       } else if (sprite.Kind == SpriteKindColourPack) {
@@ -145,11 +145,11 @@ const Picture8& TKVSSpriteCollection::RenderPicture(TSprGenerator& generator, Sy
     }
   }
   top = FirstObstacleTop();
-  for (const TSRCObtacle& obstacle : Obstacles) {
+  for (const Obstacle& obstacle : Obstacles) {
     if (top >= CanvasHeight) break;
     const size_t count = std::min(obstacle.Tiles.size(), obstacle.Cells.size());
     for (size_t i = 0; i < count; ++i) {
-      const TPoint cell = obstacle.Cells[i];
+      const Point cell = obstacle.Cells[i];
       drawTile(Canvas, CanvasWidth, CanvasHeight, obstacle.Tiles[i], int64_t{TilesetCellPitch} * cell.x,
                top + int64_t{TilesetCellPitch} * cell.y);
     }
@@ -167,7 +167,7 @@ const Picture8& TKVSSpriteCollection::RenderPicture(TSprGenerator& generator, Sy
   return *Picture;
 }
 
-TilesetHit TKVSSpriteCollection::HitTest(int x, int y) const {
+TilesetHit Tileset::HitTest(int x, int y) const {
   TilesetHit hit;
   if (x < 0 || y < 0) return hit;
   const int s = SpriteAreaHeight();
@@ -201,7 +201,7 @@ TilesetHit TKVSSpriteCollection::HitTest(int x, int y) const {
   return hit;
 }
 
-void TKVSSpriteCollection::PickAt(int x, int y, TSprGenerator& generator) {
+void Tileset::PickAt(int x, int y, SpriteGenerator& generator) {
   generator.Palette = Palette;
   const TilesetHit hit = HitTest(x, y);
   if (hit.What == TilesetHit::Sprite)
@@ -210,11 +210,11 @@ void TKVSSpriteCollection::PickAt(int x, int y, TSprGenerator& generator) {
     LoadObstacle(hit.Index);
 }
 
-bool TKVSSpriteCollection::DeleteAt(int x, int y) {
+bool Tileset::DeleteAt(int x, int y) {
   Picture.reset();
   const TilesetHit hit = HitTest(x, y);
   if (hit.What == TilesetHit::Sprite) {
-    std::vector<TSRCBitmap>& items = *SpriteList(hit.List);
+    std::vector<TileSample>& items = *SpriteList(hit.List);
     items.erase(items.begin() + hit.Index);
     return true;
   }
@@ -225,20 +225,20 @@ bool TKVSSpriteCollection::DeleteAt(int x, int y) {
   return false;
 }
 
-std::optional<ReportTable> TKVSSpriteBase::EqualSpritesReport() const {
+std::optional<ReportTable> TilesetLibrary::EqualSpritesReport() const {
   if (Items.size() < 2) return std::nullopt;
   ReportTable table;
   table.Columns.push_back({"SpriteCollections", 200});
   for (int list = ListLand; list <= ListBeach; ++list) {
     for (size_t i = 0; i < Items.size(); ++i) {
-      const std::vector<TSRCBitmap>& sprites = *Items[i]->SpriteList(list);
+      const std::vector<TileSample>& sprites = *Items[i]->SpriteList(list);
       for (size_t j = 0; j < sprites.size(); ++j) {
         if (sprites[j].Kind != SpriteKindPicture) continue;
         for (size_t k = 0; k < Items.size(); ++k) {
           if (k == i) continue;
           int equal = 0;
           for (int other = ListLand; other <= ListBeach; ++other)
-            for (const TSRCBitmap& sprite : *Items[k]->SpriteList(other))
+            for (const TileSample& sprite : *Items[k]->SpriteList(other))
               if (sprite.Kind == SpriteKindPicture && sprite.Tile.Pixels == sprites[j].Tile.Pixels) ++equal;
           if (equal > 0)
             table.Rows.push_back({Items[i]->Name + ListCaption[list] + std::to_string(j) + " = " +

@@ -13,8 +13,8 @@ constexpr size_t MinTilesetBytes = 1 + 4 * 4 + 1024;
 constexpr size_t ObstacleTileBytes = TilePixelCount + 1 + 2;  // pixels, passability, cell
 constexpr uint8_t KindNotAnimated = 100;
 // What a record costs in memory beyond its file bytes, for the memory budget below.
-constexpr uint64_t SpriteMemory = sizeof(TSRCBitmap);
-constexpr uint64_t ObstacleMemory = sizeof(TSRCObtacle);
+constexpr uint64_t SpriteMemory = sizeof(TileSample);
+constexpr uint64_t ObstacleMemory = sizeof(Obstacle);
 
 // Tiny blocks (an empty colour pack, an obstacle of 255 x 255 empty cells) expand a lot in
 // memory; the budget keeps a small crafted file from asking for gigabytes.
@@ -67,13 +67,13 @@ std::string prefixed(const std::string& where, const std::string& problem) {
   return where + ": " + problem;
 }
 
-bool readSpriteList(ByteReader& in, std::vector<TSRCBitmap>& list, int32_t& counter, const char* listName,
+bool readSpriteList(ByteReader& in, std::vector<TileSample>& list, int32_t& counter, const char* listName,
                     MemoryBudget& budget, std::string* problem) {
   int32_t high = -1;
   if (!readHigh(in, MinSpriteBytes, high, std::string(listName) + " sprites", problem)) return false;
   for (int32_t i = 0; i <= high; ++i) {
     std::string why;
-    std::optional<TSRCBitmap> sprite;
+    std::optional<TileSample> sprite;
     if (budget.Take(SpriteMemory, &why)) sprite = ReadSprite(in, &why);
     if (!sprite) {
       setProblem(problem, prefixed(std::string(listName) + " sprite " + std::to_string(i), why));
@@ -87,12 +87,12 @@ bool readSpriteList(ByteReader& in, std::vector<TSRCBitmap>& list, int32_t& coun
 
 }  // namespace
 
-std::optional<TSRCBitmap> ReadSprite(ByteReader& in, std::string* problem) {
+std::optional<TileSample> ReadSprite(ByteReader& in, std::string* problem) {
   if (!in.Has(2)) {
     setProblem(problem, "the kind and list bytes run past the end of the data");
     return std::nullopt;
   }
-  TSRCBitmap sprite;
+  TileSample sprite;
   const uint8_t kind = in.U8();
   sprite.List = in.U8();
   if (kind < KindNotAnimated) {
@@ -122,7 +122,7 @@ std::optional<TSRCBitmap> ReadSprite(ByteReader& in, std::string* problem) {
   return sprite;
 }
 
-void WriteSprite(const TSRCBitmap& sprite, ByteWriter& out) {
+void WriteSprite(const TileSample& sprite, ByteWriter& out) {
   out.U8(sprite.Tile.Animate == 0 ? static_cast<uint8_t>(sprite.Kind + KindNotAnimated) : sprite.Kind);
   out.U8(sprite.List);
   if (sprite.Kind == SpriteKindPicture) {
@@ -139,13 +139,13 @@ void WriteSprite(const TSRCBitmap& sprite, ByteWriter& out) {
 
 namespace {
 
-std::optional<TSRCObtacle> readObstacle(ByteReader& in, int32_t& counter, MemoryBudget& budget,
+std::optional<Obstacle> readObstacle(ByteReader& in, int32_t& counter, MemoryBudget& budget,
                                         std::string* problem) {
   if (!in.Has(2)) {
     setProblem(problem, "the width and height run past the end of the data");
     return std::nullopt;
   }
-  TSRCObtacle obstacle;
+  Obstacle obstacle;
   const uint8_t width = in.U8();
   const uint8_t height = in.U8();
   if (!budget.Take(ObstacleMemory + static_cast<uint64_t>(width) * height, problem)) return std::nullopt;
@@ -160,12 +160,12 @@ std::optional<TSRCObtacle> readObstacle(ByteReader& in, int32_t& counter, Memory
     tile.SpriteNumber = counter++;
   }
   obstacle.Cells.resize(count);
-  for (TPoint& cell : obstacle.Cells) {
+  for (Point& cell : obstacle.Cells) {
     cell.x = in.U8();
     cell.y = in.U8();
   }
   for (size_t i = 0; i < count; ++i) {
-    const TPoint& cell = obstacle.Cells[i];
+    const Point& cell = obstacle.Cells[i];
     if (cell.x < obstacle.Width && cell.y < obstacle.Height)
       obstacle.GridAt(cell.x, cell.y) = obstacle.Tiles[i].Passability;
   }
@@ -194,12 +194,12 @@ std::optional<TSRCObtacle> readObstacle(ByteReader& in, int32_t& counter, Memory
 
 }  // namespace
 
-std::optional<TSRCObtacle> ReadObstacle(ByteReader& in, int32_t& counter, std::string* problem) {
+std::optional<Obstacle> ReadObstacle(ByteReader& in, int32_t& counter, std::string* problem) {
   MemoryBudget budget(in.Size());
   return readObstacle(in, counter, budget, problem);
 }
 
-int32_t WriteObstacle(const TSRCObtacle& obstacle, ByteWriter& out) {
+int32_t WriteObstacle(const Obstacle& obstacle, ByteWriter& out) {
   out.U8(static_cast<uint8_t>(obstacle.Width));
   out.U8(static_cast<uint8_t>(obstacle.Height));
   out.I32(obstacle.TileHigh());
@@ -208,7 +208,7 @@ int32_t WriteObstacle(const TSRCObtacle& obstacle, ByteWriter& out) {
     out.U8(tile.Passability);
   }
   for (size_t i = 0; i < obstacle.Tiles.size(); ++i) {
-    const TPoint cell = i < obstacle.Cells.size() ? obstacle.Cells[i] : TPoint{};
+    const Point cell = i < obstacle.Cells.size() ? obstacle.Cells[i] : Point{};
     out.U8(static_cast<uint8_t>(cell.x));
     out.U8(static_cast<uint8_t>(cell.y));
   }
@@ -217,9 +217,9 @@ int32_t WriteObstacle(const TSRCObtacle& obstacle, ByteWriter& out) {
 
 namespace {
 
-std::unique_ptr<TKVSSpriteCollection> readTileset(ByteReader& in, MemoryBudget& budget,
+std::unique_ptr<Tileset> readTileset(ByteReader& in, MemoryBudget& budget,
                                                   std::string* problem) {
-  auto tileset = std::make_unique<TKVSSpriteCollection>();
+  auto tileset = std::make_unique<Tileset>();
   const std::string name = in.ZString();
   if (in.Failed()) {
     setProblem(problem, "the name has no terminating 0 byte");
@@ -235,7 +235,7 @@ std::unique_ptr<TKVSSpriteCollection> readTileset(ByteReader& in, MemoryBudget& 
   if (!readHigh(in, MinObstacleBytes, obstacleHigh, "obstacles", problem)) return nullptr;
   for (int32_t i = 0; i <= obstacleHigh; ++i) {
     std::string why;
-    std::optional<TSRCObtacle> obstacle = readObstacle(in, counter, budget, &why);
+    std::optional<Obstacle> obstacle = readObstacle(in, counter, budget, &why);
     if (!obstacle) {
       setProblem(problem, prefixed("obstacle " + std::to_string(i), why));
       return nullptr;
@@ -256,22 +256,22 @@ std::unique_ptr<TKVSSpriteCollection> readTileset(ByteReader& in, MemoryBudget& 
 
 }  // namespace
 
-std::unique_ptr<TKVSSpriteCollection> ReadTileset(ByteReader& in, std::string* problem) {
+std::unique_ptr<Tileset> ReadTileset(ByteReader& in, std::string* problem) {
   MemoryBudget budget(in.Size());
   return readTileset(in, budget, problem);
 }
 
-void WriteTileset(const TKVSSpriteCollection& tileset, ByteWriter& out) {
+void WriteTileset(const Tileset& tileset, ByteWriter& out) {
   std::string name = Utf8ToCp1251(tileset.Name);
   // A 0 byte would end the name early and shift everything after it.
   name = name.substr(0, name.find('\0'));
   out.ZString(name);
-  for (const std::vector<TSRCBitmap>* list : {&tileset.Land, &tileset.Water, &tileset.Beach}) {
+  for (const std::vector<TileSample>* list : {&tileset.Land, &tileset.Water, &tileset.Beach}) {
     out.I32(static_cast<int32_t>(list->size()) - 1);
-    for (const TSRCBitmap& sprite : *list) WriteSprite(sprite, out);
+    for (const TileSample& sprite : *list) WriteSprite(sprite, out);
   }
   out.I32(tileset.ObstacleHigh());
-  for (const TSRCObtacle& obstacle : tileset.Obstacles) WriteObstacle(obstacle, out);
+  for (const Obstacle& obstacle : tileset.Obstacles) WriteObstacle(obstacle, out);
   for (const PaletteEntry& entry : tileset.Palette) {
     out.U8(entry.Blue);
     out.U8(entry.Green);
@@ -281,7 +281,7 @@ void WriteTileset(const TKVSSpriteCollection& tileset, ByteWriter& out) {
 }
 
 TilesetFileStatus ReadTilesetFile(const std::vector<uint8_t>& bytes,
-                                  std::vector<std::unique_ptr<TKVSSpriteCollection>>& tilesets,
+                                  std::vector<std::unique_ptr<Tileset>>& tilesets,
                                   std::string* problem) {
   tilesets.clear();
   ByteReader in(bytes);
@@ -290,11 +290,11 @@ TilesetFileStatus ReadTilesetFile(const std::vector<uint8_t>& bytes,
   int32_t high = -1;
   if (!readHigh(in, MinTilesetBytes, high, "tilesets", problem)) return TilesetFileStatus::Corrupt;
   MemoryBudget budget(bytes.size());
-  std::vector<std::unique_ptr<TKVSSpriteCollection>> read;
+  std::vector<std::unique_ptr<Tileset>> read;
   for (int32_t i = 0; i <= high; ++i) {
     std::string why;
-    std::unique_ptr<TKVSSpriteCollection> tileset;
-    if (budget.Take(sizeof(TKVSSpriteCollection), &why)) tileset = readTileset(in, budget, &why);
+    std::unique_ptr<Tileset> tileset;
+    if (budget.Take(sizeof(Tileset), &why)) tileset = readTileset(in, budget, &why);
     if (!tileset) {
       setProblem(problem, prefixed("tileset " + std::to_string(i), why));
       return TilesetFileStatus::Corrupt;
@@ -305,10 +305,10 @@ TilesetFileStatus ReadTilesetFile(const std::vector<uint8_t>& bytes,
   return TilesetFileStatus::Loaded;
 }
 
-std::vector<uint8_t> BuildTilesetFile(const std::vector<const TKVSSpriteCollection*>& tilesets) {
+std::vector<uint8_t> BuildTilesetFile(const std::vector<const Tileset*>& tilesets) {
   ByteWriter out;
   out.ZString(TilesetMagic);
   out.I32(static_cast<int32_t>(tilesets.size()) - 1);
-  for (const TKVSSpriteCollection* tileset : tilesets) WriteTileset(*tileset, out);
+  for (const Tileset* tileset : tilesets) WriteTileset(*tileset, out);
   return std::move(out.Buffer());
 }

@@ -1,12 +1,12 @@
-// The base of every loaded tileset: loading, saving, listing, adding, deleting, selecting and
+// The tileset library: loading, saving, listing, adding, deleting, selecting and
 // renaming.
+#include "TilesetLibrary.h"
+
 #include <algorithm>
 
-#include "Tileset.h"
-#include "TilesetLibrary.h"
 #include "platform/Files.h"
 
-void TKVSSpriteBase::Create(const std::string& programDir, std::vector<std::string>* problems) {
+void TilesetLibrary::Create(const std::string& programDir, std::vector<std::string>* problems) {
   Items.clear();
   Current = nullptr;
   const std::string dir = WithTrailingSeparator(programDir);
@@ -21,14 +21,14 @@ void TKVSSpriteBase::Create(const std::string& programDir, std::vector<std::stri
   }
 }
 
-bool TKVSSpriteBase::LoadFile(const std::string& path, std::string* problem) {
+bool TilesetLibrary::LoadFile(const std::string& path, std::string* problem) {
   if (!FileExists(path)) return true;
   const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path);
   if (!bytes) {
     if (problem) *problem = "Tileset file \"" + path + "\" cannot be read.";
     return false;
   }
-  std::vector<std::unique_ptr<TKVSSpriteCollection>> read;
+  std::vector<std::unique_ptr<Tileset>> read;
   std::string why;
   switch (ReadTilesetFile(*bytes, read, &why)) {
     case TilesetFileStatus::NotTileset:
@@ -47,7 +47,7 @@ bool TKVSSpriteBase::LoadFile(const std::string& path, std::string* problem) {
   return true;
 }
 
-bool TKVSSpriteBase::SaveAll(std::vector<std::string>* problems) const {
+bool TilesetLibrary::SaveAll(std::vector<std::string>* problems) const {
   std::vector<std::string> fileNames;
   for (const auto& item : Items)
     if (std::find(fileNames.begin(), fileNames.end(), item->FileName) == fileNames.end())
@@ -56,7 +56,7 @@ bool TKVSSpriteBase::SaveAll(std::vector<std::string>* problems) const {
   for (const std::string& fileName : fileNames) {
     // Tilesets not yet given a file are kept in memory only.
     if (fileName.empty()) continue;
-    std::vector<const TKVSSpriteCollection*> group;
+    std::vector<const Tileset*> group;
     for (const auto& item : Items)
       if (item->FileName == fileName) group.push_back(item.get());
     std::string error;
@@ -68,21 +68,21 @@ bool TKVSSpriteBase::SaveAll(std::vector<std::string>* problems) const {
   return ok;
 }
 
-TKVSSpriteCollection* TKVSSpriteBase::AddTileset(std::unique_ptr<TKVSSpriteCollection> tileset) {
-  if (!tileset) tileset = std::make_unique<TKVSSpriteCollection>();
+Tileset* TilesetLibrary::AddTileset(std::unique_ptr<Tileset> tileset) {
+  if (!tileset) tileset = std::make_unique<Tileset>();
   tileset->Name = "Tileset #" + std::to_string(Items.size());
   Items.push_back(std::move(tileset));
   Current = Items.back().get();
   return Current;
 }
 
-void TKVSSpriteBase::DeleteTileset(int index) {
+void TilesetLibrary::DeleteTileset(int index) {
   if (index < 0 || index > High()) return;
   Current = nullptr;
   Items.erase(Items.begin() + index);
 }
 
-void TKVSSpriteBase::SelectCurrent(int selectedRow, const std::string& caption, TPalette* generatorPalette) {
+void TilesetLibrary::SelectCurrent(int selectedRow, const std::string& caption, ColourPalette* generatorPalette) {
   if (selectedRow >= 0 && selectedRow <= High()) {
     Current = Items[selectedRow].get();
     return;
@@ -105,7 +105,7 @@ bool hasResExtension(const std::string& fileName) {
 
 }  // namespace
 
-bool TKVSSpriteBase::Rename(const std::string& name, const std::string& fileName,
+bool TilesetLibrary::Rename(const std::string& name, const std::string& fileName,
                             const std::string& programDir, std::vector<std::string>* problems) {
   if (!Current) return false;
   if (const std::string problem = FileNameProblem(fileName); !problem.empty()) {
@@ -120,27 +120,27 @@ bool TKVSSpriteBase::Rename(const std::string& name, const std::string& fileName
   return SaveAll(problems);
 }
 
-bool TKVSSpriteBase::RenameRow(int row, const std::string& name) {
+bool TilesetLibrary::RenameRow(int row, const std::string& name) {
   if (row < 0 || row > High()) return false;
   Items[static_cast<size_t>(row)]->Name = name;
   return true;
 }
 
-std::vector<std::string> TKVSSpriteBase::TilesetsWithoutFile() const {
+std::vector<std::string> TilesetLibrary::TilesetsWithoutFile() const {
   std::vector<std::string> names;
   for (const auto& item : Items)
     if (item->FileName.empty()) names.push_back(item->Name);
   return names;
 }
 
-ReportTable TKVSSpriteBase::ListColumns(bool withFileNames) {
+ReportTable TilesetLibrary::ListColumns(bool withFileNames) {
   ReportTable table;
   table.Columns.push_back({"SpriteCollections", 200});
   if (withFileNames) table.Columns.push_back({"Filenames", 200});
   return table;
 }
 
-ReportTable TKVSSpriteBase::FillList(bool withFileNames) const {
+ReportTable TilesetLibrary::FillList(bool withFileNames) const {
   ReportTable table = ListColumns(withFileNames);
   if (Items.empty()) {
     table.Rows.push_back({"Базы не созданы"});

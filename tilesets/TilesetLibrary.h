@@ -10,12 +10,12 @@
 #include "tilesets/Tileset.h"
 
 // Every loaded tileset and the current one.
-class TKVSSpriteBase {
+class TilesetLibrary {
  public:
-  std::vector<std::unique_ptr<TKVSSpriteCollection>> Items;  // load and creation order
-  TKVSSpriteCollection* Current = nullptr;
+  std::vector<std::unique_ptr<Tileset>> Items;  // load and creation order
+  Tileset* Current = nullptr;
 
-  virtual ~TKVSSpriteBase() = default;
+  virtual ~TilesetLibrary() = default;
 
   // Loads every "*.res" file of programDir in listing order; when the folder holds no
   // tileset file at all the built-in tileset is held in memory instead. Files that are
@@ -26,18 +26,18 @@ class TKVSSpriteBase {
   // skipped silently (true).
   bool LoadFile(const std::string& path, std::string* problem = nullptr);
 
-  // Writes every tileset back to its file, the tilesets of one file together in base order.
+  // Writes every tileset back to its file, the tilesets of one file together in library order.
   // Tilesets without a file name are not written. False when a file could not be written,
   // with a message naming it in problems.
   bool SaveAll(std::vector<std::string>* problems = nullptr) const;
   // Appends tileset (a new empty one when none), names it "Tileset #" + its index and makes
   // it current.
-  TKVSSpriteCollection* AddTileset(std::unique_ptr<TKVSSpriteCollection> tileset = nullptr);
+  Tileset* AddTileset(std::unique_ptr<Tileset> tileset = nullptr);
   // Destroys the tileset at index (a selected list row); no tileset is current afterwards.
   void DeleteTileset(int index);
   // The selected row of the tileset list, or else the tileset whose name is the row's
   // caption (then its palette goes to the main sprite generator's palette, when given).
-  void SelectCurrent(int selectedRow, const std::string& caption, TPalette* generatorPalette);
+  void SelectCurrent(int selectedRow, const std::string& caption, ColourPalette* generatorPalette);
   // Sets the current tileset's name and file (in the folder of its file, else programDir;
   // ".res" appended unless the name ends in exactly that) and saves. False when there is no
   // current tileset or saving failed, and false with the reason in problems (nothing changed)
@@ -59,11 +59,11 @@ class TKVSSpriteBase {
   // Names of the tilesets that SaveAll does not write because they have no file yet.
   std::vector<std::string> TilesetsWithoutFile() const;
   // The tileset to paint with: Current, else the first one, else none.
-  TKVSSpriteCollection* PaintTileset() const {
+  Tileset* PaintTileset() const {
     if (Current) return Current;
     return Items.empty() ? nullptr : Items.front().get();
   }
 };
 
 // The built-in tileset, made procedurally and deterministically.
-std::unique_ptr<TKVSSpriteCollection> MakeDefaultTileset();
+std::unique_ptr<Tileset> MakeDefaultTileset();

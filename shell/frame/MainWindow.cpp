@@ -137,9 +137,9 @@ void MainWindow::startUp() {
   allPages(StartupStep::GroupHeights);
   allPages(StartupStep::SaveOptions);
   std::vector<std::string> problems;
-  workspace_->TilesetBase = std::make_unique<TKVSSpriteBase>();
-  workspace_->TilesetBase->Create(workspace_->ProgramDir, &problems);
-  workspace_->MainSpriteGenerator = std::make_unique<TSprGenerator>();
+  workspace_->Tilesets = std::make_unique<TilesetLibrary>();
+  workspace_->Tilesets->Create(workspace_->ProgramDir, &problems);
+  workspace_->MainSpriteGenerator = std::make_unique<SpriteGenerator>();
   if (!problems.empty()) {
     std::string list;
     for (const std::string& problem : problems) list += "\r\n" + problem;
@@ -147,7 +147,7 @@ void MainWindow::startUp() {
   }
   allPages(StartupStep::FileList);
   allPages(StartupStep::Generator);
-  if (!workspace_->Generator) workspace_->Generator = TMapGenerator::Create();
+  if (!workspace_->Generator) workspace_->Generator = MapGenerator::Create();
   allPages(StartupStep::FirstName);
   allPages(StartupStep::CheckOptions);
   allPages(StartupStep::FirstSubPages);
@@ -162,7 +162,7 @@ void MainWindow::shutDown() {
   // The context deletes its own cache file; one that another program holds stays.
   workspace_->Generator.reset();
   workspace_->CurrentMap.reset();
-  workspace_->TilesetBase.reset();
+  workspace_->Tilesets.reset();
   workspace_->MainSpriteGenerator.reset();
   // The pages go before the services and the workspace they refer to.
   delete takeCentralWidget();

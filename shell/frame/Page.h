@@ -10,7 +10,7 @@
 // talk through the workspace and shell.pageSignals.
 //
 // What a page may rely on (everything through the Shell it gets, see Shell.h):
-// - shell.ws: the workspace (CurrentMap, TilesetBase, MainSpriteGenerator, the generator context,
+// - shell.ws: the workspace (CurrentMap, Tilesets, MainSpriteGenerator, the generator context,
 //   ProgramDir, MapDir); its objects exist from the start-up steps on and are freed by the
 //   shutdown handler, after every page's OnShutdown and before the pages are destroyed.
 // - shell.commands: register the action keys the page owns (RunCommand dispatches them in the
@@ -37,11 +37,11 @@ enum class PageSlot { Greetings, Generator, Viewer, Converter, Tilesets, Options
 constexpr int PageSlotCount = 6;
 
 // The steps of the start-up handler that pages take part in, in their order. Between
-// SaveOptions and FileList the frame creates TilesetBase and MainSpriteGenerator.
+// SaveOptions and FileList the frame creates Tilesets and MainSpriteGenerator.
 enum class StartupStep {
   GroupHeights,    // give the collapsible groups their start heights
   SaveOptions,     // remember option states that a later step changes
-  FileList,        // after TilesetBase and MainSpriteGenerator exist: fill file lists
+  FileList,        // after Tilesets and MainSpriteGenerator exist: fill file lists
   Generator,       // create the generator context and prepare the first layout
   FirstName,       // choose the first free map name
   CheckOptions,    // dependent options ("Use only Orvo water")

@@ -41,6 +41,6 @@ TEST(TileRecord, RoundTripsThroughItsFileBytes) {
 }
 
 TEST(Points, MakeAndCompare) {
-  EXPECT_TRUE(PointsEqual(MakePoint(3, -4), TPoint{3, -4}));
+  EXPECT_TRUE(PointsEqual(MakePoint(3, -4), Point{3, -4}));
   EXPECT_FALSE(PointsEqual(MakePoint(3, 4), MakePoint(4, 3)));
 }

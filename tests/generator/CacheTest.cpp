@@ -41,7 +41,7 @@ TEST(Cache, FirstCompilationAppendsEveryGeneratedKey) {
   EXPECT_FALSE(f.g().CacheLoaded);  // no file when the compilation began
   int bitmaps = 0;
   std::set<TileKey> generated;  // variants share their tile's key
-  for (const genmapitem& tile : f.g().MapTiles) {
+  for (const CompiledTile& tile : f.g().MapTiles) {
     bitmaps += tile.key[0] == CodeFinishedBitmap;
     if (tile.key[0] != CodeFinishedBitmap) generated.insert(tile.key);
   }
@@ -61,7 +61,7 @@ TEST(Cache, FirstCompilationAppendsEveryGeneratedKey) {
     in.Skip(TileRecordSize);
     EXPECT_NE(key[0], CodeFinishedBitmap);
     const auto it = std::find_if(f.g().MapTiles.begin(), f.g().MapTiles.end(),
-                                 [&](const genmapitem& t) { return t.key == key; });
+                                 [&](const CompiledTile& t) { return t.key == key; });
     ASSERT_NE(it, f.g().MapTiles.end()) << i;
     EXPECT_EQ(it->shape, shape);
     EXPECT_EQ(shape.Passability, it->pass);
@@ -88,11 +88,11 @@ TEST(Cache, RecordsAreReadOnFirstUseOnly) {
   const GeneratorSettings s = smallIslands();
   CompileFixture f(s);
   ASSERT_EQ(f.Compile(s), CompileResult::Compiled);
-  TMapGenerator& g = f.g();
+  MapGenerator& g = f.g();
   g.LoadCache(f.ws);
   ASSERT_TRUE(g.CacheLoaded);
   ASSERT_GE(g.CacheHigh(), 1);
-  for (const tcacheitem& item : g.CacheIndex) EXPECT_TRUE(item.tile.empty());
+  for (const CacheEntry& item : g.CacheIndex) EXPECT_TRUE(item.tile.empty());
   EXPECT_EQ(g.CacheIndex[1].offset, 4 + 4360 + 256);
   g.MapTiles.clear();
   g.TileUsage.clear();
@@ -110,7 +110,7 @@ TEST(Cache, DamagedFileCountsAsEmpty) {
   const GeneratorSettings s = smallIslands();
   CompileFixture f(s);
   ASSERT_EQ(f.Compile(s), CompileResult::Compiled);
-  TMapGenerator& g = f.g();
+  MapGenerator& g = f.g();
   const std::string path = g.CacheFilePath();
   const auto good = *ReadWholeFile(path);
   struct Case {
@@ -148,7 +148,7 @@ TEST(Cache, FileChangedOrVanishedAfterLoadGeneratesTheKeyAnew) {
   for (const char* what : {"vanished", "shortened", "other key", "bad record"}) {
     CompileFixture f(s);
     ASSERT_EQ(f.Compile(s), CompileResult::Compiled);
-    TMapGenerator& g = f.g();
+    MapGenerator& g = f.g();
     g.LoadCache(f.ws);
     ASSERT_TRUE(g.CacheLoaded);
     const std::string path = g.CacheFilePath();

@@ -17,7 +17,7 @@ TileRecord patterned(uint8_t seed, uint8_t pass) {
 }  // namespace
 
 TEST(CoastTiling, ClassifyCoastChangesInScanOrder) {
-  TMapGenerator g;
+  MapGenerator g;
   g.LayoutWidth = g.LayoutHeight = 7;  // grid 0..7 at scale 1
   g.GridScale = 1;
   g.LayoutGrid.assign(8 * 8, CodeLand);
@@ -31,7 +31,7 @@ TEST(CoastTiling, ClassifyCoastChangesInScanOrder) {
   EXPECT_EQ(g.Cell(3, 3), CodeLand);
 
   // With a mark, the same rule changes only what touched water before the pass.
-  TMapGenerator h;
+  MapGenerator h;
   h.LayoutWidth = h.LayoutHeight = 7;
   h.GridScale = 1;
   h.LayoutGrid.assign(8 * 8, CodeLand);
@@ -45,7 +45,7 @@ TEST(CoastTiling, ClassifyCoastChangesInScanOrder) {
 
 TEST(CoastTiling, CompiledLayoutHasBothCoastBands) {
   CompileFixture f(SmallMapSettings(GeneratorMode::Islands));
-  TMapGenerator& g = f.g();
+  MapGenerator& g = f.g();
   g.BuildLayout(16, SmallMapSettings(GeneratorMode::Islands), f.ws.Random.Table, f.host);
   g.TileIndexGrid.assign(24 * 24, 0);
   g.MinimapColours.assign(24 * 24, 0);
@@ -88,7 +88,7 @@ TEST(CoastTiling, KeyMetTwiceIsFoundAmongTheMapTilesFirst) {
   CompileFixture f(s);
   ASSERT_EQ(f.Compile(s), CompileResult::Compiled);
   // Second compilation: the cache is loaded and holds every key.
-  TMapGenerator& g = f.g();
+  MapGenerator& g = f.g();
   g.LoadCache(f.ws);
   ASSERT_TRUE(g.CacheLoaded);
   const TileKey key = g.CacheIndex[3].key;
@@ -111,7 +111,7 @@ TEST(CoastTiling, LookupsAnswerLikeTheLinearScan) {
   // Duplicate keys (variants share their original's key) and hash neighbours: the first match
   // in index order wins, and tiles appended later are seen.
   CompileFixture f(SmallMapSettings(GeneratorMode::Empty));
-  TMapGenerator& g = f.g();
+  MapGenerator& g = f.g();
   RatioTable table;
   table.RatioIndex = 99;
   std::vector<TileKey> pool(12);
@@ -120,7 +120,7 @@ TEST(CoastTiling, LookupsAnswerLikeTheLinearScan) {
   for (int round = 0; round < 200; ++round) {
     const TileKey& key = pool[table.TableRandom(static_cast<int>(pool.size()))];
     if (table.TableRandom(3) == 0) {
-      genmapitem& item = g.MapTiles.emplace_back();
+      CompiledTile& item = g.MapTiles.emplace_back();
       item.key = key;
       g.TileUsage.push_back(0);
       continue;
@@ -136,7 +136,7 @@ TEST(CoastTiling, LookupsAnswerLikeTheLinearScan) {
 }
 
 TEST(CoastTiling, FindOrAddBitmapMatchesPixelsAndPassability) {
-  TMapGenerator g;
+  MapGenerator g;
   const TileRecord rock = patterned(3, PassBlocked);
   const int32_t a = g.FindOrAddBitmap(rock);
   EXPECT_EQ(a, 0);
@@ -157,9 +157,9 @@ TEST(CoastTiling, FindOrAddBitmapMatchesPixelsAndPassability) {
 
 TEST(CoastTiling, VariantsAndTheirPasses) {
   CompileFixture f(SmallMapSettings(GeneratorMode::Empty));
-  TMapGenerator& g = f.g();
-  g.Tileset = &f.tileset();
-  genmapitem& item = g.MapTiles.emplace_back();
+  MapGenerator& g = f.g();
+  g.CompileTileset = &f.tileset();
+  CompiledTile& item = g.MapTiles.emplace_back();
   item.key.fill(CodeWater);
   TileRecord water;
   water.Pixels.fill(1);
@@ -177,7 +177,7 @@ TEST(CoastTiling, VariantsAndTheirPasses) {
   g.LowQuality = true;
   g.MakeVariants(f.ws);
   ASSERT_EQ(g.MapTilesHigh(), 1);
-  const genmapitem& variant = g.MapTiles[1];
+  const CompiledTile& variant = g.MapTiles[1];
   EXPECT_EQ(variant.key, g.MapTiles[0].key);
   EXPECT_EQ(variant.shape, g.MapTiles[0].shape);
   EXPECT_EQ(variant.pass, PassWater);
@@ -189,7 +189,7 @@ TEST(CoastTiling, VariantsAndTheirPasses) {
   EXPECT_LT(moved, 576 * 3 / 4);
   EXPECT_EQ(g.TileUsage[0], 576 - moved);
   EXPECT_EQ(g.TileUsage[1], moved);
-  g.Tileset = nullptr;
+  g.CompileTileset = nullptr;
 }
 
 TEST(CoastTiling, StopEndsTheLoopAtTheNextCell) {
@@ -199,13 +199,13 @@ TEST(CoastTiling, StopEndsTheLoopAtTheNextCell) {
   f.host.OnProgressUser = &f.g();
   f.host.OnProgress = [](void* user, const std::string& caption) {
     if (caption.rfind("Map ", 0) == 0 && caption == "Map 12 %")
-      static_cast<TMapGenerator*>(user)->Stopped = true;
+      static_cast<MapGenerator*>(user)->Stopped = true;
   };
   f.g().Stopped = false;
   EXPECT_EQ(f.g().Compile(s, f.ws), CompileResult::Stopped);
   EXPECT_TRUE(f.g().Stopped);
   EXPECT_EQ(f.g().GridScale, 1);  // the preview shows the scale-1 layout again
-  EXPECT_EQ(f.g().Tileset, nullptr);
+  EXPECT_EQ(f.g().CompileTileset, nullptr);
   EXPECT_EQ(f.CountProgress("Map "), 3);
   EXPECT_EQ(f.CountProgress("Beach"), 0);
   // Cells from the fourth column on were not visited.

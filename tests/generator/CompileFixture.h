@@ -28,8 +28,8 @@ struct CompileFixture {
   explicit CompileFixture(const GeneratorSettings& settings = GeneratorSettings{}, int seed = 1234) {
     StartGenerator(ws, settings, seed);
   }
-  TMapGenerator& g() { return *ws.Generator; }
-  TKVSSpriteCollection& tileset() { return *ws.TilesetBase->PaintTileset(); }
+  MapGenerator& g() { return *ws.Generator; }
+  Tileset& tileset() { return *ws.Tilesets->PaintTileset(); }
   CompileResult Compile(const GeneratorSettings& settings) {
     g().Stopped = false;
     const CompileResult result = g().Compile(settings, ws);

@@ -43,7 +43,7 @@ TEST(Compile, HandOverGivesTheCompiledMapToTheModel) {
   const GeneratorSettings s = SmallMapSettings(GeneratorMode::Islands, BeachQuality::Low, 40);
   CompileFixture f(s);
   ASSERT_EQ(f.Compile(s), CompileResult::Compiled);
-  TMapGenerator& g = f.g();
+  MapGenerator& g = f.g();
   MaxMap map;
   map.Header = {1, 2, 3, 4, 5};
   const std::vector<TileRecord> bitmaps = g.TileBitmaps;
@@ -102,7 +102,7 @@ TEST(Compile, MinimapColours) {
   const GeneratorSettings s = SmallMapSettings(GeneratorMode::Islands, BeachQuality::VeryLow, 24);
   CompileFixture f(s);
   ASSERT_EQ(f.Compile(s), CompileResult::Compiled);
-  TMapGenerator& g = f.g();
+  MapGenerator& g = f.g();
   for (int r = 0; r < 24; ++r)
     for (int c = 0; c < 24; ++c)
       ASSERT_EQ(g.MinimapAt(r, c), g.TileBitmaps[g.TileIndexAt(r, c)].At(32, 32));
@@ -119,7 +119,7 @@ TEST(Compile, MinimapColours) {
 TEST(Compile, TextGoesIntoTheBottomRightTiles) {
   const GeneratorSettings s = SmallMapSettings(GeneratorMode::Empty, BeachQuality::VeryLow, 12);
   CompileFixture f(s);
-  TMapGenerator& g = f.g();
+  MapGenerator& g = f.g();
   ASSERT_EQ(f.Compile(s), CompileResult::Compiled);
   std::vector<TileRecord> before;
   for (int c = 0; c < 12; ++c) before.push_back(g.TileBitmaps[g.TileIndexAt(11, c)]);
@@ -128,7 +128,7 @@ TEST(Compile, TextGoesIntoTheBottomRightTiles) {
   g.WriteMapText(f.ws);
   EXPECT_EQ(g.MapTilesHigh() + 1, tilesBefore + 2);
   for (int c = 0; c < 12; ++c) {
-    const genmapitem& t = g.MapTiles[g.TileIndexAt(11, c)];
+    const CompiledTile& t = g.MapTiles[g.TileIndexAt(11, c)];
     const TileRecord& bitmap = g.TileBitmaps[g.TileIndexAt(11, c)];
     if (c < 10) {
       EXPECT_EQ(bitmap, before[c]) << c;
@@ -158,7 +158,7 @@ TEST(Compile, TextGoesIntoTheBottomRightTiles) {
   g.AddText = true;
   ASSERT_EQ(f.Compile(s), CompileResult::Compiled);
   EXPECT_EQ(g.MapTiles[g.TileIndexAt(11, 11)].key[0], CodeFinishedBitmap);
-  for (const tcacheitem& item : g.CacheIndex) EXPECT_NE(item.key[0], CodeFinishedBitmap);
+  for (const CacheEntry& item : g.CacheIndex) EXPECT_NE(item.key[0], CodeFinishedBitmap);
 }
 
 TEST(Compile, TextIsCutToTheMap) {
@@ -175,8 +175,8 @@ TEST(Compile, TextIsCutToTheMap) {
 TEST(Compile, NoTilesetWritesNothing) {
   const GeneratorSettings s = SmallMapSettings(GeneratorMode::Islands, BeachQuality::VeryLow, 12);
   CompileFixture f(s);
-  f.ws.TilesetBase->Items.clear();
-  f.ws.TilesetBase->Current = nullptr;
+  f.ws.Tilesets->Items.clear();
+  f.ws.Tilesets->Current = nullptr;
   std::string message;
   EXPECT_EQ(CompileAndWrite(f.ws, s, f.dir.Path(), "nothing", &message), CompileCommandResult::NoTileset);
   EXPECT_EQ(f.host.Messages, std::vector<std::string>{"No tileset to paint with"});

@@ -13,7 +13,7 @@
 struct GeneratorFixture {
   RecordingHost host;
   RandomSources random;
-  TMapGenerator g;
+  MapGenerator g;
 
   LayoutBuildResult Prepare(const GeneratorSettings& settings, int seed) {
     return g.Prepare(settings, random, host, seed);

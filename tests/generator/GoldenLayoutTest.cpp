@@ -10,7 +10,7 @@ TEST(GoldenLayout, PrepareDrawsTheStripesFromTheFirstEntries) {
   // Seed 1 reads the entries 0, 313, 8610, 2025, 2729, 6716, 3186, 1617, 3722, 4256, ...
   GeneratorFixture f;
   f.Prepare(GeneratorSettings{}, 1);
-  const tstripes& first = f.g.Stripes[0];
+  const Stripe& first = f.g.Stripes[0];
   // Start: y = 115 * 0 / 10000 = 0 drawn first, then x = trunc(115 * 313 / 10000) = 3.
   EXPECT_EQ(first.x, 3);
   EXPECT_EQ(first.y, 0);
@@ -29,7 +29,7 @@ TEST(GoldenLayout, PrepareDrawsTheStripesFromTheFirstEntries) {
   EXPECT_EQ(f.g.Stripes[10].points[0].y, 105);
   EXPECT_EQ(f.g.Stripes[21].points[0].x, 69);
   EXPECT_EQ(f.g.Stripes[21].points[0].y, 9);
-  const tstrp& last = f.g.Stripes[100].points[200];
+  const StripePoint& last = f.g.Stripes[100].points[200];
   EXPECT_EQ(last.x, -461);
   EXPECT_EQ(last.y, 347);
   EXPECT_EQ(last.jitter[0], MakePoint(-463, 345));
@@ -37,15 +37,15 @@ TEST(GoldenLayout, PrepareDrawsTheStripesFromTheFirstEntries) {
 
 struct PrepareGolden {
   int seed;
-  TPoint stripe21;  // point 0 of stripe 21
-  TPoint lastStripePoint;
+  Point stripe21;  // point 0 of stripe 21
+  Point lastStripePoint;
   std::array<int, 4> crossRadii;  // entry 0, degrees 0..3
-  TPoint island0, island100;
+  Point island0, island100;
   std::array<int, 6> island0Radii;
   int island100Radius360;
-  TPoint lake0, lake100;
-  std::array<TPoint, 6> balls;
-  TPoint ball200;
+  Point lake0, lake100;
+  std::array<Point, 6> balls;
+  Point ball200;
 };
 
 TEST(GoldenLayout, PrepareGeometryOfEveryMode) {

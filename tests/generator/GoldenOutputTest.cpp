@@ -99,7 +99,7 @@ void runCase(const GoldenCase& c, Fingerprints& out) {
   RecordingHost host;
   Workspace ws(host, dir.Path());
   StartGenerator(ws, c.settings, c.seed);
-  TMapGenerator& g = *ws.Generator;
+  MapGenerator& g = *ws.Generator;
   g.ObstaclesOn = c.ring || c.land;
   g.ObstacleRing = c.ring;
   g.ObstacleEverywhere = c.land;

@@ -7,7 +7,7 @@
 #include "platform/Files.h"
 
 TEST(GeneratorContext, StartValues) {
-  auto g = TMapGenerator::Create();
+  auto g = MapGenerator::Create();
   EXPECT_EQ(g->CacheHigh(), -1);
   EXPECT_EQ(g->MapTilesHigh(), -1);
   EXPECT_EQ(g->StrokesHigh(), -1);
@@ -15,7 +15,7 @@ TEST(GeneratorContext, StartValues) {
   EXPECT_TRUE(g->Stopped);
   EXPECT_FALSE(g->NonFlatBeach);
   EXPECT_FALSE(g->CacheLoaded);
-  EXPECT_EQ(g->Tileset, nullptr);
+  EXPECT_EQ(g->CompileTileset, nullptr);
   EXPECT_FALSE(g->PreviewPicture.has_value());
 }
 
@@ -61,7 +61,7 @@ TEST(GeneratorContext, PrepareFillsGeometryForTheMaxima) {
   s.BallsCount = {3, 30};
   f.Prepare(s, 77);
   EXPECT_EQ(f.g.Stripes.size(), 8u);
-  for (const tstripes& stripe : f.g.Stripes) {
+  for (const Stripe& stripe : f.g.Stripes) {
     ASSERT_EQ(stripe.points.size(), 10u);
     EXPECT_TRUE(stripe.points[0].jitter.empty());
     for (size_t i = 1; i < stripe.points.size(); ++i) EXPECT_EQ(stripe.points[i].jitter.size(), 1u);
@@ -72,7 +72,7 @@ TEST(GeneratorContext, PrepareFillsGeometryForTheMaxima) {
   EXPECT_EQ(f.g.CrossIslands.size(), 18u);
   EXPECT_EQ(f.g.Balls.size(), 31u);
   EXPECT_EQ(f.g.LayoutWidth, 114);
-  for (const tisland& island : f.g.Islands)
+  for (const Island& island : f.g.Islands)
     for (uint8_t r : island.radii) {
       EXPECT_GE(r, 10);
       EXPECT_LE(r, 100);
@@ -87,7 +87,7 @@ TEST(GeneratorContext, PrepareFillsGeometryForTheMaxima) {
   for (size_t i = 0; i < f.g.Balls.size(); ++i)
     for (size_t j = i + 1; j < f.g.Balls.size(); ++j) {
       const int dx = f.g.Balls[i].x - f.g.Balls[j].x, dy = f.g.Balls[i].y - f.g.Balls[j].y;
-      if (f.g.Balls[i] == TPoint{} && f.g.Balls[j] == TPoint{}) continue;  // the centre and the unplaced one
+      if (f.g.Balls[i] == Point{} && f.g.Balls[j] == Point{}) continue;  // the centre and the unplaced one
       EXPECT_GE(dx * dx + dy * dy, 100);
     }
 }
@@ -181,7 +181,7 @@ TEST(Layout, IslandOfSizeZeroIsOneStampAtItsCentre) {
   r.Prepare(empty, 55);
   f.Build(4, empty);
   r.Build(4, empty);
-  const tisland& island = f.g.Islands[0];
+  const Island& island = f.g.Islands[0];
   f.g.DrawIsland(island, 0, ModeLand);
   r.g.MakeBrush(4);
   r.g.Stamp(MakePoint(4 * island.x, 4 * island.y), 4, ModeLand);

@@ -12,23 +12,23 @@ namespace {
 struct TiledMap {
   CompileFixture f;
   explicit TiledMap(const GeneratorSettings& s) : f(s) {
-    TMapGenerator& g = f.g();
+    MapGenerator& g = f.g();
     g.BuildLayout(16, s, f.ws.Random.Table, f.host);
-    g.Tileset = &f.tileset();
+    g.CompileTileset = &f.tileset();
     g.TileIndexGrid.assign(static_cast<size_t>(g.MapWidth) * g.MapHeight, 0);
     g.MinimapColours.assign(g.TileIndexGrid.size(), 0);
     g.Stopped = false;
     EXPECT_TRUE(g.TileCells(f.ws));
   }
-  ~TiledMap() { f.g().Tileset = nullptr; }
+  ~TiledMap() { f.g().CompileTileset = nullptr; }
   bool FreeLand(int r, int c) const {
-    const genmapitem& t = f.ws.Generator->MapTiles[f.ws.Generator->TileIndexAt(r, c)];
+    const CompiledTile& t = f.ws.Generator->MapTiles[f.ws.Generator->TileIndexAt(r, c)];
     return t.pass == PassLand && std::all_of(t.key.begin(), t.key.end(), [](uint8_t b) { return b == 0; });
   }
 };
 
-TSRCObtacle obstacleOf(std::vector<TPoint> cells, uint8_t seed) {
-  TSRCObtacle o;
+Obstacle obstacleOf(std::vector<Point> cells, uint8_t seed) {
+  Obstacle o;
   o.Width = o.Height = 3;
   for (size_t k = 0; k < cells.size(); ++k) {
     TileRecord t;
@@ -44,7 +44,7 @@ TSRCObtacle obstacleOf(std::vector<TPoint> cells, uint8_t seed) {
 
 TEST(Obstacles, NeverOverlapAndStayOnFreeLand) {
   TiledMap m(SmallMapSettings(GeneratorMode::Islands, BeachQuality::VeryLow, 32));
-  TMapGenerator& g = m.f.g();
+  MapGenerator& g = m.f.g();
   int landCells = 0;
   for (int r = 0; r < 32; ++r)
     for (int c = 0; c < 32; ++c) landCells += m.FreeLand(r, c);
@@ -70,19 +70,19 @@ TEST(Obstacles, NeverOverlapAndStayOnFreeLand) {
 
 TEST(Obstacles, SearchSquareAndClipping) {
   CompileFixture f(SmallMapSettings(GeneratorMode::Empty, BeachQuality::VeryLow, 6));
-  TMapGenerator& g = f.g();
+  MapGenerator& g = f.g();
   // Land everywhere but a water column at column 2.
-  genmapitem& landTile = g.MapTiles.emplace_back();
+  CompiledTile& landTile = g.MapTiles.emplace_back();
   landTile.pass = PassLand;
-  genmapitem& waterTile = g.MapTiles.emplace_back();
+  CompiledTile& waterTile = g.MapTiles.emplace_back();
   waterTile.pass = PassWater;
   waterTile.key.fill(CodeWater);
   g.TileUsage.assign(2, 0);
   g.TileIndexGrid.assign(36, 0);
   for (int r = 0; r < 6; ++r) g.TileIndexAt(r, 2) = 1;
-  TKVSSpriteCollection tileset;
+  Tileset tileset;
   tileset.Obstacles.push_back(obstacleOf({{0, 0}, {1, 0}}, 10));  // two cells side by side
-  g.Tileset = &tileset;
+  g.CompileTileset = &tileset;
 
   // At (0, 1) the second cell lands on water; the nearest free anchor in the square of
   // side 3, in row-major order, is (0, 0).
@@ -108,19 +108,19 @@ TEST(Obstacles, SearchSquareAndClipping) {
   EXPECT_EQ(g.TileBitmaps[g.TileIndexAt(2, 3)].Pixels[0], 11);
 
   // No obstacles in the tileset: nothing happens, and nothing is drawn from SystemRandom.
-  TKVSSpriteCollection empty;
-  g.Tileset = &empty;
+  Tileset empty;
+  g.CompileTileset = &empty;
   const auto grid = g.TileIndexGrid;
   const uint32_t state = f.ws.Random.System.State();
   g.PlaceObstacle(1, 0, 10, -1, true, f.ws);
   EXPECT_EQ(g.TileIndexGrid, grid);
   EXPECT_EQ(f.ws.Random.System.State(), state);
-  g.Tileset = nullptr;
+  g.CompileTileset = nullptr;
 }
 
 TEST(Obstacles, ProgressRunsOverBorderAndSpots) {
   TiledMap m(SmallMapSettings(GeneratorMode::Islands, BeachQuality::VeryLow, 112));
-  TMapGenerator& g = m.f.g();
+  MapGenerator& g = m.f.g();
   g.ObstaclesOn = g.ObstacleRing = g.ObstacleEverywhere = true;
   g.ObstacleAmount = 50;
   const std::vector<uint16_t> before = g.TileIndexGrid;
@@ -161,7 +161,7 @@ TEST(Obstacles, SavefileCellsGetTheLast1x1Obstacle) {
   f.g().ObstaclesOn = false;
   f.g().ObstacleRing = f.g().ObstacleEverywhere = true;
   ASSERT_EQ(f.Compile(s), CompileResult::Compiled);
-  const TKVSSpriteCollection& ts = f.tileset();
+  const Tileset& ts = f.tileset();
   int last = -1;
   for (int k = 0; k <= ts.ObstacleHigh(); ++k)
     if (ts.Obstacles[k].Width == 1 && ts.Obstacles[k].Height == 1) last = k;
@@ -169,7 +169,7 @@ TEST(Obstacles, SavefileCellsGetTheLast1x1Obstacle) {
   int obstacleCells = 0;
   for (int r = 0; r < 112; ++r)
     for (int c = 0; c < 112; ++c) {
-      const genmapitem& t = f.g().MapTiles[f.g().TileIndexAt(r, c)];
+      const CompiledTile& t = f.g().MapTiles[f.g().TileIndexAt(r, c)];
       const bool isBlocked = std::find(blocked.begin(), blocked.end(), std::pair{r, c}) != blocked.end();
       if (isBlocked) {
         EXPECT_EQ(f.g().TileBitmaps[f.g().TileIndexAt(r, c)].Pixels, ts.Obstacles[last].Tiles[0].Pixels)
@@ -196,7 +196,7 @@ TEST(Obstacles, SavefileCellsAreTheOnesTheLayoutRead) {
   GeneratorSettings s = QualitySettings(GeneratorMode::Savefile, BeachQuality::VeryLow);
   s.SavefilePath = path;
   TiledMap m(s);
-  TMapGenerator& g = m.f.g();
+  MapGenerator& g = m.f.g();
   writeSavefile(-1);
   g.PlaceObstacles(m.f.ws);
   for (int b = 5; b < 25; ++b) EXPECT_EQ(!m.FreeLand(30, b), b >= 10 && b < 20) << b;
@@ -211,7 +211,7 @@ TEST(Obstacles, ProgressPercentagesAreExact) {
   };
   for (const Case c : {Case{false, 99}, Case{true, 51}}) {
     TiledMap m(SmallMapSettings(GeneratorMode::Islands, BeachQuality::VeryLow, 24));
-    TMapGenerator& g = m.f.g();
+    MapGenerator& g = m.f.g();
     g.ObstaclesOn = g.ObstacleEverywhere = true;
     g.ObstacleRing = c.ring;
     g.ObstacleAmount = static_cast<uint16_t>(c.amount);

@@ -18,7 +18,7 @@ TEST(CompileOptionsTest, AppliesEveryOptionAndKeepsObstaclesOffInTheSavefileMode
   options.AddText = true;
   options.Text = "Зенит";
   for (GeneratorMode mode : {GeneratorMode::Islands, GeneratorMode::Savefile}) {
-    TMapGenerator g;
+    MapGenerator g;
     GeneratorSettings settings = SettingsFor(mode);
     ApplyCompileOptions(options, g, settings);
     EXPECT_EQ(g.ObstaclesOn, mode != GeneratorMode::Savefile);
@@ -51,11 +51,11 @@ TEST(LayoutSharesTest, CountsWaterCoastAndLandOfTheMapsOwnCells) {
   EXPECT_NEAR(half.Water, 50, 1);
   EXPECT_EQ(half.Coast, 1);
   EXPECT_EQ(half.Water + half.Land + half.Coast, 100);
-  EXPECT_EQ(MeasureLayout(TMapGenerator()).Water, 0);  // no layout yet
+  EXPECT_EQ(MeasureLayout(MapGenerator()).Water, 0);  // no layout yet
 }
 
 TEST(StrokeHistoryTest, UndoesAndRedoesWholeStrokes) {
-  TMapGenerator g;
+  MapGenerator g;
   StrokeHistory history;
   const auto stroke = [&](int points, uint8_t mode) {
     history.Begin(g);

@@ -7,26 +7,26 @@
 #include "tilesets/TilesetLibrary.h"
 
 namespace {
-std::unique_ptr<TKVSSpriteBase> smallBase(bool withBeach) {
-  auto base = std::make_unique<TKVSSpriteBase>();
-  auto tileset = std::make_unique<TKVSSpriteCollection>();
+std::unique_ptr<TilesetLibrary> smallBase(bool withBeach) {
+  auto base = std::make_unique<TilesetLibrary>();
+  auto tileset = std::make_unique<Tileset>();
   for (int i = 0; i < 256; ++i)
     tileset->Palette[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
                            static_cast<uint8_t>(i / 2), 0};
-  TSRCBitmap land;
+  TileSample land;
   land.Kind = SpriteKindPicture;
   land.Tile.At(32, 32) = 77;
   tileset->Land.push_back(land);
-  TSRCBitmap water;
+  TileSample water;
   water.Kind = SpriteKindColourPack;
   water.List = ListWater;
   water.Colours = {5, 99, 7};
   water.Counts = {1, 1, 1};
   tileset->Water.push_back(water);
   if (withBeach) {
-    TSRCBitmap sand;
+    TileSample sand;
     sand.Tile.At(32, 32) = 140;
-    TSRCBitmap shallow;
+    TileSample shallow;
     shallow.Kind = SpriteKindColourPack;
     shallow.Colours = {1, 150};
     tileset->Beach = {sand, shallow};
@@ -113,7 +113,7 @@ TEST(Preview, NothingWithoutATileset) {
   GeneratorFixture f;
   f.Prepare(GeneratorSettings{}, 31);
   EXPECT_TRUE(f.g.PreviewBmpBytes(nullptr).empty());
-  TKVSSpriteBase empty;
+  TilesetLibrary empty;
   EXPECT_EQ(f.g.PreviewBitmap(&empty), nullptr);
   EXPECT_FALSE(f.g.PreviewPicture.has_value());
   // A build discards the picture.

@@ -20,14 +20,14 @@ TEST(DiscUnion, EqualsStampingEveryDisc) {
     std::vector<uint8_t> grid(static_cast<size_t>(n + 1) * (m + 1));
     for (uint8_t& c : grid) c = static_cast<uint8_t>(table.TableRandom(3));
     f.g.LayoutGrid = ref.g.LayoutGrid = grid;
-    std::vector<TPoint> points;
+    std::vector<Point> points;
     const int count = table.TableRandom(30);
     for (int k = 0; k < count; ++k)
       points.push_back(MakePoint(table.TableRandom(n + 4 * r + 3) - 2 * r - 1,
                                  table.TableRandom(m + 4 * r + 3) - 2 * r - 1));
     f.g.StampAll(points, r, mode);
     ref.g.MakeBrush(r);
-    for (const TPoint& p : points) ref.g.Stamp(p, r, mode);
+    for (const Point& p : points) ref.g.Stamp(p, r, mode);
     ASSERT_EQ(f.g.LayoutGrid, ref.g.LayoutGrid) << "round " << round;
   }
 }

@@ -12,7 +12,7 @@ TEST(CloneAfterCompile, TheNextCompilationFindsTheCacheAgainAndTheSecondSaveReus
   GeneratorSettings settings;
   settings.Quality = BeachQuality::VeryLow;
   StartGenerator(ws, settings, 77);
-  TMapGenerator& g = *ws.Generator;
+  MapGenerator& g = *ws.Generator;
 
   g.Stopped = false;
   ASSERT_EQ(g.Compile(settings, ws), CompileResult::Compiled);

@@ -42,8 +42,8 @@ inline TileRecord MakeMapBitmap(int seed, Kind kind) {
   return bitmap;
 }
 
-inline genmapitem MakeMapTile(int seed, Kind kind) {
-  genmapitem item;
+inline CompiledTile MakeMapTile(int seed, Kind kind) {
+  CompiledTile item;
   for (int i = 0; i < KeySize; ++i) item.key[i] = static_cast<uint8_t>((i + seed) % 4);
   item.key[0] = static_cast<uint8_t>(seed);
   item.key[1] = static_cast<uint8_t>(seed >> 8);
@@ -91,16 +91,16 @@ inline std::optional<CloneMapFile> ReadCloneMapFile(const std::string& path,
 class CloneFixture {
  public:
   CloneFixture() : ws(host, dir.Path()) {
-    ws.TilesetBase = std::make_unique<TKVSSpriteBase>();
+    ws.Tilesets = std::make_unique<TilesetLibrary>();
     auto tileset = MakeTestTileset();
     tileset->Palette[10] = PaletteEntry{1, 2, 3, 0};
-    ws.TilesetBase->Items.push_back(std::move(tileset));
-    Tileset().Name = "Остров";
-    ws.TilesetBase->Current = &Tileset();
-    ws.MainSpriteGenerator = std::make_unique<TSprGenerator>();
-    ws.Generator = std::make_unique<TMapGenerator>();
+    ws.Tilesets->Items.push_back(std::move(tileset));
+    CloneTileset().Name = "Остров";
+    ws.Tilesets->Current = &CloneTileset();
+    ws.MainSpriteGenerator = std::make_unique<SpriteGenerator>();
+    ws.Generator = std::make_unique<MapGenerator>();
     Resize(ClassicMapSide, ClassicMapSide);
-    ws.CurrentMap->Palette = Tileset().Palette;
+    ws.CurrentMap->Palette = CloneTileset().Palette;
   }
 
   // The context's map and CurrentMap become width x height cells of tile 0.
@@ -113,8 +113,8 @@ class CloneFixture {
       ws.CurrentMap->Minimap[i] = static_cast<uint8_t>(i * 13);
   }
 
-  TKVSSpriteCollection& Tileset() { return *ws.TilesetBase->Items.front(); }
-  TMapGenerator& Context() { return *ws.Generator; }
+  Tileset& CloneTileset() { return *ws.Tilesets->Items.front(); }
+  MapGenerator& Context() { return *ws.Generator; }
 
   // The map's tiles, their pictures already handed over to CurrentMap; the cells cycle through
   // them, row by row.

@@ -16,9 +16,9 @@ std::vector<uint8_t> bytesOf(const std::string& path) {
 }
 
 // The PCX a generator holding tile and palette writes.
-std::vector<uint8_t> expectedPcx(const TileRecord& tile, const TPalette& palette, bool animated = false,
+std::vector<uint8_t> expectedPcx(const TileRecord& tile, const ColourPalette& palette, bool animated = false,
                                  bool highQuality = false) {
-  TSprGenerator g;
+  SpriteGenerator g;
   g.LoadTile(tile);
   g.Palette = palette;
   std::vector<uint8_t> bytes;
@@ -90,7 +90,7 @@ TEST_F(CloneMapTest, WritesEveryFileIntoTheFoldersNamedByMaxIni) {
   // Descriptors, byte by byte.
   const std::string name1251 = Utf8ToCp1251("Остров");
   for (int t = 0; t < 3; ++t) {
-    const genmapitem& tile = Context().MapTiles[t];
+    const CompiledTile& tile = Context().MapTiles[t];
     const auto sps = bytesOf(terrainDir + tile.name + ".sps");
     ASSERT_EQ(sps.size(), 5 + 256 + 4104 + name1251.size() + 1 + 3) << t;
     EXPECT_EQ(std::memcmp(sps.data(), "QmSp\0", 5), 0);
@@ -102,12 +102,12 @@ TEST_F(CloneMapTest, WritesEveryFileIntoTheFoldersNamedByMaxIni) {
   }
 
   // Pictures: land as one tile, water as a 7-frame strip, the mixed tile repainted over index 10.
-  EXPECT_EQ(bytesOf(terrainDir + "Qmzt0001.pcx"), expectedPcx(MakeMapBitmap(0, Kind::Land), Tileset().Palette));
+  EXPECT_EQ(bytesOf(terrainDir + "Qmzt0001.pcx"), expectedPcx(MakeMapBitmap(0, Kind::Land), CloneTileset().Palette));
   EXPECT_EQ(bytesOf(terrainDir + "Qmzt0002.pcx"),
-            expectedPcx(MakeMapBitmap(1, Kind::Water), Tileset().Palette, true));
+            expectedPcx(MakeMapBitmap(1, Kind::Water), CloneTileset().Palette, true));
   // The repainted picture goes to the clone only; the map model keeps the one the map shows.
   EXPECT_EQ(ws.CurrentMap->Tiles[2], MakeMapBitmap(2, Kind::Mixed));
-  TPalette magenta = Tileset().Palette;
+  ColourPalette magenta = CloneTileset().Palette;
   magenta[10] = PaletteEntry{255, 0, 255, 0};
   const auto mixedPcx = bytesOf(terrainDir + "Qmzt0003.pcx");
   const auto pixels = pcxPixels(mixedPcx);
@@ -172,7 +172,7 @@ TEST_F(CloneMapTest, ADescriptorMatchesOnlyWithEverythingEqual) {
       {"high-quality graphic", [](CloneFixture&, CloneMapOptions& o) { o.HighQualityGraphic = true; }},
       {"water animation", [](CloneFixture&, CloneMapOptions& o) { o.WaterAnimation = true; }},
       {"high-quality animation", [](CloneFixture&, CloneMapOptions& o) { o.HighQualityAnimation = true; }},
-      {"tileset name", [](CloneFixture& f, CloneMapOptions&) { f.Tileset().Name = "Other"; }},
+      {"tileset name", [](CloneFixture& f, CloneMapOptions&) { f.CloneTileset().Name = "Other"; }},
       {"sprite number",
        [](CloneFixture& f, CloneMapOptions&) { f.Context().MapTiles[0].shape.SpriteNumber++; }},
       {"key", [](CloneFixture& f, CloneMapOptions&) { f.Context().MapTiles[0].key[200] ^= 1; }},
@@ -273,7 +273,7 @@ TEST_F(CloneMapTest, OwnWaterWithoutAWaterTileEndsTheTableWithAWaterName) {
     CloneFixture f;
     f.WriteText("max.ini", "[max]\r\nterrain=T\r\nmaps=M\r\n");
     if (c.descriptorTileset) {
-      const genmapitem tile = MakeMapTile(77, c.descriptorKind);
+      const CompiledTile tile = MakeMapTile(77, c.descriptorKind);
       MakeDirectories(f.dir.File("T"));
       ASSERT_TRUE(
           WriteFileAtomic(f.dir.File("T/Qmzt0007.sps"),
@@ -486,8 +486,8 @@ TEST_F(CloneMapTest, HighQualityGraphicKeepsMixedTilesAndAnimatesEveryTileWithWa
   ASSERT_EQ(Write("hq", options).Result, CloneMapResult::Written);
   EXPECT_EQ(ws.CurrentMap->Tiles[0], MakeMapBitmap(0, Kind::Mixed));
   EXPECT_EQ(bytesOf(T("Qmzt0001.pcx")),
-            expectedPcx(MakeMapBitmap(0, Kind::Mixed), Tileset().Palette, true, true));
-  EXPECT_EQ(bytesOf(T("Qmzt0002.pcx")), expectedPcx(MakeMapBitmap(1, Kind::Land), Tileset().Palette));
+            expectedPcx(MakeMapBitmap(0, Kind::Mixed), CloneTileset().Palette, true, true));
+  EXPECT_EQ(bytesOf(T("Qmzt0002.pcx")), expectedPcx(MakeMapBitmap(1, Kind::Land), CloneTileset().Palette));
   EXPECT_EQ(textOf(T("terrain.ini")),
             "[Qmzt0001]\r\nfile=Qmzt0001.pcx\r\ncoast=1\r\noverlay=1\r\n[Qmzt0002]\r\nfile=Qmzt0002.pcx\r\n");
 }
@@ -523,8 +523,8 @@ TEST_F(CloneMapTest, WithoutATilesetOrWithAFolderInTheNameNothingIsWritten) {
   SetTiles({Kind::Land});
   EXPECT_EQ(Write("sub/x").Result, CloneMapResult::Refused);
   EXPECT_EQ(host.Messages.size(), 1u);
-  ws.TilesetBase->Current = nullptr;
-  ws.TilesetBase->Items.clear();
+  ws.Tilesets->Current = nullptr;
+  ws.Tilesets->Items.clear();
   EXPECT_EQ(Write("x").Result, CloneMapResult::NoTileset);
   EXPECT_EQ(Files(""), std::vector<std::string>{"max.ini"});
   EXPECT_TRUE(host.Progress.empty());

@@ -67,7 +67,7 @@ TEST(PaletteVariant, GreyRedAndBlueOfTheDocumentedColours) {
     map.Loaded = true;
     map.Palette[7] = c.in;
     map.Palette[7].Zero = 9;  // the fourth byte of every output entry is 0
-    TPalette out;
+    ColourPalette out;
     PaletteVariant(map, c.kind, out);
     EXPECT_EQ(out[7], c.out) << "kind " << c.kind << " of " << int(c.in.Blue) << "," << int(c.in.Green) << ","
                              << int(c.in.Red) << " gave " << int(out[7].Blue) << "," << int(out[7].Green)
@@ -78,7 +78,7 @@ TEST(PaletteVariant, GreyRedAndBlueOfTheDocumentedColours) {
 TEST(PaletteVariant, LeavesTheOutputAloneWithoutALoadedMap) {
   MaxMap map;
   map.Palette[7] = bgr(200, 100, 50);
-  TPalette out{};
+  ColourPalette out{};
   out[7] = bgr(1, 2, 3);
   PaletteVariant(map, VariantRed, out);
   EXPECT_EQ(out[7], bgr(1, 2, 3));
@@ -147,7 +147,7 @@ TEST(AnalysePalette, GroupsColoursAndGivesEveryGroupThreeTints) {
   map.Palette[5] = bgr(20, 205, 20);
   map.Palette[6] = bgr(200, 20, 20);
   map.Palette[7] = bgr(1, 0, 0);
-  const TPalette before = map.Palette;
+  const ColourPalette before = map.Palette;
   RecordingHost host;
   ASSERT_TRUE(AnalysePalette(map, host));
   EXPECT_TRUE(host.Messages.empty());
@@ -159,7 +159,7 @@ TEST(AnalysePalette, GroupsColoursAndGivesEveryGroupThreeTints) {
   EXPECT_EQ(map.GreyRemap[3], map.GreyRemap[1]);
   EXPECT_EQ(map.BlueRemap[5], map.BlueRemap[4]);
   EXPECT_NE(map.RedRemap[6], map.RedRemap[4]);
-  TPalette grey, red, blue;
+  ColourPalette grey, red, blue;
   PaletteVariant(map, VariantGrey, grey);
   PaletteVariant(map, VariantRed, red);
   PaletteVariant(map, VariantBlue, blue);
@@ -188,7 +188,7 @@ TEST(AnalysePalette, GroupsColoursAndGivesEveryGroupThreeTints) {
   }
   EXPECT_EQ(FreePaletteSlots(map.TintPalette), FreePaletteSlots(map.Palette) - 12);
 
-  const TPalette tints = map.TintPalette;
+  const ColourPalette tints = map.TintPalette;
   EXPECT_TRUE(AnalysePalette(map, host));  // once per map
   EXPECT_EQ(map.TintPalette, tints);
 }

@@ -79,10 +79,10 @@ TEST(Converter, SelectMapFileSetsNamesFromTheModifiersAndReadsWrl) {
 
 TEST(Converter, SelectMapFileGivesThePaletteToTheMainSpriteGenerator) {
   GreenFixture fixture(false);
-  fixture.workspace.MainSpriteGenerator = std::make_unique<TSprGenerator>();
+  fixture.workspace.MainSpriteGenerator = std::make_unique<SpriteGenerator>();
   ASSERT_TRUE(SelectMapFile(fixture.workspace, fixture.settings, "Green.wrl"));
   EXPECT_EQ(fixture.workspace.MainSpriteGenerator->Palette, fixture.map().Palette);
-  EXPECT_NE(fixture.map().Palette, TPalette{});
+  EXPECT_NE(fixture.map().Palette, ColourPalette{});
 }
 
 TEST(Converter, SelectMapFileReadsOnlyWrlNamesInAnyCase) {
@@ -234,7 +234,7 @@ TEST(Converter, NothingIsWrittenWithoutALoadedMap) {
   s.MoveToSubFolder = true;
   EXPECT_TRUE(RunCustomExport(fixture.workspace, s).Written.empty());
   EXPECT_TRUE(RunSvaExport(fixture.workspace, s).Written.empty());
-  TSprGenerator generator;
+  SpriteGenerator generator;
   for (const char* kind : {"spritesBMP", "spritesPNG1", "oneSprite", "oneSpritePCX", "PassGrid"})
     EXPECT_FALSE(ExportComponent(fixture.map(), kind, -1, fixture.dir.File("x"), &generator)) << kind;
   EXPECT_EQ(ListFiles(fixture.dir.Path(), "*").size(), 1u);  // Green.wrl alone
@@ -243,7 +243,7 @@ TEST(Converter, NothingIsWrittenWithoutALoadedMap) {
 
 TEST(Converter, SingleSpritesAndThePcxOfTheGeneratorsSource) {
   GreenFixture fixture;
-  TSprGenerator generator;
+  SpriteGenerator generator;
   TileRecord source = PatternTile([](int r, int c) { return static_cast<uint8_t>(r * c); });
   generator.LoadTile(source);
 
@@ -304,7 +304,7 @@ TEST(Converter, SingleSpriteButtonsNeedALoadedMap) {
 
 TEST(Converter, SpriteNumberMinusOneSavesTheMixTile) {
   GreenFixture fixture;
-  TSprGenerator generator;
+  SpriteGenerator generator;
   generator.LoadTile(PatternTile([](int, int) { return uint8_t{77}; }));
   ASSERT_TRUE(ExportComponent(fixture.map(), "oneSprite", -1, fixture.dir.File("-1.bmp"), &generator));
   const std::optional<Picture8> tile = DecodeBmp8(fixture.bytes("-1.bmp"));

@@ -171,7 +171,7 @@ TEST(MapTile, WritesOneTileOrNothing) {
 TEST(MapTile, SelectorsTakeTheSpriteGeneratorsMixAndSourceEvenWithoutAMap) {
   MaxMap map;  // never loaded
   map.Palette[3] = PaletteEntry{1, 2, 3, 0};
-  TSprGenerator generator;
+  SpriteGenerator generator;
   generator.Mix = PatternTile([](int r, int c) { return static_cast<uint8_t>(r ^ c); });
   generator.Source = PatternTile([](int r, int c) { return static_cast<uint8_t>(r + c); });
   std::vector<uint8_t> bmp;
@@ -297,8 +297,8 @@ TEST(RenderMap, OverlayTintsMarkedCellsThroughTheRemapsAndCarriesTheTintPalette)
       PatternTile([](int, int) { return uint8_t{60}; }, PassCoast),
       PatternTile([](int, int) { return uint8_t{70}; }, PassBlocked)};
   MaxMap map = LoadedMap(tiles, [](int x, int y) { return (x + y) % 4; });
-  const TPalette original = map.Palette;
-  const TPassGrid grid = BuildPassGrid(map);
+  const ColourPalette original = map.Palette;
+  const PassabilityGrid grid = BuildPassGrid(map);
   ASSERT_EQ(grid.Width, 112);
   EXPECT_EQ(grid.At(0, 0), MarkNone);
   EXPECT_EQ(grid.At(1, 0), MarkBlue);
@@ -313,7 +313,7 @@ TEST(RenderMap, OverlayTintsMarkedCellsThroughTheRemapsAndCarriesTheTintPalette)
   EXPECT_EQ(picture.Colours, map.TintPalette);
   EXPECT_NE(map.TintPalette, map.Palette);
 
-  TPalette blue, grey, red;
+  ColourPalette blue, grey, red;
   PaletteVariant(map, VariantBlue, blue);
   PaletteVariant(map, VariantGrey, grey);
   PaletteVariant(map, VariantRed, red);
@@ -345,7 +345,7 @@ TEST(RenderMap, OverlayOfAPaletteTooFullFailsOnceThenDrawsWithZeroRemaps) {
   MaxMap map = LoadedMap({PatternTile([](int r, int c) { return static_cast<uint8_t>(r * 64 + c); })},
                          [](int, int) { return 0; });
   map.PassTable[0] = PassWater;
-  const TPassGrid grid = BuildPassGrid(map);
+  const PassabilityGrid grid = BuildPassGrid(map);
   RecordingHost host;
   std::vector<uint8_t> bmp{1};
   EXPECT_FALSE(RenderMapBmp(map, bmp, 64, &grid, host));

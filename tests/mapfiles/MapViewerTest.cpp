@@ -26,10 +26,10 @@ TEST(MapViewer, DragStopsWithThePictureEdge50PxInside) {
 
   MaxMap map = NumberedMap();
   RecordingHost host;
-  TMapViewer viewer;
+  MapViewer viewer;
   viewer.PointerMoved(MakePoint(400, 300), false, 800, 600);
   EXPECT_EQ(viewer.Pan, MakePoint(0, 0));  // no picture: nothing to drag
-  ASSERT_EQ(viewer.Render(map, 4, host), TMapViewer::Rendered::Built);
+  ASSERT_EQ(viewer.Render(map, 4, host), MapViewer::Rendered::Built);
   EXPECT_TRUE(viewer.PointerMoved(MakePoint(5000, 5000), true, 800, 600));
   EXPECT_EQ(viewer.Pan, MakePoint(50, 50));
   EXPECT_TRUE(viewer.PointerMoved(MakePoint(-5000, -5000), true, 800, 600));
@@ -41,50 +41,50 @@ TEST(MapViewer, DragStopsWithThePictureEdge50PxInside) {
 TEST(MapViewer, PictureSizesOfTheScaleAndOfMaximumScale) {
   MaxMap map = NumberedMap();
   RecordingHost host;
-  TMapViewer viewer;
+  MapViewer viewer;
   struct Case {
     int scale, side;
   };
   for (const Case c : {Case{4, 1792}, Case{2, 3584}, Case{64, 112}, Case{3, 112 * 21}}) {
     viewer.DropPicture();
-    ASSERT_EQ(viewer.Render(map, c.scale, host), TMapViewer::Rendered::Built);
+    ASSERT_EQ(viewer.Render(map, c.scale, host), MapViewer::Rendered::Built);
     EXPECT_EQ(viewer.ViewerPicture->Width, c.side) << c.scale;
     EXPECT_EQ(viewer.ViewerPicture->Height, c.side) << c.scale;
-    EXPECT_EQ(viewer.Render(map, c.scale, host), TMapViewer::Rendered::Kept);
+    EXPECT_EQ(viewer.Render(map, c.scale, host), MapViewer::Rendered::Kept);
   }
   ASSERT_TRUE(viewer.RenderFullSize(map, host));
   EXPECT_EQ(viewer.ViewerPicture->Width, 7168);
   EXPECT_EQ(viewer.ViewerPicture->Height, 7168);
   // The full-size picture stays until something drops it.
-  EXPECT_EQ(viewer.Render(map, 4, host), TMapViewer::Rendered::Kept);
+  EXPECT_EQ(viewer.Render(map, 4, host), MapViewer::Rendered::Kept);
   EXPECT_EQ(viewer.ViewerPicture->Width, 7168);
 
   MaxMap empty;
-  TMapViewer none;
+  MapViewer none;
   EXPECT_FALSE(none.RenderFullSize(empty, host));
-  EXPECT_EQ(none.Render(empty, 4, host), TMapViewer::Rendered::Nothing);
+  EXPECT_EQ(none.Render(empty, 4, host), MapViewer::Rendered::Nothing);
   EXPECT_FALSE(none.ViewerPicture);
 }
 
 TEST(MapViewer, OverlayTintsWhileOnAndUntickingFreesTheGrid) {
   MaxMap map = NumberedMap();
   RecordingHost host;
-  TMapViewer viewer;
-  ASSERT_EQ(viewer.Render(map, 16, host), TMapViewer::Rendered::Built);
+  MapViewer viewer;
+  ASSERT_EQ(viewer.Render(map, 16, host), MapViewer::Rendered::Built);
   const Picture8 plain = *viewer.ViewerPicture;
 
   viewer.SetPassability(map, true);
   ASSERT_TRUE(viewer.OverlayOn());
   EXPECT_EQ(viewer.PassGrid->At(0, 0), MarkBlue);  // tile 0 is water
   EXPECT_FALSE(viewer.ViewerPicture);
-  ASSERT_EQ(viewer.Render(map, 16, host), TMapViewer::Rendered::Built);
+  ASSERT_EQ(viewer.Render(map, 16, host), MapViewer::Rendered::Built);
   EXPECT_EQ(viewer.ViewerPicture->Colours, map.TintPalette);
   EXPECT_NE(viewer.ViewerPicture->Pixels, plain.Pixels);
 
   viewer.SetPassability(map, false);
   EXPECT_FALSE(viewer.OverlayOn());
   EXPECT_FALSE(viewer.ViewerPicture);
-  ASSERT_EQ(viewer.Render(map, 16, host), TMapViewer::Rendered::Built);
+  ASSERT_EQ(viewer.Render(map, 16, host), MapViewer::Rendered::Built);
   EXPECT_EQ(viewer.ViewerPicture->Pixels, plain.Pixels);
   EXPECT_EQ(viewer.ViewerPicture->Colours, map.Palette);
   EXPECT_TRUE(host.Messages.empty());
@@ -93,14 +93,14 @@ TEST(MapViewer, OverlayTintsWhileOnAndUntickingFreesTheGrid) {
 TEST(MapViewer, AFullPaletteRefusesTheOverlayOnceAndDrawsWithoutTint) {
   MaxMap map = FullPaletteMap();
   RecordingHost host;
-  TMapViewer viewer;
-  ASSERT_EQ(viewer.Render(map, 16, host), TMapViewer::Rendered::Built);
+  MapViewer viewer;
+  ASSERT_EQ(viewer.Render(map, 16, host), MapViewer::Rendered::Built);
   const Picture8 plain = *viewer.ViewerPicture;
   // Every try, the first and the ones after it (whose analysis is already done), gets the
   // message once and the untinted picture, never cells drawn in colour 0.
   for (int attempt = 1; attempt <= 2; ++attempt) {
     viewer.SetPassability(map, true);
-    EXPECT_EQ(viewer.Render(map, 16, host), TMapViewer::Rendered::OverlayRefused) << attempt;
+    EXPECT_EQ(viewer.Render(map, 16, host), MapViewer::Rendered::OverlayRefused) << attempt;
     EXPECT_FALSE(viewer.OverlayOn());
     ASSERT_EQ(host.Messages.size(), static_cast<size_t>(attempt));
     EXPECT_EQ(host.Messages.back(), PaletteTooFullMessage);
@@ -119,13 +119,13 @@ TEST(MapViewer, ANewMapDropsThePictureTheOverlayAndThePickMode) {
   // A map read from a file, and a map compiled and handed over, both count as new.
   const std::function<void(MaxMap&)> newMaps[] = {
       [&](MaxMap& map) { ASSERT_TRUE(ReadMaxMap(map, dir.Path(), "other.wrl")); },
-      [](MaxMap& map) { TMapGenerator().HandOver(map); },
+      [](MaxMap& map) { MapGenerator().HandOver(map); },
   };
   for (const auto& replace : newMaps) {
     MaxMap map = NumberedMap();
-    TMapViewer viewer;
+    MapViewer viewer;
     viewer.SetPassability(map, true);
-    ASSERT_EQ(viewer.Render(map, 16, host), TMapViewer::Rendered::Built);
+    ASSERT_EQ(viewer.Render(map, 16, host), MapViewer::Rendered::Built);
     viewer.PickCornerMode = true;
     viewer.Pan = MakePoint(-900, -700);
     EXPECT_FALSE(viewer.Follow(map));
@@ -133,7 +133,7 @@ TEST(MapViewer, ANewMapDropsThePictureTheOverlayAndThePickMode) {
 
     replace(map);
     // Even a viewer that is not told draws the new map untinted the next time it renders.
-    TMapViewer untold = viewer;
+    MapViewer untold = viewer;
     untold.Render(map, 16, host);
     EXPECT_FALSE(untold.OverlayOn());
     EXPECT_FALSE(untold.PickCornerMode);
@@ -154,7 +154,7 @@ TEST(MapViewer, APictureOfAnotherSizeIsBroughtBackIntoView) {
   // The 112-cell map at scale 4 is 1792 px square, at scale 64 112 px, in an 800 x 600 box.
   struct Case {
     int scale;
-    TPoint pan, expected;
+    Point pan, expected;
   };
   const Case cases[] = {
       {64, MakePoint(800 - 1792 - 50, 600 - 1792 - 50), MakePoint(50, 50)},  // dragged far, then small
@@ -167,11 +167,11 @@ TEST(MapViewer, APictureOfAnotherSizeIsBroughtBackIntoView) {
   MaxMap map = NumberedMap();
   RecordingHost host;
   for (const Case& c : cases) {
-    TMapViewer viewer;
+    MapViewer viewer;
     viewer.Pan = c.pan;
     viewer.KeepInView(800, 600);
     EXPECT_EQ(viewer.Pan, c.pan) << "no picture: nothing to keep in view";
-    ASSERT_EQ(viewer.Render(map, c.scale, host), TMapViewer::Rendered::Built);
+    ASSERT_EQ(viewer.Render(map, c.scale, host), MapViewer::Rendered::Built);
     viewer.KeepInView(800, 600);
     EXPECT_EQ(viewer.Pan, c.expected) << "scale " << c.scale << " from " << c.pan.x << ", " << c.pan.y;
   }
@@ -181,25 +181,25 @@ TEST(MapViewer, APickOverCell10x20FillsTheEditorWithTheBlock) {
   EditingWorkspace editing;
   *editing.ws.CurrentMap = NumberedMap();
   MaxMap& map = *editing.ws.CurrentMap;
-  TMapViewer viewer;
-  ASSERT_EQ(viewer.Render(map, 4, editing.host), TMapViewer::Rendered::Built);
-  const TPoint pointer = MakePoint(10 * 16 + 7, 20 * 16 + 15);
+  MapViewer viewer;
+  ASSERT_EQ(viewer.Render(map, 4, editing.host), MapViewer::Rendered::Built);
+  const Point pointer = MakePoint(10 * 16 + 7, 20 * 16 + 15);
 
   EXPECT_EQ(viewer.PickBlock(editing.ws, pointer, 2, 2), nullptr);  // not in pick mode
-  EXPECT_EQ(editing.ws.TilesetBase->Current, nullptr);
+  EXPECT_EQ(editing.ws.Tilesets->Current, nullptr);
 
   viewer.PickCornerMode = true;
   ASSERT_EQ(viewer.CellUnder(pointer), MakePoint(10, 20));
   EXPECT_EQ(CellReadoutText(*viewer.CellUnder(pointer)), "10x20");
-  TKVSSpriteCollection* tileset = viewer.PickBlock(editing.ws, pointer, 2, 2);
+  Tileset* tileset = viewer.PickBlock(editing.ws, pointer, 2, 2);
   ASSERT_NE(tileset, nullptr);
-  EXPECT_EQ(tileset, editing.ws.TilesetBase->Current);  // created, as there was none
-  const TSRCObtacle& editor = tileset->Editor;
+  EXPECT_EQ(tileset, editing.ws.Tilesets->Current);  // created, as there was none
+  const Obstacle& editor = tileset->Editor;
   EXPECT_EQ(editor.Width, 2);
   EXPECT_EQ(editor.Height, 2);
   ASSERT_EQ(editor.Tiles.size(), 4u);
   for (size_t k = 0; k < editor.Tiles.size(); ++k) {
-    const TPoint cell = editor.Cells[k];
+    const Point cell = editor.Cells[k];
     EXPECT_EQ(editor.Tiles[k].Pixels[0], map.CellAt(10 + cell.x, 20 + cell.y)) << cell.x << "," << cell.y;
   }
   EXPECT_TRUE(viewer.PickCornerMode);  // each further click picks again
@@ -213,15 +213,15 @@ TEST(MapViewer, APickOverCell10x20FillsTheEditorWithTheBlock) {
 TEST(MapViewer, ZoomKeepsTheCellUnderThePointer) {
   MaxMap map = NumberedMap();
   RecordingHost host;
-  TMapViewer viewer;
-  ASSERT_EQ(viewer.Render(map, 4, host), TMapViewer::Rendered::Built);
+  MapViewer viewer;
+  ASSERT_EQ(viewer.Render(map, 4, host), MapViewer::Rendered::Built);
   viewer.Pan = MakePoint(-500, -300);
-  const TPoint pointer = MakePoint(333, 222);
-  const TPoint before = *viewer.CellUnder(pointer);
+  const Point pointer = MakePoint(333, 222);
+  const Point before = *viewer.CellUnder(pointer);
   for (const int scale : {8, 2, 3, 4}) {
     viewer.ZoomAround(pointer, scale, 800, 600);
     viewer.DropPicture();
-    ASSERT_EQ(viewer.Render(map, scale, host), TMapViewer::Rendered::Built);
+    ASSERT_EQ(viewer.Render(map, scale, host), MapViewer::Rendered::Built);
     EXPECT_EQ(*viewer.CellUnder(pointer), before) << scale;
   }
   // A picture smaller than the box is held by the clamps instead.

@@ -338,9 +338,9 @@ TEST(MaxMapFile, AMapThatIsReadGivesItsPaletteToTheSpriteGenerator) {
   } cases[] = {{"whole.wrl", true}, {"short.wrl", false}, {"missing.wrl", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    TSprGenerator generator;
+    SpriteGenerator generator;
     generator.Palette[7] = {1, 1, 1, 0};
-    const TPalette before = generator.Palette;
+    const ColourPalette before = generator.Palette;
     MaxMap map;
     EXPECT_EQ(ReadMaxMap(map, dir.Path(), c.file, nullptr, &generator), c.read);
     EXPECT_EQ(generator.Palette, c.read ? written.Palette : before);

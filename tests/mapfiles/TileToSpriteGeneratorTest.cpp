@@ -13,11 +13,11 @@ TEST(TileToSpriteGenerator, LoadsOnlyTilesOfTheMap) {
   tile.Passability = PassCoast;
   AddTile(map, TileRecord{});
   AddTile(map, tile);
-  TSprGenerator g;
+  SpriteGenerator g;
   TileToSpriteGenerator(map, 2, g);
   TileToSpriteGenerator(map, -1, g);
   EXPECT_FALSE(g.SpriteLoaded);
-  EXPECT_EQ(g.Palette, TPalette{});
+  EXPECT_EQ(g.Palette, ColourPalette{});
   TileToSpriteGenerator(map, 1, g);
   EXPECT_TRUE(g.SpriteLoaded);
   EXPECT_EQ(g.Source, tile);

@@ -31,7 +31,7 @@ std::vector<Tile> realTiles(GeneratorMode mode, int side, int seed) {
   s.MapWidth = s.MapHeight = side;
   s.IslandSize.Position = 12;
   StartGenerator(ws, s, seed);
-  TMapGenerator& g = *ws.Generator;
+  MapGenerator& g = *ws.Generator;
   g.BuildLayout(16, s, ws.Random.Table, host);
   g.ClassifyCoasts();
   std::vector<Tile> tiles;

@@ -38,7 +38,7 @@ void replace(Grid& g, int from, int to) {
       if (v == from) v = to;
 }
 
-Reference referenceBuild(const TSprGenerator& in, RatioTable& table) {
+Reference referenceBuild(const SpriteGenerator& in, RatioTable& table) {
   Grid g64(64, std::vector<int>(64));
   for (int i = 0; i < 32; ++i)
     for (int j = 0; j < 32; ++j)
@@ -80,7 +80,7 @@ Reference referenceBuild(const TSprGenerator& in, RatioTable& table) {
 
 // A layout around a tile like the map generator's: land blobs, coast cells on the land's
 // edge, and water beside the coast.
-void fillContext(TSprGenerator& g, uint32_t seed) {
+void fillContext(SpriteGenerator& g, uint32_t seed) {
   SystemRandom random;
   random.SetState(seed);
   int land[32][32] = {};
@@ -123,7 +123,7 @@ class CoastTileTest : public ::testing::Test {
 
 TEST_F(CoastTileTest, AllWaterKeyGivesClassOnePurityOneAndOnlyTheWaterSample) {
   auto ts = MakeTestTileset(1, 2, 3);
-  TSprGenerator g;
+  SpriteGenerator g;
   g.Key.fill(1);
   g.Context.fill(1);
   g.Source.Marker = 9;
@@ -150,7 +150,7 @@ TEST_F(CoastTileTest, AllWaterKeyGivesClassOnePurityOneAndOnlyTheWaterSample) {
 
 TEST_F(CoastTileTest, AllLandKeyGivesClassZeroPurityZeroAndTheLandSample) {
   auto ts = MakeTestTileset(1, 1, 3);
-  TSprGenerator g;
+  SpriteGenerator g;
   g.Key.fill(0);
   g.Context.fill(0);
   g.BuildCoastTile(ts.get(), random, table, host);
@@ -171,7 +171,7 @@ TEST_F(CoastTileTest, ClassFollowsCountsAboveOneHundredAndFifty) {
   };
   auto ts = MakeTestTileset();
   for (const Case& c : cases) {
-    TSprGenerator g;
+    SpriteGenerator g;
     g.Context.fill(1);
     for (int i = 0; i < 256; ++i) g.Key[i] = i < c.zeros ? 0 : i < c.zeros + c.ones ? 1 : 2;
     g.BuildCoastTile(ts.get(), random, table, host);
@@ -187,7 +187,7 @@ TEST_F(CoastTileTest, ShapeClassPurityAndTableCursorMatchThePlainSteps) {
   auto ts = MakeTestTileset(2, 2, 4);
   int coastTiles = 0;
   for (uint32_t seed = 1; seed <= 12; ++seed) {
-    TSprGenerator g;
+    SpriteGenerator g;
     fillContext(g, seed * 7919);
     const int start = seed == 12 ? 13300 : static_cast<int>(seed * 997);
     RatioTable reference;
@@ -222,10 +222,10 @@ TEST_F(CoastTileTest, ShapeClassPurityAndTableCursorMatchThePlainSteps) {
 
 TEST_F(CoastTileTest, TableDrawsContinueTheCallersCursorAcrossCalls) {
   auto ts = MakeTestTileset();
-  TSprGenerator first, second;
+  SpriteGenerator first, second;
   fillContext(first, 31);
   fillContext(second, 4711);
-  TSprGenerator g;
+  SpriteGenerator g;
   g.Key = first.Key;
   g.Context = first.Context;
   table.RatioIndex = 77;
@@ -251,7 +251,7 @@ TEST_F(CoastTileTest, AFixedClockGivesIdenticalTilesEveryRun) {
     host.ClockValue = clock;
     random.SetState(0xDEADBEEF);  // reseeding must make the earlier state irrelevant
     table.RatioIndex = 1234;
-    TSprGenerator g;
+    SpriteGenerator g;
     fillContext(g, 99);
     g.BuildCoastTile(ts.get(), random, table, host);
     return g.Source;
@@ -265,7 +265,7 @@ TEST_F(CoastTileTest, AFixedClockGivesIdenticalTilesEveryRun) {
 }
 
 TEST_F(CoastTileTest, AMissingTilesetStillGivesShapeAndClass) {
-  TSprGenerator g;
+  SpriteGenerator g;
   fillContext(g, 5);
   RatioTable reference = table;
   const Reference want = referenceBuild(g, reference);

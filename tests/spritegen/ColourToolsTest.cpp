@@ -21,7 +21,7 @@ TileRecord fourColourTile() {
 }  // namespace
 
 TEST(ColourTools, CountColoursSortsByColour) {
-  TSprGenerator g;
+  SpriteGenerator g;
   g.LoadTile(MakePatternTile([](int, int) { return uint8_t{42}; }));
   g.CountColours(false);
   EXPECT_EQ(g.StatColours, (std::vector<uint16_t>{42}));
@@ -44,7 +44,7 @@ TEST(ColourTools, CountColoursSortsByColour) {
 }
 
 TEST(ColourTools, ShowColourStatisticsRows) {
-  TSprGenerator g;
+  SpriteGenerator g;
   g.Source = fourColourTile();
   ReportTable none = g.ShowColourStatistics();
   EXPECT_TRUE(none.Rows.empty());
@@ -61,7 +61,7 @@ TEST(ColourTools, ShowColourStatisticsRows) {
 }
 
 TEST(ColourTools, ReplaceColourByColourAndByIndex) {
-  TSprGenerator g;
+  SpriteGenerator g;
   g.LoadTile(fourColourTile());
   g.CountColours(false);
   g.ReplaceColour(7, false, 1);
@@ -76,7 +76,7 @@ TEST(ColourTools, ReplaceColourByColourAndByIndex) {
 }
 
 TEST(ColourTools, RemoveSpriteColoursTakesTheColoursOfTheTile) {
-  TSprGenerator g;
+  SpriteGenerator g;
   g.LoadTile(fourColourTile());
   g.RemoveSpriteColours(MakePatternTile([](int r, int) { return r == 0 ? uint8_t{9} : uint8_t{7}; }), 0);
   EXPECT_EQ(g.Source.At(0, 0), 0);
@@ -87,9 +87,9 @@ TEST(ColourTools, RemoveSpriteColoursTakesTheColoursOfTheTile) {
 
 TEST(ColourTools, DeleteLandFromGeneratorVisitsTheLandPictures) {
   EditingWorkspace e;
-  auto tileset = std::make_unique<TKVSSpriteCollection>();
+  auto tileset = std::make_unique<Tileset>();
   tileset->Land.push_back(PictureSample(ListLand, MakePatternTile([](int, int) { return uint8_t{7}; })));
-  TSRCBitmap pack;
+  TileSample pack;
   pack.Kind = SpriteKindColourPack;  // not a picture: its pixels do not count
   pack.Tile.Pixels.fill(3);
   pack.Colours = {3};
@@ -103,7 +103,7 @@ TEST(ColourTools, DeleteLandFromGeneratorVisitsTheLandPictures) {
 
   EXPECT_FALSE(DeleteLandFromGenerator(e.ws).has_value());
   EXPECT_EQ(e.ws.MainSpriteGenerator->Source.At(0, 0), 7);
-  e.ws.TilesetBase->AddTileset(std::move(tileset));
+  e.ws.Tilesets->AddTileset(std::move(tileset));
 
   const std::optional<ReportTable> rows = DeleteLandFromGenerator(e.ws);
   ASSERT_TRUE(rows);
@@ -117,7 +117,7 @@ TEST(ColourTools, DeleteLandFromGeneratorVisitsTheLandPictures) {
 
 TEST(ColourTools, ColourCommands) {
   EditingWorkspace e;
-  TSprGenerator& g = *e.ws.MainSpriteGenerator;
+  SpriteGenerator& g = *e.ws.MainSpriteGenerator;
   g.LoadTile(fourColourTile());
   ReportTable rows = ChangeColour(e.ws, 7, 8);
   EXPECT_EQ(g.Source.At(0, 0), 8);
@@ -136,7 +136,7 @@ TEST(ColourTools, ColourCommands) {
 
 TEST(ColourTools, RegenerateGenSpriteShowsANewMix) {
   EditingWorkspace e;
-  TSprGenerator& g = *e.ws.MainSpriteGenerator;
+  SpriteGenerator& g = *e.ws.MainSpriteGenerator;
   g.Palette[3] = PaletteEntry{1, 2, 3, 0};
   g.StatColours = {0, 3, 7};
   g.StatCounts = {1, 4000, 2000};

@@ -13,8 +13,8 @@
 
 namespace {
 
-TPalette rampPalette() {
-  TPalette p{};
+ColourPalette rampPalette() {
+  ColourPalette p{};
   for (int i = 0; i < 256; ++i)
     p[i] = PaletteEntry{static_cast<uint8_t>(i), static_cast<uint8_t>(i / 2), 3, 0};
   return p;
@@ -27,7 +27,7 @@ TEST(DemoMap, SevenHas258TilesAndNumberedCells) {
   RecordingHost host;
   Workspace ws(host, dir.Path());
   ws.CurrentMap->Palette = rampPalette();
-  TSprGenerator& g = MainGenerator(ws);
+  SpriteGenerator& g = MainGenerator(ws);
   g.LoadTile(MakePatternTile([](int r, int c) { return static_cast<uint8_t>(r * 2 + c); }));
   std::string error;
   ASSERT_TRUE(TechnoDemo(ws, 7, true, &error)) << error;
@@ -86,9 +86,9 @@ TEST(DemoMap, SevenHas258TilesAndNumberedCells) {
 
 TEST(DemoMap, UnwritableFolderIsReported) {
   TempDir dir;
-  TSprGenerator g;
+  SpriteGenerator g;
   std::string error;
-  EXPECT_FALSE(g.BuildDemoMap(1, TPalette{}, dir.File("missing"), nullptr, &error));
+  EXPECT_FALSE(g.BuildDemoMap(1, ColourPalette{}, dir.File("missing"), nullptr, &error));
   EXPECT_NE(error.find("DemoMap1.wrl"), std::string::npos) << error;
 }
 

@@ -66,7 +66,7 @@ std::vector<uint8_t> squareBmp(int side, uint8_t (*colour)(int, int)) {
 }
 
 // A picture generator holding width x height pixels (x, y) of colour(x, y) with the given palette.
-void holdPicture(TSprGenerator& g, int width, int height, const std::function<uint8_t(int, int)>& colour) {
+void holdPicture(SpriteGenerator& g, int width, int height, const std::function<uint8_t(int, int)>& colour) {
   g.PictureWidth = width;
   g.PictureHeight = height;
   g.PicturePixels.assign(static_cast<size_t>(width) * height, 0);
@@ -88,7 +88,7 @@ void loadMap(MaxMap& map) {
 
 TEST(ExternalPicture, LoadPictureReadsRowsAndPadding) {
   RecordingHost host;
-  TSprGenerator g;
+  SpriteGenerator g;
   BmpSpec spec;
   spec.width = 5;
   spec.height = 2;
@@ -114,7 +114,7 @@ TEST(ExternalPicture, LoadPictureReadsRowsAndPadding) {
 
 TEST(ExternalPicture, LoadPictureReadsTopDownAndLargerHeaders) {
   RecordingHost host;
-  TSprGenerator g;
+  SpriteGenerator g;
   BmpSpec spec;
   spec.height = -2;
   spec.infoSize = 124;
@@ -166,7 +166,7 @@ TEST(ExternalPicture, LoadPictureRejectsWhatItCannotRead) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RecordingHost host;
-    TSprGenerator g;
+    SpriteGenerator g;
     holdPicture(g, 4, 4, [](int, int) { return uint8_t{77}; });
     g.Palette[1] = PaletteEntry{5, 5, 5, 0};
     EXPECT_FALSE(g.LoadPictureBytes(c.bytes, "x.bmp", host));
@@ -183,7 +183,7 @@ TEST(ExternalPicture, LoadPictureRejectsWhatItCannotRead) {
 TEST(ExternalPicture, LoadPictureFromAFile) {
   TempDir dir;
   RecordingHost host;
-  TSprGenerator g;
+  SpriteGenerator g;
   EXPECT_FALSE(g.LoadPicture(dir.File("none.bmp"), host));
   ASSERT_EQ(host.Messages.size(), 1u);
   EXPECT_NE(host.Messages[0].find("none.bmp"), std::string::npos);
@@ -207,7 +207,7 @@ TEST(ExternalPicture, ColoursSimilar) {
 
 TEST(ExternalPicture, FitToPaletteExactNearAndFree) {
   RecordingHost host;
-  TPalette map{};
+  ColourPalette map{};
   for (int i = 0; i < 256; ++i) map[i] = PaletteEntry{static_cast<uint8_t>(i), 1, 2, 0};
   map[40] = PaletteEntry{10, 20, 30, 0};
   map[20] = PaletteEntry{11, 21, 31, 0};   // 9..31 are never matched
@@ -216,8 +216,8 @@ TEST(ExternalPicture, FitToPaletteExactNearAndFree) {
   map[235] = PaletteEntry{50, 60, 70, 0};
   map[170] = PaletteEntry{100, 102, 98, 0};  // blue, green, red
 
-  TSprGenerator g;
-  g.Palette = TPalette{};
+  SpriteGenerator g;
+  g.Palette = ColourPalette{};
   g.Palette[1] = PaletteEntry{10, 20, 30, 0};     // exactly 40
   g.Palette[2] = PaletteEntry{50, 60, 70, 0};     // exactly 230 and 235: the highest wins
   g.Palette[3] = PaletteEntry{100, 100, 100, 0};  // near 170
@@ -253,10 +253,10 @@ TEST(ExternalPicture, ExactMatchesTakeTheHighestEntryOfTheirRanges) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
     RecordingHost host;
-    TPalette map{};
+    ColourPalette map{};
     for (int i = 0; i < 256; ++i) map[i] = PaletteEntry{200, 200, static_cast<uint8_t>(i), 0};
     for (int i : c.equalEntries) map[i] = colour;
-    TSprGenerator g;
+    SpriteGenerator g;
     g.Palette[7] = colour;
     holdPicture(g, 1, 1, [](int, int) { return uint8_t{7}; });
     g.PrepareFitStatistics();
@@ -267,14 +267,14 @@ TEST(ExternalPicture, ExactMatchesTakeTheHighestEntryOfTheirRanges) {
 
 TEST(ExternalPicture, FitFailsWithMoreColoursThanFreeEntries) {
   RecordingHost host;
-  TPalette map{};
+  ColourPalette map{};
   for (int i = 0; i < 256; ++i) map[i] = PaletteEntry{255, 255, 255, 0};
-  TSprGenerator g;
+  SpriteGenerator g;
   for (int i = 0; i < 256; ++i) g.Palette[i] = PaletteEntry{static_cast<uint8_t>(i), 0, 0, 0};
   // Colours 160..224: 65 new colours whose own indices never block a free entry.
   holdPicture(g, 65, 1, [](int x, int) { return static_cast<uint8_t>(160 + x); });
   g.PrepareFitStatistics();
-  TSprGenerator named = g;
+  SpriteGenerator named = g;
   EXPECT_FALSE(g.FitToPalette(map, host));
   EXPECT_EQ(host.Messages, std::vector<std::string>{TooManyColoursMessage});
   RecordingHost namedHost;
@@ -294,7 +294,7 @@ TEST(ExternalPicture, FitFailsWithMoreColoursThanFreeEntries) {
 
 TEST(ExternalPicture, CutWindow) {
   RecordingHost host;
-  TSprGenerator g;
+  SpriteGenerator g;
   holdPicture(g, 64, 64, [](int x, int y) { return static_cast<uint8_t>(x + 2 * y); });
   g.Source.Passability = PassWater;
   ASSERT_TRUE(g.CutWindow(0, 0, host));
@@ -303,7 +303,7 @@ TEST(ExternalPicture, CutWindow) {
   EXPECT_EQ(g.Source.At(3, 0), 6);  // row 3, column 0: pixel (0, 3)
   EXPECT_EQ(g.Source.Passability, PassWater);
   const TileRecord cut = g.Source;
-  for (const TPoint at : {MakePoint(1, 0), MakePoint(0, 1), MakePoint(-1, 0), MakePoint(0, -64)}) {
+  for (const Point at : {MakePoint(1, 0), MakePoint(0, 1), MakePoint(-1, 0), MakePoint(0, -64)}) {
     EXPECT_FALSE(g.CutWindow(at.x, at.y, host));
     EXPECT_EQ(g.WindowX, at.x);
     EXPECT_EQ(g.WindowY, at.y);
@@ -319,8 +319,8 @@ TEST(ExternalPicture, PickCutsTheGridSquareUnderThePointer) {
   EXPECT_FALSE(CutExtPictureAt(ws, MakePoint(10, 10), MakePoint(0, 0)));
   EXPECT_TRUE(host.Messages.empty());
 
-  ws.ExtPicGenerator = std::make_unique<TSprGenerator>();
-  TSprGenerator& picture = *ws.ExtPicGenerator;
+  ws.ExtPicGenerator = std::make_unique<SpriteGenerator>();
+  SpriteGenerator& picture = *ws.ExtPicGenerator;
   holdPicture(picture, 128, 128, [](int x, int y) { return static_cast<uint8_t>(1 + x / 64 + 2 * (y / 64)); });
   // The picture dragged 64 pixels right: the square at view x 64..127 shows picture x 0..63.
   EXPECT_EQ(ExtPictureWindowAt(MakePoint(100, 70), MakePoint(64, 0)), MakePoint(0, 64));
@@ -342,7 +342,7 @@ TEST(ExternalPicture, PickCutsTheGridSquareUnderThePointer) {
   ASSERT_TRUE(CutExtPictureAt(ws, MakePoint(0, 64), MakePoint(0, 0)));
   ASSERT_TRUE(ProcessSprite2(ws, PickTarget::Obstacle, 2, 2));
   EXPECT_EQ(host.Messages, std::vector<std::string>{"Out of range"});
-  EXPECT_EQ(ws.TilesetBase->Current->Editor.Cells, (std::vector<TPoint>{{0, 0}, {1, 0}}));
+  EXPECT_EQ(ws.Tilesets->Current->Editor.Cells, (std::vector<Point>{{0, 0}, {1, 0}}));
 }
 
 TEST(ExternalPicture, LoadExtPicNeedsAMapAndDropsAFailedFit) {
@@ -377,9 +377,9 @@ TEST(ExternalPicture, LoadExtPicNeedsAMapAndDropsAFailedFit) {
 TEST(ExternalPicture, ProcessSprite2TakesTheWindowToItsTarget) {
   RecordingHost host;
   Workspace ws(host, "/nonexistent");
-  ws.TilesetBase = std::make_unique<TKVSSpriteBase>();
-  ws.ExtPicGenerator = std::make_unique<TSprGenerator>();
-  TSprGenerator& picture = *ws.ExtPicGenerator;
+  ws.Tilesets = std::make_unique<TilesetLibrary>();
+  ws.ExtPicGenerator = std::make_unique<SpriteGenerator>();
+  SpriteGenerator& picture = *ws.ExtPicGenerator;
   holdPicture(picture, 128, 128,
               [](int x, int y) { return static_cast<uint8_t>(1 + x / 64 + 2 * (y / 64)); });
   picture.Palette[1] = PaletteEntry{9, 9, 9, 0};
@@ -387,11 +387,11 @@ TEST(ExternalPicture, ProcessSprite2TakesTheWindowToItsTarget) {
 
   // No map: a tileset is made, nothing taken.
   EXPECT_FALSE(ProcessSprite2(ws, PickTarget::Water));
-  ASSERT_NE(ws.TilesetBase->Current, nullptr);
-  EXPECT_TRUE(ws.TilesetBase->Current->Water.empty());
+  ASSERT_NE(ws.Tilesets->Current, nullptr);
+  EXPECT_TRUE(ws.Tilesets->Current->Water.empty());
 
   loadMap(*ws.CurrentMap);
-  TKVSSpriteCollection& t = *ws.TilesetBase->Current;
+  Tileset& t = *ws.Tilesets->Current;
   ASSERT_TRUE(ProcessSprite2(ws, PickTarget::Water));
   ASSERT_TRUE(ProcessSprite2(ws, PickTarget::Land));
   ASSERT_EQ(t.Water.size(), 1u);

@@ -24,8 +24,8 @@ inline TileRecord MakePatternTile(const std::function<uint8_t(int row, int colum
   return t;
 }
 
-inline TSRCBitmap PictureSample(uint8_t list, const TileRecord& tile) {
-  TSRCBitmap b;
+inline TileSample PictureSample(uint8_t list, const TileRecord& tile) {
+  TileSample b;
   b.Kind = SpriteKindPicture;
   b.List = list;
   b.Tile = tile;
@@ -41,8 +41,8 @@ inline uint8_t LandPixel(int r, int c) {
   return static_cast<uint8_t>(1 + (r * 5 + c * 2) % 40);
 }
 
-inline std::unique_ptr<TKVSSpriteCollection> MakeTestTileset(int water = 1, int land = 1, int beach = 3) {
-  auto ts = std::make_unique<TKVSSpriteCollection>();
+inline std::unique_ptr<Tileset> MakeTestTileset(int water = 1, int land = 1, int beach = 3) {
+  auto ts = std::make_unique<Tileset>();
   for (int i = 0; i < water; ++i)
     ts->Water.push_back(PictureSample(
         ListWater,

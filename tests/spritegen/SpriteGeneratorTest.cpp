@@ -8,8 +8,8 @@
 
 namespace {
 
-TSRCBitmap ColourPack(std::vector<uint8_t> colours, std::vector<uint16_t> counts) {
-  TSRCBitmap b;
+TileSample ColourPack(std::vector<uint8_t> colours, std::vector<uint16_t> counts) {
+  TileSample b;
   b.Kind = SpriteKindColourPack;
   b.List = ListLand;
   b.Colours = std::move(colours);
@@ -24,7 +24,7 @@ PaletteEntry Rgb(uint8_t r, uint8_t g, uint8_t b) {
 }  // namespace
 
 TEST(SprGenerator, CreateGivesAnAllWaterMaketAndEmptyState) {
-  TSprGenerator g;
+  SpriteGenerator g;
   for (uint8_t v : g.Maket) EXPECT_EQ(v, 1);
   EXPECT_FALSE(g.SpriteLoaded);
   EXPECT_FALSE(g.PictureLoaded);
@@ -33,7 +33,7 @@ TEST(SprGenerator, CreateGivesAnAllWaterMaketAndEmptyState) {
 }
 
 TEST(SprGenerator, LoadTileCopiesTheWholeRecordIntoSourceAndMix) {
-  TSprGenerator g;
+  SpriteGenerator g;
   TileRecord t = MakePatternTile(WaterPixel, -5, 3);
   t.Marker = 1;
   t.Passability = 2;
@@ -45,7 +45,7 @@ TEST(SprGenerator, LoadTileCopiesTheWholeRecordIntoSourceAndMix) {
 }
 
 TEST(SprGenerator, LoadSampleOfAColourPackReplacesTheStatisticsAndSynthesises) {
-  TSprGenerator g;
+  SpriteGenerator g;
   SystemRandom random;
   g.LoadSample(ColourPack({7, 9, 11}, {1, 50, 2}), random);
   EXPECT_EQ(g.StatColours, (std::vector<uint16_t>{7, 9, 11}));
@@ -60,7 +60,7 @@ TEST(SprGenerator, LoadSampleOfAColourPackReplacesTheStatisticsAndSynthesises) {
 
   // Unknown kinds change nothing.
   const TileRecord before = g.Mix;
-  TSRCBitmap other = PictureSample(ListLand, MakePatternTile(LandPixel));
+  TileSample other = PictureSample(ListLand, MakePatternTile(LandPixel));
   other.Kind = 3;
   g.LoadSample(other, random);
   EXPECT_EQ(g.Mix, before);
@@ -68,7 +68,7 @@ TEST(SprGenerator, LoadSampleOfAColourPackReplacesTheStatisticsAndSynthesises) {
 }
 
 TEST(SynthesiseMix, ASingleEntryLeavesMixUnchanged) {
-  TSprGenerator g;
+  SpriteGenerator g;
   g.Mix = MakePatternTile(LandPixel);
   g.StatColours = {5};
   g.StatCounts = {100};
@@ -80,7 +80,7 @@ TEST(SynthesiseMix, ASingleEntryLeavesMixUnchanged) {
 }
 
 TEST(SynthesiseMix, EqualWeightsFillWithEntryOneAndSplat1097PixelsOfEntryZero) {
-  TSprGenerator g;
+  SpriteGenerator g;
   g.StatColours = {0x0120, 0x0230};  // only the low bytes are painted
   g.StatCounts = {40, 40};
   SystemRandom random, replay;
@@ -111,7 +111,7 @@ TEST(SynthesiseMix, DominantIsTheStrictlyLargestNonZeroColourAndNeverEntryZero) 
       {{3, 0, 6}, {1, 10, 5}, 0},  // the start entry stays dominant even with colour 0
   };
   for (const Case& c : cases) {
-    TSprGenerator g;
+    SpriteGenerator g;
     g.StatColours = c.colours;
     g.StatCounts = c.counts;
     SystemRandom random;
@@ -121,7 +121,7 @@ TEST(SynthesiseMix, DominantIsTheStrictlyLargestNonZeroColourAndNeverEntryZero) 
     EXPECT_GT(fills, 2000) << "fill " << int(c.fill);
   }
   // Entry 0 with a non-zero colour and the largest count is still not dominant: it splats.
-  TSprGenerator g;
+  SpriteGenerator g;
   g.StatColours = {3, 4, 5};
   g.StatCounts = {30, 10, 10};
   SystemRandom random, replay;
@@ -131,7 +131,7 @@ TEST(SynthesiseMix, DominantIsTheStrictlyLargestNonZeroColourAndNeverEntryZero) 
 }
 
 TEST(SynthesiseMix, ZeroDominantCountGivesNoSplats) {
-  TSprGenerator g;
+  SpriteGenerator g;
   g.StatColours = {3, 4, 5};
   g.StatCounts = {10, 0, 0};
   SystemRandom random;
@@ -142,7 +142,7 @@ TEST(SynthesiseMix, ZeroDominantCountGivesNoSplats) {
 }
 
 TEST(SynthesiseMix, SplatsSkipColourZeroEntries) {
-  TSprGenerator g;
+  SpriteGenerator g;
   g.StatColours = {0, 4, 0, 9};
   g.StatCounts = {50, 100, 50, 10};
   SystemRandom random, replay;
@@ -177,7 +177,7 @@ TEST(CellularPass, PositionsOutsideTheGridDoNotCountAndTheCellCountsItself) {
 }
 
 TEST(ToggleMaketCell, WaterBecomesLandAndAnythingElseWater) {
-  TSprGenerator g;
+  SpriteGenerator g;
   g.ToggleMaketCell(3, 5);
   EXPECT_EQ(g.Maket[3 * 12 + 5], 0);
   g.ToggleMaketCell(3, 5);
@@ -193,7 +193,7 @@ TEST(ToggleMaketCell, WaterBecomesLandAndAnythingElseWater) {
 TEST(ToggleMaketCell, AViewPointMapsToTheTwelveByTwelveGrid) {
   struct Case {
     int px, py, w, h;
-    TPoint cell;
+    Point cell;
   };
   for (const Case c : {Case{0, 0, 97, 97, {0, 0}}, Case{8, 9, 97, 97, {0, 1}}, Case{96, 96, 97, 97, {11, 11}},
                        Case{50, 10, 194, 97, {3, 1}}, Case{5, 5, 0, 97, {-1, -1}}}) {
@@ -203,7 +203,7 @@ TEST(ToggleMaketCell, AViewPointMapsToTheTwelveByTwelveGrid) {
 }
 
 TEST(DrawLevel, MaketShowsCellColoursWithBlackGridAndBlueTileBoundary) {
-  TSprGenerator g;
+  SpriteGenerator g;
   g.Maket[2 * 12 + 3] = 0;
   g.Maket[5 * 12 + 6] = 2;
   g.Maket[9 * 12 + 1] = 3;
@@ -225,7 +225,7 @@ TEST(DrawLevel, MaketShowsCellColoursWithBlackGridAndBlueTileBoundary) {
 }
 
 TEST(DrawLevel, LevelsShowOnlyTheTileCellsAndTheFinestHaveNoGrid) {
-  TSprGenerator g;
+  SpriteGenerator g;
   for (size_t i = 0; i < g.Level5.size(); ++i) g.Level5[i] = static_cast<uint8_t>(i % 5);
   const Picture8 p = g.DrawLevel(64, 64, 5);
   for (int x = 0; x < 64; ++x)
@@ -255,7 +255,7 @@ TEST(PaintShape, SolidFillLeavesEveryWaterPixelAtFillAndAnimateZero) {
   out.Passability = 2;
   out.Purity = 3;
   SystemRandom random;
-  TSprGenerator::PaintShape(ts.get(), shape, true, 10, out, random);
+  SpriteGenerator::PaintShape(ts.get(), shape, true, 10, out, random);
   EXPECT_EQ(out.Animate, 0);
   for (int i = 0; i < TilePixelCount; ++i) {
     const uint8_t s = shape.Pixels[i];
@@ -279,7 +279,7 @@ TEST(PaintShape, LayersWaterLandAndBeachAndTakesTheTrailerFromTheSamples) {
   random.SetState(4242);
   replay.SetState(4242);
   TileRecord out;
-  TSprGenerator::PaintShape(ts.get(), shape, false, 0, out, random);
+  SpriteGenerator::PaintShape(ts.get(), shape, false, 0, out, random);
   const int water = static_cast<int>(replay.Draw(3));
   const int land = static_cast<int>(replay.Draw(2));
   EXPECT_EQ(random.State(), replay.State());
@@ -296,11 +296,11 @@ TEST(PaintShape, LayersWaterLandAndBeachAndTakesTheTrailerFromTheSamples) {
 
   // Without land the water's sprite number stays; without water pixels Animate stays 0.
   TileRecord seaOnly = MakePatternTile([](int, int c) { return static_cast<uint8_t>(c < 32 ? 1 : 2); });
-  TSprGenerator::PaintShape(ts.get(), seaOnly, false, 0, out, random);
+  SpriteGenerator::PaintShape(ts.get(), seaOnly, false, 0, out, random);
   EXPECT_GE(out.SpriteNumber, 100);
   EXPECT_LE(out.SpriteNumber, 102);
   TileRecord beachOnly = MakePatternTile([](int, int) { return uint8_t{2}; });
-  TSprGenerator::PaintShape(ts.get(), beachOnly, false, 0, out, random);
+  SpriteGenerator::PaintShape(ts.get(), beachOnly, false, 0, out, random);
   EXPECT_EQ(out.Animate, 0);
 }
 
@@ -309,7 +309,7 @@ TEST(PaintShape, EmptyWaterListLeavesOutAsItWasWhereNoLayerPaints) {
   TileRecord shape = MakePatternTile([](int r, int) { return static_cast<uint8_t>(r < 32 ? 1 : 0); });
   TileRecord out = MakePatternTile([](int, int) { return uint8_t{77}; }, 55, 4);
   SystemRandom random;
-  TSprGenerator::PaintShape(ts.get(), shape, false, 0, out, random);
+  SpriteGenerator::PaintShape(ts.get(), shape, false, 0, out, random);
   for (int r = 0; r < 64; ++r)
     for (int c = 0; c < 64; ++c) ASSERT_EQ(out.At(r, c), r < 32 ? 77 : ts->Land[0].Tile.At(r, c));
   EXPECT_EQ(out.Animate, 0);
@@ -321,13 +321,13 @@ TEST(PaintShape, OutMayBeTheShapeItselfAndANullTilesetOnlyFills) {
   TileRecord shape = MakePatternTile([](int r, int c) { return static_cast<uint8_t>((r * c) % 5); });
   TileRecord separate;
   SystemRandom a, b;
-  TSprGenerator::PaintShape(ts.get(), shape, false, 0, separate, a);
+  SpriteGenerator::PaintShape(ts.get(), shape, false, 0, separate, a);
   TileRecord same = shape;
-  TSprGenerator::PaintShape(ts.get(), same, false, 0, same, b);
+  SpriteGenerator::PaintShape(ts.get(), same, false, 0, same, b);
   EXPECT_EQ(same.Pixels, separate.Pixels);
 
   TileRecord out;
-  TSprGenerator::PaintShape(nullptr, shape, true, 33, out, a);
+  SpriteGenerator::PaintShape(nullptr, shape, true, 33, out, a);
   for (uint8_t v : out.Pixels) EXPECT_EQ(v, 33);
 }
 
@@ -337,7 +337,7 @@ TEST(PaintShape, ColourPackSamplesAreSynthesised) {
   TileRecord shape = MakePatternTile([](int, int) { return uint8_t{0}; });
   TileRecord out;
   SystemRandom random;
-  TSprGenerator::PaintShape(ts.get(), shape, false, 0, out, random);
+  SpriteGenerator::PaintShape(ts.get(), shape, false, 0, out, random);
   int fives = 0;
   for (uint8_t v : out.Pixels) {
     ASSERT_TRUE(v == 5 || v == 9);
@@ -351,18 +351,18 @@ class GenerateSpriteTest : public ::testing::Test {
  protected:
   RecordingHost host;
   SystemRandom random;
-  std::unique_ptr<TKVSSpriteCollection> ts = MakeTestTileset(1, 1, 3);
+  std::unique_ptr<Tileset> ts = MakeTestTileset(1, 1, 3);
 };
 
 TEST_F(GenerateSpriteTest, AllWaterMaketGivesClassOneAndTheUprightWaterSample) {
-  TSprGenerator g;
+  SpriteGenerator g;
   g.GenerateSprite(ts.get(), random, host);
   EXPECT_EQ(g.TileClass, 1);
   EXPECT_EQ(g.Source.Pixels, ts->Water[0].Tile.Pixels);
 }
 
 TEST_F(GenerateSpriteTest, AllLandMaketGivesClassZeroAndTheMirroredLandSample) {
-  TSprGenerator g;
+  SpriteGenerator g;
   g.Maket.fill(0);
   g.GenerateSprite(ts.get(), random, host);
   EXPECT_EQ(g.TileClass, 0);
@@ -371,7 +371,7 @@ TEST_F(GenerateSpriteTest, AllLandMaketGivesClassZeroAndTheMirroredLandSample) {
 }
 
 TEST_F(GenerateSpriteTest, EightLandAndEightWaterCellsInTheCentreGiveClassOne) {
-  TSprGenerator g;
+  SpriteGenerator g;
   for (int x = 0; x < 12; ++x)
     for (int y = 0; y < 12; ++y) g.Maket[x * 12 + y] = x < 6 ? 0 : 1;
   g.GenerateSprite(ts.get(), random, host);
@@ -388,7 +388,7 @@ TEST_F(GenerateSpriteTest, EightLandAndEightWaterCellsInTheCentreGiveClassOne) {
 }
 
 TEST_F(GenerateSpriteTest, CoastIsPaintedLayerByLayerFromTheFinestLevel) {
-  TSprGenerator g;
+  SpriteGenerator g;
   for (int x = 0; x < 12; ++x)
     for (int y = 0; y < 12; ++y) g.Maket[x * 12 + y] = x < 6 || (x == 6 && y < 5) ? 0 : 1;
   g.GenerateSprite(ts.get(), random, host);
@@ -421,7 +421,7 @@ TEST_F(GenerateSpriteTest, CoastIsPaintedLayerByLayerFromTheFinestLevel) {
 TEST_F(GenerateSpriteTest, AFixedClockGivesTheSameSpriteEveryRun) {
   auto run = [&](uint64_t clock) {
     host.ClockValue = clock;
-    TSprGenerator g;
+    SpriteGenerator g;
     for (int x = 0; x < 12; ++x)
       for (int y = 0; y < 12; ++y) g.Maket[x * 12 + y] = (x - 5) * (x - 5) + (y - 6) * (y - 6) < 12 ? 0 : 1;
     random.SetState(12345678);  // reseeding from the clock must make this irrelevant
@@ -484,7 +484,7 @@ void expectGrid(const std::array<uint8_t, N>& got, const PlainGrid& want, const 
 TEST_F(GenerateSpriteTest, LevelsClassAndDrawsMatchThePlainSteps) {
   for (const uint64_t clock : {7u, 99u, 31337u}) {
     SCOPED_TRACE(clock);
-    TSprGenerator g;
+    SpriteGenerator g;
     SystemRandom maketRandom;
     maketRandom.SetState(static_cast<uint32_t>(clock) * 2654435761u);
     for (uint8_t& v : g.Maket) v = maketRandom.Draw(3) == 0 ? 0 : 1;

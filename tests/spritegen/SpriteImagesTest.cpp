@@ -14,7 +14,7 @@ struct Pcx {
   int xMax = 0, yMax = 0, bytesPerLine = 0, planes = 0, bits = 0, version = 0;
   int width = 0, height = 0;
   std::vector<uint8_t> pixels;  // row-major
-  TPalette palette{};
+  ColourPalette palette{};
 };
 
 std::optional<Pcx> decodePcx(const std::vector<uint8_t>& bytes) {
@@ -71,7 +71,7 @@ class SpriteImagesTest : public ::testing::Test {
     g.LoadTile(MakePatternTile([](int r, int c) { return static_cast<uint8_t>(r * 64 + c); }));
     g.Source = MakePatternTile([](int r, int c) { return static_cast<uint8_t>(r * 3 + c * 5 + 90); });
   }
-  TSprGenerator g;
+  SpriteGenerator g;
 };
 
 }  // namespace
@@ -183,7 +183,7 @@ TEST_F(SpriteImagesTest, TileBmpIs5174BytesAndDecodesBack) {
 
 TEST_F(SpriteImagesTest, SpritePictureNeedsASpriteAndResynthesisesMix) {
   SystemRandom random;
-  TSprGenerator empty;
+  SpriteGenerator empty;
   EXPECT_FALSE(empty.SpritePicture(SelectSource, random));
 
   g.StatColours = {0, 42};
@@ -197,7 +197,7 @@ TEST_F(SpriteImagesTest, SpritePictureNeedsASpriteAndResynthesisesMix) {
 }
 
 TEST_F(SpriteImagesTest, TilePictureRedrawsWithoutSynthesisingAgain) {
-  TSprGenerator empty;
+  SpriteGenerator empty;
   EXPECT_FALSE(empty.TilePicture(SelectMix));
 
   // Statistics that a synthesis would paint over the whole Mix.

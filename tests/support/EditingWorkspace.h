@@ -1,4 +1,4 @@
-// A workspace for the editing commands: an empty tileset base and a sprite generator, no
+// A workspace for the editing commands: an empty tileset library and a sprite generator, no
 // program folder.
 #pragma once
 
@@ -17,7 +17,7 @@ struct EditingWorkspace {
   RecordingHost host;
   Workspace ws{host, "/nonexistent"};
   EditingWorkspace() {
-    ws.TilesetBase = std::make_unique<TKVSSpriteBase>();
-    ws.MainSpriteGenerator = std::make_unique<TSprGenerator>();
+    ws.Tilesets = std::make_unique<TilesetLibrary>();
+    ws.MainSpriteGenerator = std::make_unique<SpriteGenerator>();
   }
 };

@@ -17,8 +17,8 @@ uint32_t mixBits(uint32_t x) {
 }
 
 // A picture whose pixels run over count colours from first, in a pattern of its own per seed.
-TSRCBitmap texturedPicture(uint8_t list, uint8_t first, uint8_t count, uint32_t seed, uint8_t animate) {
-  TSRCBitmap sprite;
+TileSample texturedPicture(uint8_t list, uint8_t first, uint8_t count, uint32_t seed, uint8_t animate) {
+  TileSample sprite;
   sprite.Kind = SpriteKindPicture;
   sprite.List = list;
   sprite.Tile.Animate = animate;
@@ -31,16 +31,16 @@ TSRCBitmap texturedPicture(uint8_t list, uint8_t first, uint8_t count, uint32_t 
   return sprite;
 }
 
-TSRCBitmap colourPack(std::vector<uint8_t> colours, std::vector<uint16_t> counts) {
-  TSRCBitmap pack;
+TileSample colourPack(std::vector<uint8_t> colours, std::vector<uint16_t> counts) {
+  TileSample pack;
   pack.Kind = SpriteKindColourPack;
   pack.Colours = std::move(colours);
   pack.Counts = std::move(counts);
   return pack;  // a land pack: List is ListLand from the start
 }
 
-TSRCObtacle obstacle(uint16_t width, uint16_t height, uint8_t firstColour) {
-  TSRCObtacle result;
+Obstacle obstacle(uint16_t width, uint16_t height, uint8_t firstColour) {
+  Obstacle result;
   result.ResetGrid(width, height);
   for (uint16_t x = 0; x < width; ++x)
     for (uint16_t y = 0; y < height; ++y) {
@@ -57,8 +57,8 @@ TSRCObtacle obstacle(uint16_t width, uint16_t height, uint8_t firstColour) {
 
 }  // namespace
 
-std::unique_ptr<TKVSSpriteCollection> MakeGoldenTileset() {
-  auto tileset = std::make_unique<TKVSSpriteCollection>();
+std::unique_ptr<Tileset> MakeGoldenTileset() {
+  auto tileset = std::make_unique<Tileset>();
   tileset->Name = GoldenTilesetName;
   for (int i = 0; i < 256; ++i)
     tileset->Palette[i] = PaletteEntry{static_cast<uint8_t>(i * 7), static_cast<uint8_t>(255 - i),

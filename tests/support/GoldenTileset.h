@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-struct TKVSSpriteCollection;
+struct Tileset;
 
 inline const char* const GoldenTilesetName = "Golden";
 
-std::unique_ptr<TKVSSpriteCollection> MakeGoldenTileset();
+std::unique_ptr<Tileset> MakeGoldenTileset();
 // Writes it as folder + "Golden.res"; false when the file could not be written.
 bool WriteGoldenTileset(const std::string& folder);

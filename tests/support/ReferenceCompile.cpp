@@ -12,7 +12,7 @@
 
 namespace {
 
-void classify(TMapGenerator& g, uint8_t target, int min, uint8_t neighbour, uint8_t result) {
+void classify(MapGenerator& g, uint8_t target, int min, uint8_t neighbour, uint8_t result) {
   for (int x = 1; x <= g.GridN() - 1; ++x)
     for (int y = 1; y <= g.GridM() - 1; ++y) {
       if (g.Cell(x, y) != target) continue;
@@ -23,13 +23,13 @@ void classify(TMapGenerator& g, uint8_t target, int min, uint8_t neighbour, uint
     }
 }
 
-void replace(TMapGenerator& g, uint8_t from, uint8_t to) {
+void replace(MapGenerator& g, uint8_t from, uint8_t to) {
   for (int x = 0; x <= g.GridN(); ++x)
     for (int y = 0; y <= g.GridM(); ++y)
       if (g.Cell(x, y) == from) g.Cell(x, y) = to;
 }
 
-int32_t lookup(TMapGenerator& g, const TileKey& key, Workspace& ws) {
+int32_t lookup(MapGenerator& g, const TileKey& key, Workspace& ws) {
   for (int32_t i = 0; i <= g.MapTilesHigh(); ++i)
     if (g.MapTiles[i].key == key) {
       ++g.TileUsage[i];
@@ -41,10 +41,10 @@ int32_t lookup(TMapGenerator& g, const TileKey& key, Workspace& ws) {
   return -1;
 }
 
-int32_t findOrAddBitmap(TMapGenerator& g, const TileRecord& record) {
+int32_t findOrAddBitmap(MapGenerator& g, const TileRecord& record) {
   for (int32_t i = g.MapTilesHigh(); i >= 0; --i)
     if (g.TileBitmaps[i].Pixels == record.Pixels && g.MapTiles[i].pass == record.Passability) return i;
-  genmapitem item;
+  CompiledTile item;
   item.key.fill(CodeFinishedBitmap);
   item.shape = record;
   item.pass = record.Passability;
@@ -52,12 +52,12 @@ int32_t findOrAddBitmap(TMapGenerator& g, const TileRecord& record) {
 }
 
 // A new tile from the plain coast-tile builder, appended to the map and the cache.
-int32_t addGeneratedTile(TMapGenerator& g, const TileKey& key, const TileContext& context, Workspace& ws) {
-  TSprGenerator& sprites = *ws.MainSpriteGenerator;
+int32_t addGeneratedTile(MapGenerator& g, const TileKey& key, const TileContext& context, Workspace& ws) {
+  SpriteGenerator& sprites = *ws.MainSpriteGenerator;
   sprites.Key = key;
   sprites.Context = context;
-  sprites.BuildCoastTile(g.Tileset, ws.Random.System, ws.Random.Table, ws.host, ReferenceDeriveCoastShape);
-  genmapitem item;
+  sprites.BuildCoastTile(g.CompileTileset, ws.Random.System, ws.Random.Table, ws.host, ReferenceDeriveCoastShape);
+  CompiledTile item;
   item.key = key;
   item.shape = sprites.Shape;
   item.pass = sprites.TileClass;
@@ -66,20 +66,20 @@ int32_t addGeneratedTile(TMapGenerator& g, const TileKey& key, const TileContext
   return index;
 }
 
-bool freeLand(const TMapGenerator& g, int row, int column) {
-  const genmapitem& tile = g.MapTiles[g.TileIndexAt(row, column)];
+bool freeLand(const MapGenerator& g, int row, int column) {
+  const CompiledTile& tile = g.MapTiles[g.TileIndexAt(row, column)];
   if (tile.pass != 0) return false;
   for (uint8_t b : tile.key)
     if (b != 0) return false;
   return true;
 }
 
-void placeObstacle(TMapGenerator& g, Workspace& ws, int row, int column, int r, int o, bool check) {
-  const TKVSSpriteCollection* tileset = g.Tileset;
+void placeObstacle(MapGenerator& g, Workspace& ws, int row, int column, int r, int o, bool check) {
+  const Tileset* tileset = g.CompileTileset;
   if (!tileset || tileset->Obstacles.empty()) return;
   if (o == -1)
     o = static_cast<int>(ws.Random.System.Draw(static_cast<uint32_t>(tileset->ObstacleHigh() + 1)));
-  const TSRCObtacle& ob = tileset->Obstacles[o];
+  const Obstacle& ob = tileset->Obstacles[o];
   auto inside = [&](int tr, int tc) { return tr >= 0 && tc >= 0 && tr < g.MapHeight && tc < g.MapWidth; };
   for (int f = 0; f <= r; ++f)
     for (int ar = row - f; ar <= row + f; ++ar)
@@ -104,7 +104,7 @@ void placeObstacle(TMapGenerator& g, Workspace& ws, int row, int column, int r, 
       }
 }
 
-void placeObstacles(TMapGenerator& g, Workspace& ws) {
+void placeObstacles(MapGenerator& g, Workspace& ws) {
   int total = 0, done = 0;
   if (g.ObstacleRing) total += g.MapWidth + g.MapHeight;
   if (g.ObstacleEverywhere) total += g.ObstacleAmount + 1;
@@ -114,8 +114,8 @@ void placeObstacles(TMapGenerator& g, Workspace& ws) {
   };
   if (!g.ObstaclesOn && !g.SavefileName.empty()) {
     int o = -1;
-    for (int k = 0; k <= g.Tileset->ObstacleHigh(); ++k)
-      if (g.Tileset->Obstacles[k].Width == 1 && g.Tileset->Obstacles[k].Height == 1) o = k;
+    for (int k = 0; k <= g.CompileTileset->ObstacleHigh(); ++k)
+      if (g.CompileTileset->Obstacles[k].Width == 1 && g.CompileTileset->Obstacles[k].Height == 1) o = k;
     const auto bytes = ReadWholeFile(g.SavefileName);
     if (o >= 0 && bytes && bytes->size() >= 224 + 112 * 112)
       for (int a = 0; a < 112; ++a)
@@ -158,7 +158,7 @@ GeneratorSettings ReferenceCaseSettings() {
   return s;
 }
 
-void SetReferenceCaseOptions(TMapGenerator& g) {
+void SetReferenceCaseOptions(MapGenerator& g) {
   g.ObstaclesOn = g.ObstacleRing = g.ObstacleEverywhere = true;
   g.ObstacleAmount = 50;
   g.AddText = true;
@@ -166,16 +166,16 @@ void SetReferenceCaseOptions(TMapGenerator& g) {
 }
 
 CompileResult ReferenceCompile(Workspace& ws, const GeneratorSettings& settings) {
-  TMapGenerator& g = *ws.Generator;
+  MapGenerator& g = *ws.Generator;
   if (!g.CacheLoaded) g.LoadCache(ws);
   ws.Random.Table.RatioIndex = g.SeedIndex;
   g.BuildLayout(16, settings, ws.Random.Table, ws.host);
   g.MapTiles.clear();
   g.TileBitmaps.clear();
   g.TileUsage.clear();
-  TKVSSpriteCollection* tileset = ws.TilesetBase ? ws.TilesetBase->PaintTileset() : nullptr;
+  Tileset* tileset = ws.Tilesets ? ws.Tilesets->PaintTileset() : nullptr;
   if (!tileset) return CompileResult::NoTileset;
-  g.Tileset = tileset;
+  g.CompileTileset = tileset;
   g.MapPalette = tileset->Palette;
   ws.MainSpriteGenerator->Palette = tileset->Palette;
   g.ClassColours = TilesetClassColours(*tileset);
@@ -243,7 +243,7 @@ CompileResult ReferenceCompile(Workspace& ws, const GeneratorSettings& settings)
           g.MinimapAt(r, c) = g.TileBitmaps[g.TileIndexAt(r, c)].At(32, 32);
     if (g.AddText) g.WriteMapText(ws);
   }
-  g.Tileset = nullptr;
+  g.CompileTileset = nullptr;
   g.BuildLayout(1, settings, ws.Random.Table, ws.host);
   return stopped ? CompileResult::Stopped : CompileResult::Compiled;
 }

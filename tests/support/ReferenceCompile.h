@@ -13,7 +13,7 @@ struct Workspace;
 // lakes on a 40 x 40 map at low quality, with obstacles on the ring and on land, and text.
 constexpr int ReferenceCaseSeed = 4242;
 GeneratorSettings ReferenceCaseSettings();
-void SetReferenceCaseOptions(TMapGenerator& generator);
+void SetReferenceCaseOptions(MapGenerator& generator);
 
 // Compile of the workspace's generator done the plain way (the same steps, the same random
 // draws, coast tiles from the plain builder); the text step uses the library's own.

@@ -5,7 +5,7 @@
 
 #include "common/RandomSources.h"
 
-void ReferenceDrawIsland(TMapGenerator& g, const tisland& island, int32_t size, uint8_t mode) {
+void ReferenceDrawIsland(MapGenerator& g, const Island& island, int32_t size, uint8_t mode) {
   const int s = g.GridScale;
   g.MakeBrush(s);
   for (int a = 0; a <= 360; ++a) {
@@ -21,7 +21,7 @@ void ReferenceDrawIsland(TMapGenerator& g, const tisland& island, int32_t size, 
   }
 }
 
-static void spiral(TMapGenerator& g, const GeneratorSettings& settings) {
+static void spiral(MapGenerator& g, const GeneratorSettings& settings) {
   const int s = g.GridScale, n = g.GridN(), m = g.GridM();
   const int width = settings.SpiralWidth.Position * s, step = settings.SpiralStep.Position * s;
   g.MakeBrush(width);
@@ -47,26 +47,26 @@ static void spiral(TMapGenerator& g, const GeneratorSettings& settings) {
     }
 }
 
-static void stripes(TMapGenerator& g, const GeneratorSettings& settings) {
+static void stripes(MapGenerator& g, const GeneratorSettings& settings) {
   const int s = g.GridScale;
   const int r = settings.StripeWidth.Position * s;
   g.MakeBrush(r);
   for (int a = 0; a <= settings.StripesCount.Position; ++a)
     for (int b = 0; b <= settings.StripeLength.Position; ++b) {
-      const tstrp& p = g.Stripes[a].points[b];
+      const StripePoint& p = g.Stripes[a].points[b];
       g.Stamp(MakePoint(p.x * s, p.y * s), r, ModeLand);
     }
   g.MakeBrush(6);
   for (int a = 0; a <= settings.StripesCount.Position; ++a)
     for (int b = 0; b <= settings.StripeLength.Position; ++b) {
-      const tstrp& p = g.Stripes[a].points[b];
+      const StripePoint& p = g.Stripes[a].points[b];
       for (size_t c = 0; c < p.jitter.size(); ++c)
         if (settings.StripeWidth.Position >= static_cast<int>(c))
           g.Stamp(MakePoint(p.x * s, p.y * s), 6, ModeLand);
     }
 }
 
-std::vector<uint8_t> ReferenceLayout(TMapGenerator& g, int scale, const GeneratorSettings& settings,
+std::vector<uint8_t> ReferenceLayout(MapGenerator& g, int scale, const GeneratorSettings& settings,
                                      RatioTable& table, Host& host) {
   GeneratorSettings water = settings;
   water.Mode = GeneratorMode::Empty;

@@ -13,9 +13,9 @@
 class Host;
 class RatioTable;
 
-void ReferenceDrawIsland(TMapGenerator& generator, const tisland& island, int32_t size, uint8_t mode);
+void ReferenceDrawIsland(MapGenerator& generator, const Island& island, int32_t size, uint8_t mode);
 
 // The layout of the islands, lakes, cross, spiral or stripes mode (and the manual paint) by
 // single stamps. The settings must leave the rough beach, mirror, quality and negative off.
-std::vector<uint8_t> ReferenceLayout(TMapGenerator& generator, int scale, const GeneratorSettings& settings,
+std::vector<uint8_t> ReferenceLayout(MapGenerator& generator, int scale, const GeneratorSettings& settings,
                                      RatioTable& table, Host& host);

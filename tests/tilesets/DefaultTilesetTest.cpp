@@ -18,7 +18,7 @@ bool isWaterColour(uint8_t v) {
   return v >= 96 && v <= 127;
 }
 
-double luminance(const TPalette& palette, const TileRecord& tile) {
+double luminance(const ColourPalette& palette, const TileRecord& tile) {
   double sum = 0;
   for (uint8_t v : tile.Pixels)
     sum += 0.3 * palette[v].Red + 0.59 * palette[v].Green + 0.11 * palette[v].Blue;
@@ -27,7 +27,7 @@ double luminance(const TPalette& palette, const TileRecord& tile) {
 
 // Mean squared brightness difference of adjacent pixels against that of two pixels taken
 // anywhere (twice the variance): about 1 for white noise, small for a smooth texture.
-double roughness(const TPalette& palette, const TileRecord& tile) {
+double roughness(const ColourPalette& palette, const TileRecord& tile) {
   std::vector<double> light(TilePixelCount);
   double mean = 0;
   for (int i = 0; i < TilePixelCount; ++i) {
@@ -48,14 +48,14 @@ double roughness(const TPalette& palette, const TileRecord& tile) {
 }
 
 // Mean colour difference (mean over red, green and blue) of two palette entries.
-double colourDifference(const TPalette& palette, uint8_t a, uint8_t b) {
+double colourDifference(const ColourPalette& palette, uint8_t a, uint8_t b) {
   const PaletteEntry p = palette[a], q = palette[b];
   return (std::abs(p.Red - q.Red) + std::abs(p.Green - q.Green) + std::abs(p.Blue - q.Blue)) / 3.0;
 }
 
 // Mean difference along the line between column x of tile a and column x + 1 (or column 0 of
 // tile b when x is the last column); with rows true, the same between rows.
-double lineDifference(const TPalette& palette, const TileRecord& a, const TileRecord& b, int x, bool rows) {
+double lineDifference(const ColourPalette& palette, const TileRecord& a, const TileRecord& b, int x, bool rows) {
   const TileRecord& next = x + 1 < TileSide ? a : b;
   const int nx = (x + 1) % TileSide;
   double sum = 0;
@@ -66,7 +66,7 @@ double lineDifference(const TPalette& palette, const TileRecord& a, const TileRe
 }
 
 // The differences along every line between neighbouring columns and rows inside a tile.
-std::vector<double> innerLines(const TPalette& palette, const TileRecord& t) {
+std::vector<double> innerLines(const ColourPalette& palette, const TileRecord& t) {
   std::vector<double> lines;
   for (bool rows : {false, true})
     for (int x = 0; x + 1 < TileSide; ++x) lines.push_back(lineDifference(palette, t, t, x, rows));
@@ -89,7 +89,7 @@ TEST(DefaultTileset, HasEnoughOfEveryKind) {
   EXPECT_GE(t->BeachHigh(), 5);
   EXPECT_GE(t->ObstacleHigh(), 3);
   bool single = false, square = false;
-  for (const TSRCObtacle& o : t->Obstacles) {
+  for (const Obstacle& o : t->Obstacles) {
     single |= o.Width == 1 && o.Height == 1;
     square |= o.Width == 2 && o.Height == 2;
   }
@@ -99,7 +99,7 @@ TEST(DefaultTileset, HasEnoughOfEveryKind) {
 
 TEST(DefaultTileset, StillPixelsKeepOutOf96To128AndOnlyWaterUses96To127) {
   auto t = MakeDefaultTileset();
-  auto check = [](const TSRCBitmap& s, bool water, const std::string& what) {
+  auto check = [](const TileSample& s, bool water, const std::string& what) {
     SCOPED_TRACE(what);
     EXPECT_EQ(s.Kind, SpriteKindPicture);
     EXPECT_EQ(s.Tile.Animate, water ? 1 : 0);
@@ -117,7 +117,7 @@ TEST(DefaultTileset, StillPixelsKeepOutOf96To128AndOnlyWaterUses96To127) {
   }
   check(t->Beach[0], false, "beach sand");
   for (int i = 1; i <= t->BeachHigh(); ++i) check(t->Beach[i], true, "beach " + std::to_string(i));
-  for (const TSRCObtacle& o : t->Obstacles)
+  for (const Obstacle& o : t->Obstacles)
     for (const TileRecord& tile : o.Tiles)
       for (uint8_t v : tile.Pixels) ASSERT_TRUE(isLandColour(v)) << int(v);
 }
@@ -134,7 +134,7 @@ TEST(DefaultTileset, ShallowBandsDarkenTowardsDeepWater) {
 }
 
 TEST(DefaultTileset, WaterRangesAreSmoothLoopsOfShades) {
-  const TPalette palette = MakeDefaultTileset()->Palette;
+  const ColourPalette palette = MakeDefaultTileset()->Palette;
   const int ranges[][2] = {{96, 102}, {103, 109}, {110, 116}, {117, 122}, {123, 127}};
   for (const auto& r : ranges) {
     SCOPED_TRACE(r[0]);
@@ -154,7 +154,7 @@ TEST(DefaultTileset, WaterRangesAreSmoothLoopsOfShades) {
 TEST(DefaultTileset, PicturesLookLikeTerrainNotNoise) {
   auto t = MakeDefaultTileset();
   for (auto* list : {&t->Land, &t->Water, &t->Beach})
-    for (const TSRCBitmap& s : *list) {
+    for (const TileSample& s : *list) {
       EXPECT_LT(roughness(t->Palette, s.Tile), 0.5) << int(s.List) << " " << s.Tile.SpriteNumber;
       int distinct = 0;
       std::vector<bool> seen(256);
@@ -165,13 +165,13 @@ TEST(DefaultTileset, PicturesLookLikeTerrainNotNoise) {
 
 TEST(DefaultTileset, ObstaclesAreBlockedRocksWithConsistentCells) {
   auto t = MakeDefaultTileset();
-  for (const TSRCObtacle& o : t->Obstacles) {
+  for (const Obstacle& o : t->Obstacles) {
     SCOPED_TRACE(std::to_string(o.Width) + "x" + std::to_string(o.Height));
     ASSERT_EQ(o.Tiles.size(), o.Cells.size());
     ASSERT_EQ(o.Grid.size(), size_t(o.Width) * o.Height);
     std::vector<int> covered(o.Grid.size());
     for (size_t i = 0; i < o.Tiles.size(); ++i) {
-      const TPoint c = o.Cells[i];
+      const Point c = o.Cells[i];
       ASSERT_TRUE(c.x >= 0 && c.y >= 0 && c.x < o.Width && c.y < o.Height);
       EXPECT_EQ(o.Tiles[i].Passability, PassBlocked);
       EXPECT_EQ(o.GridAt(c.x, c.y), PassBlocked);
@@ -194,14 +194,14 @@ TEST(DefaultTileset, IsDeterministicAndSurvivesItsFile) {
   auto a = MakeDefaultTileset(), b = MakeDefaultTileset();
   const std::vector<uint8_t> bytes = BuildTilesetFile({a.get()});
   EXPECT_EQ(bytes, BuildTilesetFile({b.get()}));
-  std::vector<std::unique_ptr<TKVSSpriteCollection>> read;
+  std::vector<std::unique_ptr<Tileset>> read;
   ASSERT_EQ(ReadTilesetFile(bytes, read), TilesetFileStatus::Loaded);
   ASSERT_EQ(read.size(), 1u);
   ExpectSameTileset(*a, *read[0]);
 }
 
 TEST(DefaultTileset, TheBuildWritesItBesideTheExecutables) {
-  TKVSSpriteBase base;
+  TilesetLibrary base;
   std::string problem;
   ASSERT_TRUE(FileExists(BinDir() + "DefaultTileset.res"));
   ASSERT_TRUE(base.LoadFile(BinDir() + "DefaultTileset.res", &problem)) << problem;
@@ -215,7 +215,7 @@ TEST(DefaultTileset, TheBuildWritesItBesideTheExecutables) {
 // average over the two seams (b right of a, b below a) not clearly more than the inner mean.
 TEST(DefaultTileset, SamplesJoinWithoutSeams) {
   auto t = MakeDefaultTileset();
-  auto check = [&](const TSRCBitmap& a, const TSRCBitmap& b) {
+  auto check = [&](const TileSample& a, const TileSample& b) {
     SCOPED_TRACE("sprites " + std::to_string(a.Tile.SpriteNumber) + " and " +
                  std::to_string(b.Tile.SpriteNumber));
     std::vector<double> inner = innerLines(t->Palette, a.Tile);
@@ -228,9 +228,9 @@ TEST(DefaultTileset, SamplesJoinWithoutSeams) {
     EXPECT_LE((right + below) / 2, 1.3 * mean(inner));
   };
   for (auto* list : {&t->Land, &t->Water})
-    for (const TSRCBitmap& a : *list)
-      for (const TSRCBitmap& b : *list) check(a, b);
-  for (const TSRCBitmap& s : t->Beach) check(s, s);
+    for (const TileSample& a : *list)
+      for (const TileSample& b : *list) check(a, b);
+  for (const TileSample& s : t->Beach) check(s, s);
 }
 
 // Neighbouring cells show different samples of a list at random, so the samples of a list are
@@ -239,7 +239,7 @@ TEST(DefaultTileset, SamplesOfAListLookAlike) {
   auto t = MakeDefaultTileset();
   for (auto* list : {&t->Land, &t->Water}) {
     double lowest = 1e9, highest = 0, flattest = 1e9, busiest = 0;
-    for (const TSRCBitmap& s : *list) {
+    for (const TileSample& s : *list) {
       const double m = luminance(t->Palette, s.Tile);
       double variance = 0;
       for (uint8_t v : s.Tile.Pixels) {

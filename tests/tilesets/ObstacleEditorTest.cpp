@@ -36,7 +36,7 @@ MaxMap mapOfFiveTiles(int width = ClassicMapSide, int height = ClassicMapSide) {
 
 TEST(ObstacleEditor, PlacingTheSameCellTwiceKeepsTheSecondTile) {
   const MaxMap map = mapOfFiveTiles();
-  TKVSSpriteCollection t;
+  Tileset t;
   t.ResetEditor(3, 2);
   t.PlaceMapTile(map, 70, 10, 1);
   t.PlaceMapTile(map, 100, 63, 2);
@@ -57,7 +57,7 @@ TEST(ObstacleEditor, PlacingTheSameCellTwiceKeepsTheSecondTile) {
 
 TEST(ObstacleEditor, PassabilityAndRemovalAtACell) {
   const MaxMap map = mapOfFiveTiles();
-  TKVSSpriteCollection t;
+  Tileset t;
   t.ResetEditor(2, 2);
   t.PlaceMapTile(map, 0, 0, 1);
   t.PlaceMapTile(map, 64, 0, 2);
@@ -84,8 +84,8 @@ TEST(ObstacleEditor, PassabilityAndRemovalAtACell) {
 
 TEST(ObstacleEditor, StoreObstacleBuildsTheGrid) {
   const MaxMap map = mapOfFiveTiles();
-  TKVSSpriteCollection t;
-  TSprGenerator g;
+  Tileset t;
+  SpriteGenerator g;
   SystemRandom random;
   t.RenderPicture(g, random);
   t.ResetEditor(3, 2);
@@ -93,7 +93,7 @@ TEST(ObstacleEditor, StoreObstacleBuildsTheGrid) {
   t.StoreObstacle();
   EXPECT_FALSE(t.Picture.has_value());
   ASSERT_EQ(t.Obstacles.size(), 1u);
-  const TSRCObtacle& stored = t.Obstacles[0];
+  const Obstacle& stored = t.Obstacles[0];
   EXPECT_EQ(stored.Width, 3);
   EXPECT_EQ(stored.Height, 2);
   for (int x = 0; x < 3; ++x)
@@ -106,7 +106,7 @@ TEST(ObstacleEditor, StoreObstacleBuildsTheGrid) {
 
 TEST(ObstacleEditor, ShiftedOutTilesAreStoredButNotDrawnOrGridded) {
   const MaxMap map = mapOfFiveTiles();
-  TKVSSpriteCollection t;
+  Tileset t;
   t.ResetEditor(2, 1);
   t.PlaceMapTile(map, 0, 0, 2);  // passability 2
   t.ShiftTiles(-1, 0);
@@ -125,8 +125,8 @@ TEST(ObstacleEditor, ShiftedOutTilesAreStoredButNotDrawnOrGridded) {
 }
 
 TEST(ObstacleEditor, LoadObstacleGoesThroughTheFileCode) {
-  TKVSSpriteCollection t;
-  TSRCObtacle obstacle = MakeObstacle(2, 2, {{{0, 0}, 1}, {{1, 0}, 2}, {{0, 1}, 3}, {{1, 1}, 4}});
+  Tileset t;
+  Obstacle obstacle = MakeObstacle(2, 2, {{{0, 0}, 1}, {{1, 0}, 2}, {{0, 1}, 3}, {{1, 1}, 4}});
   for (int i = 0; i < 4; ++i) {
     obstacle.Tiles[i].SpriteNumber = 40 + i;
     obstacle.Tiles[i].Animate = 1;
@@ -135,7 +135,7 @@ TEST(ObstacleEditor, LoadObstacleGoesThroughTheFileCode) {
   }
   t.Obstacles.push_back(obstacle);
   // Two tiles on one cell: only the later survives the round trip.
-  TSRCObtacle twice = MakeObstacle(1, 1, {{{0, 0}, 7}, {{0, 0}, 8}});
+  Obstacle twice = MakeObstacle(1, 1, {{{0, 0}, 7}, {{0, 0}, 8}});
   twice.Tiles[0].SpriteNumber = 9;
   t.Obstacles.push_back(twice);
 
@@ -166,7 +166,7 @@ TEST(ObstacleEditor, LoadObstacleGoesThroughTheFileCode) {
 }
 
 TEST(ObstacleEditor, ResetEditorKeepsSizesInTheFileRange) {
-  TKVSSpriteCollection t;
+  Tileset t;
   t.ResetEditor(-2, 300);
   EXPECT_EQ(t.Editor.Width, 0);
   EXPECT_EQ(t.Editor.Height, 255);
@@ -178,7 +178,7 @@ TEST(ObstacleEditor, CopyMapBlockTakesOnlyTheMapsOwnCells) {
   // Blocks over the right and bottom edges of maps of several sizes: cells past the edge stay empty.
   struct Case {
     int width, height, cx, cy;
-    std::vector<TPoint> cells;
+    std::vector<Point> cells;
   } cases[] = {
       {112, 112, 110, 3, {{0, 0}, {0, 1}, {1, 0}, {1, 1}}},
       {64, 64, 62, 62, {{0, 0}, {0, 1}, {1, 0}, {1, 1}}},
@@ -188,7 +188,7 @@ TEST(ObstacleEditor, CopyMapBlockTakesOnlyTheMapsOwnCells) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
     const MaxMap map = mapOfFiveTiles(c.width, c.height);
-    TKVSSpriteCollection t;
+    Tileset t;
     t.CopyMapBlock(map, c.cx, c.cy, 3, 2);
     EXPECT_EQ(t.Editor.Width, 3);
     EXPECT_EQ(t.Editor.Height, 2);
@@ -208,7 +208,7 @@ TEST(ObstacleEditor, SizeSettersKeepTilesAndTheFileRange) {
   for (const Case c : {Case{-1, 0}, Case{0, 0}, Case{7, 7}, Case{255, 255}, Case{256, 255}, Case{99999, 255},
                        Case{INT32_MIN, 0}}) {
     SCOPED_TRACE(c.typed);
-    TKVSSpriteCollection t;
+    Tileset t;
     t.ResetEditor(2, 3);
     t.PlaceMapTile(map, 0, 0, 1);
     t.SetEditorWidth(c.typed);
@@ -223,7 +223,7 @@ TEST(ObstacleEditor, SizeSettersKeepTilesAndTheFileRange) {
 TEST(ObstacleEditor, CopyPictureBlockCutsWindowsFromTheLastOne) {
   RecordingHost host;
   const MaxMap map = mapOfFiveTiles();
-  TSprGenerator picture;
+  SpriteGenerator picture;
   picture.PictureWidth = 192;
   picture.PictureHeight = 64;
   picture.PicturePixels.resize(192 * 64);
@@ -231,13 +231,13 @@ TEST(ObstacleEditor, CopyPictureBlockCutsWindowsFromTheLastOne) {
     for (int y = 0; y < 64; ++y) picture.PictureAt(x, y) = static_cast<uint8_t>(x / 64 + 10);
   picture.PictureLoaded = true;
   ASSERT_TRUE(picture.CutWindow(64, 0, host));
-  TKVSSpriteCollection t;
+  Tileset t;
   t.CopyPictureBlock(map, picture, 2, 2, host);
   EXPECT_EQ(t.Editor.Width, 2);
   // Windows (64, 64) and (128, 64) do not fit: their cells stay empty instead of repeating
   // the window cut before them, and the block is reported once.
   EXPECT_EQ(host.Messages, (std::vector<std::string>{"Out of range"}));
-  EXPECT_EQ(t.Editor.Cells, (std::vector<TPoint>{{0, 0}, {1, 0}}));
+  EXPECT_EQ(t.Editor.Cells, (std::vector<Point>{{0, 0}, {1, 0}}));
   ASSERT_EQ(t.Editor.Tiles.size(), 2u);
   const uint8_t expected[2] = {11, 12};
   for (int i = 0; i < 2; ++i) {
@@ -255,7 +255,7 @@ TEST(ObstacleEditor, CopyPictureBlockCutsWindowsFromTheLastOne) {
 
 TEST(ObstacleEditor, RenderEditorFramesAndPalette) {
   const MaxMap map = mapOfFiveTiles();
-  TKVSSpriteCollection t;
+  Tileset t;
   for (int i = 0; i < 256; ++i) t.Palette[i] = PaletteEntry{static_cast<uint8_t>(i), 0, 0, 0};
   t.ResetEditor(0, 5);
   EXPECT_FALSE(t.RenderEditor(true).has_value());
@@ -289,7 +289,7 @@ TEST(ObstacleEditor, RenderEditorFramesAndPalette) {
 TEST(ObstacleEditor, SaveToFileWritesCurObtacleBmp) {
   TempDir dir;
   const MaxMap map = mapOfFiveTiles();
-  TKVSSpriteCollection t;
+  Tileset t;
   EXPECT_FALSE(t.SaveEditorToFile(true, dir.Path()));
   EXPECT_FALSE(FileExists(dir.File("CurObtacle.bmp")));
   t.ResetEditor(1, 2);

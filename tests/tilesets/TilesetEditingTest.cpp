@@ -23,8 +23,8 @@ void loadMap(MaxMap& map) {
 }
 
 // Land 1, Water 3, Beach 2 sprites (S = 195) and obstacles of heights 1 and 2.
-std::unique_ptr<TKVSSpriteCollection> hitTileset() {
-  auto t = std::make_unique<TKVSSpriteCollection>();
+std::unique_ptr<Tileset> hitTileset() {
+  auto t = std::make_unique<Tileset>();
   t->Land.push_back(MakePicture(ListLand, 10));
   for (uint8_t i = 0; i < 3; ++i) t->Water.push_back(MakePicture(ListWater, static_cast<uint8_t>(20 + i)));
   for (uint8_t i = 0; i < 2; ++i) t->Beach.push_back(MakePicture(ListBeach, static_cast<uint8_t>(30 + i)));
@@ -38,13 +38,13 @@ std::unique_ptr<TKVSSpriteCollection> hitTileset() {
 TEST(TilesetEditing, ColourPacksGrowFromSingleColours) {
   EditingWorkspace e;
   loadMap(*e.ws.CurrentMap);
-  TSprGenerator& g = *e.ws.MainSpriteGenerator;
+  SpriteGenerator& g = *e.ws.MainSpriteGenerator;
   g.LoadTile(MakePicture(ListLand, 4).Tile);
   g.Source.At(10, 10) = 200;
 
   // No tileset yet: one is added with the map's palette.
   ASSERT_TRUE(ColorToCurCollection(e.ws, ListBeach, 200));
-  TKVSSpriteCollection* t = e.ws.TilesetBase->Current;
+  Tileset* t = e.ws.Tilesets->Current;
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->Palette, e.ws.CurrentMap->Palette);
   ASSERT_EQ(t->Beach.size(), 1u);
@@ -67,7 +67,7 @@ TEST(TilesetEditing, ColourPacksGrowFromSingleColours) {
 }
 
 TEST(TilesetEditing, AppendingToAnEmptyListStartsAPack) {
-  TKVSSpriteCollection t;
+  Tileset t;
   t.AddColour(ListLand, 9, false);
   ASSERT_EQ(t.Land.size(), 1u);
   EXPECT_EQ(t.Land[0].Colours, (std::vector<uint8_t>{0, 9}));
@@ -83,8 +83,8 @@ TEST(TilesetEditing, AppendingToAnEmptyListStartsAPack) {
 
 TEST(TilesetEditing, ColourZeroChangesNothing) {
   RecordingHost host;
-  TKVSSpriteCollection t;
-  TSprGenerator g;
+  Tileset t;
+  SpriteGenerator g;
   SystemRandom random;
   t.RenderPicture(g, random);
   for (int colour : {0, -3, 256}) {
@@ -100,8 +100,8 @@ TEST(TilesetEditing, PreconditionOfTheAddingCommands) {
   e.ws.MainSpriteGenerator->LoadTile(MakePicture(ListLand, 4).Tile);
   // No map: a tileset is added but the command stops.
   EXPECT_FALSE(SpriteToCurCollection(e.ws, ListLand, false));
-  ASSERT_EQ(e.ws.TilesetBase->Items.size(), 1u);
-  TKVSSpriteCollection* t = e.ws.TilesetBase->Current;
+  ASSERT_EQ(e.ws.Tilesets->Items.size(), 1u);
+  Tileset* t = e.ws.Tilesets->Current;
   EXPECT_TRUE(t->Land.empty());
   EXPECT_FALSE(ColorToCurCollection(e.ws, ListLand, 4));
   EXPECT_EQ(e.ws.MainSpriteGenerator->Source.At(0, 0), 4);
@@ -110,7 +110,7 @@ TEST(TilesetEditing, PreconditionOfTheAddingCommands) {
   loadMap(*e.ws.CurrentMap);
   t->Palette[5] = PaletteEntry{1, 2, 3, 0};
   ASSERT_TRUE(SpriteToCurCollection(e.ws, ListWater, true));
-  EXPECT_EQ(e.ws.TilesetBase->Items.size(), 1u);
+  EXPECT_EQ(e.ws.Tilesets->Items.size(), 1u);
   EXPECT_EQ(t->Palette, e.ws.CurrentMap->Palette);
   ASSERT_EQ(t->Water.size(), 1u);
   EXPECT_EQ(t->Water[0].Tile.Animate, 0);
@@ -123,9 +123,9 @@ TEST(TilesetEditing, EditorClickPlacesOrMarksOnceAndNeedsACurrentTileset) {
   loadMap(*e.ws.CurrentMap);
   EditorClickMarks marks;
   PlaceSprToObt(e.ws, MakePoint(70, 5), 0, marks);
-  EXPECT_EQ(e.ws.TilesetBase->High(), -1);  // no tileset is made for it
+  EXPECT_EQ(e.ws.Tilesets->High(), -1);  // no tileset is made for it
 
-  TKVSSpriteCollection& t = *e.ws.TilesetBase->AddTileset();
+  Tileset& t = *e.ws.Tilesets->AddTileset();
   t.ResetEditor(2, 2);
   PlaceSprToObt(e.ws, MakePoint(70, 5), 0, marks);
   ASSERT_EQ(t.Editor.Tiles.size(), 1u);
@@ -153,26 +153,26 @@ TEST(TilesetEditing, EditorClickPlacesOrMarksOnceAndNeedsACurrentTileset) {
 TEST(TilesetEditing, TheListAddsEmptyTilesetsAndRenamesRowsInPlace) {
   RecordingHost host;
   Workspace ws(host, "/nonexistent");
-  TKVSSpriteCollection* first = AddEmptyTileset(ws);  // makes the base
-  ASSERT_TRUE(ws.TilesetBase);
+  Tileset* first = AddEmptyTileset(ws);  // makes the library
+  ASSERT_TRUE(ws.Tilesets);
   EXPECT_EQ(first->Name, "Tileset #0");
-  EXPECT_EQ(first->Palette, TPalette{});  // no map: no palette to take
+  EXPECT_EQ(first->Palette, ColourPalette{});  // no map: no palette to take
   loadMap(*ws.CurrentMap);
-  TKVSSpriteCollection* second = AddEmptyTileset(ws);
-  EXPECT_EQ(ws.TilesetBase->Current, second);
+  Tileset* second = AddEmptyTileset(ws);
+  EXPECT_EQ(ws.Tilesets->Current, second);
   EXPECT_EQ(second->Palette, ws.CurrentMap->Palette);
   EXPECT_TRUE(second->FileName.empty());
 
-  EXPECT_TRUE(ws.TilesetBase->RenameRow(0, "Лес"));
+  EXPECT_TRUE(ws.Tilesets->RenameRow(0, "Лес"));
   EXPECT_EQ(first->Name, "Лес");
   EXPECT_TRUE(first->FileName.empty());
-  for (int row : {-1, 2}) EXPECT_FALSE(ws.TilesetBase->RenameRow(row, "x"));
+  for (int row : {-1, 2}) EXPECT_FALSE(ws.Tilesets->RenameRow(row, "x"));
   EXPECT_EQ(second->Name, "Tileset #1");
 }
 
 TEST(TilesetEditing, AddedSpritesAndPacksKeepWhatTheyCopy) {
-  TKVSSpriteCollection t;
-  TSprGenerator g;
+  Tileset t;
+  SpriteGenerator g;
   SystemRandom random;
   TileRecord tile = MakePicture(ListLand, 40).Tile;
   tile.Marker = 1;
@@ -237,7 +237,7 @@ TEST(TilesetEditing, HitTest) {
       EXPECT_EQ(hit.List, c.list);
     }
   }
-  TKVSSpriteCollection spritesOnly;
+  Tileset spritesOnly;
   spritesOnly.Obstacles.push_back(MakeObstacle(1, 1, {{{0, 0}, 1}}));
   // Without sprites the obstacles start at 0 and y = 0 is the sprite area.
   EXPECT_EQ(spritesOnly.HitTest(10, 0).What, TilesetHit::Nothing);
@@ -247,7 +247,7 @@ TEST(TilesetEditing, HitTest) {
 TEST(TilesetEditing, PickAtLoadsTheSpriteOrTheObstacle) {
   auto t = hitTileset();
   t->Palette[3] = PaletteEntry{9, 8, 7, 0};
-  TSprGenerator g;
+  SpriteGenerator g;
   t->PickAt(70, 140, g);
   EXPECT_TRUE(g.SpriteLoaded);
   EXPECT_EQ(g.Source, t->Water[2].Tile);
@@ -266,7 +266,7 @@ TEST(TilesetEditing, PickAtLoadsTheSpriteOrTheObstacle) {
 
 TEST(TilesetEditing, DeleteAtRemovesTheHitItem) {
   auto t = hitTileset();
-  TSprGenerator g;
+  SpriteGenerator g;
   SystemRandom random;
   t->RenderPicture(g, random);
   EXPECT_FALSE(t->DeleteAt(10, 196));
@@ -286,7 +286,7 @@ TEST(TilesetEditing, PictureLayout) {
   auto t = hitTileset();
   t->Land.push_back(MakeColourPack(ListLand, {0, 66, 67}, {1, 4000, 200}));
   for (int i = 0; i < 256; ++i) t->Palette[i] = PaletteEntry{static_cast<uint8_t>(i), 1, 2, 0};
-  TSprGenerator g;
+  SpriteGenerator g;
   SystemRandom random;
   const Picture8& p = t->RenderPicture(g, random);
   // A 4-cell obstacle makes it 260 wide; the second obstacle ends at 264 + 130.
@@ -311,21 +311,21 @@ TEST(TilesetEditing, PictureLayout) {
   // Cached until something changes.
   EXPECT_EQ(&t->RenderPicture(g, random), &p);
 
-  TKVSSpriteCollection empty;
+  Tileset empty;
   const Picture8& none = empty.RenderPicture(g, random);
   EXPECT_EQ(none.Width, 195);
   EXPECT_EQ(none.Height, 0);
 }
 
 TEST(TilesetEditing, ObstacleTilesOutsideThePictureAreDropped) {
-  TKVSSpriteCollection t;
-  TSRCObtacle obstacle = MakeObstacle(1, 1, {{{0, 0}, 5}});
-  for (const TPoint cell : {MakePoint(-1, 0), MakePoint(7, 3)}) {
+  Tileset t;
+  Obstacle obstacle = MakeObstacle(1, 1, {{{0, 0}, 5}});
+  for (const Point cell : {MakePoint(-1, 0), MakePoint(7, 3)}) {
     obstacle.Tiles.push_back(MakeObstacleTile(6, PassBlocked));
     obstacle.Cells.push_back(cell);
   }
   t.Obstacles.push_back(obstacle);
-  TSprGenerator g;
+  SpriteGenerator g;
   SystemRandom random;
   const Picture8& p = t.RenderPicture(g, random);
   EXPECT_EQ(p.Width, 195);
@@ -334,7 +334,7 @@ TEST(TilesetEditing, ObstacleTilesOutsideThePictureAreDropped) {
 }
 
 TEST(TilesetEditing, EqualSpritesReport) {
-  TKVSSpriteBase base;
+  TilesetLibrary base;
   base.Items.push_back(MakeSmallTileset("A", 70));
   EXPECT_FALSE(base.EqualSpritesReport().has_value());
   base.Items.push_back(MakeSmallTileset("B", 1));
@@ -362,12 +362,12 @@ TEST(TilesetEditing, EqualSpritesReport) {
 TEST(TilesetEditing, CopyMapPalette) {
   MaxMap map;
   map.Palette[1] = PaletteEntry{4, 5, 6, 0};
-  TKVSSpriteCollection t;
+  Tileset t;
   t.CopyMapPalette(map);
-  EXPECT_EQ(t.Palette, TPalette{});
+  EXPECT_EQ(t.Palette, ColourPalette{});
   map.Loaded = true;
   SystemRandom random;
-  TSprGenerator generator;
+  SpriteGenerator generator;
   t.RenderPicture(generator, random);
   t.CopyMapPalette(map);
   EXPECT_EQ(t.Palette, map.Palette);

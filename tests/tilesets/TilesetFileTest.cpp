@@ -6,7 +6,7 @@
 
 namespace {
 
-std::unique_ptr<TKVSSpriteCollection> readBack(const std::vector<uint8_t>& bytes) {
+std::unique_ptr<Tileset> readBack(const std::vector<uint8_t>& bytes) {
   ByteReader in(bytes);
   std::string problem;
   auto tileset = ReadTileset(in, &problem);
@@ -17,7 +17,7 @@ std::unique_ptr<TKVSSpriteCollection> readBack(const std::vector<uint8_t>& bytes
   return tileset;
 }
 
-std::vector<uint8_t> tilesetBytes(const TKVSSpriteCollection& tileset) {
+std::vector<uint8_t> tilesetBytes(const Tileset& tileset) {
   ByteWriter out;
   WriteTileset(tileset, out);
   return out.Buffer();
@@ -36,7 +36,7 @@ void putInt32(std::vector<uint8_t>& bytes, size_t at, int32_t value) {
 }  // namespace
 
 TEST(TilesetFile, EmptyListsWriteNameFourMinusOnesAndPalette) {
-  TKVSSpriteCollection tileset;
+  Tileset tileset;
   tileset.Name = "Empty";
   tileset.Palette[3] = PaletteEntry{1, 2, 3, 0};
   const std::vector<uint8_t> bytes = tilesetBytes(tileset);
@@ -65,7 +65,7 @@ TEST(TilesetFile, RoundTripKeepsEveryStoredField) {
 }
 
 TEST(TilesetFile, NamesAreWindows1251InTheFileAndUtf8InMemory) {
-  TKVSSpriteCollection tileset;
+  Tileset tileset;
   tileset.Name = "Берег";
   const std::vector<uint8_t> bytes = tilesetBytes(tileset);
   const std::vector<uint8_t> expected = {0xC1, 0xE5, 0xF0, 0xE5, 0xE3, 0x00};
@@ -81,7 +81,7 @@ TEST(TilesetFile, KindByteCarriesAnimate) {
   };
   for (const Case c : {Case{1, 0, 101}, Case{1, 1, 1}, Case{2, 1, 2}, Case{2, 0, 102}}) {
     SCOPED_TRACE(int(c.byte));
-    TSRCBitmap sprite = c.kind == SpriteKindPicture ? MakePicture(ListWater, 99, c.animate)
+    TileSample sprite = c.kind == SpriteKindPicture ? MakePicture(ListWater, 99, c.animate)
                                                     : MakeColourPack(ListWater, {5}, {7}, c.animate);
     ByteWriter out;
     WriteSprite(sprite, out);
@@ -99,13 +99,13 @@ TEST(TilesetFile, KindByteCarriesAnimate) {
 }
 
 TEST(TilesetFile, SpriteTrailerAndColourPackPixelsReadAsZero) {
-  TSRCBitmap sprite = MakePicture(ListLand, 80);
+  TileSample sprite = MakePicture(ListLand, 80);
   sprite.Tile.Marker = 1;
   sprite.Tile.Passability = 2;
   sprite.Tile.Purity = 2;
   ByteWriter out;
   WriteSprite(sprite, out);
-  TSRCBitmap pack = MakeColourPack(ListLand, {9}, {1});
+  TileSample pack = MakeColourPack(ListLand, {9}, {1});
   pack.Tile.Pixels.fill(7);
   WriteSprite(pack, out);
   ByteReader in(out.Buffer());
@@ -119,7 +119,7 @@ TEST(TilesetFile, SpriteTrailerAndColourPackPixelsReadAsZero) {
 }
 
 TEST(TilesetFile, WeightKeepsItsLowByte) {
-  TSRCBitmap pack = MakeColourPack(ListLand, {0, 70, 71}, {1, 4000, 255});
+  TileSample pack = MakeColourPack(ListLand, {0, 70, 71}, {1, 4000, 255});
   ByteWriter out;
   WriteSprite(pack, out);
   const std::vector<uint8_t> expected = {2, 0, 2, 0, 0, 0, 0, 1, 70, 160, 71, 255};
@@ -133,7 +133,7 @@ TEST(TilesetFile, WeightKeepsItsLowByte) {
 }
 
 TEST(TilesetFile, DuplicateCellsKeepOnlyTheLastListedTile) {
-  TSRCObtacle obstacle =
+  Obstacle obstacle =
       MakeObstacle(2, 1, {{{0, 0}, 10}, {{1, 0}, 11}, {{0, 0}, 12}, {{1, 0}, 13}, {{1, 0}, 14}});
   obstacle.Tiles[2].Passability = PassWater;
   ByteWriter out;
@@ -148,13 +148,13 @@ TEST(TilesetFile, DuplicateCellsKeepOnlyTheLastListedTile) {
   EXPECT_EQ(back->Tiles[0].SpriteNumber, 9);
   EXPECT_EQ(back->Tiles[1].Pixels[0], 14);
   EXPECT_EQ(back->Tiles[1].SpriteNumber, 11);
-  EXPECT_EQ(back->Cells, (std::vector<TPoint>{{0, 0}, {1, 0}}));
+  EXPECT_EQ(back->Cells, (std::vector<Point>{{0, 0}, {1, 0}}));
   EXPECT_EQ(back->GridAt(0, 0), PassWater);
   EXPECT_EQ(back->GridAt(1, 0), PassBlocked);
 }
 
 TEST(TilesetFile, CellOutsideTheRectangleKeepsItsTileButLeavesTheGrid) {
-  TSRCObtacle obstacle = MakeObstacle(2, 1, {{{3, 0}, 10}, {{0, 1}, 11}});
+  Obstacle obstacle = MakeObstacle(2, 1, {{{3, 0}, 10}, {{0, 1}, 11}});
   ByteWriter out;
   WriteObstacle(obstacle, out);
   ByteReader in(out.Buffer());
@@ -162,17 +162,17 @@ TEST(TilesetFile, CellOutsideTheRectangleKeepsItsTileButLeavesTheGrid) {
   auto back = ReadObstacle(in, counter);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->TileHigh(), 1);
-  EXPECT_EQ(back->Cells, (std::vector<TPoint>{{3, 0}, {0, 1}}));
+  EXPECT_EQ(back->Cells, (std::vector<Point>{{3, 0}, {0, 1}}));
   EXPECT_EQ(back->Grid, (std::vector<uint8_t>{5, 5}));
 }
 
 TEST(TilesetFile, WriteObstacleReturnsFirstSpriteNumberAndKeepsLowBits) {
-  TSRCObtacle none;
+  Obstacle none;
   ByteWriter empty;
   EXPECT_EQ(WriteObstacle(none, empty), 0);
   EXPECT_EQ(empty.Buffer(), (std::vector<uint8_t>{0, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
 
-  TSRCObtacle obstacle = MakeObstacle(1, 1, {{{256 + 2, 1}, 10}});
+  Obstacle obstacle = MakeObstacle(1, 1, {{{256 + 2, 1}, 10}});
   obstacle.Width = 300;
   obstacle.Tiles[0].SpriteNumber = 42;
   ByteWriter out;
@@ -187,7 +187,7 @@ TEST(TilesetFile, WriteObstacleReturnsFirstSpriteNumberAndKeepsLowBits) {
 TEST(TilesetFile, EachTilesetOfAFileIsNumberedFromZero) {
   auto a = MakeSmallTileset("A", 70), b = MakeSmallTileset("B", 71), c = MakeSmallTileset("C", 72);
   for (auto* t : {a.get(), b.get(), c.get()}) t->Land[0].Tile.SpriteNumber = 99;  // overwritten on reading
-  std::vector<std::unique_ptr<TKVSSpriteCollection>> read;
+  std::vector<std::unique_ptr<Tileset>> read;
   std::string problem;
   ASSERT_EQ(ReadTilesetFile(BuildTilesetFile({a.get(), b.get(), c.get()}), read, &problem),
             TilesetFileStatus::Loaded)
@@ -197,8 +197,8 @@ TEST(TilesetFile, EachTilesetOfAFileIsNumberedFromZero) {
     SCOPED_TRACE(t->Name);
     std::vector<int32_t> numbers;
     for (auto* list : {&t->Land, &t->Water, &t->Beach})
-      for (const TSRCBitmap& sprite : *list) numbers.push_back(sprite.Tile.SpriteNumber);
-    for (const TSRCObtacle& obstacle : t->Obstacles)
+      for (const TileSample& sprite : *list) numbers.push_back(sprite.Tile.SpriteNumber);
+    for (const Obstacle& obstacle : t->Obstacles)
       for (const TileRecord& tile : obstacle.Tiles) numbers.push_back(tile.SpriteNumber);
     EXPECT_EQ(numbers, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
   }
@@ -215,7 +215,7 @@ TEST(TilesetFile, FileImageStartsWithMagicAndCount) {
 }
 
 TEST(TilesetFile, WithoutTheMagicItIsNoTilesetFile) {
-  std::vector<std::unique_ptr<TKVSSpriteCollection>> read;
+  std::vector<std::unique_ptr<Tileset>> read;
   for (std::string text :
        {std::string(""), std::string("KelpwrighteryTilese"), std::string("KelpwrighteryTileset"),
         std::string("GenCache\0\1\2\3", 12), std::string("kelpwrighteryTileset\0\0\0\0\0", 25)}) {
@@ -237,19 +237,19 @@ TEST(TilesetFile, EveryTruncationIsRejected) {
   for (size_t n : cuts) {
     SCOPED_TRACE(n);
     std::vector<uint8_t> bytes(whole.begin(), whole.begin() + n);
-    std::vector<std::unique_ptr<TKVSSpriteCollection>> read;
+    std::vector<std::unique_ptr<Tileset>> read;
     std::string problem;
     EXPECT_EQ(ReadTilesetFile(bytes, read, &problem), TilesetFileStatus::Corrupt);
     EXPECT_TRUE(read.empty());
     EXPECT_FALSE(problem.empty());
   }
-  std::vector<std::unique_ptr<TKVSSpriteCollection>> read;
+  std::vector<std::unique_ptr<Tileset>> read;
   EXPECT_EQ(ReadTilesetFile(whole, read), TilesetFileStatus::Loaded);
 }
 
 TEST(TilesetFile, AbsurdCountsAreRejectedBeforeAnythingIsAllocated) {
   // A file with one empty tileset named "T": magic 21, high 4, name 2, then four counts.
-  TKVSSpriteCollection empty;
+  Tileset empty;
   empty.Name = "T";
   const std::vector<uint8_t> base = BuildTilesetFile({&empty});
   const size_t landAt = 21 + 4 + 2;
@@ -268,7 +268,7 @@ TEST(TilesetFile, AbsurdCountsAreRejectedBeforeAnythingIsAllocated) {
     SCOPED_TRACE(c.what);
     std::vector<uint8_t> bytes = base;
     putInt32(bytes, c.at, c.value);
-    std::vector<std::unique_ptr<TKVSSpriteCollection>> read;
+    std::vector<std::unique_ptr<Tileset>> read;
     std::string problem;
     EXPECT_EQ(ReadTilesetFile(bytes, read, &problem), TilesetFileStatus::Corrupt);
     EXPECT_NE(problem.find(c.mentions), std::string::npos) << problem;
@@ -312,7 +312,7 @@ TEST(TilesetFile, TinyBlocksThatWouldNeedHugeMemoryAreRejected) {
     out.I32(-1);
   }
   out.Fill(1024, 0);
-  std::vector<std::unique_ptr<TKVSSpriteCollection>> read;
+  std::vector<std::unique_ptr<Tileset>> read;
   std::string problem;
   EXPECT_EQ(ReadTilesetFile(out.Buffer(), read, &problem), TilesetFileStatus::Corrupt);
   EXPECT_NE(problem.find("absurd"), std::string::npos) << problem;

@@ -6,13 +6,13 @@
 
 namespace {
 
-void writeTilesets(const std::string& path, const std::vector<const TKVSSpriteCollection*>& tilesets) {
+void writeTilesets(const std::string& path, const std::vector<const Tileset*>& tilesets) {
   ASSERT_TRUE(WriteFileAtomic(path, BuildTilesetFile(tilesets)));
 }
 
 void writeNamed(const std::string& path, std::vector<std::string> names) {
-  std::vector<std::unique_ptr<TKVSSpriteCollection>> owned;
-  std::vector<const TKVSSpriteCollection*> tilesets;
+  std::vector<std::unique_ptr<Tileset>> owned;
+  std::vector<const Tileset*> tilesets;
   for (const std::string& name : names) {
     owned.push_back(MakeSmallTileset(name));
     tilesets.push_back(owned.back().get());
@@ -20,14 +20,14 @@ void writeNamed(const std::string& path, std::vector<std::string> names) {
   writeTilesets(path, tilesets);
 }
 
-std::vector<std::string> namesOf(const TKVSSpriteBase& base) {
+std::vector<std::string> namesOf(const TilesetLibrary& base) {
   std::vector<std::string> names;
   for (const auto& item : base.Items) names.push_back(item->Name);
   return names;
 }
 
-std::vector<std::unique_ptr<TKVSSpriteCollection>> readFile(const std::string& path) {
-  std::vector<std::unique_ptr<TKVSSpriteCollection>> read;
+std::vector<std::unique_ptr<Tileset>> readFile(const std::string& path) {
+  std::vector<std::unique_ptr<Tileset>> read;
   auto bytes = ReadWholeFile(path);
   EXPECT_TRUE(bytes) << path;
   if (bytes) {
@@ -38,11 +38,11 @@ std::vector<std::unique_ptr<TKVSSpriteCollection>> readFile(const std::string& p
 
 }  // namespace
 
-TEST(TilesetBase, LoadFileAppendsWithPathAndCurrentStaysOnTheFirst) {
+TEST(TilesetLibrary, LoadFileAppendsWithPathAndCurrentStaysOnTheFirst) {
   TempDir dir;
   writeNamed(dir.File("a.res"), {"A1", "A2"});
   writeNamed(dir.File("b.res"), {"B1"});
-  TKVSSpriteBase base;
+  TilesetLibrary base;
   EXPECT_TRUE(base.LoadFile(dir.File("a.res")));
   EXPECT_TRUE(base.LoadFile(dir.File("b.res")));
   EXPECT_EQ(namesOf(base), (std::vector<std::string>{"A1", "A2", "B1"}));
@@ -52,10 +52,10 @@ TEST(TilesetBase, LoadFileAppendsWithPathAndCurrentStaysOnTheFirst) {
   ExpectSameTileset(*MakeSmallTileset("B1"), *base.Items[2]);
 }
 
-TEST(TilesetBase, MissingFileAndFileWithoutMagicAreSkippedSilently) {
+TEST(TilesetLibrary, MissingFileAndFileWithoutMagicAreSkippedSilently) {
   TempDir dir;
   ASSERT_TRUE(WriteFileAtomic(dir.File("GenCache.res"), std::string("\x10\x00\x00\x00 cache", 10)));
-  TKVSSpriteBase base;
+  TilesetLibrary base;
   std::string problem;
   EXPECT_TRUE(base.LoadFile(dir.File("none.res"), &problem));
   EXPECT_TRUE(base.LoadFile(dir.File("GenCache.res"), &problem));
@@ -64,7 +64,7 @@ TEST(TilesetBase, MissingFileAndFileWithoutMagicAreSkippedSilently) {
   EXPECT_EQ(base.Current, nullptr);
 }
 
-TEST(TilesetBase, CorruptFileAppendsNothingNamesTheFileAndOthersStillLoad) {
+TEST(TilesetLibrary, CorruptFileAppendsNothingNamesTheFileAndOthersStillLoad) {
   TempDir dir;
   writeNamed(dir.File("a.res"), {"A"});
   auto b = MakeSmallTileset("B");
@@ -74,7 +74,7 @@ TEST(TilesetBase, CorruptFileAppendsNothingNamesTheFileAndOthersStillLoad) {
   writeNamed(dir.File("c.RES"), {"C"});
   ASSERT_TRUE(WriteFileAtomic(dir.File("GenCache.res"), std::string("not a tileset")));
 
-  TKVSSpriteBase base;
+  TilesetLibrary base;
   std::vector<std::string> problems;
   base.Create(dir.Path(), &problems);
   EXPECT_EQ(namesOf(base), (std::vector<std::string>{"A", "C"}));
@@ -90,10 +90,10 @@ TEST(TilesetBase, CorruptFileAppendsNothingNamesTheFileAndOthersStillLoad) {
   EXPECT_EQ(base.Current, base.Items[0].get());
 }
 
-TEST(TilesetBase, FolderWithoutTilesetFilesHoldsTheBuiltInTileset) {
+TEST(TilesetLibrary, FolderWithoutTilesetFilesHoldsTheBuiltInTileset) {
   TempDir dir;
   ASSERT_TRUE(WriteFileAtomic(dir.File("GenCache.res"), std::string("not a tileset")));
-  TKVSSpriteBase base;
+  TilesetLibrary base;
   base.Create(dir.Path());
   ASSERT_EQ(base.High(), 0);
   EXPECT_EQ(base.Items[0]->Name, MakeDefaultTileset()->Name);
@@ -104,8 +104,8 @@ TEST(TilesetBase, FolderWithoutTilesetFilesHoldsTheBuiltInTileset) {
   EXPECT_EQ(ListFiles(dir.Path(), "*"), (std::vector<std::string>{"GenCache.res"}));
 }
 
-TEST(TilesetBase, FillListColumnsRowsAndTheEmptyRow) {
-  TKVSSpriteBase base;
+TEST(TilesetLibrary, FillListColumnsRowsAndTheEmptyRow) {
+  TilesetLibrary base;
   ReportTable empty = base.FillList(false);
   ASSERT_EQ(empty.Columns.size(), 1u);
   EXPECT_EQ(empty.Columns[0].Title, "SpriteCollections");
@@ -125,10 +125,10 @@ TEST(TilesetBase, FillListColumnsRowsAndTheEmptyRow) {
             (std::vector<std::vector<std::string>>{{"Tileset #0"}, {"Tileset #1"}}));
 }
 
-TEST(TilesetBase, AddTilesetNamesByIndexAndMakesItCurrent) {
-  TKVSSpriteBase base;
-  TKVSSpriteCollection* first = base.AddTileset(nullptr);
-  TKVSSpriteCollection* second = base.AddTileset(MakeSmallTileset("given"));
+TEST(TilesetLibrary, AddTilesetNamesByIndexAndMakesItCurrent) {
+  TilesetLibrary base;
+  Tileset* first = base.AddTileset(nullptr);
+  Tileset* second = base.AddTileset(MakeSmallTileset("given"));
   EXPECT_EQ(namesOf(base), (std::vector<std::string>{"Tileset #0", "Tileset #1"}));
   EXPECT_EQ(first, base.Items[0].get());
   EXPECT_EQ(second, base.Current);
@@ -137,8 +137,8 @@ TEST(TilesetBase, AddTilesetNamesByIndexAndMakesItCurrent) {
   EXPECT_EQ(first->LandHigh(), -1);
 }
 
-TEST(TilesetBase, DeletingTheCurrentLeavesNoneAndPaintingUsesTheFirst) {
-  TKVSSpriteBase base;
+TEST(TilesetLibrary, DeletingTheCurrentLeavesNoneAndPaintingUsesTheFirst) {
+  TilesetLibrary base;
   base.AddTileset(nullptr);
   base.AddTileset(nullptr);
   base.AddTileset(nullptr);
@@ -154,12 +154,12 @@ TEST(TilesetBase, DeletingTheCurrentLeavesNoneAndPaintingUsesTheFirst) {
   EXPECT_EQ(namesOf(base), (std::vector<std::string>{"Tileset #1"}));
 }
 
-TEST(TilesetBase, SelectCurrentByRowByCaptionOrTheFirst) {
-  TKVSSpriteBase base;
+TEST(TilesetLibrary, SelectCurrentByRowByCaptionOrTheFirst) {
+  TilesetLibrary base;
   for (const char* name : {"A", "B", "B"}) base.AddTileset(nullptr)->Name = name;
   base.Items[1]->Palette[0].Red = 11;
   base.Items[2]->Palette[0].Red = 22;
-  TPalette generator{};
+  ColourPalette generator{};
 
   base.SelectCurrent(1, "ignored", &generator);
   EXPECT_EQ(base.Current, base.Items[1].get());
@@ -179,7 +179,7 @@ TEST(TilesetBase, SelectCurrentByRowByCaptionOrTheFirst) {
   EXPECT_EQ(base.Current, base.Items[2].get());
 }
 
-TEST(TilesetBase, RenameAppliesTheExtensionRuleAndSaves) {
+TEST(TilesetLibrary, RenameAppliesTheExtensionRuleAndSaves) {
   struct Case {
     const char* typed;
     const char* stored;
@@ -188,7 +188,7 @@ TEST(TilesetBase, RenameAppliesTheExtensionRuleAndSaves) {
                        Case{"coast.RES", "coast.RES.res"}, Case{"my.coast", "my.coast.res"}}) {
     SCOPED_TRACE(c.typed);
     TempDir dir;
-    TKVSSpriteBase base;
+    TilesetLibrary base;
     base.AddTileset(MakeSmallTileset("x"));
     ASSERT_TRUE(base.Rename("Coast", c.typed, dir.Path()));
     EXPECT_EQ(base.Current->Name, "Coast");
@@ -199,11 +199,11 @@ TEST(TilesetBase, RenameAppliesTheExtensionRuleAndSaves) {
   }
 }
 
-TEST(TilesetBase, RenameRefusesAFileNameThatLeavesTheFolder) {
+TEST(TilesetLibrary, RenameRefusesAFileNameThatLeavesTheFolder) {
   TempDir programDir;
   for (const char* typed : {"../forest", "sub/forest", "..", "..\\forest", ""}) {
     SCOPED_TRACE(typed);
-    TKVSSpriteBase base;
+    TilesetLibrary base;
     base.AddTileset(nullptr)->FileName = programDir.File("old.res");
     std::vector<std::string> problems;
     EXPECT_FALSE(base.Rename("New", typed, programDir.Path(), &problems));
@@ -214,9 +214,9 @@ TEST(TilesetBase, RenameRefusesAFileNameThatLeavesTheFolder) {
   EXPECT_TRUE(ListFiles(programDir.Path(), "*").empty());
 }
 
-TEST(TilesetBase, RenameKeepsTheFolderOfTheCurrentFile) {
+TEST(TilesetLibrary, RenameKeepsTheFolderOfTheCurrentFile) {
   TempDir programDir, other;
-  TKVSSpriteBase base;
+  TilesetLibrary base;
   base.AddTileset(nullptr)->FileName = other.File("old.res");
   ASSERT_TRUE(base.Rename("N", "new", programDir.Path()));
   EXPECT_EQ(base.Current->FileName, other.File("new.res"));
@@ -228,12 +228,12 @@ TEST(TilesetBase, RenameKeepsTheFolderOfTheCurrentFile) {
   EXPECT_EQ(base.Items[0]->Name, "N");
 }
 
-TEST(TilesetBase, SaveAllWritesOneFilePerNameInBaseOrder) {
+TEST(TilesetLibrary, SaveAllWritesOneFilePerNameInBaseOrder) {
   TempDir dir;
-  TKVSSpriteBase base;
+  TilesetLibrary base;
   const std::string f1 = dir.File("one.res"), f2 = dir.File("two.res");
   for (auto [name, file] : {std::pair{"A", f1}, {"B", f2}, {"C", f1}, {"D", std::string()}}) {
-    TKVSSpriteCollection* t = base.AddTileset(MakeSmallTileset(name));
+    Tileset* t = base.AddTileset(MakeSmallTileset(name));
     t->Name = name;
     t->FileName = file;
   }
@@ -249,15 +249,15 @@ TEST(TilesetBase, SaveAllWritesOneFilePerNameInBaseOrder) {
   ASSERT_EQ(two.size(), 1u);
   EXPECT_EQ(two[0]->Name, "B");
 
-  TKVSSpriteBase reloaded;
+  TilesetLibrary reloaded;
   reloaded.Create(dir.Path());
   EXPECT_EQ(namesOf(reloaded), (std::vector<std::string>{"A", "C", "B"}));
   ExpectSameTileset(*base.Items[0], *reloaded.Items[0]);
 }
 
-TEST(TilesetBase, SaveTilesetsNamesTheTilesetsWithoutAFile) {
+TEST(TilesetLibrary, SaveTilesetsNamesTheTilesetsWithoutAFile) {
   TempDir dir;
-  TKVSSpriteBase base;
+  TilesetLibrary base;
   base.AddTileset(nullptr)->FileName = dir.File("a.res");
   EXPECT_EQ(SaveTilesets(base), "");
   EXPECT_TRUE(FileExists(dir.File("a.res")));
@@ -277,9 +277,9 @@ TEST(TilesetBase, SaveTilesetsNamesTheTilesetsWithoutAFile) {
   EXPECT_NE(both.find("Tileset #1"), std::string::npos) << both;
 }
 
-TEST(TilesetBase, SaveAllReportsAFileThatCannotBeWritten) {
+TEST(TilesetLibrary, SaveAllReportsAFileThatCannotBeWritten) {
   TempDir dir;
-  TKVSSpriteBase base;
+  TilesetLibrary base;
   base.AddTileset(nullptr)->FileName = dir.File("missing/a.res");
   base.AddTileset(nullptr)->FileName = dir.File("b.res");
   std::vector<std::string> problems;

@@ -10,8 +10,8 @@
 #include "tilesets/TilesetCommands.h"
 #include "tilesets/TilesetLibrary.h"
 
-inline TSRCBitmap MakePicture(uint8_t list, uint8_t fill, uint8_t animate = 1) {
-  TSRCBitmap sprite;
+inline TileSample MakePicture(uint8_t list, uint8_t fill, uint8_t animate = 1) {
+  TileSample sprite;
   sprite.Kind = SpriteKindPicture;
   sprite.List = list;
   sprite.Tile.Pixels.fill(fill);
@@ -20,9 +20,9 @@ inline TSRCBitmap MakePicture(uint8_t list, uint8_t fill, uint8_t animate = 1) {
   return sprite;
 }
 
-inline TSRCBitmap MakeColourPack(uint8_t list, std::vector<uint8_t> colours, std::vector<uint16_t> counts,
+inline TileSample MakeColourPack(uint8_t list, std::vector<uint8_t> colours, std::vector<uint16_t> counts,
                                  uint8_t animate = 1) {
-  TSRCBitmap sprite;
+  TileSample sprite;
   sprite.Kind = SpriteKindColourPack;
   sprite.List = list;
   sprite.Colours = std::move(colours);
@@ -39,9 +39,9 @@ inline TileRecord MakeObstacleTile(uint8_t fill, uint8_t passability) {
 }
 
 // An obstacle of width x height with the given tiles at the given cells (Grid from the cells).
-inline TSRCObtacle MakeObstacle(uint16_t width, uint16_t height,
-                                std::vector<std::pair<TPoint, uint8_t>> tiles) {
-  TSRCObtacle obstacle;
+inline Obstacle MakeObstacle(uint16_t width, uint16_t height,
+                                std::vector<std::pair<Point, uint8_t>> tiles) {
+  Obstacle obstacle;
   obstacle.ResetGrid(width, height);
   for (const auto& [cell, fill] : tiles) {
     obstacle.Tiles.push_back(MakeObstacleTile(fill, PassBlocked));
@@ -52,8 +52,8 @@ inline TSRCObtacle MakeObstacle(uint16_t width, uint16_t height,
 }
 
 // A tileset with something in every list; numbered as a file read would number it.
-inline std::unique_ptr<TKVSSpriteCollection> MakeSmallTileset(const std::string& name, uint8_t seed = 70) {
-  auto tileset = std::make_unique<TKVSSpriteCollection>();
+inline std::unique_ptr<Tileset> MakeSmallTileset(const std::string& name, uint8_t seed = 70) {
+  auto tileset = std::make_unique<Tileset>();
   tileset->Name = name;
   tileset->Land.push_back(MakePicture(ListLand, seed, 0));
   tileset->Land.push_back(MakeColourPack(ListLand, {0, 66, 67}, {1, 30, 200}, 0));
@@ -67,13 +67,13 @@ inline std::unique_ptr<TKVSSpriteCollection> MakeSmallTileset(const std::string&
         PaletteEntry{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 3), 0};
   int32_t number = 0;
   for (auto* list : {&tileset->Land, &tileset->Water, &tileset->Beach})
-    for (TSRCBitmap& sprite : *list) sprite.Tile.SpriteNumber = number++;
-  for (TSRCObtacle& obstacle : tileset->Obstacles)
+    for (TileSample& sprite : *list) sprite.Tile.SpriteNumber = number++;
+  for (Obstacle& obstacle : tileset->Obstacles)
     for (TileRecord& tile : obstacle.Tiles) tile.SpriteNumber = number++;
   return tileset;
 }
 
-inline void ExpectSameSprites(const std::vector<TSRCBitmap>& a, const std::vector<TSRCBitmap>& b,
+inline void ExpectSameSprites(const std::vector<TileSample>& a, const std::vector<TileSample>& b,
                               const char* list) {
   ASSERT_EQ(a.size(), b.size()) << list;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -87,7 +87,7 @@ inline void ExpectSameSprites(const std::vector<TSRCBitmap>& a, const std::vecto
 }
 
 // Everything the file keeps, and the numbering a read gives.
-inline void ExpectSameTileset(const TKVSSpriteCollection& a, const TKVSSpriteCollection& b) {
+inline void ExpectSameTileset(const Tileset& a, const Tileset& b) {
   EXPECT_EQ(a.Name, b.Name);
   EXPECT_TRUE(a.Palette == b.Palette);
   ExpectSameSprites(a.Land, b.Land, "land");
@@ -96,7 +96,7 @@ inline void ExpectSameTileset(const TKVSSpriteCollection& a, const TKVSSpriteCol
   ASSERT_EQ(a.Obstacles.size(), b.Obstacles.size());
   for (size_t i = 0; i < a.Obstacles.size(); ++i) {
     SCOPED_TRACE("obstacle " + std::to_string(i));
-    const TSRCObtacle &x = a.Obstacles[i], &y = b.Obstacles[i];
+    const Obstacle &x = a.Obstacles[i], &y = b.Obstacles[i];
     EXPECT_EQ(x.Width, y.Width);
     EXPECT_EQ(x.Height, y.Height);
     EXPECT_EQ(x.Grid, y.Grid);

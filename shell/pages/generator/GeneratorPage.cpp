@@ -89,24 +89,24 @@ void GeneratorPage::connectControls() {
     });
   connect(c_.zoom, &SliderRow::Moved, this, [this] { startPreviewTimer(); });
   connect(c_.resetStrokes, &QPushButton::clicked, this, [this] {
-    if (TMapGenerator* g = generator()) g->ClearStrokes();
+    if (MapGenerator* g = generator()) g->ClearStrokes();
     strokes_.Clear();
     startPreviewTimer();
   });
   connect(c_.colouredPreview, &QCheckBox::clicked, this, &GeneratorPage::rebuildPreview);
   connect(c_.genPreview, &QPushButton::clicked, this, [this] { prepare(std::nullopt); });
   connect(c_.stop, &QPushButton::clicked, this, [this] {
-    if (TMapGenerator* g = generator()) g->Stopped = true;
+    if (MapGenerator* g = generator()) g->Stopped = true;
   });
   connect(c_.compile, &QPushButton::clicked, this, [this] { shell_.RunCommand("compilemap"); });
   connect(c_.tilesetList, &QTreeWidget::itemClicked, this, &GeneratorPage::selectTileset);
 
   connect(c_.preview, &PictureBox::MousePressed, this, [this] {
-    if (TMapGenerator* g = generator()) strokes_.Begin(*g);
+    if (MapGenerator* g = generator()) strokes_.Begin(*g);
   });
   connect(c_.preview, &PictureBox::MouseMoved, this, &GeneratorPage::paintStroke);
   connect(c_.preview, &PictureBox::MouseReleased, this, [this] {
-    if (TMapGenerator* g = generator()) strokes_.End(*g);
+    if (MapGenerator* g = generator()) strokes_.End(*g);
   });
   auto* undo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this, this, &GeneratorPage::undoStroke);
   auto* redo = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this, this, &GeneratorPage::redoStroke);
@@ -127,7 +127,7 @@ void GeneratorPage::registerCommands() {
   shell_.commands.Register("compilemap", [this] { compileMap(); });
 }
 
-TMapGenerator* GeneratorPage::generator() const { return shell_.ws.Generator.get(); }
+MapGenerator* GeneratorPage::generator() const { return shell_.ws.Generator.get(); }
 
 // --- start-up, page shown, shutdown ---
 
@@ -151,7 +151,7 @@ void GeneratorPage::OnStartup(StartupStep step) {
                            c_.highQualityAnimation->isChecked()};
       break;
     case StartupStep::Generator:
-      shell_.ws.Generator = TMapGenerator::Create();
+      shell_.ws.Generator = MapGenerator::Create();
       prepare(std::nullopt);
       break;
     case StartupStep::FirstName:
@@ -171,14 +171,14 @@ void GeneratorPage::OnStartup(StartupStep step) {
 
 void GeneratorPage::OnPageShown() {
   Workspace& ws = shell_.ws;
-  if (!ws.TilesetBase) {
-    ws.TilesetBase = std::make_unique<TKVSSpriteBase>();
-    ws.TilesetBase->Create(ws.ProgramDir);
+  if (!ws.Tilesets) {
+    ws.Tilesets = std::make_unique<TilesetLibrary>();
+    ws.Tilesets->Create(ws.ProgramDir);
   }
-  c_.tilesetList->Show(ws.TilesetBase->FillList(false), false);
-  const TKVSSpriteCollection* current = ws.TilesetBase->Current;
-  for (int i = 0; i <= ws.TilesetBase->High(); ++i)
-    if (ws.TilesetBase->Items[i].get() == current) c_.tilesetList->SelectRow(i);
+  c_.tilesetList->Show(ws.Tilesets->FillList(false), false);
+  const Tileset* current = ws.Tilesets->Current;
+  for (int i = 0; i <= ws.Tilesets->High(); ++i)
+    if (ws.Tilesets->Items[i].get() == current) c_.tilesetList->SelectRow(i);
 }
 
 void GeneratorPage::OnShutdown() {
@@ -203,7 +203,7 @@ void GeneratorPage::startPreviewTimer() {
 }
 
 void GeneratorPage::onPreviewTimer() {
-  TMapGenerator* g = generator();
+  MapGenerator* g = generator();
   if (g && g->Stopped) {
     g->ColouredPreview = c_.colouredPreview->isChecked();
     const LayoutBuildResult result =
@@ -219,7 +219,7 @@ void GeneratorPage::rebuildPreview() {
 }
 
 void GeneratorPage::prepare(std::optional<int> seedIndex) {
-  TMapGenerator* g = generator();
+  MapGenerator* g = generator();
   if (!g || !g->Stopped) return;
   const LayoutBuildResult result = g->Prepare(ReadSettings(c_), shell_.ws.Random, shell_.ws.host, seedIndex);
   afterLayout(result.MirrorSwitchedOff);
@@ -231,8 +231,8 @@ void GeneratorPage::afterLayout(bool mirrorSwitchedOff) {
 }
 
 void GeneratorPage::showPreview() {
-  TMapGenerator* g = generator();
-  const Picture8* picture = g ? g->PreviewBitmap(shell_.ws.TilesetBase.get()) : nullptr;
+  MapGenerator* g = generator();
+  const Picture8* picture = g ? g->PreviewBitmap(shell_.ws.Tilesets.get()) : nullptr;
   if (picture) {
     preview_ = *picture;
   } else {
@@ -249,7 +249,7 @@ void GeneratorPage::showPreview() {
 }
 
 void GeneratorPage::showStatus() {
-  const TMapGenerator* g = generator();
+  const MapGenerator* g = generator();
   if (!g) return;
   const LayoutShares shares = MeasureLayout(*g);
   c_.status->setText(statusFormat_.arg(shares.Land).arg(shares.Water).arg(shares.Coast));
@@ -268,7 +268,7 @@ void GeneratorPage::showModeGroup() {
 // --- hand painting ---
 
 void GeneratorPage::paintStroke(QMouseEvent* event) {
-  TMapGenerator* g = generator();
+  MapGenerator* g = generator();
   if (!g || !c_.manualPaint->isChecked() || event->modifiers() != Qt::NoModifier) return;
   uint8_t mode;
   if (event->buttons() == Qt::LeftButton) {
@@ -284,12 +284,12 @@ void GeneratorPage::paintStroke(QMouseEvent* event) {
 }
 
 void GeneratorPage::undoStroke() {
-  TMapGenerator* g = generator();
+  MapGenerator* g = generator();
   if (g && g->Stopped && strokes_.Undo(*g)) startPreviewTimer();
 }
 
 void GeneratorPage::redoStroke() {
-  TMapGenerator* g = generator();
+  MapGenerator* g = generator();
   if (g && g->Stopped && strokes_.Redo(*g)) startPreviewTimer();
 }
 
@@ -300,7 +300,7 @@ void GeneratorPage::enterSeed() {
   const int seed = c_.seed->text().trimmed().toInt(&ok);
   if (!ok || seed < SeedIndexLow || seed > SeedIndexHigh) {
     shell_.host.ShowMessage("Зерно - число от 1 до 13332.\r\nThe seed is a number from 1 to 13332.");
-    if (TMapGenerator* g = generator()) c_.seed->setText(QString::number(g->SeedIndex));
+    if (MapGenerator* g = generator()) c_.seed->setText(QString::number(g->SeedIndex));
     return;
   }
   prepare(seed);
@@ -360,17 +360,17 @@ void GeneratorPage::selectSaveFile() {
 
 void GeneratorPage::selectTileset() {
   Workspace& ws = shell_.ws;
-  if (!ws.TilesetBase) return;
+  if (!ws.Tilesets) return;
   const int row = c_.tilesetList->SelectedRow();
   QTreeWidgetItem* item = c_.tilesetList->currentItem();
-  ws.TilesetBase->SelectCurrent(row, item ? item->text(0).toStdString() : std::string(),
+  ws.Tilesets->SelectCurrent(row, item ? item->text(0).toStdString() : std::string(),
                                 ws.MainSpriteGenerator ? &ws.MainSpriteGenerator->Palette : nullptr);
   startPreviewTimer();
 }
 
 void GeneratorPage::compileMap() {
   Workspace& ws = shell_.ws;
-  TMapGenerator* g = generator();
+  MapGenerator* g = generator();
   if (!g) return;
   const std::string name = c_.fileName->text().trimmed().toStdString();
   // The map name is a file name in the program folder, never a path.

@@ -11,7 +11,7 @@
 #include "platform/Picture8.h"
 
 class QMouseEvent;
-class TMapGenerator;
+class MapGenerator;
 
 class GeneratorPage : public Page {
   Q_OBJECT
@@ -40,7 +40,7 @@ class GeneratorPage : public Page {
   void connectControls();
   void registerCommands();
 
-  TMapGenerator* generator() const;
+  MapGenerator* generator() const;
   void startPreviewTimer();
   void onPreviewTimer();
   void rebuildPreview();

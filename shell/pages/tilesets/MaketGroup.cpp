@@ -78,7 +78,7 @@ void MaketGroup::Click(int x, int y) {
   Workspace& ws = shell_.ws;
   MaketClick(ws, x, y, LevelSide, LevelSide);
   for (int level = 0; level < 6; ++level) drawLevel(level);
-  const TSprGenerator& generator = MainGenerator(ws);
+  const SpriteGenerator& generator = MainGenerator(ws);
   tileClass_->setText(QString::number(generator.TileClass));
   // Source holds the result, also before any sprite was loaded.
   resultPicture_ = TileRecordPicture(generator.Source, generator.Palette);

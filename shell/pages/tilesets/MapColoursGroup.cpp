@@ -52,7 +52,7 @@ MapColoursGroup::MapColoursGroup(TilesetsPage& page) : QObject(&page), shell_(pa
   connect(equal, &QPushButton::clicked, this, [this] { shell_.RunCommand("CalcEQCol"); });
   shell_.commands.Register("CalcEQCol", CommandTable::Handler([this, &ws] {
                              std::optional<ReportTable> report =
-                                 ws.TilesetBase ? ws.TilesetBase->EqualSpritesReport() : std::nullopt;
+                                 ws.Tilesets ? ws.Tilesets->EqualSpritesReport() : std::nullopt;
                              if (!report) return CommandResult::Stopped();
                              table_ = std::move(*report);
                              list_->Show(table_);

@@ -59,7 +59,7 @@ ObstacleEditorGroup::ObstacleEditorGroup(TilesetsPage& page)
     button->setAccessibleName(shift.name);
     button->setFixedWidth(24);
     connect(button, &QPushButton::clicked, this, [this, shift] {
-      if (TKVSSpriteCollection* t = tileset()) t->ShiftTiles(shift.dx, shift.dy);
+      if (Tileset* t = tileset()) t->ShiftTiles(shift.dx, shift.dy);
       Repaint();
     });
     row2.push_back(button);
@@ -94,18 +94,18 @@ ObstacleEditorGroup::ObstacleEditorGroup(TilesetsPage& page)
       if (tileset()) ShowSize();
     });
   connect(reset, &QPushButton::clicked, this, [this] {
-    if (TKVSSpriteCollection* t = tileset())
+    if (Tileset* t = tileset())
       t->ResetEditor(FieldNumber(width_, "5"), FieldNumber(height_, "5"));
     Repaint();
   });
   connect(store, &QPushButton::clicked, this, [this] {
-    if (TKVSSpriteCollection* t = tileset()) t->StoreObstacle();
+    if (Tileset* t = tileset()) t->StoreObstacle();
     page_.Panel().TilesetChanged();
   });
   connect(saveTileset, &QPushButton::clicked, this, [this] { page_.Panel().SaveTilesets(); });
   connect(showPassability_, &QCheckBox::toggled, this, &ObstacleEditorGroup::Repaint);
   connect(saveToFile, &QPushButton::clicked, this, [this] {
-    const TKVSSpriteCollection* t = tileset();
+    const Tileset* t = tileset();
     std::string error;
     if (t && !t->SaveEditorToFile(showPassability_->isChecked(), shell_.ws.ProgramDir, &error) &&
         !error.empty())
@@ -138,13 +138,13 @@ ObstacleEditorGroup::ObstacleEditorGroup(TilesetsPage& page)
   });
 }
 
-TKVSSpriteCollection* ObstacleEditorGroup::tileset() const {
+Tileset* ObstacleEditorGroup::tileset() const {
   const Workspace& ws = shell_.ws;
-  return ws.TilesetBase ? ws.TilesetBase->Current : nullptr;
+  return ws.Tilesets ? ws.Tilesets->Current : nullptr;
 }
 
 void ObstacleEditorGroup::sizeEdited(QLineEdit* edit, bool width) {
-  TKVSSpriteCollection* t = tileset();
+  Tileset* t = tileset();
   if (!t) return;
   const int number = FieldNumber(edit, "5");
   if (width)
@@ -155,7 +155,7 @@ void ObstacleEditorGroup::sizeEdited(QLineEdit* edit, bool width) {
 }
 
 void ObstacleEditorGroup::ShowSize() {
-  const TKVSSpriteCollection* t = tileset();
+  const Tileset* t = tileset();
   if (!t) return;
   const QString width = QString::number(t->Editor.Width), height = QString::number(t->Editor.Height);
   if (width_->text() != width) width_->setText(width);
@@ -163,7 +163,7 @@ void ObstacleEditorGroup::ShowSize() {
 }
 
 void ObstacleEditorGroup::Repaint() {
-  const TKVSSpriteCollection* t = tileset();
+  const Tileset* t = tileset();
   picture_ = t ? t->RenderEditor(showPassability_->isChecked()) : std::nullopt;
   view_->SetPicture(picture_ ? &*picture_ : nullptr);
   // The box is the picture and a 2-pixel margin; an empty editor keeps its size, filled.
@@ -182,6 +182,6 @@ void ObstacleEditorGroup::onViewPressed(QMouseEvent* event) {
 }
 
 void ObstacleEditorGroup::removeAtPointer() {
-  if (TKVSSpriteCollection* t = tileset()) t->RemoveTileAt(pointer_.x(), pointer_.y());
+  if (Tileset* t = tileset()) t->RemoveTileAt(pointer_.x(), pointer_.y());
   Repaint();
 }

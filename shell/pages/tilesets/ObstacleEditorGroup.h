@@ -14,7 +14,7 @@ class QCheckBox;
 class QLineEdit;
 class QMouseEvent;
 class QScrollArea;
-class TKVSSpriteCollection;
+class Tileset;
 class TilesetsPage;
 struct Shell;
 
@@ -32,7 +32,7 @@ class ObstacleEditorGroup : public QObject {
 
  private:
   // The current tileset, or nullptr: the editor's actions do nothing without one.
-  TKVSSpriteCollection* tileset() const;
+  Tileset* tileset() const;
   void sizeEdited(QLineEdit* edit, bool width);
   void onViewPressed(QMouseEvent* event);
   void removeAtPointer();

@@ -213,7 +213,7 @@ void SpriteStatsGroup::registerCommands() {
                     CommandTable::Handler([&ws, removal] { return removal(DeleteWaterFromGenerator(ws)); }));
   commands.Register("ColorPackToCurCollection", CommandTable::Handler([this, &ws] {
                       if (!prepareTileset()) return CommandResult::Stopped();
-                      ws.TilesetBase->Current->AddColourPack(TargetList(), MainGenerator(ws));
+                      ws.Tilesets->Current->AddColourPack(TargetList(), MainGenerator(ws));
                       page_.Panel().TilesetChanged();
                       return CommandResult::Continue();
                     }));
@@ -221,7 +221,7 @@ void SpriteStatsGroup::registerCommands() {
   const auto addColour = [this, &ws](bool newPack) {
     return CommandTable::Handler([this, &ws, newPack] {
       if (!prepareTileset()) return CommandResult::Stopped();
-      ws.TilesetBase->Current->AddColour(TargetList(), FieldNumber(colour_), newPack);
+      ws.Tilesets->Current->AddColour(TargetList(), FieldNumber(colour_), newPack);
       page_.Panel().TilesetChanged();
       return CommandResult::ContinueAs("DeleteColorFromPaintBox2");
     });
@@ -230,9 +230,9 @@ void SpriteStatsGroup::registerCommands() {
   commands.Register("ColorToCurCollection", addColour(true));
   commands.Register("SpriteToCurCollection", CommandTable::Handler([this, &ws] {
                       if (!prepareTileset()) return CommandResult::Stopped();
-                      TSprGenerator& generator = MainGenerator(ws);
+                      SpriteGenerator& generator = MainGenerator(ws);
                       generator.Source.Animate = noAnimate_->isChecked() ? 0 : 1;
-                      ws.TilesetBase->Current->AddSprite(generator.Source, TargetList());
+                      ws.Tilesets->Current->AddSprite(generator.Source, TargetList());
                       page_.Panel().TilesetChanged();
                       return CommandResult::Continue();
                     }));
@@ -249,11 +249,11 @@ void SpriteStatsGroup::registerCommands() {
 }
 
 bool SpriteStatsGroup::prepareTileset() {
-  const bool hadBase = shell_.ws.TilesetBase != nullptr;
-  const TKVSSpriteCollection* current = hadBase ? shell_.ws.TilesetBase->Current : nullptr;
-  TKVSSpriteCollection* tileset = PrepareCurrentTileset(shell_.ws);
+  const bool hadBase = shell_.ws.Tilesets != nullptr;
+  const Tileset* current = hadBase ? shell_.ws.Tilesets->Current : nullptr;
+  Tileset* tileset = PrepareCurrentTileset(shell_.ws);
   // A tileset made here shows in the list at once, also when the command stops.
-  if (shell_.ws.TilesetBase->Current != current) page_.Panel().FillList();
+  if (shell_.ws.Tilesets->Current != current) page_.Panel().FillList();
   return tileset != nullptr;
 }
 
@@ -302,7 +302,7 @@ void SpriteStatsGroup::Calc() {
 }
 
 void SpriteStatsGroup::ShowSpriteViews(const ReportTable& colours, bool mixedToo) {
-  const TSprGenerator& generator = MainGenerator(shell_.ws);
+  const SpriteGenerator& generator = MainGenerator(shell_.ws);
   spritePreview_ = generator.TilePicture(SelectSource);
   enlarged_->SetPicture(spritePreview_ ? &*spritePreview_ : nullptr);
   colours_->Show(colours, false);

@@ -36,7 +36,7 @@ TilesetManagerGroup::TilesetManagerGroup(Shell& shell, QWidget* slot) : QObject(
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setGeometry(2, 2, ListWidth, ListHeight);
   // Titled before the first "Load" too, not with the view's default "1".
-  list_->Show(TKVSSpriteBase::ListColumns(true));
+  list_->Show(TilesetLibrary::ListColumns(true));
   name_ = new QLineEdit(body);
   name_->setObjectName("tilesetName");
   name_->setAccessibleName("Tileset name");
@@ -59,13 +59,13 @@ TilesetManagerGroup::TilesetManagerGroup(Shell& shell, QWidget* slot) : QObject(
 }
 
 void TilesetManagerGroup::Load() {
-  if (shell_.ws.TilesetBase) list_->Show(shell_.ws.TilesetBase->FillList(true));
+  if (shell_.ws.Tilesets) list_->Show(shell_.ws.Tilesets->FillList(true));
 }
 
 void TilesetManagerGroup::select() {
   Workspace& ws = shell_.ws;
   if (!SelectTilesetOfRow(ws, *list_)) return;
-  const TKVSSpriteCollection* current = ws.TilesetBase->Current;
+  const Tileset* current = ws.Tilesets->Current;
   if (!current) return;
   name_->setText(QString::fromStdString(current->Name));
   file_->setText(QString::fromStdString(FileNameOf(current->FileName)));
@@ -73,9 +73,9 @@ void TilesetManagerGroup::select() {
 
 void TilesetManagerGroup::Set() {
   Workspace& ws = shell_.ws;
-  if (!ws.TilesetBase) return;
+  if (!ws.Tilesets) return;
   std::vector<std::string> problems;
-  ws.TilesetBase->Rename(name_->text().toStdString(), file_->text().toStdString(), ws.ProgramDir, &problems);
+  ws.Tilesets->Rename(name_->text().toStdString(), file_->text().toStdString(), ws.ProgramDir, &problems);
   Load();
   std::string message;
   for (const std::string& problem : problems) message += (message.empty() ? "" : "\r\n") + problem;

@@ -123,8 +123,8 @@ void TilesetPanel::chooseSheetSprite(QPoint at) {
 
 void TilesetPanel::pickAtPointer() {
   Workspace& ws = shell_.ws;
-  if (!ws.TilesetBase || !ws.TilesetBase->Current) return;
-  ws.TilesetBase->Current->PickAt(pointer_.x(), pointer_.y(), MainGenerator(ws));
+  if (!ws.Tilesets || !ws.Tilesets->Current) return;
+  ws.Tilesets->Current->PickAt(pointer_.x(), pointer_.y(), MainGenerator(ws));
   page_.Editor().ShowSize();
   page_.Editor().Repaint();
   page_.Sprites().RefreshSpriteViews(false);
@@ -166,8 +166,8 @@ void TilesetPanel::buildList(QWidget* parent) {
   connect(list_, &QTreeWidget::itemPressed, this, [this] { selectCurrent(); });
   connect(list_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) {
     Workspace& ws = shell_.ws;
-    if (filling_ || !ws.TilesetBase) return;
-    ws.TilesetBase->RenameRow(list_->indexOfTopLevelItem(item), item->text(0).toStdString());
+    if (filling_ || !ws.Tilesets) return;
+    ws.Tilesets->RenameRow(list_->indexOfTopLevelItem(item), item->text(0).toStdString());
   });
   connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     QMenu menu(list_);
@@ -181,9 +181,9 @@ void TilesetPanel::buildList(QWidget* parent) {
 
 void TilesetPanel::FillList() {
   const Workspace& ws = shell_.ws;
-  if (!ws.TilesetBase) return;
+  if (!ws.Tilesets) return;
   filling_ = true;
-  list_->Show(ws.TilesetBase->FillList(false), false);
+  list_->Show(ws.Tilesets->FillList(false), false);
   for (int i = 0; i < list_->topLevelItemCount(); ++i)
     list_->topLevelItem(i)->setFlags(list_->topLevelItem(i)->flags() | Qt::ItemIsEditable);
   filling_ = false;
@@ -198,7 +198,7 @@ void TilesetPanel::selectCurrent() {
 
 void TilesetPanel::RepaintTilesetPicture() {
   Workspace& ws = shell_.ws;
-  TKVSSpriteCollection* tileset = ws.TilesetBase ? ws.TilesetBase->Current : nullptr;
+  Tileset* tileset = ws.Tilesets ? ws.Tilesets->Current : nullptr;
   // A copy: the tileset drops its own picture with every change.
   if (tileset)
     picture_ = tileset->RenderPicture(MainGenerator(ws), ws.Random.System);
@@ -220,15 +220,15 @@ void TilesetPanel::MapChanged() {
 
 void TilesetPanel::SaveTilesets() {
   const Workspace& ws = shell_.ws;
-  if (!ws.TilesetBase) return;
-  const std::string message = ::SaveTilesets(*ws.TilesetBase);
+  if (!ws.Tilesets) return;
+  const std::string message = ::SaveTilesets(*ws.Tilesets);
   if (!message.empty()) shell_.host.ShowMessage(message);
 }
 
 void TilesetPanel::RunPopupItem(PopupItem item) {
   Workspace& ws = shell_.ws;
-  if (!ws.TilesetBase) return;
-  TKVSSpriteBase& base = *ws.TilesetBase;
+  if (!ws.Tilesets) return;
+  TilesetLibrary& base = *ws.Tilesets;
   switch (item) {
     case PopupItem::AddEmpty:
       AddEmptyTileset(ws);
@@ -253,8 +253,8 @@ void TilesetPanel::RunPopupItem(PopupItem item) {
 
 void TilesetPanel::deleteAtPointer() {
   Workspace& ws = shell_.ws;
-  if (!ws.TilesetBase || !ws.TilesetBase->Current) return;
-  ws.TilesetBase->Current->DeleteAt(pointer_.x(), pointer_.y());
+  if (!ws.Tilesets || !ws.Tilesets->Current) return;
+  ws.Tilesets->Current->DeleteAt(pointer_.x(), pointer_.y());
   RepaintTilesetPicture();
 }
 

@@ -7,10 +7,10 @@
 #include "widgets/ReportList.h"
 
 bool SelectTilesetOfRow(Workspace& ws, const ReportList& list) {
-  if (!ws.TilesetBase) return false;
+  if (!ws.Tilesets) return false;
   const int row = list.SelectedRow();
   const QTreeWidgetItem* item = row >= 0 ? list.topLevelItem(row) : nullptr;
-  ws.TilesetBase->SelectCurrent(row, item ? item->text(0).toStdString() : std::string(),
+  ws.Tilesets->SelectCurrent(row, item ? item->text(0).toStdString() : std::string(),
                                 &MainGenerator(ws).Palette);
   return true;
 }

@@ -6,5 +6,5 @@ class ReportList;
 struct Workspace;
 
 // SelectCurrent with the list's selected row and its caption; the main sprite generator takes
-// the palette of a tileset found by its caption. False without a tileset base.
+// the palette of a tileset found by its caption. False without a tileset library.
 bool SelectTilesetOfRow(Workspace& ws, const ReportList& list);

@@ -63,7 +63,7 @@ void TilesetsPage::OnStartup(StartupStep step) {
 
 void TilesetsPage::OnPageShown() {
   Workspace& ws = shell_.ws;
-  if (!ws.TilesetBase) ws.TilesetBase = std::make_unique<TKVSSpriteBase>();
+  if (!ws.Tilesets) ws.Tilesets = std::make_unique<TilesetLibrary>();
   panel_->FillList();
   panel_->RepaintTilesetPicture();
   panel_->ShowSheet();

@@ -37,7 +37,7 @@ bool exactlyLeftOrRight(Qt::MouseButtons buttons) {
   return buttons == Qt::LeftButton || buttons == Qt::RightButton;
 }
 
-QPoint qpoint(TPoint p) { return QPoint(p.x, p.y); }
+QPoint qpoint(Point p) { return QPoint(p.x, p.y); }
 }  // namespace
 
 ViewerPage::ViewerPage(Shell& shell) : Page(shell, PageSlot::Viewer) {
@@ -191,7 +191,7 @@ bool ViewerPage::ShowSubPage(const QString& name) {
 
 void ViewerPage::OnShutdown() {
   viewerTimer_.stop();
-  change([this] { viewer_ = TMapViewer(); });
+  change([this] { viewer_ = MapViewer(); });
 }
 
 void ViewerPage::scaleMoved() {
@@ -232,7 +232,7 @@ void ViewerPage::pointerMoved(QPoint at, bool dragging) {
     viewerTimer_.start();
   }
   if (viewer_.PickCornerMode)
-    if (const std::optional<TPoint> cell = viewer_.CellUnder(MakePoint(at.x(), at.y())))
+    if (const std::optional<Point> cell = viewer_.CellUnder(MakePoint(at.x(), at.y())))
       readout_->setText(QString::fromStdString(CellReadoutText(*cell)));
 }
 
@@ -254,7 +254,7 @@ void ViewerPage::wheelTurned(QPoint at, int notches) {
 
 void ViewerPage::panBy(int dx, int dy) {
   // The keyboard's drag: the same clamps as the mouse.
-  const TPoint from = viewer_.LastPointer;
+  const Point from = viewer_.LastPointer;
   viewer_.PointerMoved(MakePoint(from.x + dx, from.y + dy), true, box_->width(), box_->height());
   viewer_.LastPointer = from;
   box_->SetOrigin(qpoint(viewer_.Pan));

@@ -28,7 +28,7 @@ class ViewerPage : public Page {
   bool ShowSubPage(const QString& name) override;
 
   // For tests and benchmarks.
-  const TMapViewer& Viewer() const { return viewer_; }
+  const MapViewer& Viewer() const { return viewer_; }
   PictureBox* Box() const { return box_; }
   QTimer& ViewerTimer() { return viewerTimer_; }
 
@@ -58,7 +58,7 @@ class ViewerPage : public Page {
   void wheelTurned(QPoint at, int notches);
   void panBy(int dx, int dy);
 
-  TMapViewer viewer_;
+  MapViewer viewer_;
   QTimer viewerTimer_;
   QSlider* scale_ = nullptr;
   QPushButton* maxScale_ = nullptr;

@@ -47,7 +47,7 @@ TEST_F(FrameTest, StartsWithTitleSizeAndGreetingsInRussian) {
   EXPECT_EQ(tabCaptions(w.Tabs()), QStringList({"Приветствие", "Генератор карт", "Просмотр карт", "Конвертер карт",
                                                 "Базы спрайтов", "Настройки"}));
   // The start-up handler made the process-wide objects.
-  EXPECT_NE(GetShell().ws.TilesetBase, nullptr);
+  EXPECT_NE(GetShell().ws.Tilesets, nullptr);
   EXPECT_NE(GetShell().ws.MainSpriteGenerator, nullptr);
   EXPECT_NE(GetShell().ws.Generator, nullptr);
   EXPECT_TRUE(sink.Messages.empty());
@@ -246,7 +246,7 @@ TEST_F(FrameTest, TilesetFilesThatCannotBeReadAreNamedInOneMessageAtStartUp) {
   ASSERT_EQ(sink.Messages.size(), 1u);
   EXPECT_NE(sink.Messages[0].Text.find("broken.res"), std::string::npos);
   // The app still came up with a tileset to paint with.
-  EXPECT_NE(GetShell().ws.TilesetBase->PaintTileset(), nullptr);
+  EXPECT_NE(GetShell().ws.Tilesets->PaintTileset(), nullptr);
 }
 
 TEST_F(FrameTest, TabMeetsEachGroupsSmallButtonsLeftToRightAndEveryFieldHasAName) {

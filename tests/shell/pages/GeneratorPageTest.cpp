@@ -43,7 +43,7 @@ class GeneratorPageTest : public ShellTest {
  protected:
   GeneratorPage& Page() { return *static_cast<GeneratorPage*>(window->PageAt(PageSlot::Generator)); }
   GeneratorControls& C() { return Page().Controls(); }
-  TMapGenerator& G() { return *GetShell().ws.Generator; }
+  MapGenerator& G() { return *GetShell().ws.Generator; }
 
   // Counts the preview rebuilds from now on.
   int* CountRebuilds() {
@@ -445,7 +445,7 @@ TEST_F(GeneratorPageTest, TilesetListShowsTheBaseWhenThePageIsShownAndAClickSele
   for (const char* name : {"a.res", "b.res"}) ASSERT_TRUE(WriteFileAtomic(dir.File(name), *bytes));
   StartApp();
   window->ShowPath("generator/map");
-  TKVSSpriteBase& base = *GetShell().ws.TilesetBase;
+  TilesetLibrary& base = *GetShell().ws.Tilesets;
   ASSERT_EQ(base.Items.size(), 2u);
   ASSERT_EQ(C().tilesetList->topLevelItemCount(), 2);
   EXPECT_TRUE(C().tilesetList->isHeaderHidden());

@@ -86,8 +86,8 @@ class TilesetsPageTest : public ShellTest {
   }
   TilesetsPage* page() const { return static_cast<TilesetsPage*>(window->PageAt(PageSlot::Tilesets)); }
   Workspace& ws() { return GetShell().ws; }
-  TKVSSpriteCollection& current() { return *ws().TilesetBase->Current; }
-  TSprGenerator& generator() { return *ws().MainSpriteGenerator; }
+  Tileset& current() { return *ws().Tilesets->Current; }
+  SpriteGenerator& generator() { return *ws().MainSpriteGenerator; }
   PictureBox* box(const char* name) const { return Find<PictureBox>(name); }
   QLineEdit* edit(const char* name) const { return Find<QLineEdit>(name); }
 
@@ -182,7 +182,7 @@ TEST_F(TilesetsPageTest, RightClickOnTheSpriteAddsThePointersColourAsAPackAndRem
 
   mouse(sprite, QEvent::MouseButtonPress, QPoint(2 * 31, 2 * 12), Qt::RightButton, Qt::RightButton);
   ASSERT_EQ(current().Water.size(), packs + 1);
-  const TSRCBitmap& pack = current().Water.back();
+  const TileSample& pack = current().Water.back();
   EXPECT_EQ(pack.Kind, SpriteKindColourPack);
   EXPECT_EQ(pack.Colours, (std::vector<uint8_t>{0, colour}));
   EXPECT_EQ(pack.Counts, (std::vector<uint16_t>{1, 4000}));
@@ -256,7 +256,7 @@ TEST_F(TilesetsPageTest, KeysPlaceAndRemoveEditorTilesAndPickAndDeleteFromTheTil
   edit("spriteNumber")->setText("4");
   key(view, Qt::Key_Right);
   key(view, Qt::Key_Return);
-  ASSERT_EQ(current().Editor.Cells, (std::vector<TPoint>{{1, 0}}));
+  ASSERT_EQ(current().Editor.Cells, (std::vector<Point>{{1, 0}}));
   EXPECT_EQ(current().Editor.Tiles[0], ws().CurrentMap->Tiles[4]);
   // The one-shot mark goes through the same command as a click.
   Find<QCheckBox>("nonPassable")->setChecked(true);
@@ -266,7 +266,7 @@ TEST_F(TilesetsPageTest, KeysPlaceAndRemoveEditorTilesAndPickAndDeleteFromTheTil
   key(view, Qt::Key_Delete);
   EXPECT_TRUE(current().Editor.Tiles.empty());
 
-  TKVSSpriteCollection& t = current();
+  Tileset& t = current();
   ASSERT_FALSE(t.Obstacles.empty());
   page()->Panel().RepaintTilesetPicture();
   PictureBox* picture = box("tilesetPicture");
@@ -307,11 +307,11 @@ TEST_F(TilesetsPageTest, ArrowsScrollTheExternalPictureByASquareAndEnterPicksUnd
 
 TEST_F(TilesetsPageTest, AddingCommandsMakeATilesetWhenNoneIsCurrentAndStopWithoutAMap) {
   Start(false);
-  ws().TilesetBase->Current = nullptr;
+  ws().Tilesets->Current = nullptr;
   RunCommand("SpriteToCurCollection");
-  ASSERT_NE(ws().TilesetBase->Current, nullptr);
+  ASSERT_NE(ws().Tilesets->Current, nullptr);
   EXPECT_TRUE(current().Land.empty());
-  EXPECT_EQ(Find<ReportList>("tilesetsPageList")->topLevelItemCount(), ws().TilesetBase->High() + 1);
+  EXPECT_EQ(Find<ReportList>("tilesetsPageList")->topLevelItemCount(), ws().Tilesets->High() + 1);
   // A colour command that stops does not go on to remove the colour.
   edit("spriteColour")->setText("20");
   RunCommand("ColorToCurCollection");
@@ -460,7 +460,7 @@ TEST_F(TilesetsPageTest, PicksFromTheExternalPictureAndAFailedCutTakesNothing) {
   press(view, QPoint(10, 10));
   EXPECT_EQ(messages(), std::vector<std::string>{"Out of range"});
   EXPECT_EQ(current().Editor.Width, 3);
-  EXPECT_EQ(current().Editor.Cells, (std::vector<TPoint>{{0, 0}, {1, 0}}));
+  EXPECT_EQ(current().Editor.Cells, (std::vector<Point>{{0, 0}, {1, 0}}));
   EXPECT_EQ(edit("editorWidth")->text(), "3");
 
   // Dragging with the right button moves the picture by the pointer's way.
@@ -524,7 +524,7 @@ TEST_F(TilesetsPageTest, SaveTilesetNamesTheTilesetsThatHaveNoFile) {
   for (const char* part : {"\"Tileset #1\"", "Set", "Tileset manager"})
     EXPECT_TRUE(anyMessageHas(part)) << part << " in " << sink.Messages[0].Text;
   // The built-in tileset has no file either.
-  EXPECT_TRUE(anyMessageHas("\"" + ws().TilesetBase->Items[0]->Name + "\""));
+  EXPECT_TRUE(anyMessageHas("\"" + ws().Tilesets->Items[0]->Name + "\""));
 }
 
 TEST_F(TilesetsPageTest, TilesetListSelectsRenamesInPlaceAndDeletes) {
@@ -536,27 +536,27 @@ TEST_F(TilesetsPageTest, TilesetListSelectsRenamesInPlaceAndDeletes) {
   list->SelectRow(0);
   mouse(list->viewport(), QEvent::MouseButtonPress, list->visualItemRect(list->topLevelItem(0)).center(),
         Qt::LeftButton, Qt::LeftButton);
-  EXPECT_EQ(ws().TilesetBase->Current, ws().TilesetBase->Items[0].get());
+  EXPECT_EQ(ws().Tilesets->Current, ws().Tilesets->Items[0].get());
   EXPECT_NE(box("tilesetPicture")->Picture(), nullptr);
 
   list->topLevelItem(1)->setText(0, QString::fromUtf8("Лес"));
-  EXPECT_EQ(ws().TilesetBase->Items[1]->Name, "Лес");
+  EXPECT_EQ(ws().Tilesets->Items[1]->Name, "Лес");
 
   list->SelectRow(1);
   panel.RunPopupItem(TilesetPanel::PopupItem::DeleteSelected);
-  EXPECT_EQ(ws().TilesetBase->High(), 0);
-  EXPECT_EQ(ws().TilesetBase->Current, nullptr);
+  EXPECT_EQ(ws().Tilesets->High(), 0);
+  EXPECT_EQ(ws().Tilesets->Current, nullptr);
   EXPECT_EQ(box("tilesetPicture")->Picture(), nullptr);
   // Without a current tileset the palette item and the editor's buttons do nothing.
   panel.RunPopupItem(TilesetPanel::PopupItem::PaletteFromMap);
   Click(Button("Очистить/создать"));
-  EXPECT_EQ(ws().TilesetBase->Current, nullptr);
+  EXPECT_EQ(ws().Tilesets->Current, nullptr);
   EXPECT_TRUE(sink.Messages.empty());
 }
 
 TEST_F(TilesetsPageTest, PickingFromTheTilesetPictureFillsTheEditorAndTheSprite) {
   Start();
-  TKVSSpriteCollection& t = current();
+  Tileset& t = current();
   ASSERT_FALSE(t.Obstacles.empty());
   page()->Panel().RepaintTilesetPicture();
   PictureBox* picture = box("tilesetPicture");
@@ -634,7 +634,7 @@ TEST_F(TilesetsPageTest, MapColoursListTheMapAndTheSpritesSharedByTilesets) {
   Click(Button("EqCollBmps"));
   EXPECT_EQ(list->topLevelItemCount(), 258);
   // A second tileset holding the first one's first land picture.
-  TKVSSpriteCollection& first = *ws().TilesetBase->Items[0];
+  Tileset& first = *ws().Tilesets->Items[0];
   page()->Panel().RunPopupItem(TilesetPanel::PopupItem::AddEmpty);
   current().AddSprite(first.Land[0].Tile, ListWater);
   Click(Button("EqCollBmps"));

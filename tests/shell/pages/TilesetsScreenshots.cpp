@@ -97,7 +97,7 @@ TEST_F(TilesetsScreenshots, DISABLED_WritePictures) {
       if (x + y <= 10 + (x % 3 == 0)) click(maketBox, QPoint(x * 97 / 12 + 4, y * 97 / 12 + 4));
 
   // The built-in tileset's largest obstacle picked into the editor, passability shown.
-  TKVSSpriteCollection& tileset = *ws.TilesetBase->Current;
+  Tileset& tileset = *ws.Tilesets->Current;
   int largest = 0, top = tileset.FirstObstacleTop(), largestTop = top;
   for (int i = 0; i <= tileset.ObstacleHigh(); ++i) {
     if (tileset.Obstacles[i].Width * tileset.Obstacles[i].Height >

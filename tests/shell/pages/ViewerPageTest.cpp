@@ -46,7 +46,7 @@ class ViewerPageTest : public ShellTest {
   }
   // Lets the viewer timer fire.
   void Settle() { Wait(150); }
-  const TMapViewer& viewer() const { return page->Viewer(); }
+  const MapViewer& viewer() const { return page->Viewer(); }
   QCheckBox* overlayBox() const { return Find<QCheckBox>("showPassability"); }
   QSlider* scale() const { return Find<QSlider>("scaleSlider"); }
   void drag(QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton) {
@@ -180,7 +180,7 @@ TEST_F(ViewerPageTest, APickWith2x2OverCell10x20FillsTheObstacleEditor) {
   Shell& shell = GetShell();
   int editorChanges = 0;
   QObject::connect(&shell.pageSignals, &ShellSignals::ObstacleEditorChanged, [&] { ++editorChanges; });
-  shell.ws.TilesetBase->Current = nullptr;  // the pick makes a tileset when none is current
+  shell.ws.Tilesets->Current = nullptr;  // the pick makes a tileset when none is current
   Click(Button("pickCornerButton"));
   const QPoint cell(10 * 16 + 7, 20 * 16 + 9);
   sendMouse(box, QEvent::MouseMove, cell, Qt::NoButton, Qt::NoButton);
@@ -190,15 +190,15 @@ TEST_F(ViewerPageTest, APickWith2x2OverCell10x20FillsTheObstacleEditor) {
   sendMouse(box, QEvent::MouseButtonPress, cell, Qt::LeftButton, Qt::LeftButton);
   sendMouse(box, QEvent::MouseButtonRelease, cell, Qt::LeftButton, Qt::NoButton);
   EXPECT_EQ(editorChanges, 1);
-  TKVSSpriteCollection* tileset = shell.ws.TilesetBase->Current;
+  Tileset* tileset = shell.ws.Tilesets->Current;
   ASSERT_NE(tileset, nullptr);
-  const TSRCObtacle& editor = tileset->Editor;
+  const Obstacle& editor = tileset->Editor;
   EXPECT_EQ(editor.Width, 2);
   EXPECT_EQ(editor.Height, 2);
   const MaxMap& map = *shell.ws.CurrentMap;
-  std::vector<std::pair<TPoint, int>> placed;
+  std::vector<std::pair<Point, int>> placed;
   for (size_t k = 0; k < editor.Tiles.size(); ++k) placed.push_back({editor.Cells[k], editor.Tiles[k].Pixels[0]});
-  const std::vector<std::pair<TPoint, int>> expected = {
+  const std::vector<std::pair<Point, int>> expected = {
       {MakePoint(0, 0), map.CellAt(10, 20)},
       {MakePoint(0, 1), map.CellAt(10, 21)},
       {MakePoint(1, 0), map.CellAt(11, 20)},
@@ -249,7 +249,7 @@ TEST_F(ViewerPageTest, TheWheelStepsTheScaleAndKeepsTheCellUnderThePointer) {
   StartWithMap(NumberedMap());
   drag(QPoint(400, 300), QPoint(100, 100));  // somewhere inside the map
   const QPoint pointer(240, 200);
-  const TPoint before = *viewer().CellUnder(MakePoint(pointer.x(), pointer.y()));
+  const Point before = *viewer().CellUnder(MakePoint(pointer.x(), pointer.y()));
   QWheelEvent forward(QPointF(pointer), box->mapToGlobal(QPointF(pointer)), QPoint(), QPoint(0, 120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(box, &forward);
