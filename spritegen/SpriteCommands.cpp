@@ -7,7 +7,6 @@
 #include "mapfiles/MaxMap.h"
 #include "platform/Host.h"
 #include "tilesets/Tileset.h"
-#include "tilesets/TilesetCommands.h"
 #include "tilesets/TilesetLibrary.h"
 
 SpriteGenerator& MainGenerator(Workspace& workspace) {
@@ -75,33 +74,6 @@ bool LoadExtPic(Workspace& workspace, const std::string& path) {
   if (!picture.FitToPalette(workspace.CurrentMap->Palette, workspace.host, path)) {
     workspace.ExtPicGenerator.reset();
     return false;
-  }
-  return true;
-}
-
-bool ProcessSprite2(Workspace& workspace, PickTarget target, int obstacleWidth, int obstacleHeight) {
-  Tileset* tileset = PrepareCurrentTileset(workspace);
-  if (!tileset || !workspace.ExtPicGenerator) return false;
-  SpriteGenerator& picture = *workspace.ExtPicGenerator;
-  tileset->Palette = picture.Palette;
-  switch (target) {
-    case PickTarget::Water:
-      tileset->AddSprite(picture.Source, ListWater);
-      break;
-    case PickTarget::Land:
-      tileset->AddSprite(picture.Source, ListLand);
-      break;
-    case PickTarget::Beach: {
-      SpriteGenerator& main = MainGenerator(workspace);
-      main.LoadTile(picture.Source);
-      main.Palette = picture.Palette;
-      RefreshSpriteViews(workspace);
-      break;
-    }
-    case PickTarget::Obstacle:
-      tileset->CopyPictureBlock(*workspace.CurrentMap, picture, obstacleWidth, obstacleHeight,
-                                workspace.host);
-      break;
   }
   return true;
 }

@@ -11,9 +11,6 @@
 class SpriteGenerator;
 struct Workspace;
 
-// The targets of a pick on the external picture.
-enum class PickTarget { Water, Land, Obstacle, Beach };
-
 // The sprite tool commands on the workspace. Those that change the main sprite generator's
 // Source refresh its views and return the new colour list.
 SpriteGenerator& MainGenerator(Workspace& workspace);  // created when missing
@@ -31,10 +28,6 @@ ReportTable ChangeColour(Workspace& workspace, int from, int to);
 // Loads the BMP at path as the external picture and fits it into the loaded map's palette.
 // True when ExtPicGenerator holds the fitted picture; on a failed fit it is destroyed.
 bool LoadExtPic(Workspace& workspace, const std::string& path);
-// The window last cut from the external picture goes to target (a block of obstacleWidth x
-// obstacleHeight windows for the obstacle editor). False when the precondition of the tileset
-// commands stops it or there is no external picture.
-bool ProcessSprite2(Workspace& workspace, PickTarget target, int obstacleWidth = 2, int obstacleHeight = 2);
 // A left press on the external picture view at viewPoint, the picture being drawn at offset:
 // the window of the 64-pixel grid square under the pointer is cut into ExtPicGenerator. False
 // with "Out of range" when it does not fit, and false without a loaded picture; "ProcessSprite2" must

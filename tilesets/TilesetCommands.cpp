@@ -92,3 +92,30 @@ void PlaceSprToObt(Workspace& workspace, Point pointer, int spriteNumber, Editor
     marks.PassableAsLand = false;
   }
 }
+
+bool ProcessSprite2(Workspace& workspace, PickTarget target, int obstacleWidth, int obstacleHeight) {
+  Tileset* tileset = PrepareCurrentTileset(workspace);
+  if (!tileset || !workspace.ExtPicGenerator) return false;
+  SpriteGenerator& picture = *workspace.ExtPicGenerator;
+  tileset->Palette = picture.Palette;
+  switch (target) {
+    case PickTarget::Water:
+      tileset->AddSprite(picture.Source, ListWater);
+      break;
+    case PickTarget::Land:
+      tileset->AddSprite(picture.Source, ListLand);
+      break;
+    case PickTarget::Beach: {
+      SpriteGenerator& main = MainGenerator(workspace);
+      main.LoadTile(picture.Source);
+      main.Palette = picture.Palette;
+      RefreshSpriteViews(workspace);
+      break;
+    }
+    case PickTarget::Obstacle:
+      tileset->CopyPictureBlock(*workspace.CurrentMap, picture, obstacleWidth, obstacleHeight,
+                                workspace.host);
+      break;
+  }
+  return true;
+}

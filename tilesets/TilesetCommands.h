@@ -13,7 +13,7 @@ class TilesetLibrary;
 class Tileset;
 struct Workspace;
 
-// The tileset commands of the tool pages, on the current tileset of the workspace's base.
+// The tileset commands of the tool pages, on the current tileset of the workspace's library.
 // Their shared precondition: with no current tileset an empty one is added; with no loaded
 // map the command stops (nullptr); otherwise the current tileset takes the map's palette,
 // which the added sprites index.
@@ -44,3 +44,11 @@ struct EditorClickMarks {
 // spriteNumber is placed there; each ticked box sets the passability of that cell (blocked,
 // then land) and is unticked. Nothing without a current tileset.
 void PlaceSprToObt(Workspace& workspace, Point pointer, int spriteNumber, EditorClickMarks& marks);
+
+// The targets of a pick on the external picture.
+enum class PickTarget { Water, Land, Obstacle, Beach };
+
+// The window last cut from the external picture goes to target (a block of obstacleWidth x
+// obstacleHeight windows for the obstacle editor). False when the precondition of the tileset
+// commands stops it or there is no external picture.
+bool ProcessSprite2(Workspace& workspace, PickTarget target, int obstacleWidth = 2, int obstacleHeight = 2);

@@ -10,6 +10,7 @@
 #include "platform/Files.h"
 #include "spritegen/SpriteCommands.h"
 #include "spritegen/SpriteGenerator.h"
+#include "tilesets/TilesetCommands.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "ExtPictureGroup.h"
+#include "tilesets/TilesetCommands.h"
 
 #include <QLabel>
 #include <QLineEdit>
