@@ -1,9 +1,12 @@
 // Coast tiling: the coast classification of the scale-16 layout, the tiling loop that turns
 // every map cell's 16 x 16 block into a key and a tile, and the variants of busy tiles.
+#include "CoastTiling.h"
+
 #include <algorithm>
 #include <cstring>
 
 #include "CompileState.h"
+#include "MapGenerator.h"
 #include "common/Workspace.h"
 #include "platform/Host.h"
 #include "spritegen/SpriteGenerator.h"
@@ -168,6 +171,16 @@ int32_t MapGenerator::LookupTile(const TileKey& key, Workspace& ws) {
     return i;
   }
   return CacheLookup(key, ws);
+}
+
+int32_t MapGenerator::CacheLookup(const TileKey& key, Workspace& ws) {
+  const int32_t entry = FindCached(key);
+  return entry < 0 ? -1 : FetchCachedTile(entry, ws);
+}
+
+int32_t MapGenerator::FetchCachedTile(int32_t index, Workspace& ws) {
+  const TileRecord* cached = CachedShape(index, ws);
+  return cached ? AppendPaintedTile(*this, CacheIndex[index].key, *cached, ws) : -1;
 }
 
 int32_t MapGenerator::AddGeneratedTile(const TileKey& key, const TileContext& context, Workspace& ws) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CompileState.h"
+#include "MapGenerator.h"
 #include "common/Workspace.h"
 #include "mapfiles/MaxMap.h"
 #include "spritegen/SpriteGenerator.h"

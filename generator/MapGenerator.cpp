@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "CompileState.h"
 #include "DiscUnion.h"
 #include "common/RandomSources.h"
 
@@ -124,4 +125,9 @@ void MapGenerator::FillSquare(Point p, int32_t side, uint8_t mode) {
       }
     }
   }
+}
+
+CompileState& MapGenerator::compileState() {
+  if (!compile_) compile_ = std::make_shared<CompileState>();
+  return *compile_;
 }

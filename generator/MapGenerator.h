@@ -16,6 +16,7 @@
 #include "common/RandomSources.h"
 #include "common/TileRecord.h"
 #include "generator/GeneratorSettings.h"
+#include "generator/TileKey.h"
 #include "platform/Picture8.h"
 
 class Host;
@@ -46,11 +47,6 @@ struct Island {
   int32_t y = 0;
   std::array<uint8_t, IslandDegrees> radii{};
 };
-
-constexpr int KeySide = 16;
-constexpr int KeySize = KeySide * KeySide;
-constexpr int ContextSide = 32;
-constexpr int ContextSize = ContextSide * ContextSide;
 
 // One tile of the compiled map. Its picture is in MapGenerator::TileBitmaps, a list of its own
 // that the map model takes over whole. The context a coast tile was built from is not kept:
@@ -95,9 +91,6 @@ struct Workspace;
 class MaxMap;
 class SpriteGenerator;
 class SystemRandom;
-
-using TileKey = std::array<uint8_t, KeySize>;
-using TileContext = std::array<uint8_t, ContextSize>;
 
 // How a compilation ended.
 enum class CompileResult { Compiled, Stopped, NoTileset };
@@ -273,12 +266,19 @@ class MapGenerator {
   // The land, water, coast and blocked palette indices of the running compilation.
   std::array<uint8_t, 4> ClassColours{0, 1, 2, 3};
 
-  // The generation cache in ws.ProgramDir ("GenCache.res", or this process's own file while
-  // another process holds that one).
-  void LoadCache(Workspace& ws);
+  // A cached class pattern painted into a new map tile, by key or by cache entry; -1 when the
+  // cache has none or the entry's record cannot be read (the cache then counts as empty).
   int32_t CacheLookup(const TileKey& key, Workspace& ws);
-  // -1 when the entry's record cannot be read (the cache then counts as empty).
   int32_t FetchCachedTile(int32_t index, Workspace& ws);
+
+  // The generation cache in ws.ProgramDir ("GenCache.res", or this process's own file while
+  // another process holds that one). It knows keys and class patterns, nothing of painting.
+  void LoadCache(Workspace& ws);
+  // The first cache entry with the key; -1 when there is none or the cache is not loaded.
+  int32_t FindCached(const TileKey& key);
+  // The class pattern of cache entry index, read from the file on first use; nullptr when
+  // the record cannot be read (the cache then counts as empty).
+  const TileRecord* CachedShape(int32_t index, Workspace& ws);
   void AppendToCache(const TileKey& key, const TileRecord& shape, Workspace& ws);
   // The cache file this context uses; empty before its first compilation.
   std::string CacheFilePath() const;

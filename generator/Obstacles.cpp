@@ -2,7 +2,8 @@
 // where a savefile has blocked cells.
 #include <algorithm>
 
-#include "CompileState.h"
+#include "CoastTiling.h"
+#include "MapGenerator.h"
 #include "SavefileReader.h"
 #include "common/Workspace.h"
 #include "platform/Host.h"

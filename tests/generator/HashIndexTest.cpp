@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "generator/CompileState.h"
+#include "generator/HashIndex.h"
 
 namespace {
 struct Indexed {
