@@ -67,10 +67,6 @@ void WriteSettings(GeneratorControls& c, const GeneratorSettings& s) {
   c.colouredPreview->setChecked(s.ColouredPreview);
 }
 
-void GeneratorWiring::RebuildOnClick(QAbstractButton* button) {
-  QObject::connect(button, &QAbstractButton::clicked, [this] { startPreviewTimer(); });
-}
-
 const SliderInfo& SliderInfoOf(SliderSetting GeneratorSettings::*member) {
   for (const SliderInfo& info : SliderTable())
     if (info.Member == member) return info;

@@ -1,9 +1,8 @@
-// The generator page's controls, built by the three sub-page builders and the preview area, and
-// the conversion between them and the generator's settings records.
+// The generator page's controls, built by the sub-page builders (GeneratorTabs.h), and the
+// conversion between them and the generator's settings records.
 #pragma once
 
 #include <array>
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -11,8 +10,6 @@
 #include "generator/GeneratorSettings.h"
 
 class CollapsibleGroup;
-class QAbstractButton;
-class GroupStack;
 class PictureBox;
 class QCheckBox;
 class QComboBox;
@@ -25,7 +22,6 @@ class QTabWidget;
 class QWidget;
 class ReportList;
 class SliderRow;
-struct Shell;
 
 struct GeneratorControls {
   // "Карта" / "Map"
@@ -94,20 +90,6 @@ struct GeneratorControls {
 
   QTabWidget* subPages = nullptr;
 };
-
-// What the builders connect their controls to.
-struct GeneratorWiring {
-  Shell& shell;
-  GeneratorControls& c;
-  std::function<void()> startPreviewTimer;
-  // A click on button starts the preview timer.
-  void RebuildOnClick(QAbstractButton* button);
-};
-
-GroupStack* BuildMapTab(GeneratorWiring& w);
-GroupStack* BuildModeTab(GeneratorWiring& w);
-GroupStack* BuildEffectsTab(GeneratorWiring& w);
-QWidget* BuildPreviewArea(GeneratorWiring& w);
 
 // The settings record from the controls, and the controls from a record (signals blocked, so
 // that nothing rebuilds on the way).

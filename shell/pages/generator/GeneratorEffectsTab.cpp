@@ -8,7 +8,7 @@
 #include <QRadioButton>
 #include <QSlider>
 
-#include "GeneratorControls.h"
+#include "GeneratorTabs.h"
 #include "frame/Captions.h"
 #include "frame/Shell.h"
 #include "widgets/CollapsibleGroup.h"

@@ -9,7 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "GeneratorControls.h"
+#include "GeneratorTabs.h"
 #include "frame/Captions.h"
 #include "frame/Shell.h"
 #include "widgets/CollapsibleGroup.h"

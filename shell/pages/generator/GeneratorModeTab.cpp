@@ -9,7 +9,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "GeneratorControls.h"
+#include "GeneratorTabs.h"
 #include "frame/Captions.h"
 #include "frame/Shell.h"
 #include "widgets/CollapsibleGroup.h"
@@ -159,7 +159,7 @@ void buildModeGroups(GeneratorWiring& w, GroupStack& stack) {
       const SliderInfo& info = SliderInfoOf(s.Member);
       SliderRow* row = form.Slider(text(s.Ru), text(s.En), info.Low, info.High, info.Start, s.PageStep, text(s.RuAgain));
       row->SetCaptionCentred(g.Mode == GeneratorMode::Stripes);
-      QObject::connect(row, &SliderRow::Moved, [&w] { w.startPreviewTimer(); });
+      QObject::connect(row, &SliderRow::Moved, &w, &GeneratorWiring::SettingsChanged);
       c.sliders.emplace_back(s.Member, row);
     }
     if (g.Mode == GeneratorMode::Savefile) buildSavefileBody(w, form);

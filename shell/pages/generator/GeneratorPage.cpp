@@ -44,10 +44,11 @@ constexpr int PreviewTimerInterval = 100;
 }  // namespace
 
 GeneratorPage::GeneratorPage(Shell& shell)
-    : Page(shell, PageSlot::Generator), wiring_{shell, c_, [this] { startPreviewTimer(); }} {
+    : Page(shell, PageSlot::Generator), wiring_(shell, c_) {
   previewTimer_.setSingleShot(true);
   previewTimer_.setInterval(PreviewTimerInterval);
   connect(&previewTimer_, &QTimer::timeout, this, &GeneratorPage::onPreviewTimer);
+  connect(&wiring_, &GeneratorWiring::SettingsChanged, this, &GeneratorPage::startPreviewTimer);
   buildLayout();
   connectControls();
   registerCommands();

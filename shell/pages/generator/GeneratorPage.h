@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "GeneratorControls.h"
+#include "GeneratorTabs.h"
 #include "frame/Page.h"
 #include "generator/StrokeHistory.h"
 #include "platform/Picture8.h"

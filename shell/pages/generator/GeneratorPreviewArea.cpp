@@ -9,7 +9,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "GeneratorControls.h"
+#include "GeneratorTabs.h"
 #include "frame/Captions.h"
 #include "frame/Shell.h"
 #include "widgets/PictureBox.h"

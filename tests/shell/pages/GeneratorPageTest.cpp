@@ -228,7 +228,9 @@ TEST_F(GeneratorPageTest, HandPaintingTakesExactlyOneButtonWithoutModifiers) {
     const size_t before = G().StrokePoints.size();
     SendMove(QPoint(40, 60), c.buttons, c.modifiers);
     ASSERT_EQ(G().StrokePoints.size(), before + c.added);
-    if (c.added) EXPECT_EQ(G().StrokeModes.back(), c.mode);
+    if (c.added) {
+      EXPECT_EQ(G().StrokeModes.back(), c.mode);
+    }
   }
   // Unticked, nothing paints; "Reset" forgets every stroke.
   C().manualPaint->click();
