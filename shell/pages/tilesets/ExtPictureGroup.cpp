@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include "ObstacleEditorGroup.h"
+#include "SpriteGeneratorTooltip.h"
 #include "SpriteStatsGroup.h"
 #include "TilesetPanel.h"
 #include "TilesetsPage.h"

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 
+#include "SpriteGeneratorTooltip.h"
 #include "SpriteStatsGroup.h"
 #include "TilesetPanel.h"
 #include "TilesetsPage.h"

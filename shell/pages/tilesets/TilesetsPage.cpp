@@ -15,11 +15,6 @@
 #include "widgets/CollapsibleGroup.h"
 #include "widgets/GroupStack.h"
 
-const char* const SpriteGeneratorTooltip =
-    "Генерация недостающих спрайтов для генератора карт. Выделяете три спрайта \"Вода+Берег+Земля\" (или "
-    "указываете их цвета) и нарезкой этих спрайтов слоями будут созданы недостающие спрайты при генерации "
-    "карты.";
-
 TilesetsPage::TilesetsPage(Shell& shell) : Page(shell, PageSlot::Tilesets) {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -30,8 +25,8 @@ TilesetsPage::TilesetsPage(Shell& shell) : Page(shell, PageSlot::Tilesets) {
 
   // The groups stack up in the order they are made.
   sprites_ = new SpriteStatsGroup(*this);
-  maket_ = new MaketGroup(*this);
-  mapColours_ = new MapColoursGroup(*this);
+  maket_ = new MaketGroup(shell, *stack_, this);
+  mapColours_ = new MapColoursGroup(shell, *stack_, this);
   editor_ = new ObstacleEditorGroup(*this);
   pictures_ = new ExtPictureGroup(*this);
 

@@ -45,6 +45,3 @@ class TilesetsPage : public Page {
   TilesetPanel* panel_;
   TilesetManagerGroup* manager_;
 };
-
-// The tooltip that the "V" buttons of four of the groups show.
-extern const char* const SpriteGeneratorTooltip;
