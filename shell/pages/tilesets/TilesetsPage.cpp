@@ -24,7 +24,7 @@ TilesetsPage::TilesetsPage(Shell& shell) : Page(shell, PageSlot::Tilesets) {
   layout->addWidget(stack_, 1);
 
   // The groups stack up in the order they are made.
-  sprites_ = new SpriteStatsGroup(*this);
+  sprites_ = new SpriteStatsGroup(shell, *stack_, this);
   maket_ = new MaketGroup(shell, *stack_, this);
   mapColours_ = new MapColoursGroup(shell, *stack_, this);
   editor_ = new ObstacleEditorGroup(*this);
@@ -35,6 +35,10 @@ TilesetsPage::TilesetsPage(Shell& shell) : Page(shell, PageSlot::Tilesets) {
   layout->addWidget(panel_->Widget());
 
   manager_ = new TilesetManagerGroup(shell, shell.OptionsSlot(OptionsSlotId::TilesetManager));
+
+  connect(sprites_, &SpriteStatsGroup::TilesetChanged, panel_, &TilesetPanel::TilesetChanged);
+  connect(sprites_, &SpriteStatsGroup::TilesetListChanged, panel_, &TilesetPanel::FillList);
+  connect(sprites_, &SpriteStatsGroup::SaveTilesetsRequested, panel_, &TilesetPanel::SaveTilesets);
 
   connect(&shell.pageSignals, &ShellSignals::NewMap, this, [this] {
     panel_->MapChanged();
