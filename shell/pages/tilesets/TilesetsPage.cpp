@@ -27,7 +27,9 @@ TilesetsPage::TilesetsPage(Shell& shell) : Page(shell, PageSlot::Tilesets) {
   sprites_ = new SpriteStatsGroup(shell, *stack_, this);
   maket_ = new MaketGroup(shell, *stack_, this);
   mapColours_ = new MapColoursGroup(shell, *stack_, this);
-  editor_ = new ObstacleEditorGroup(*this);
+  // The editor places the sprite whose number the statistics group shows.
+  const auto spriteNumber = [this] { return sprites_->SpriteNumber(); };
+  editor_ = new ObstacleEditorGroup(shell, *stack_, spriteNumber, this);
   pictures_ = new ExtPictureGroup(*this);
 
   panel_ = new TilesetPanel(*this);
@@ -39,6 +41,8 @@ TilesetsPage::TilesetsPage(Shell& shell) : Page(shell, PageSlot::Tilesets) {
   connect(sprites_, &SpriteStatsGroup::TilesetChanged, panel_, &TilesetPanel::TilesetChanged);
   connect(sprites_, &SpriteStatsGroup::TilesetListChanged, panel_, &TilesetPanel::FillList);
   connect(sprites_, &SpriteStatsGroup::SaveTilesetsRequested, panel_, &TilesetPanel::SaveTilesets);
+  connect(editor_, &ObstacleEditorGroup::TilesetChanged, panel_, &TilesetPanel::TilesetChanged);
+  connect(editor_, &ObstacleEditorGroup::SaveTilesetsRequested, panel_, &TilesetPanel::SaveTilesets);
 
   connect(&shell.pageSignals, &ShellSignals::NewMap, this, [this] {
     panel_->MapChanged();
