@@ -167,6 +167,11 @@ void ObstacleEditorGroup::Repaint() {
   if (picture_) view_->resize(picture_->Width + 2, picture_->Height + 2);
 }
 
+void ObstacleEditorGroup::ShowEditor(bool sizeToo) {
+  if (sizeToo) ShowSize();
+  Repaint();
+}
+
 void ObstacleEditorGroup::DropPicture() {
   view_->SetPicture(nullptr);
   picture_.reset();

@@ -31,6 +31,8 @@ class ObstacleEditorGroup : public QObject {
   void ShowSize();
   // Renders the workspace again and shows it (filled without a current tileset).
   void Repaint();
+  // The workspace changed from outside the group: Repaint, after ShowSize when sizeToo.
+  void ShowEditor(bool sizeToo);
   void DropPicture();
 
  signals:

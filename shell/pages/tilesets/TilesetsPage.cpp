@@ -30,7 +30,7 @@ TilesetsPage::TilesetsPage(Shell& shell) : Page(shell, PageSlot::Tilesets) {
   // The editor places the sprite whose number the statistics group shows.
   const auto spriteNumber = [this] { return sprites_->SpriteNumber(); };
   editor_ = new ObstacleEditorGroup(shell, *stack_, spriteNumber, this);
-  pictures_ = new ExtPictureGroup(*this);
+  pictures_ = new ExtPictureGroup(shell, *stack_, this);
 
   panel_ = new TilesetPanel(*this);
   panel_->Widget()->setFixedWidth(TilesetPanel::PanelWidth);
@@ -43,15 +43,21 @@ TilesetsPage::TilesetsPage(Shell& shell) : Page(shell, PageSlot::Tilesets) {
   connect(sprites_, &SpriteStatsGroup::SaveTilesetsRequested, panel_, &TilesetPanel::SaveTilesets);
   connect(editor_, &ObstacleEditorGroup::TilesetChanged, panel_, &TilesetPanel::TilesetChanged);
   connect(editor_, &ObstacleEditorGroup::SaveTilesetsRequested, panel_, &TilesetPanel::SaveTilesets);
+  connect(pictures_, &ExtPictureGroup::TilesetChanged, panel_, &TilesetPanel::TilesetChanged);
+  connect(pictures_, &ExtPictureGroup::TilesetListChanged, panel_, &TilesetPanel::FillList);
+  connect(pictures_, &ExtPictureGroup::SpritePicked, sprites_,
+          [this](const ReportTable& colours, uint8_t passability) {
+            sprites_->ShowSpriteViews(colours);
+            sprites_->SelectTarget(passability);
+          });
+  connect(pictures_, &ExtPictureGroup::EditorChanged, editor_, &ObstacleEditorGroup::ShowEditor);
 
   connect(&shell.pageSignals, &ShellSignals::NewMap, this, [this] {
     panel_->MapChanged();
     sprites_->ShowTileCount();
   });
-  connect(&shell.pageSignals, &ShellSignals::ObstacleEditorChanged, this, [this] {
-    editor_->ShowSize();
-    editor_->Repaint();
-  });
+  connect(&shell.pageSignals, &ShellSignals::ObstacleEditorChanged, this,
+          [this] { editor_->ShowEditor(true); });
 }
 
 TilesetsPage::~TilesetsPage() = default;
