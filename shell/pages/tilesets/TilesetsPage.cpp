@@ -32,7 +32,7 @@ TilesetsPage::TilesetsPage(Shell& shell) : Page(shell, PageSlot::Tilesets) {
   editor_ = new ObstacleEditorGroup(shell, *stack_, spriteNumber, this);
   pictures_ = new ExtPictureGroup(shell, *stack_, this);
 
-  panel_ = new TilesetPanel(*this);
+  panel_ = new TilesetPanel(shell, this);
   panel_->Widget()->setFixedWidth(TilesetPanel::PanelWidth);
   layout->addWidget(panel_->Widget());
 
@@ -51,6 +51,10 @@ TilesetsPage::TilesetsPage(Shell& shell) : Page(shell, PageSlot::Tilesets) {
             sprites_->SelectTarget(passability);
           });
   connect(pictures_, &ExtPictureGroup::EditorChanged, editor_, &ObstacleEditorGroup::ShowEditor);
+  connect(panel_, &TilesetPanel::SpriteChosen, sprites_, &SpriteStatsGroup::SetSpriteNumber);
+  connect(panel_, &TilesetPanel::EditorChanged, editor_, &ObstacleEditorGroup::ShowEditor);
+  connect(panel_, &TilesetPanel::SpriteGeneratorChanged, sprites_,
+          [this] { sprites_->RefreshSpriteViews(false); });
 
   connect(&shell.pageSignals, &ShellSignals::NewMap, this, [this] {
     panel_->MapChanged();
