@@ -8,10 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "ObstacleEditorGroup.h"
-#include "SpriteStatsGroup.h"
-#include "TilesetPanel.h"
-#include "TilesetsPage.h"
+#include "SpriteGeneratorTooltip.h"
 #include "common/Workspace.h"
 #include "frame/Commands.h"
 #include "frame/Dialogs.h"
@@ -41,9 +38,9 @@ void ExtPictureBox::paintOverlay(QPainter& painter) {
   }
 }
 
-ExtPictureGroup::ExtPictureGroup(TilesetsPage& page) : QObject(&page), page_(page), shell_(page.GetShell()) {
-  Shell& shell = shell_;
-  group_ = AddGroup(shell, page.Stack(), "Загрузка картинок", {}, FullHeight, "HLoadBMP", true);
+ExtPictureGroup::ExtPictureGroup(Shell& shell, GroupStack& stack, QObject* parent)
+    : QObject(parent), shell_(shell) {
+  group_ = AddGroup(shell, stack, "Загрузка картинок", {}, FullHeight, "HLoadBMP", true);
   group_->FoldButton()->setToolTip(QString::fromUtf8(SpriteGeneratorTooltip));
   QWidget* body = group_->Body();
 
@@ -101,16 +98,13 @@ ExtPictureGroup::ExtPictureGroup(TilesetsPage& page) : QObject(&page), page_(pag
                             const PickTarget target = Target();
                             if (!ProcessSprite2(ws, target, FieldNumber(obstacleWidth_, "2"),
                                                 FieldNumber(obstacleHeight_, "2"))) {
-                              page_.Panel().FillList();
+                              emit TilesetListChanged();
                               return CommandResult::Stopped();
                             }
-                            if (target == PickTarget::Beach) {
-                              page_.Sprites().ShowSpriteViews(MainGenerator(ws).ShowColourStatistics());
-                              page_.Sprites().SelectTarget(PassCoast);
-                            }
-                            if (target == PickTarget::Obstacle) page_.Editor().ShowSize();
-                            page_.Editor().Repaint();
-                            page_.Panel().TilesetChanged();
+                            if (target == PickTarget::Beach)
+                              emit SpritePicked(MainGenerator(ws).ShowColourStatistics(), PassCoast);
+                            emit EditorChanged(target == PickTarget::Obstacle);
+                            emit TilesetChanged();
                             return CommandResult::Continue();
                           }));
 }

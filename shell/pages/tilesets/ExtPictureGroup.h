@@ -8,14 +8,15 @@
 #include <QTimer>
 #include <optional>
 
+#include "common/ReportTable.h"
 #include "platform/Picture8.h"
 #include "widgets/PictureBox.h"
 
 class CollapsibleGroup;
+class GroupStack;
 class QLineEdit;
 class QMouseEvent;
 class QRadioButton;
-class TilesetsPage;
 enum class PickTarget;
 struct Shell;
 
@@ -32,12 +33,23 @@ class ExtPictureBox : public PictureBox {
 class ExtPictureGroup : public QObject {
   Q_OBJECT
  public:
-  explicit ExtPictureGroup(TilesetsPage& page);
+  // Adds the group at the bottom of stack.
+  ExtPictureGroup(Shell& shell, GroupStack& stack, QObject* parent);
 
   CollapsibleGroup* Group() const { return group_; }
   PickTarget Target() const;
   QPoint Offset() const { return offset_; }
   void DropPicture();
+
+ signals:
+  // A pick went into the current tileset (and the obstacle editor, the sprite generator).
+  void TilesetChanged();
+  // A pick that stopped may still have made a tileset.
+  void TilesetListChanged();
+  // A pick put a sprite of this passability into the main sprite generator, with its colours.
+  void SpritePicked(const ReportTable& colours, uint8_t passability);
+  // The obstacle editor shows the current tileset's workspace anew, its size too when sizeToo.
+  void EditorChanged(bool sizeToo);
 
  private:
   void loadExtPic();
@@ -48,7 +60,6 @@ class ExtPictureGroup : public QObject {
   // The left button's pick: the 64 x 64 window under at into the chosen target.
   void pickAt(QPoint at);
 
-  TilesetsPage& page_;
   Shell& shell_;
   CollapsibleGroup* group_;
   QRadioButton* water_;

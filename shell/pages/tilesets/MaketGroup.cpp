@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "TilesetsPage.h"
+#include "SpriteGeneratorTooltip.h"
 #include "common/Workspace.h"
 #include "frame/Shell.h"
 #include "spritegen/SpriteCommands.h"
@@ -22,9 +22,8 @@ constexpr int ResultSide = TileSide + 1;
 const char* const LevelNames[6] = {"MAKET", "L1", "L2", "L3", "L4", "L5"};
 }  // namespace
 
-MaketGroup::MaketGroup(TilesetsPage& page) : QObject(&page), shell_(page.GetShell()) {
-  group_ =
-      AddGroup(shell_, page.Stack(), "Генератор спрайтов", "Sprite Generator", FullHeight, "HSprGen", true);
+MaketGroup::MaketGroup(Shell& shell, GroupStack& stack, QObject* parent) : QObject(parent), shell_(shell) {
+  group_ = AddGroup(shell_, stack, "Генератор спрайтов", "Sprite Generator", FullHeight, "HSprGen", true);
   group_->FoldButton()->setToolTip(QString::fromUtf8(SpriteGeneratorTooltip));
   QWidget* body = group_->Body();
 

@@ -9,16 +9,17 @@
 #include "platform/Picture8.h"
 
 class CollapsibleGroup;
+class GroupStack;
 class PictureBox;
 class QLabel;
 class QMouseEvent;
-class TilesetsPage;
 struct Shell;
 
 class MaketGroup : public QObject {
   Q_OBJECT
  public:
-  explicit MaketGroup(TilesetsPage& page);
+  // Adds the group at the bottom of stack.
+  MaketGroup(Shell& shell, GroupStack& stack, QObject* parent);
 
   CollapsibleGroup* Group() const { return group_; }
   // A click at (x, y) of the mock-up box.

@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "TilesetsPage.h"
+#include "SpriteGeneratorTooltip.h"
 #include "common/Workspace.h"
 #include "frame/Commands.h"
 #include "frame/QtHost.h"
@@ -20,9 +20,10 @@ namespace {
 constexpr int FullHeight = 238;
 }
 
-MapColoursGroup::MapColoursGroup(TilesetsPage& page) : QObject(&page), shell_(page.GetShell()) {
-  group_ = AddGroup(shell_, page.Stack(), "Статистика. Цвета в карте", "Map color palitre statistic",
-                    FullHeight, "HSprStatt", true);
+MapColoursGroup::MapColoursGroup(Shell& shell, GroupStack& stack, QObject* parent)
+    : QObject(parent), shell_(shell) {
+  group_ = AddGroup(shell_, stack, "Статистика. Цвета в карте", "Map color palitre statistic", FullHeight,
+                    "HSprStatt", true);
   group_->FoldButton()->setToolTip(QString::fromUtf8(SpriteGeneratorTooltip));
   auto* layout = new QVBoxLayout(group_->Body());
   layout->setContentsMargins(2, 2, 2, 2);

@@ -7,14 +7,15 @@
 #include "common/ReportTable.h"
 
 class CollapsibleGroup;
+class GroupStack;
 class ReportList;
-class TilesetsPage;
 struct Shell;
 
 class MapColoursGroup : public QObject {
   Q_OBJECT
  public:
-  explicit MapColoursGroup(TilesetsPage& page);
+  // Adds the group at the bottom of stack.
+  MapColoursGroup(Shell& shell, GroupStack& stack, QObject* parent);
   CollapsibleGroup* Group() const { return group_; }
 
  private:

@@ -7,9 +7,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 
-#include "SpriteStatsGroup.h"
-#include "TilesetPanel.h"
-#include "TilesetsPage.h"
+#include "SpriteGeneratorTooltip.h"
 #include "common/Workspace.h"
 #include "frame/Commands.h"
 #include "frame/QtHost.h"
@@ -29,11 +27,10 @@ constexpr int FullHeight = 400;
 constexpr int RowWidth = 392;
 }  // namespace
 
-ObstacleEditorGroup::ObstacleEditorGroup(TilesetsPage& page)
-    : QObject(&page), page_(page), shell_(page.GetShell()) {
-  Shell& shell = shell_;
-  group_ =
-      AddGroup(shell, page.Stack(), "Редактор препятствий", "Obtacle editor", FullHeight, "HObRed", true);
+ObstacleEditorGroup::ObstacleEditorGroup(Shell& shell, GroupStack& stack, std::function<int()> spriteNumber,
+                                         QObject* parent)
+    : QObject(parent), shell_(shell), spriteNumber_(std::move(spriteNumber)) {
+  group_ = AddGroup(shell, stack, "Редактор препятствий", "Obtacle editor", FullHeight, "HObRed", true);
   group_->FoldButton()->setToolTip(QString::fromUtf8(SpriteGeneratorTooltip));
   QWidget* body = group_->Body();
 
@@ -100,9 +97,9 @@ ObstacleEditorGroup::ObstacleEditorGroup(TilesetsPage& page)
   });
   connect(store, &QPushButton::clicked, this, [this] {
     if (Tileset* t = tileset()) t->StoreObstacle();
-    page_.Panel().TilesetChanged();
+    emit TilesetChanged();
   });
-  connect(saveTileset, &QPushButton::clicked, this, [this] { page_.Panel().SaveTilesets(); });
+  connect(saveTileset, &QPushButton::clicked, this, &ObstacleEditorGroup::SaveTilesetsRequested);
   connect(showPassability_, &QCheckBox::toggled, this, &ObstacleEditorGroup::Repaint);
   connect(saveToFile, &QPushButton::clicked, this, [this] {
     const Tileset* t = tileset();
@@ -131,7 +128,7 @@ ObstacleEditorGroup::ObstacleEditorGroup(TilesetsPage& page)
 
   shell.commands.Register("PlaceSprToObt", [this] {
     EditorClickMarks marks{nonPassable_->isChecked(), passableAsLand_->isChecked()};
-    PlaceSprToObt(shell_.ws, MakePoint(pointer_.x(), pointer_.y()), page_.Sprites().SpriteNumber(), marks);
+    PlaceSprToObt(shell_.ws, MakePoint(pointer_.x(), pointer_.y()), spriteNumber_(), marks);
     nonPassable_->setChecked(marks.NonPassable);
     passableAsLand_->setChecked(marks.PassableAsLand);
     Repaint();
@@ -168,6 +165,11 @@ void ObstacleEditorGroup::Repaint() {
   view_->SetPicture(picture_ ? &*picture_ : nullptr);
   // The box is the picture and a 2-pixel margin; an empty editor keeps its size, filled.
   if (picture_) view_->resize(picture_->Width + 2, picture_->Height + 2);
+}
+
+void ObstacleEditorGroup::ShowEditor(bool sizeToo) {
+  if (sizeToo) ShowSize();
+  Repaint();
 }
 
 void ObstacleEditorGroup::DropPicture() {

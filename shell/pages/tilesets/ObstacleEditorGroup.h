@@ -4,31 +4,42 @@
 
 #include <QObject>
 #include <QPoint>
+#include <functional>
 #include <optional>
 
 #include "platform/Picture8.h"
 
 class CollapsibleGroup;
+class GroupStack;
 class PictureBox;
 class QCheckBox;
 class QLineEdit;
 class QMouseEvent;
 class QScrollArea;
 class Tileset;
-class TilesetsPage;
 struct Shell;
 
 class ObstacleEditorGroup : public QObject {
   Q_OBJECT
  public:
-  explicit ObstacleEditorGroup(TilesetsPage& page);
+  // Adds the group at the bottom of stack; a click places the sprite whose number spriteNumber
+  // gives at that moment.
+  ObstacleEditorGroup(Shell& shell, GroupStack& stack, std::function<int()> spriteNumber, QObject* parent);
 
   CollapsibleGroup* Group() const { return group_; }
   // The size edits show the workspace's Width and Height.
   void ShowSize();
   // Renders the workspace again and shows it (filled without a current tileset).
   void Repaint();
+  // The workspace changed from outside the group: Repaint, after ShowSize when sizeToo.
+  void ShowEditor(bool sizeToo);
   void DropPicture();
+
+ signals:
+  // "В базу" stored the editor as an obstacle of the current tileset.
+  void TilesetChanged();
+  // "Save Tileset" was clicked.
+  void SaveTilesetsRequested();
 
  private:
   // The current tileset, or nullptr: the editor's actions do nothing without one.
@@ -37,8 +48,8 @@ class ObstacleEditorGroup : public QObject {
   void onViewPressed(QMouseEvent* event);
   void removeAtPointer();
 
-  TilesetsPage& page_;
   Shell& shell_;
+  std::function<int()> spriteNumber_;
   CollapsibleGroup* group_;
   QLineEdit* width_;
   QLineEdit* height_;

@@ -10,9 +10,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "ExtPictureGroup.h"
-#include "TilesetPanel.h"
-#include "TilesetsPage.h"
 #include "common/ReportTable.h"
 #include "common/Workspace.h"
 #include "frame/BusyMode.h"
@@ -49,10 +46,10 @@ bool mapLoaded(const Workspace& ws) {
 
 }  // namespace
 
-SpriteStatsGroup::SpriteStatsGroup(TilesetsPage& page)
-    : QObject(&page), page_(page), shell_(page.GetShell()) {
-  group_ = AddGroup(shell_, page.Stack(), "Статистика. Количество цветов в спрайтах",
-                    "Color statistic in sprite", FullHeight, "HSprStat", true);
+SpriteStatsGroup::SpriteStatsGroup(Shell& shell, GroupStack& stack, QObject* parent)
+    : QObject(parent), shell_(shell) {
+  group_ = AddGroup(shell_, stack, "Статистика. Количество цветов в спрайтах", "Color statistic in sprite",
+                    FullHeight, "HSprStat", true);
   group_->HelpButton()->setToolTip(QString::fromUtf8(HelpTooltip));
   build();
   registerCommands();
@@ -170,7 +167,7 @@ void SpriteStatsGroup::build() {
   QPushButton* saveTileset = MakeButton(shell, body, "Save Tileset");
   saveTileset->setObjectName("saveTilesetSprites");
   saveTileset->setGeometry(277, 182, 117, 22);
-  connect(saveTileset, &QPushButton::clicked, this, [this] { page_.Panel().SaveTilesets(); });
+  connect(saveTileset, &QPushButton::clicked, this, &SpriteStatsGroup::SaveTilesetsRequested);
 
   // Removing colours, and adding to the current tileset.
   const auto command = [this](QPushButton* button, const char* key) {
@@ -214,7 +211,7 @@ void SpriteStatsGroup::registerCommands() {
   commands.Register("ColorPackToCurCollection", CommandTable::Handler([this, &ws] {
                       if (!prepareTileset()) return CommandResult::Stopped();
                       ws.Tilesets->Current->AddColourPack(TargetList(), MainGenerator(ws));
-                      page_.Panel().TilesetChanged();
+                      emit TilesetChanged();
                       return CommandResult::Continue();
                     }));
   // Both colour commands go on as "DeleteColorFromPaintBox2" in the same call.
@@ -222,7 +219,7 @@ void SpriteStatsGroup::registerCommands() {
     return CommandTable::Handler([this, &ws, newPack] {
       if (!prepareTileset()) return CommandResult::Stopped();
       ws.Tilesets->Current->AddColour(TargetList(), FieldNumber(colour_), newPack);
-      page_.Panel().TilesetChanged();
+      emit TilesetChanged();
       return CommandResult::ContinueAs("DeleteColorFromPaintBox2");
     });
   };
@@ -233,7 +230,7 @@ void SpriteStatsGroup::registerCommands() {
                       SpriteGenerator& generator = MainGenerator(ws);
                       generator.Source.Animate = noAnimate_->isChecked() ? 0 : 1;
                       ws.Tilesets->Current->AddSprite(generator.Source, TargetList());
-                      page_.Panel().TilesetChanged();
+                      emit TilesetChanged();
                       return CommandResult::Continue();
                     }));
   commands.Register("DeleteColorFromPaintBox2", [this, &ws] {
@@ -253,7 +250,7 @@ bool SpriteStatsGroup::prepareTileset() {
   const Tileset* current = hadBase ? shell_.ws.Tilesets->Current : nullptr;
   Tileset* tileset = PrepareCurrentTileset(shell_.ws);
   // A tileset made here shows in the list at once, also when the command stops.
-  if (shell_.ws.Tilesets->Current != current) page_.Panel().FillList();
+  if (shell_.ws.Tilesets->Current != current) emit TilesetListChanged();
   return tileset != nullptr;
 }
 

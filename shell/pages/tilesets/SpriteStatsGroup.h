@@ -9,6 +9,7 @@
 #include "widgets/PictureBox.h"
 
 class CollapsibleGroup;
+class GroupStack;
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
@@ -17,14 +18,14 @@ class QMouseEvent;
 class QPushButton;
 class QRadioButton;
 class ReportList;
-class TilesetsPage;
 struct ReportTable;
 struct Shell;
 
 class SpriteStatsGroup : public QObject {
   Q_OBJECT
  public:
-  explicit SpriteStatsGroup(TilesetsPage& page);
+  // Adds the group at the bottom of stack.
+  SpriteStatsGroup(Shell& shell, GroupStack& stack, QObject* parent);
 
   CollapsibleGroup* Group() const { return group_; }
 
@@ -46,6 +47,14 @@ class SpriteStatsGroup : public QObject {
   void RefreshSpriteViews(bool mixedToo = true);
   void DropPictures();
 
+ signals:
+  // A command added to the current tileset.
+  void TilesetChanged();
+  // An adding command made a tileset.
+  void TilesetListChanged();
+  // "Save Tileset" was clicked.
+  void SaveTilesetsRequested();
+
  protected:
   // A key released in the sprite-number edit runs Calc.
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -63,7 +72,6 @@ class SpriteStatsGroup : public QObject {
   // The adding commands' shared precondition; false ends the command.
   bool prepareTileset();
 
-  TilesetsPage& page_;
   Shell& shell_;
   CollapsibleGroup* group_;
   QLineEdit* spriteNumber_ = nullptr;

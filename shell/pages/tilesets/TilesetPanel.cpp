@@ -7,10 +7,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "ObstacleEditorGroup.h"
-#include "SpriteStatsGroup.h"
 #include "TilesetSelection.h"
-#include "TilesetsPage.h"
 #include "common/Workspace.h"
 #include "frame/Captions.h"
 #include "frame/QtHost.h"
@@ -55,8 +52,8 @@ void showSized(PictureBox* box, const std::optional<Picture8>& picture) {
 }
 }  // namespace
 
-TilesetPanel::TilesetPanel(TilesetsPage& page) : QObject(&page), page_(page), shell_(page.GetShell()) {
-  widget_ = new QWidget(&page);
+TilesetPanel::TilesetPanel(Shell& shell, QWidget* parent) : QObject(parent), shell_(shell) {
+  widget_ = new QWidget(parent);
   auto* layout = new QVBoxLayout(widget_);
   layout->setContentsMargins(0, PanelMargin, PanelMargin, PanelMargin);
   layout->setSpacing(2);
@@ -118,16 +115,15 @@ TilesetPanel::TilesetPanel(TilesetsPage& page) : QObject(&page), page_(page), sh
 
 void TilesetPanel::chooseSheetSprite(QPoint at) {
   if (!sheet_) return;
-  page_.Sprites().SetSpriteNumber(TileSheetIndexAt(at.x(), at.y(), SheetColumns, SheetGap));
+  emit SpriteChosen(TileSheetIndexAt(at.x(), at.y(), SheetColumns, SheetGap));
 }
 
 void TilesetPanel::pickAtPointer() {
   Workspace& ws = shell_.ws;
   if (!ws.Tilesets || !ws.Tilesets->Current) return;
   ws.Tilesets->Current->PickAt(pointer_.x(), pointer_.y(), MainGenerator(ws));
-  page_.Editor().ShowSize();
-  page_.Editor().Repaint();
-  page_.Sprites().RefreshSpriteViews(false);
+  emit EditorChanged(true);
+  emit SpriteGeneratorChanged();
 }
 
 CollapsibleGroup* TilesetPanel::makeGroup(const char* ru, const char* en, const char* helpKey) {
@@ -192,8 +188,7 @@ void TilesetPanel::FillList() {
 void TilesetPanel::selectCurrent() {
   if (!SelectTilesetOfRow(shell_.ws, *list_)) return;
   RepaintTilesetPicture();
-  page_.Editor().ShowSize();
-  page_.Editor().Repaint();
+  emit EditorChanged(true);
 }
 
 void TilesetPanel::RepaintTilesetPicture() {
@@ -248,7 +243,7 @@ void TilesetPanel::RunPopupItem(PopupItem item) {
       return;
   }
   RepaintTilesetPicture();
-  page_.Editor().Repaint();
+  emit EditorChanged(false);
 }
 
 void TilesetPanel::deleteAtPointer() {

@@ -17,7 +17,6 @@ class QMouseEvent;
 class QScrollArea;
 class QWidget;
 class ReportList;
-class TilesetsPage;
 struct Shell;
 
 class TilesetPanel : public QObject {
@@ -28,7 +27,8 @@ class TilesetPanel : public QObject {
 
   static constexpr int PanelWidth = 231;
 
-  explicit TilesetPanel(TilesetsPage& page);
+  // The panel's widget is a child of parent, for the caller to place.
+  TilesetPanel(Shell& shell, QWidget* parent);
 
   QWidget* Widget() const { return widget_; }
   // The page's tileset list, without file names.
@@ -48,6 +48,14 @@ class TilesetPanel : public QObject {
   void FitTitles();
   void DropPictures();
 
+ signals:
+  // A sheet cell chose the sprite number.
+  void SpriteChosen(int number);
+  // The obstacle editor shows the current tileset's workspace anew, its size too when sizeToo.
+  void EditorChanged(bool sizeToo);
+  // A pick from the tileset picture may have put a sprite into the main sprite generator.
+  void SpriteGeneratorChanged();
+
  private:
   CollapsibleGroup* makeGroup(const char* ru, const char* en, const char* helpKey);
   void buildList(QWidget* parent);
@@ -64,7 +72,6 @@ class TilesetPanel : public QObject {
     QString ru, en;
   };
   std::vector<Title> titles_;
-  TilesetsPage& page_;
   Shell& shell_;
   QWidget* widget_;
   QScrollArea* sheetArea_;

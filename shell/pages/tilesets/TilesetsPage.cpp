@@ -15,11 +15,6 @@
 #include "widgets/CollapsibleGroup.h"
 #include "widgets/GroupStack.h"
 
-const char* const SpriteGeneratorTooltip =
-    "Генерация недостающих спрайтов для генератора карт. Выделяете три спрайта \"Вода+Берег+Земля\" (или "
-    "указываете их цвета) и нарезкой этих спрайтов слоями будут созданы недостающие спрайты при генерации "
-    "карты.";
-
 TilesetsPage::TilesetsPage(Shell& shell) : Page(shell, PageSlot::Tilesets) {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -29,26 +24,44 @@ TilesetsPage::TilesetsPage(Shell& shell) : Page(shell, PageSlot::Tilesets) {
   layout->addWidget(stack_, 1);
 
   // The groups stack up in the order they are made.
-  sprites_ = new SpriteStatsGroup(*this);
-  maket_ = new MaketGroup(*this);
-  mapColours_ = new MapColoursGroup(*this);
-  editor_ = new ObstacleEditorGroup(*this);
-  pictures_ = new ExtPictureGroup(*this);
+  sprites_ = new SpriteStatsGroup(shell, *stack_, this);
+  maket_ = new MaketGroup(shell, *stack_, this);
+  mapColours_ = new MapColoursGroup(shell, *stack_, this);
+  // The editor places the sprite whose number the statistics group shows.
+  const auto spriteNumber = [this] { return sprites_->SpriteNumber(); };
+  editor_ = new ObstacleEditorGroup(shell, *stack_, spriteNumber, this);
+  pictures_ = new ExtPictureGroup(shell, *stack_, this);
 
-  panel_ = new TilesetPanel(*this);
+  panel_ = new TilesetPanel(shell, this);
   panel_->Widget()->setFixedWidth(TilesetPanel::PanelWidth);
   layout->addWidget(panel_->Widget());
 
   manager_ = new TilesetManagerGroup(shell, shell.OptionsSlot(OptionsSlotId::TilesetManager));
 
+  connect(sprites_, &SpriteStatsGroup::TilesetChanged, panel_, &TilesetPanel::TilesetChanged);
+  connect(sprites_, &SpriteStatsGroup::TilesetListChanged, panel_, &TilesetPanel::FillList);
+  connect(sprites_, &SpriteStatsGroup::SaveTilesetsRequested, panel_, &TilesetPanel::SaveTilesets);
+  connect(editor_, &ObstacleEditorGroup::TilesetChanged, panel_, &TilesetPanel::TilesetChanged);
+  connect(editor_, &ObstacleEditorGroup::SaveTilesetsRequested, panel_, &TilesetPanel::SaveTilesets);
+  connect(pictures_, &ExtPictureGroup::TilesetChanged, panel_, &TilesetPanel::TilesetChanged);
+  connect(pictures_, &ExtPictureGroup::TilesetListChanged, panel_, &TilesetPanel::FillList);
+  connect(pictures_, &ExtPictureGroup::SpritePicked, sprites_,
+          [this](const ReportTable& colours, uint8_t passability) {
+            sprites_->ShowSpriteViews(colours);
+            sprites_->SelectTarget(passability);
+          });
+  connect(pictures_, &ExtPictureGroup::EditorChanged, editor_, &ObstacleEditorGroup::ShowEditor);
+  connect(panel_, &TilesetPanel::SpriteChosen, sprites_, &SpriteStatsGroup::SetSpriteNumber);
+  connect(panel_, &TilesetPanel::EditorChanged, editor_, &ObstacleEditorGroup::ShowEditor);
+  connect(panel_, &TilesetPanel::SpriteGeneratorChanged, sprites_,
+          [this] { sprites_->RefreshSpriteViews(false); });
+
   connect(&shell.pageSignals, &ShellSignals::NewMap, this, [this] {
     panel_->MapChanged();
     sprites_->ShowTileCount();
   });
-  connect(&shell.pageSignals, &ShellSignals::ObstacleEditorChanged, this, [this] {
-    editor_->ShowSize();
-    editor_->Repaint();
-  });
+  connect(&shell.pageSignals, &ShellSignals::ObstacleEditorChanged, this,
+          [this] { editor_->ShowEditor(true); });
 }
 
 TilesetsPage::~TilesetsPage() = default;

@@ -1,7 +1,8 @@
 // The "Базы спрайтов" (Tilesets) page: five collapsible groups on the left (sprite colour
 // statistics, the sprite generator's mock-up, map colour statistics, the obstacle editor,
 // external pictures) and the current map's sprites and the tilesets on the right. The groups
-// live in files of their own; the page owns them and passes what one asks of another.
+// live in files of their own and know nothing of each other: the page owns them and connects
+// each group's signals to the group that answers them.
 #pragma once
 
 #include "frame/Page.h"
@@ -26,17 +27,10 @@ class TilesetsPage : public Page {
   void OnStartup(StartupStep step) override;
   void OnShutdown() override;
 
-  SpriteStatsGroup& Sprites() const { return *sprites_; }
-  MaketGroup& Maket() const { return *maket_; }
-  ObstacleEditorGroup& Editor() const { return *editor_; }
-  ExtPictureGroup& Pictures() const { return *pictures_; }
   TilesetPanel& Panel() const { return *panel_; }
-  Shell& GetShell() const { return shell_; }
-  // The scrolling left side; each group adds itself at its bottom.
-  GroupStack& Stack() const { return *stack_; }
 
  private:
-  GroupStack* stack_;
+  GroupStack* stack_;  // the scrolling left side; each group adds itself at its bottom
   SpriteStatsGroup* sprites_;
   MaketGroup* maket_;
   MapColoursGroup* mapColours_;
@@ -45,6 +39,3 @@ class TilesetsPage : public Page {
   TilesetPanel* panel_;
   TilesetManagerGroup* manager_;
 };
-
-// The tooltip that the "V" buttons of four of the groups show.
-extern const char* const SpriteGeneratorTooltip;

@@ -578,6 +578,64 @@ TEST_F(TilesetsPageTest, PickingFromTheTilesetPictureFillsTheEditorAndTheSprite)
   EXPECT_EQ(t.Obstacles.size(), obstacles - 1);
 }
 
+// The groups know nothing of each other: what one changes reaches the views of the others.
+TEST_F(TilesetsPageTest, WhatOneGroupChangesShowsInTheOthers) {
+  Start();
+  // Every change drops the tileset's cached rendering, so a picture equal to a fresh cache is
+  // one the panel drew after the change.
+  const auto expectTilesetShown = [&](const char* after) {
+    SCOPED_TRACE(after);
+    const Picture8* shown = box("tilesetPicture")->Picture();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(current().Picture.has_value());
+    EXPECT_EQ(shown->Height, current().Picture->Height);
+    EXPECT_EQ(shown->Pixels, current().Picture->Pixels);
+  };
+  calc(1);
+  Click(Button("Спрайт в базу"));
+  expectTilesetShown("a sprite from the statistics");
+  Click(Button("Очистить/создать"));
+  edit("spriteNumber")->setText("4");
+  press(box("obstacleEditor"), QPoint(10, 10));
+  Click(Button("В базу"));
+  expectTilesetShown("an obstacle from the editor");
+
+  ASSERT_TRUE(WriteFileAtomic(dir.File("stripes.bmp"), stripedBmp(128, 64)));
+  dialogs.Files.push_back(dir.File("stripes.bmp"));
+  Click(Button("Загрузить картинку"));
+  PictureBox* external = box("externalPicture");
+  press(external, QPoint(10, 10));
+  expectTilesetShown("a water sprite from the external picture");
+  // A beach goes into the sprite views, with its target.
+  Find<QRadioButton>("Pick beach to sprite editor")->setChecked(true);
+  press(external, QPoint(70, 10));
+  const Picture8* sprite = box("enlargedSprite")->Picture();
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->At(0, 0), ws().ExtPicGenerator->PictureAt(64, 0));
+  EXPECT_TRUE(Find<QRadioButton>("Берег")->isChecked());
+  EXPECT_FALSE(Find<QRadioButton>("Земля")->isChecked());
+
+  // The editor's "Save Tileset" says what the statistics group's does.
+  ASSERT_TRUE(sink.Messages.empty());
+  Click(Button("saveTilesetEditor"));
+  EXPECT_TRUE(anyMessageHas("Tileset manager"));
+
+  // Choosing a tileset in the list shows its editor with its size; deleting it empties the view.
+  TilesetPanel& panel = page()->Panel();
+  panel.RunPopupItem(TilesetPanel::PopupItem::AddEmpty);
+  ws().Tilesets->Items[0]->ResetEditor(3, 2);
+  ReportList* list = Find<ReportList>("tilesetsPageList");
+  list->SelectRow(0);
+  mouse(list->viewport(), QEvent::MouseButtonPress, list->visualItemRect(list->topLevelItem(0)).center(),
+        Qt::LeftButton, Qt::LeftButton);
+  EXPECT_EQ(edit("editorWidth")->text(), "3");
+  EXPECT_EQ(edit("editorHeight")->text(), "2");
+  ASSERT_NE(box("obstacleEditor")->Picture(), nullptr);
+  panel.RunPopupItem(TilesetPanel::PopupItem::DeleteSelected);
+  ASSERT_EQ(ws().Tilesets->Current, nullptr);
+  EXPECT_EQ(box("obstacleEditor")->Picture(), nullptr);
+}
+
 TEST_F(TilesetsPageTest, ManagerSetGivesTheFileInTheOldFilesFolder) {
   Start();
   ASSERT_TRUE(MakeDirectories(dir.File("sets")));
