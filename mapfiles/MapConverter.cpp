@@ -1,5 +1,4 @@
 #include "MapConverter.h"
-#include "common/NumberText.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,6 +6,7 @@
 
 #include "MapPictures.h"
 #include "MaxMap.h"
+#include "common/NumberText.h"
 #include "common/Workspace.h"
 #include "platform/ByteStream.h"
 #include "platform/Cp1251.h"

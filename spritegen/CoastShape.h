@@ -15,7 +15,7 @@ struct CoastShape {
   uint8_t TileClass = 2;
   uint8_t Purity = 2;
 };
-using CoastKey = std::array<uint8_t, 16 * 16>;       // byte i*16 + j
-using CoastContext = std::array<uint8_t, 32 * 32>;   // cell (x, y) is byte x*32 + y
+using CoastKey = std::array<uint8_t, 16 * 16>;      // byte i*16 + j
+using CoastContext = std::array<uint8_t, 32 * 32>;  // cell (x, y) is byte x*32 + y
 // The builder's cellular steps; the table draws continue table's cursor (1..RatioTableLast).
 void DeriveCoastShape(const CoastKey& key, const CoastContext& context, RatioTable& table, CoastShape& out);

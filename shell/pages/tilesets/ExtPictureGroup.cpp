@@ -1,5 +1,4 @@
 #include "ExtPictureGroup.h"
-#include "tilesets/TilesetCommands.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +16,7 @@
 #include "mapfiles/MaxMap.h"
 #include "spritegen/SpriteCommands.h"
 #include "spritegen/SpriteGenerator.h"
+#include "tilesets/TilesetCommands.h"
 #include "widgets/CollapsibleGroup.h"
 #include "widgets/FormBuilder.h"
 #include "widgets/PageFields.h"

@@ -1,8 +1,8 @@
 #include "TilesetSelection.h"
-#include "spritegen/SpriteGenerator.h"
 
 #include "common/Workspace.h"
 #include "spritegen/SpriteCommands.h"
+#include "spritegen/SpriteGenerator.h"
 #include "tilesets/TilesetLibrary.h"
 #include "widgets/ReportList.h"
 
