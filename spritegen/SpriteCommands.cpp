@@ -20,12 +20,12 @@ ReportTable RefreshSpriteViews(Workspace& workspace) {
   return generator.ShowColourStatistics();
 }
 
-ReportTable DeleteColorFromPaintBox2(Workspace& workspace, int colour) {
+ReportTable RemoveColourFromSprite(Workspace& workspace, int colour) {
   MainGenerator(workspace).ReplaceColour(colour, false, 0);
   return RefreshSpriteViews(workspace);
 }
 
-ReportTable DeleteColorFromGenerator(Workspace& workspace, int selectedRow) {
+ReportTable RemoveListedColourFromSprite(Workspace& workspace, int selectedRow) {
   MainGenerator(workspace).ReplaceColour(selectedRow, true, 0);
   return RefreshSpriteViews(workspace);
 }
@@ -42,15 +42,15 @@ std::optional<ReportTable> removeListColours(Workspace& workspace, uint8_t list)
 
 }  // namespace
 
-std::optional<ReportTable> DeleteLandFromGenerator(Workspace& workspace) {
+std::optional<ReportTable> RemoveLandColoursFromSprite(Workspace& workspace) {
   return removeListColours(workspace, ListLand);
 }
 
-std::optional<ReportTable> DeleteWaterFromGenerator(Workspace& workspace) {
+std::optional<ReportTable> RemoveWaterColoursFromSprite(Workspace& workspace) {
   return removeListColours(workspace, ListWater);
 }
 
-Picture8 RegenerateGenSprite(Workspace& workspace) {
+Picture8 ResynthesiseMix(Workspace& workspace) {
   SpriteGenerator& generator = MainGenerator(workspace);
   generator.SynthesiseMix(workspace.Random.System);
   return TileRecordPicture(generator.Mix, generator.Palette);
@@ -62,7 +62,7 @@ ReportTable ChangeColour(Workspace& workspace, int from, int to) {
   return RefreshSpriteViews(workspace);
 }
 
-bool LoadExtPic(Workspace& workspace, const std::string& path) {
+bool LoadExternalPicture(Workspace& workspace, const std::string& path) {
   if (!workspace.CurrentMap || !workspace.CurrentMap->Loaded) {
     workspace.host.ShowMessage(OpenMapFirstMessage);
     return false;
@@ -78,15 +78,15 @@ bool LoadExtPic(Workspace& workspace, const std::string& path) {
   return true;
 }
 
-Point ExtPictureWindowAt(Point viewPoint, Point offset) {
+Point ExternalPictureWindowAt(Point viewPoint, Point offset) {
   return MakePoint(viewPoint.x / TileSide * TileSide - offset.x,
                    viewPoint.y / TileSide * TileSide - offset.y);
 }
 
-bool CutExtPictureAt(Workspace& workspace, Point viewPoint, Point offset) {
+bool CutExternalPictureAt(Workspace& workspace, Point viewPoint, Point offset) {
   // After a picture that did not load, the pixels of the one before are no longer shown.
   if (!workspace.ExtPicGenerator || !workspace.ExtPicGenerator->PictureLoaded) return false;
-  const Point origin = ExtPictureWindowAt(viewPoint, offset);
+  const Point origin = ExternalPictureWindowAt(viewPoint, offset);
   return workspace.ExtPicGenerator->CutWindow(origin.x, origin.y, workspace.host);
 }
 

@@ -16,25 +16,30 @@ struct Workspace;
 SpriteGenerator& MainGenerator(Workspace& workspace);  // created when missing
 // Mix re-synthesised and the colour list recounted, as after every change of Source.
 ReportTable RefreshSpriteViews(Workspace& workspace);
-ReportTable DeleteColorFromPaintBox2(Workspace& workspace, int colour);
-ReportTable DeleteColorFromGenerator(Workspace& workspace, int selectedRow);
-// Nothing (nullopt) without a current tileset.
-std::optional<ReportTable> DeleteLandFromGenerator(Workspace& workspace);
-std::optional<ReportTable> DeleteWaterFromGenerator(Workspace& workspace);
-// Mix synthesised anew; its picture.
-Picture8 RegenerateGenSprite(Workspace& workspace);
+// Every pixel of a colour of Source (by the colour list's row) becomes 0: the keys
+// "DeleteColorFromPaintBox2" and "DeleteColorFromGenerator".
+ReportTable RemoveColourFromSprite(Workspace& workspace, int colour);
+ReportTable RemoveListedColourFromSprite(Workspace& workspace, int selectedRow);
+// The colours of the current tileset's Land (Water) pictures removed from Source: the keys
+// "DeleteLandFromGenerator" and "DeleteWaterFromGenerator". Nothing (nullopt) without a
+// current tileset.
+std::optional<ReportTable> RemoveLandColoursFromSprite(Workspace& workspace);
+std::optional<ReportTable> RemoveWaterColoursFromSprite(Workspace& workspace);
+// Mix synthesised anew; its picture (the key "RegenerateGenSprite").
+Picture8 ResynthesiseMix(Workspace& workspace);
 // The "Change color" button: colour from becomes colour to in Source.
 ReportTable ChangeColour(Workspace& workspace, int from, int to);
 // Loads the BMP at path as the external picture and fits it into the loaded map's palette.
-// True when ExtPicGenerator holds the fitted picture; on a failed fit it is destroyed.
-bool LoadExtPic(Workspace& workspace, const std::string& path);
+// True when ExtPicGenerator holds the fitted picture; on a failed fit it is destroyed (the key
+// "LoadExtPic").
+bool LoadExternalPicture(Workspace& workspace, const std::string& path);
 // A left press on the external picture view at viewPoint, the picture being drawn at offset:
 // the window of the 64-pixel grid square under the pointer is cut into ExtPicGenerator. False
 // with "Out of range" when it does not fit, and false without a loaded picture; "ProcessSprite2" must
 // not run then, since Source still holds the window cut before.
-bool CutExtPictureAt(Workspace& workspace, Point viewPoint, Point offset);
+bool CutExternalPictureAt(Workspace& workspace, Point viewPoint, Point offset);
 // The picture origin of the window under a view point of the external picture.
-Point ExtPictureWindowAt(Point viewPoint, Point offset);
+Point ExternalPictureWindowAt(Point viewPoint, Point offset);
 // A click at (px, py) on the mock-up view of width x height pixels: the maket cell under it is
 // toggled and the sprite generated anew with the tileset to paint with.
 void MaketClick(Workspace& workspace, int px, int py, int width, int height);

@@ -19,7 +19,7 @@ Tileset* PrepareCurrentTileset(Workspace& workspace) {
   return base.Current;
 }
 
-bool SpriteToCurCollection(Workspace& workspace, uint8_t list, bool noAnimate) {
+bool AddSpriteToCurrentTileset(Workspace& workspace, uint8_t list, bool noAnimate) {
   Tileset* tileset = PrepareCurrentTileset(workspace);
   if (!tileset) return false;
   SpriteGenerator& generator = MainGenerator(workspace);
@@ -28,7 +28,7 @@ bool SpriteToCurCollection(Workspace& workspace, uint8_t list, bool noAnimate) {
   return true;
 }
 
-bool ColorPackToCurCollection(Workspace& workspace, uint8_t list) {
+bool AddColourPackToCurrentTileset(Workspace& workspace, uint8_t list) {
   Tileset* tileset = PrepareCurrentTileset(workspace);
   if (!tileset) return false;
   tileset->AddColourPack(list, MainGenerator(workspace));
@@ -41,16 +41,16 @@ std::optional<ReportTable> addColour(Workspace& workspace, uint8_t list, int col
   Tileset* tileset = PrepareCurrentTileset(workspace);
   if (!tileset) return std::nullopt;
   tileset->AddColour(list, colour, newPack);
-  return DeleteColorFromPaintBox2(workspace, colour);
+  return RemoveColourFromSprite(workspace, colour);
 }
 
 }  // namespace
 
-std::optional<ReportTable> ColorToCurCollection(Workspace& workspace, uint8_t list, int colour) {
+std::optional<ReportTable> AddColourToCurrentTileset(Workspace& workspace, uint8_t list, int colour) {
   return addColour(workspace, list, colour, true);
 }
 
-std::optional<ReportTable> ColorToCurCollectionLastSpr(Workspace& workspace, uint8_t list, int colour) {
+std::optional<ReportTable> AddColourToLastSample(Workspace& workspace, uint8_t list, int colour) {
   return addColour(workspace, list, colour, false);
 }
 
@@ -78,7 +78,7 @@ std::string SaveTilesets(const TilesetLibrary& base) {
   return message;
 }
 
-void PlaceSprToObt(Workspace& workspace, Point pointer, int spriteNumber, EditorClickMarks& marks) {
+void ClickObstacleEditor(Workspace& workspace, Point pointer, int spriteNumber, EditorClickMarks& marks) {
   if (!workspace.Tilesets || !workspace.Tilesets->Current) return;
   Tileset& tileset = *workspace.Tilesets->Current;
   if (!marks.NonPassable && !marks.PassableAsLand)
@@ -93,7 +93,7 @@ void PlaceSprToObt(Workspace& workspace, Point pointer, int spriteNumber, Editor
   }
 }
 
-bool ProcessSprite2(Workspace& workspace, PickTarget target, int obstacleWidth, int obstacleHeight) {
+bool TakePictureWindow(Workspace& workspace, PickTarget target, int obstacleWidth, int obstacleHeight) {
   Tileset* tileset = PrepareCurrentTileset(workspace);
   if (!tileset || !workspace.ExtPicGenerator) return false;
   SpriteGenerator& picture = *workspace.ExtPicGenerator;

@@ -18,13 +18,15 @@ struct Workspace;
 // map the command stops (nullptr); otherwise the current tileset takes the map's palette,
 // which the added sprites index.
 Tileset* PrepareCurrentTileset(Workspace& workspace);
-// The main sprite generator's Source (Animate 0 with noAnimate, else 1) into list.
-bool SpriteToCurCollection(Workspace& workspace, uint8_t list, bool noAnimate);
-bool ColorPackToCurCollection(Workspace& workspace, uint8_t list);
+// The main sprite generator's Source (Animate 0 with noAnimate, else 1), or its colours as a
+// pack, into list: the keys "SpriteToCurCollection" and "ColorPackToCurCollection".
+bool AddSpriteToCurrentTileset(Workspace& workspace, uint8_t list, bool noAnimate);
+bool AddColourPackToCurrentTileset(Workspace& workspace, uint8_t list);
 // The colour as a new pack, or appended to the list's last item; then the colour is removed
 // from the main sprite generator's sprite. The returned rows are the refreshed colour list.
-std::optional<ReportTable> ColorToCurCollection(Workspace& workspace, uint8_t list, int colour);
-std::optional<ReportTable> ColorToCurCollectionLastSpr(Workspace& workspace, uint8_t list, int colour);
+// The keys "ColorToCurCollection" and "ColorToCurCollectionLastSpr".
+std::optional<ReportTable> AddColourToCurrentTileset(Workspace& workspace, uint8_t list, int colour);
+std::optional<ReportTable> AddColourToLastSample(Workspace& workspace, uint8_t list, int colour);
 
 // The tileset list's "Добавить(Add) Empty Tileset": a new empty current tileset with the loaded
 // map's palette (a library is made when there is none).
@@ -42,13 +44,13 @@ struct EditorClickMarks {
 };
 // A click on the obstacle editor view at pointer: with no box ticked the map's tile
 // spriteNumber is placed there; each ticked box sets the passability of that cell (blocked,
-// then land) and is unticked. Nothing without a current tileset.
-void PlaceSprToObt(Workspace& workspace, Point pointer, int spriteNumber, EditorClickMarks& marks);
+// then land) and is unticked. Nothing without a current tileset. The key "PlaceSprToObt".
+void ClickObstacleEditor(Workspace& workspace, Point pointer, int spriteNumber, EditorClickMarks& marks);
 
 // The targets of a pick on the external picture.
 enum class PickTarget { Water, Land, Obstacle, Beach };
 
 // The window last cut from the external picture goes to target (a block of obstacleWidth x
 // obstacleHeight windows for the obstacle editor). False when the precondition of the tileset
-// commands stops it or there is no external picture.
-bool ProcessSprite2(Workspace& workspace, PickTarget target, int obstacleWidth = 2, int obstacleHeight = 2);
+// commands stops it or there is no external picture. The key "ProcessSprite2".
+bool TakePictureWindow(Workspace& workspace, PickTarget target, int obstacleWidth = 2, int obstacleHeight = 2);

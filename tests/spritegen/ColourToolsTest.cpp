@@ -101,16 +101,16 @@ TEST(ColourTools, DeleteLandFromGeneratorVisitsTheLandPictures) {
   e.ws.MainSpriteGenerator->LoadTile(fourColourTile());
   e.ws.MainSpriteGenerator->Source.At(0, 5) = 0;
 
-  EXPECT_FALSE(DeleteLandFromGenerator(e.ws).has_value());
+  EXPECT_FALSE(RemoveLandColoursFromSprite(e.ws).has_value());
   EXPECT_EQ(e.ws.MainSpriteGenerator->Source.At(0, 0), 7);
   e.ws.Tilesets->AddTileset(std::move(tileset));
 
-  const std::optional<ReportTable> rows = DeleteLandFromGenerator(e.ws);
+  const std::optional<ReportTable> rows = RemoveLandColoursFromSprite(e.ws);
   ASSERT_TRUE(rows);
   const std::vector<std::vector<std::string>> expected = {
       {"Цвет №0 - 2049 пикселов"}, {"Цвет №3 - 1984 пикселов"}, {"Цвет №200 - 63 пикселов"}};
   EXPECT_EQ(rows->Rows, expected);
-  ASSERT_TRUE(DeleteWaterFromGenerator(e.ws));
+  ASSERT_TRUE(RemoveWaterColoursFromSprite(e.ws));
   EXPECT_EQ(e.ws.MainSpriteGenerator->Source.At(40, 0), 0);
   EXPECT_EQ(e.ws.MainSpriteGenerator->Source.At(63, 1), 200);
 }
@@ -124,23 +124,23 @@ TEST(ColourTools, ColourCommands) {
   EXPECT_EQ(rows.Rows[1][0], "Цвет №8 - 2048 пикселов");
   ChangeColour(e.ws, 8, 256);  // not a palette index
   EXPECT_EQ(g.Source.At(0, 0), 8);
-  rows = DeleteColorFromPaintBox2(e.ws, 9);
+  rows = RemoveColourFromSprite(e.ws, 9);
   EXPECT_EQ(g.Source.At(63, 0), 0);
   EXPECT_EQ(rows.Rows[0][0], "Цвет №0 - 1 пикселов");
-  rows = DeleteColorFromGenerator(e.ws, 3);  // the row of colour 200
+  rows = RemoveListedColourFromSprite(e.ws, 3);  // the row of colour 200
   EXPECT_EQ(rows.Rows.size(), 3u);
   EXPECT_EQ(g.Source.At(63, 5), 0);
-  DeleteColorFromGenerator(e.ws, -1);  // no row selected
+  RemoveListedColourFromSprite(e.ws, -1);  // no row selected
   EXPECT_EQ(g.Source.At(40, 0), 3);
 }
 
-TEST(ColourTools, RegenerateGenSpriteShowsANewMix) {
+TEST(ColourTools, ResynthesiseMixShowsANewMix) {
   EditingWorkspace e;
   SpriteGenerator& g = *e.ws.MainSpriteGenerator;
   g.Palette[3] = PaletteEntry{1, 2, 3, 0};
   g.StatColours = {0, 3, 7};
   g.StatCounts = {1, 4000, 2000};
-  const Picture8 picture = RegenerateGenSprite(e.ws);
+  const Picture8 picture = ResynthesiseMix(e.ws);
   EXPECT_EQ(picture.Width, 64);
   EXPECT_EQ(picture.Height, 64);
   EXPECT_EQ(picture.Colours, g.Palette);

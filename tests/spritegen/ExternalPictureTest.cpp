@@ -317,65 +317,65 @@ TEST(ExternalPicture, PickCutsTheGridSquareUnderThePointer) {
   RecordingHost host;
   Workspace ws(host, "/nonexistent");
   loadMap(*ws.CurrentMap);
-  EXPECT_FALSE(CutExtPictureAt(ws, MakePoint(10, 10), MakePoint(0, 0)));
+  EXPECT_FALSE(CutExternalPictureAt(ws, MakePoint(10, 10), MakePoint(0, 0)));
   EXPECT_TRUE(host.Messages.empty());
 
   ws.ExtPicGenerator = std::make_unique<SpriteGenerator>();
   SpriteGenerator& picture = *ws.ExtPicGenerator;
   holdPicture(picture, 128, 128, [](int x, int y) { return static_cast<uint8_t>(1 + x / 64 + 2 * (y / 64)); });
   // The picture dragged 64 pixels right: the square at view x 64..127 shows picture x 0..63.
-  EXPECT_EQ(ExtPictureWindowAt(MakePoint(100, 70), MakePoint(64, 0)), MakePoint(0, 64));
-  ASSERT_TRUE(CutExtPictureAt(ws, MakePoint(100, 70), MakePoint(64, 0)));
+  EXPECT_EQ(ExternalPictureWindowAt(MakePoint(100, 70), MakePoint(64, 0)), MakePoint(0, 64));
+  ASSERT_TRUE(CutExternalPictureAt(ws, MakePoint(100, 70), MakePoint(64, 0)));
   EXPECT_EQ(picture.Source.At(0, 0), 3);
   // Dragged by 30: the grid square no longer lines up with the picture's left edge.
-  EXPECT_FALSE(CutExtPictureAt(ws, MakePoint(10, 10), MakePoint(30, 0)));
-  EXPECT_FALSE(CutExtPictureAt(ws, MakePoint(200, 0), MakePoint(0, 0)));
+  EXPECT_FALSE(CutExternalPictureAt(ws, MakePoint(10, 10), MakePoint(30, 0)));
+  EXPECT_FALSE(CutExternalPictureAt(ws, MakePoint(200, 0), MakePoint(0, 0)));
   EXPECT_EQ(host.Messages, std::vector<std::string>(2, "Out of range"));
   EXPECT_EQ(picture.Source.At(0, 0), 3);
   // A picture that failed to load leaves nothing to cut, though the old pixels are still held.
   picture.PictureLoaded = false;
-  EXPECT_FALSE(CutExtPictureAt(ws, MakePoint(0, 0), MakePoint(0, 0)));
+  EXPECT_FALSE(CutExternalPictureAt(ws, MakePoint(0, 0), MakePoint(0, 0)));
   EXPECT_EQ(host.Messages.size(), 2u);
   picture.PictureLoaded = true;
 
   // An obstacle block whose lower windows do not fit is reported once.
   host.Messages.clear();
-  ASSERT_TRUE(CutExtPictureAt(ws, MakePoint(0, 64), MakePoint(0, 0)));
-  ASSERT_TRUE(ProcessSprite2(ws, PickTarget::Obstacle, 2, 2));
+  ASSERT_TRUE(CutExternalPictureAt(ws, MakePoint(0, 64), MakePoint(0, 0)));
+  ASSERT_TRUE(TakePictureWindow(ws, PickTarget::Obstacle, 2, 2));
   EXPECT_EQ(host.Messages, std::vector<std::string>{"Out of range"});
   EXPECT_EQ(ws.Tilesets->Current->Editor.Cells, (std::vector<Point>{{0, 0}, {1, 0}}));
 }
 
-TEST(ExternalPicture, LoadExtPicNeedsAMapAndDropsAFailedFit) {
+TEST(ExternalPicture, LoadExternalPictureNeedsAMapAndDropsAFailedFit) {
   TempDir dir;
   RecordingHost host;
   Workspace ws(host, dir.Path());
   ASSERT_TRUE(WriteFileAtomic(dir.File("few.bmp"), squareBmp(64, [](int x, int) { return uint8_t(x % 8); })));
   ASSERT_TRUE(WriteFileAtomic(dir.File("many.bmp"),
                               squareBmp(64, [](int x, int y) { return uint8_t(x + 64 * (y % 4)); })));
-  EXPECT_FALSE(LoadExtPic(ws, dir.File("few.bmp")));
+  EXPECT_FALSE(LoadExternalPicture(ws, dir.File("few.bmp")));
   EXPECT_EQ(host.Messages, std::vector<std::string>{OpenMapFirstMessage});
   EXPECT_FALSE(ws.ExtPicGenerator);
 
   loadMap(*ws.CurrentMap);
   host.Messages.clear();
-  ASSERT_TRUE(LoadExtPic(ws, dir.File("few.bmp")));
+  ASSERT_TRUE(LoadExternalPicture(ws, dir.File("few.bmp")));
   ASSERT_TRUE(ws.ExtPicGenerator);
   EXPECT_TRUE(ws.ExtPicGenerator->PictureLoaded);
   EXPECT_EQ(ws.ExtPicGenerator->PictureAt(0, 0), 159);
 
   // A picture that does not load keeps the generator; a failed fit destroys it.
-  EXPECT_FALSE(LoadExtPic(ws, dir.File("none.bmp")));
+  EXPECT_FALSE(LoadExternalPicture(ws, dir.File("none.bmp")));
   ASSERT_TRUE(ws.ExtPicGenerator);
   EXPECT_FALSE(ws.ExtPicGenerator->PictureLoaded);
   host.Messages.clear();
-  EXPECT_FALSE(LoadExtPic(ws, dir.File("many.bmp")));
+  EXPECT_FALSE(LoadExternalPicture(ws, dir.File("many.bmp")));
   EXPECT_FALSE(ws.ExtPicGenerator);
   EXPECT_EQ(host.Messages,
             std::vector<std::string>{WithFileName(TooManyColoursMessage, dir.File("many.bmp"))});
 }
 
-TEST(ExternalPicture, ProcessSprite2TakesTheWindowToItsTarget) {
+TEST(ExternalPicture, TakePictureWindowPutsTheWindowIntoItsTarget) {
   RecordingHost host;
   Workspace ws(host, "/nonexistent");
   ws.Tilesets = std::make_unique<TilesetLibrary>();
@@ -387,20 +387,20 @@ TEST(ExternalPicture, ProcessSprite2TakesTheWindowToItsTarget) {
   ASSERT_TRUE(picture.CutWindow(64, 0, host));
 
   // No map: a tileset is made, nothing taken.
-  EXPECT_FALSE(ProcessSprite2(ws, PickTarget::Water));
+  EXPECT_FALSE(TakePictureWindow(ws, PickTarget::Water));
   ASSERT_NE(ws.Tilesets->Current, nullptr);
   EXPECT_TRUE(ws.Tilesets->Current->Water.empty());
 
   loadMap(*ws.CurrentMap);
   Tileset& t = *ws.Tilesets->Current;
-  ASSERT_TRUE(ProcessSprite2(ws, PickTarget::Water));
-  ASSERT_TRUE(ProcessSprite2(ws, PickTarget::Land));
+  ASSERT_TRUE(TakePictureWindow(ws, PickTarget::Water));
+  ASSERT_TRUE(TakePictureWindow(ws, PickTarget::Land));
   ASSERT_EQ(t.Water.size(), 1u);
   ASSERT_EQ(t.Land.size(), 1u);
   EXPECT_EQ(t.Water[0].Tile.At(0, 0), 2);
   EXPECT_EQ(t.Palette, picture.Palette);
 
-  ASSERT_TRUE(ProcessSprite2(ws, PickTarget::Beach));
+  ASSERT_TRUE(TakePictureWindow(ws, PickTarget::Beach));
   ASSERT_TRUE(ws.MainSpriteGenerator);
   EXPECT_TRUE(ws.MainSpriteGenerator->SpriteLoaded);
   EXPECT_EQ(ws.MainSpriteGenerator->Source, picture.Source);
@@ -408,7 +408,7 @@ TEST(ExternalPicture, ProcessSprite2TakesTheWindowToItsTarget) {
   EXPECT_EQ(ws.MainSpriteGenerator->StatColours, (std::vector<uint16_t>{2}));
 
   ASSERT_TRUE(picture.CutWindow(0, 0, host));
-  ASSERT_TRUE(ProcessSprite2(ws, PickTarget::Obstacle, 2, 2));
+  ASSERT_TRUE(TakePictureWindow(ws, PickTarget::Obstacle, 2, 2));
   EXPECT_EQ(t.Editor.Width, 2);
   ASSERT_EQ(t.Editor.Tiles.size(), 4u);
   EXPECT_EQ(t.Editor.Tiles[3].At(0, 0), 4);

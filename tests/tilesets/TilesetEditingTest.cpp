@@ -43,7 +43,7 @@ TEST(TilesetEditing, ColourPacksGrowFromSingleColours) {
   g.Source.At(10, 10) = 200;
 
   // No tileset yet: one is added with the map's palette.
-  ASSERT_TRUE(ColorToCurCollection(e.ws, ListBeach, 200));
+  ASSERT_TRUE(AddColourToCurrentTileset(e.ws, ListBeach, 200));
   Tileset* t = e.ws.Tilesets->Current;
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->Palette, e.ws.CurrentMap->Palette);
@@ -55,9 +55,9 @@ TEST(TilesetEditing, ColourPacksGrowFromSingleColours) {
   // The colour is gone from the sprite, and the returned list describes the sprite again.
   EXPECT_EQ(g.Source.At(10, 10), 0);
 
-  const std::optional<ReportTable> rows = ColorToCurCollection(e.ws, ListWater, 4);
-  ColorToCurCollectionLastSpr(e.ws, ListWater, 5);
-  ColorToCurCollectionLastSpr(e.ws, ListWater, 6);
+  const std::optional<ReportTable> rows = AddColourToCurrentTileset(e.ws, ListWater, 4);
+  AddColourToLastSample(e.ws, ListWater, 5);
+  AddColourToLastSample(e.ws, ListWater, 6);
   ASSERT_EQ(t->Water.size(), 1u);
   EXPECT_EQ(t->Water[0].Colours, (std::vector<uint8_t>{0, 4, 5, 6}));
   EXPECT_EQ(t->Water[0].Counts, (std::vector<uint16_t>{1, 4000, 4000, 4000}));
@@ -99,22 +99,22 @@ TEST(TilesetEditing, PreconditionOfTheAddingCommands) {
   EditingWorkspace e;
   e.ws.MainSpriteGenerator->LoadTile(MakePicture(ListLand, 4).Tile);
   // No map: a tileset is added but the command stops.
-  EXPECT_FALSE(SpriteToCurCollection(e.ws, ListLand, false));
+  EXPECT_FALSE(AddSpriteToCurrentTileset(e.ws, ListLand, false));
   ASSERT_EQ(e.ws.Tilesets->Items.size(), 1u);
   Tileset* t = e.ws.Tilesets->Current;
   EXPECT_TRUE(t->Land.empty());
-  EXPECT_FALSE(ColorToCurCollection(e.ws, ListLand, 4));
+  EXPECT_FALSE(AddColourToCurrentTileset(e.ws, ListLand, 4));
   EXPECT_EQ(e.ws.MainSpriteGenerator->Source.At(0, 0), 4);
 
   // With a map loaded the current tileset takes the map's palette, which the sprites index.
   loadMap(*e.ws.CurrentMap);
   t->Palette[5] = PaletteEntry{1, 2, 3, 0};
-  ASSERT_TRUE(SpriteToCurCollection(e.ws, ListWater, true));
+  ASSERT_TRUE(AddSpriteToCurrentTileset(e.ws, ListWater, true));
   EXPECT_EQ(e.ws.Tilesets->Items.size(), 1u);
   EXPECT_EQ(t->Palette, e.ws.CurrentMap->Palette);
   ASSERT_EQ(t->Water.size(), 1u);
   EXPECT_EQ(t->Water[0].Tile.Animate, 0);
-  ASSERT_TRUE(SpriteToCurCollection(e.ws, ListWater, false));
+  ASSERT_TRUE(AddSpriteToCurrentTileset(e.ws, ListWater, false));
   EXPECT_EQ(t->Water[1].Tile.Animate, 1);
 }
 
@@ -122,12 +122,12 @@ TEST(TilesetEditing, EditorClickPlacesOrMarksOnceAndNeedsACurrentTileset) {
   EditingWorkspace e;
   loadMap(*e.ws.CurrentMap);
   EditorClickMarks marks;
-  PlaceSprToObt(e.ws, MakePoint(70, 5), 0, marks);
+  ClickObstacleEditor(e.ws, MakePoint(70, 5), 0, marks);
   EXPECT_EQ(e.ws.Tilesets->High(), -1);  // no tileset is made for it
 
   Tileset& t = *e.ws.Tilesets->AddTileset();
   t.ResetEditor(2, 2);
-  PlaceSprToObt(e.ws, MakePoint(70, 5), 0, marks);
+  ClickObstacleEditor(e.ws, MakePoint(70, 5), 0, marks);
   ASSERT_EQ(t.Editor.Tiles.size(), 1u);
   EXPECT_EQ(t.Editor.Cells[0], MakePoint(1, 0));
 
@@ -139,14 +139,14 @@ TEST(TilesetEditing, EditorClickPlacesOrMarksOnceAndNeedsACurrentTileset) {
     SCOPED_TRACE(testing::Message() << c.nonPassable << c.passableAsLand);
     t.Editor.Tiles[0].Passability = PassWater;
     marks = {c.nonPassable, c.passableAsLand};
-    PlaceSprToObt(e.ws, MakePoint(127, 63), 0, marks);
+    ClickObstacleEditor(e.ws, MakePoint(127, 63), 0, marks);
     EXPECT_EQ(t.Editor.Tiles.size(), 1u);  // a mark places nothing
     EXPECT_EQ(t.Editor.Tiles[0].Passability, c.passability);
     EXPECT_FALSE(marks.NonPassable);
     EXPECT_FALSE(marks.PassableAsLand);
   }
   // Unticked again: the next click places a tile.
-  PlaceSprToObt(e.ws, MakePoint(0, 64), 0, marks);
+  ClickObstacleEditor(e.ws, MakePoint(0, 64), 0, marks);
   EXPECT_EQ(t.Editor.Tiles.size(), 2u);
 }
 

@@ -96,7 +96,7 @@ ExtPictureGroup::ExtPictureGroup(Shell& shell, GroupStack& stack, QObject* paren
   shell.commands.Register("ProcessSprite2", CommandTable::Handler([this] {
                             Workspace& ws = shell_.ws;
                             const PickTarget target = Target();
-                            if (!ProcessSprite2(ws, target, FieldNumber(obstacleWidth_, "2"),
+                            if (!TakePictureWindow(ws, target, FieldNumber(obstacleWidth_, "2"),
                                                 FieldNumber(obstacleHeight_, "2"))) {
                               emit TilesetListChanged();
                               return CommandResult::Stopped();
@@ -123,7 +123,7 @@ void ExtPictureGroup::loadExtPic() {
   const std::optional<std::string> path = shell_.dialogs.OpenFile(ws.ProgramDir, BmpFilter);
   if (!path) return;
   offset_ = QPoint(0, 0);
-  LoadExtPic(ws, *path);
+  LoadExternalPicture(ws, *path);
   picture_ = ws.ExtPicGenerator ? ws.ExtPicGenerator->PicturePicture() : std::nullopt;
   view_->SetPicture(picture_ ? &*picture_ : nullptr);
   pictureTimer_.start();
@@ -148,7 +148,7 @@ void ExtPictureGroup::onPressed(QMouseEvent* event) {
 void ExtPictureGroup::pickAt(QPoint at) {
   pointer_ = at;
   if (!shell_.ws.ExtPicGenerator) return;
-  if (CutExtPictureAt(shell_.ws, MakePoint(pointer_.x(), pointer_.y()), MakePoint(offset_.x(), offset_.y())))
+  if (CutExternalPictureAt(shell_.ws, MakePoint(pointer_.x(), pointer_.y()), MakePoint(offset_.x(), offset_.y())))
     shell_.RunCommand("ProcessSprite2");
 }
 

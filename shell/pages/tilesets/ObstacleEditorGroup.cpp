@@ -128,7 +128,7 @@ ObstacleEditorGroup::ObstacleEditorGroup(Shell& shell, GroupStack& stack, std::f
 
   shell.commands.Register("PlaceSprToObt", [this] {
     EditorClickMarks marks{nonPassable_->isChecked(), passableAsLand_->isChecked()};
-    PlaceSprToObt(shell_.ws, MakePoint(pointer_.x(), pointer_.y()), spriteNumber_(), marks);
+    ClickObstacleEditor(shell_.ws, MakePoint(pointer_.x(), pointer_.y()), spriteNumber_(), marks);
     nonPassable_->setChecked(marks.NonPassable);
     passableAsLand_->setChecked(marks.PassableAsLand);
     Repaint();

@@ -205,9 +205,9 @@ void SpriteStatsGroup::registerCommands() {
     return CommandResult::Continue();
   };
   commands.Register("DeleteLandFromGenerator",
-                    CommandTable::Handler([&ws, removal] { return removal(DeleteLandFromGenerator(ws)); }));
+                    CommandTable::Handler([&ws, removal] { return removal(RemoveLandColoursFromSprite(ws)); }));
   commands.Register("DeleteWaterFromGenerator",
-                    CommandTable::Handler([&ws, removal] { return removal(DeleteWaterFromGenerator(ws)); }));
+                    CommandTable::Handler([&ws, removal] { return removal(RemoveWaterColoursFromSprite(ws)); }));
   commands.Register("ColorPackToCurCollection", CommandTable::Handler([this, &ws] {
                       if (!prepareTileset()) return CommandResult::Stopped();
                       ws.Tilesets->Current->AddColourPack(TargetList(), MainGenerator(ws));
@@ -234,13 +234,13 @@ void SpriteStatsGroup::registerCommands() {
                       return CommandResult::Continue();
                     }));
   commands.Register("DeleteColorFromPaintBox2", [this, &ws] {
-    ShowSpriteViews(DeleteColorFromPaintBox2(ws, FieldNumber(colour_)));
+    ShowSpriteViews(RemoveColourFromSprite(ws, FieldNumber(colour_)));
     colour_->setText("0");
   });
   commands.Register("DeleteColorFromGenerator",
-                    [this, &ws] { ShowSpriteViews(DeleteColorFromGenerator(ws, colours_->SelectedRow())); });
+                    [this, &ws] { ShowSpriteViews(RemoveListedColourFromSprite(ws, colours_->SelectedRow())); });
   commands.Register("RegenerateGenSprite", [this, &ws] {
-    mixedPicture_ = RegenerateGenSprite(ws);
+    mixedPicture_ = ResynthesiseMix(ws);
     mixed_->SetPicture(&*mixedPicture_);
   });
 }

@@ -423,7 +423,7 @@ TEST_F(TilesetsPageTest, RedrawingTheSpriteViewsDoesNotSynthesiseTheMixAgain) {
   EXPECT_NE(generator().Mix, mix);
 }
 
-TEST_F(TilesetsPageTest, LoadExtPicWithoutAMapSaysSoAndOpensNoDialog) {
+TEST_F(TilesetsPageTest, LoadingAPictureWithoutAMapSaysSoAndOpensNoDialog) {
   Start(false);
   Click(Button("Загрузить картинку"));
   EXPECT_EQ(messages(), std::vector<std::string>{PlainLineBreaks(OpenMapFirstMessage)});
