@@ -13,7 +13,6 @@
 #include "common/PackedTileRecord.h"
 #include "common/Palette.h"
 #include "common/Point.h"
-#include "common/RandomSources.h"
 #include "common/TileRecord.h"
 #include "generator/GeneratorSettings.h"
 #include "generator/TileKey.h"

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "common/Palette.h"
-#include "common/RandomSources.h"
 #include "common/ReportTable.h"
 #include "common/TileRecord.h"
 #include "platform/Picture8.h"

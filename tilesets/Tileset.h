@@ -10,7 +10,6 @@
 
 #include "common/Palette.h"
 #include "common/Point.h"
-#include "common/RandomSources.h"
 #include "common/TileRecord.h"
 #include "platform/ByteStream.h"
 #include "platform/Picture8.h"

@@ -6,6 +6,7 @@
 
 #include "TestSupport.h"
 #include "TilesetTestKit.h"
+#include "common/RandomSources.h"
 #include "mapfiles/MaxMap.h"
 #include "platform/Files.h"
 #include "platform/Picture8.h"
