@@ -79,15 +79,15 @@ void previewBitmap(benchmark::State& state, int scale) {
   RecordingHost host;
   RandomSources random;
   MapGenerator g;
-  TilesetLibrary base;
-  base.Items.push_back(std::make_unique<Tileset>());
+  TilesetLibrary library;
+  library.Items.push_back(std::make_unique<Tileset>());
   TileSample sprite;
-  base.Items[0]->Land.push_back(sprite);
-  base.Items[0]->Water.push_back(sprite);
+  library.Items[0]->Land.push_back(sprite);
+  library.Items[0]->Water.push_back(sprite);
   const GeneratorSettings s = settingsFor(GeneratorMode::Islands, false, "");
   g.Prepare(s, random, host, 4242);
   g.BuildLayout(scale, s, random.Table, host);
-  for (auto _ : state) benchmark::DoNotOptimize(g.PreviewBitmap(&base));
+  for (auto _ : state) benchmark::DoNotOptimize(g.PreviewBitmap(&library));
 }
 
 const int registered = [] {

@@ -64,8 +64,8 @@ int RunLayoutCommand(CliContext& context, const CommandArgs& args) {
   if (!bmp && !grid) throw UsageError("-o: \"" + outPath + "\" must end in .bmp, .png or .grid");
   CheckGeneratorOptions(options);
 
-  TilesetLibrary base;
-  if (bmp) LoadTilesetsFor(base, options, TilesetFolder(options, context.programDir), "layout", context.err);
+  TilesetLibrary library;
+  if (bmp) LoadTilesetsFor(library, options, TilesetFolder(options, context.programDir), "layout", context.err);
 
   RandomSources random;
   MapGenerator generator;
@@ -76,7 +76,7 @@ int RunLayoutCommand(CliContext& context, const CommandArgs& args) {
 
   std::vector<uint8_t> bytes;
   if (bmp) {
-    const Picture8* picture = generator.PreviewBitmap(&base);
+    const Picture8* picture = generator.PreviewBitmap(&library);
     if (!picture) throw RejectedError("there is no tileset to draw the preview with");
     if (png) {
       std::string error;

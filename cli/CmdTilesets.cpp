@@ -150,22 +150,22 @@ int RunTilesetsCommand(CliContext& context, const CommandArgs& args) {
   dir = WithTrailingSeparator(dir);
   if (!DirectoryExists(dir)) throw RejectedError("folder \"" + dir + "\" does not exist");
 
-  TilesetLibrary base;
+  TilesetLibrary library;
   std::vector<std::string> problems;
-  base.Create(dir, &problems);
+  library.Create(dir, &problems);
   for (const std::string& problem : problems) context.err << "tilesets: " << problem << "\n";
 
   context.out << "current\tname\tfile\tland\twater\tbeach\tobstacles\n";
-  for (const auto& item : base.Items)
-    context.out << (item.get() == base.Current ? "*" : "") << "\t" << item->Name << "\t" << fileColumn(*item)
+  for (const auto& item : library.Items)
+    context.out << (item.get() == library.Current ? "*" : "") << "\t" << item->Name << "\t" << fileColumn(*item)
                 << "\t" << item->Land.size() << "\t" << item->Water.size() << "\t" << item->Beach.size()
                 << "\t" << item->Obstacles.size() << "\n";
 
   if (sheetPath.empty()) return ExitOk;
-  const Tileset* chosen = base.PaintTileset();
+  const Tileset* chosen = library.PaintTileset();
   if (named) {
     chosen = nullptr;
-    for (const auto& item : base.Items)
+    for (const auto& item : library.Items)
       if (item->Name == tilesetName) {
         chosen = item.get();
         break;

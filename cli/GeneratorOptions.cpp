@@ -140,19 +140,19 @@ std::string TilesetFolder(const GeneratorOptions& options, const std::string& pr
   return dir;
 }
 
-void LoadTilesetsFor(TilesetLibrary& base, const GeneratorOptions& options, const std::string& folder,
+void LoadTilesetsFor(TilesetLibrary& library, const GeneratorOptions& options, const std::string& folder,
                      const std::string& command, std::ostream& err) {
   std::vector<std::string> problems;
-  base.Create(folder, &problems);
+  library.Create(folder, &problems);
   for (const std::string& problem : problems) err << command << ": " << problem << "\n";
-  SelectTileset(base, options.TilesetName, folder);
+  SelectTileset(library, options.TilesetName, folder);
 }
 
-void SelectTileset(TilesetLibrary& base, const std::string& name, const std::string& folder) {
+void SelectTileset(TilesetLibrary& library, const std::string& name, const std::string& folder) {
   if (name.empty()) return;
-  for (const auto& item : base.Items)
+  for (const auto& item : library.Items)
     if (item->Name == name) {
-      base.Current = item.get();
+      library.Current = item.get();
       return;
     }
   throw RejectedError("there is no tileset named \"" + name + "\" in \"" + folder + "\"");

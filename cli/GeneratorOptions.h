@@ -33,10 +33,10 @@ void CheckGeneratorOptions(const GeneratorOptions& options);
 // The folder of the tilesets: --dir or the program folder, with its separator; rejected when
 // it does not exist.
 std::string TilesetFolder(const GeneratorOptions& options, const std::string& programDir);
-// Loads the tilesets of the folder into base (problems go to err, prefixed with the command)
+// Loads the tilesets of the folder into library (problems go to err, prefixed with the command)
 // and makes the --tileset one current; rejected when there is no tileset of that name.
-void LoadTilesetsFor(TilesetLibrary& base, const GeneratorOptions& options, const std::string& folder,
+void LoadTilesetsFor(TilesetLibrary& library, const GeneratorOptions& options, const std::string& folder,
                      const std::string& command, std::ostream& err);
 // Makes the tileset of that name current (an empty name keeps the current one); rejected,
 // naming the folder, when the library has none of that name.
-void SelectTileset(TilesetLibrary& base, const std::string& name, const std::string& folder);
+void SelectTileset(TilesetLibrary& library, const std::string& name, const std::string& folder);

@@ -224,9 +224,9 @@ class MapGenerator {
 
   // The layout as the preview BMP (2 x 2 pixels per cell, 256 colours) drawn with the paint
   // tileset of the library; empty when there is no tileset. Also fills PreviewPicture.
-  std::vector<uint8_t> PreviewBmpBytes(const TilesetLibrary* base);
+  std::vector<uint8_t> PreviewBmpBytes(const TilesetLibrary* library);
   // PreviewPicture after drawing it; nullptr when there is no tileset.
-  const Picture8* PreviewBitmap(const TilesetLibrary* base);
+  const Picture8* PreviewBitmap(const TilesetLibrary* library);
 
   // --- primitives at the current scale ---
   void MakeBrush(int32_t radius);

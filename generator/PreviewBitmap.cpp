@@ -21,8 +21,8 @@ std::array<uint8_t, 4> TilesetClassColours(const Tileset& tileset) {
   return {land, water, coast, blocked};
 }
 
-const Picture8* MapGenerator::PreviewBitmap(const TilesetLibrary* base) {
-  const Tileset* tileset = base ? base->PaintTileset() : nullptr;
+const Picture8* MapGenerator::PreviewBitmap(const TilesetLibrary* library) {
+  const Tileset* tileset = library ? library->PaintTileset() : nullptr;
   if (!tileset || LayoutGrid.empty()) return nullptr;
   const int s = GridScale;
   const int w = s * MapWidth, h = s * MapHeight;
@@ -57,7 +57,7 @@ const Picture8* MapGenerator::PreviewBitmap(const TilesetLibrary* base) {
   return &*PreviewPicture;
 }
 
-std::vector<uint8_t> MapGenerator::PreviewBmpBytes(const TilesetLibrary* base) {
-  const Picture8* picture = PreviewBitmap(base);
+std::vector<uint8_t> MapGenerator::PreviewBmpBytes(const TilesetLibrary* library) {
+  const Picture8* picture = PreviewBitmap(library);
   return picture ? EncodeBmp8(*picture) : std::vector<uint8_t>{};
 }

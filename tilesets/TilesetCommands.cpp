@@ -11,12 +11,12 @@
 
 Tileset* PrepareCurrentTileset(Workspace& workspace) {
   if (!workspace.Tilesets) workspace.Tilesets = std::make_unique<TilesetLibrary>();
-  TilesetLibrary& base = *workspace.Tilesets;
-  if (base.Current == nullptr) base.AddTileset();
+  TilesetLibrary& library = *workspace.Tilesets;
+  if (library.Current == nullptr) library.AddTileset();
   if (!workspace.CurrentMap || !workspace.CurrentMap->Loaded) return nullptr;
   // The sprites come from the loaded map, so the tileset takes the colours they index.
-  base.Current->CopyMapPalette(*workspace.CurrentMap);
-  return base.Current;
+  library.Current->CopyMapPalette(*workspace.CurrentMap);
+  return library.Current;
 }
 
 bool AddSpriteToCurrentTileset(Workspace& workspace, uint8_t list, bool noAnimate) {
@@ -61,10 +61,10 @@ Tileset* AddEmptyTileset(Workspace& workspace) {
   return tileset;
 }
 
-std::string SaveTilesets(const TilesetLibrary& base) {
+std::string SaveTilesets(const TilesetLibrary& library) {
   std::vector<std::string> parts;
-  base.SaveAll(&parts);
-  const std::vector<std::string> unnamed = base.TilesetsWithoutFile();
+  library.SaveAll(&parts);
+  const std::vector<std::string> unnamed = library.TilesetsWithoutFile();
   if (!unnamed.empty()) {
     std::string names;
     for (const std::string& name : unnamed) names += (names.empty() ? "\"" : ", \"") + name + "\"";

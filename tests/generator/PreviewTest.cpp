@@ -7,8 +7,8 @@
 #include "tilesets/TilesetLibrary.h"
 
 namespace {
-std::unique_ptr<TilesetLibrary> smallBase(bool withBeach) {
-  auto base = std::make_unique<TilesetLibrary>();
+std::unique_ptr<TilesetLibrary> smallLibrary(bool withBeach) {
+  auto library = std::make_unique<TilesetLibrary>();
   auto tileset = std::make_unique<Tileset>();
   for (int i = 0; i < 256; ++i)
     tileset->Palette[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
@@ -31,15 +31,15 @@ std::unique_ptr<TilesetLibrary> smallBase(bool withBeach) {
     shallow.Colours = {1, 150};
     tileset->Beach = {sand, shallow};
   }
-  base->Items.push_back(std::move(tileset));
-  return base;
+  library->Items.push_back(std::move(tileset));
+  return library;
 }
 }  // namespace
 
 TEST(Preview, ClassColoursOfATileset) {
-  auto base = smallBase(true);
-  EXPECT_EQ(TilesetClassColours(*base->Items[0]), (std::array<uint8_t, 4>{77, 99, 140, 150}));
-  auto bare = smallBase(false);
+  auto library = smallLibrary(true);
+  EXPECT_EQ(TilesetClassColours(*library->Items[0]), (std::array<uint8_t, 4>{77, 99, 140, 150}));
+  auto bare = smallLibrary(false);
   EXPECT_EQ(TilesetClassColours(*bare->Items[0]), (std::array<uint8_t, 4>{77, 99, 77, 99}));
 }
 
@@ -49,8 +49,8 @@ TEST(Preview, ExactBmpOfThePlainPreview) {
   s.ColouredPreview = false;
   f.Prepare(s, 31);
   f.Build(2, s);
-  auto base = smallBase(true);
-  const std::vector<uint8_t> bmp = f.g.PreviewBmpBytes(base.get());
+  auto library = smallLibrary(true);
+  const std::vector<uint8_t> bmp = f.g.PreviewBmpBytes(library.get());
   const int w = 224, h = 224;
   ASSERT_EQ(bmp.size(), 1078u + 4u * w * h);
   ByteReader r(bmp);
@@ -85,7 +85,7 @@ TEST(Preview, ExactBmpOfThePlainPreview) {
     EXPECT_EQ(pixels[2 * w + 2 * (x - 2)], bottom);
     EXPECT_EQ(pixels[static_cast<size_t>(2 * h - 1) * 2 * w + 2 * (x - 2)], top);
   }
-  const Picture8* picture = f.g.PreviewBitmap(base.get());
+  const Picture8* picture = f.g.PreviewBitmap(library.get());
   ASSERT_NE(picture, nullptr);
   const auto decoded = DecodeBmp8(bmp);
   ASSERT_TRUE(decoded);
@@ -98,11 +98,11 @@ TEST(Preview, ColouredPreviewUsesTheClassColours) {
   GeneratorFixture f;
   GeneratorSettings s = SettingsFor(GeneratorMode::Swamp);
   f.Prepare(s, 31);
-  auto base = smallBase(true);
-  const Picture8* picture = f.g.PreviewBitmap(base.get());
+  auto library = smallLibrary(true);
+  const Picture8* picture = f.g.PreviewBitmap(library.get());
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->Width, 224);
-  EXPECT_EQ(picture->Colours, base->Items[0]->Palette);
+  EXPECT_EQ(picture->Colours, library->Items[0]->Palette);
   const uint8_t colours[] = {77, 99, 140, 150};
   for (int x = 2; x <= 113; ++x)
     for (int y = 2; y <= 113; ++y)
@@ -117,8 +117,8 @@ TEST(Preview, NothingWithoutATileset) {
   EXPECT_EQ(f.g.PreviewBitmap(&empty), nullptr);
   EXPECT_FALSE(f.g.PreviewPicture.has_value());
   // A build discards the picture.
-  auto base = smallBase(false);
-  ASSERT_NE(f.g.PreviewBitmap(base.get()), nullptr);
+  auto library = smallLibrary(false);
+  ASSERT_NE(f.g.PreviewBitmap(library.get()), nullptr);
   f.Build(1, GeneratorSettings{});
   EXPECT_FALSE(f.g.PreviewPicture.has_value());
 }
@@ -129,8 +129,8 @@ TEST(Preview, OddMapWidthsStillGiveAValidBmp) {
   s.MapWidth = 41;
   s.MapHeight = 30;
   f.Prepare(s, 31);
-  auto base = smallBase(false);
-  const auto bmp = f.g.PreviewBmpBytes(base.get());
+  auto library = smallLibrary(false);
+  const auto bmp = f.g.PreviewBmpBytes(library.get());
   const auto decoded = DecodeBmp8(bmp);
   ASSERT_TRUE(decoded);
   EXPECT_EQ(decoded->Width, 82);

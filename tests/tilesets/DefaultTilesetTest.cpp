@@ -201,12 +201,12 @@ TEST(DefaultTileset, IsDeterministicAndSurvivesItsFile) {
 }
 
 TEST(DefaultTileset, TheBuildWritesItBesideTheExecutables) {
-  TilesetLibrary base;
+  TilesetLibrary library;
   std::string problem;
   ASSERT_TRUE(FileExists(BinDir() + "DefaultTileset.res"));
-  ASSERT_TRUE(base.LoadFile(BinDir() + "DefaultTileset.res", &problem)) << problem;
-  ASSERT_EQ(base.High(), 0);
-  ExpectSameTileset(*MakeDefaultTileset(), *base.Items[0]);
+  ASSERT_TRUE(library.LoadFile(BinDir() + "DefaultTileset.res", &problem)) << problem;
+  ASSERT_EQ(library.High(), 0);
+  ExpectSameTileset(*MakeDefaultTileset(), *library.Items[0]);
 }
 
 // The compiler puts any two samples of a list side by side and a Beach layer beside itself

@@ -334,19 +334,19 @@ TEST(TilesetEditing, ObstacleTilesOutsideThePictureAreDropped) {
 }
 
 TEST(TilesetEditing, EqualSpritesReport) {
-  TilesetLibrary base;
-  base.Items.push_back(MakeSmallTileset("A", 70));
-  EXPECT_FALSE(base.EqualSpritesReport().has_value());
-  base.Items.push_back(MakeSmallTileset("B", 1));
-  base.Items.push_back(MakeSmallTileset("C", 3));
-  const TileRecord shared = base.Items[0]->Land[0].Tile;
-  base.Items[1]->Water.push_back(MakePicture(ListWater, 0));
-  base.Items[1]->Water.back().Tile.Pixels = shared.Pixels;
-  base.Items[2]->Beach.push_back(MakePicture(ListBeach, 0));
-  base.Items[2]->Beach.back().Tile.Pixels = shared.Pixels;
-  base.Items[2]->Land.push_back(base.Items[2]->Beach.back());
+  TilesetLibrary library;
+  library.Items.push_back(MakeSmallTileset("A", 70));
+  EXPECT_FALSE(library.EqualSpritesReport().has_value());
+  library.Items.push_back(MakeSmallTileset("B", 1));
+  library.Items.push_back(MakeSmallTileset("C", 3));
+  const TileRecord shared = library.Items[0]->Land[0].Tile;
+  library.Items[1]->Water.push_back(MakePicture(ListWater, 0));
+  library.Items[1]->Water.back().Tile.Pixels = shared.Pixels;
+  library.Items[2]->Beach.push_back(MakePicture(ListBeach, 0));
+  library.Items[2]->Beach.back().Tile.Pixels = shared.Pixels;
+  library.Items[2]->Land.push_back(library.Items[2]->Beach.back());
   // A colour pack with the same (zero) pixels as another pack counts for nothing.
-  const std::optional<ReportTable> report = base.EqualSpritesReport();
+  const std::optional<ReportTable> report = library.EqualSpritesReport();
   ASSERT_TRUE(report);
   ASSERT_EQ(report->Columns.size(), 1u);
   EXPECT_EQ(report->Columns[0].Title, "SpriteCollections");

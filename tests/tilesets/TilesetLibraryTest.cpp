@@ -20,9 +20,9 @@ void writeNamed(const std::string& path, std::vector<std::string> names) {
   writeTilesets(path, tilesets);
 }
 
-std::vector<std::string> namesOf(const TilesetLibrary& base) {
+std::vector<std::string> namesOf(const TilesetLibrary& library) {
   std::vector<std::string> names;
-  for (const auto& item : base.Items) names.push_back(item->Name);
+  for (const auto& item : library.Items) names.push_back(item->Name);
   return names;
 }
 
@@ -42,26 +42,26 @@ TEST(TilesetLibrary, LoadFileAppendsWithPathAndCurrentStaysOnTheFirst) {
   TempDir dir;
   writeNamed(dir.File("a.res"), {"A1", "A2"});
   writeNamed(dir.File("b.res"), {"B1"});
-  TilesetLibrary base;
-  EXPECT_TRUE(base.LoadFile(dir.File("a.res")));
-  EXPECT_TRUE(base.LoadFile(dir.File("b.res")));
-  EXPECT_EQ(namesOf(base), (std::vector<std::string>{"A1", "A2", "B1"}));
-  EXPECT_EQ(base.Items[1]->FileName, dir.File("a.res"));
-  EXPECT_EQ(base.Items[2]->FileName, dir.File("b.res"));
-  EXPECT_EQ(base.Current, base.Items[0].get());
-  ExpectSameTileset(*MakeSmallTileset("B1"), *base.Items[2]);
+  TilesetLibrary library;
+  EXPECT_TRUE(library.LoadFile(dir.File("a.res")));
+  EXPECT_TRUE(library.LoadFile(dir.File("b.res")));
+  EXPECT_EQ(namesOf(library), (std::vector<std::string>{"A1", "A2", "B1"}));
+  EXPECT_EQ(library.Items[1]->FileName, dir.File("a.res"));
+  EXPECT_EQ(library.Items[2]->FileName, dir.File("b.res"));
+  EXPECT_EQ(library.Current, library.Items[0].get());
+  ExpectSameTileset(*MakeSmallTileset("B1"), *library.Items[2]);
 }
 
 TEST(TilesetLibrary, MissingFileAndFileWithoutMagicAreSkippedSilently) {
   TempDir dir;
   ASSERT_TRUE(WriteFileAtomic(dir.File("GenCache.res"), std::string("\x10\x00\x00\x00 cache", 10)));
-  TilesetLibrary base;
+  TilesetLibrary library;
   std::string problem;
-  EXPECT_TRUE(base.LoadFile(dir.File("none.res"), &problem));
-  EXPECT_TRUE(base.LoadFile(dir.File("GenCache.res"), &problem));
+  EXPECT_TRUE(library.LoadFile(dir.File("none.res"), &problem));
+  EXPECT_TRUE(library.LoadFile(dir.File("GenCache.res"), &problem));
   EXPECT_TRUE(problem.empty());
-  EXPECT_TRUE(base.Items.empty());
-  EXPECT_EQ(base.Current, nullptr);
+  EXPECT_TRUE(library.Items.empty());
+  EXPECT_EQ(library.Current, nullptr);
 }
 
 TEST(TilesetLibrary, CorruptFileAppendsNothingNamesTheFileAndOthersStillLoad) {
@@ -74,109 +74,109 @@ TEST(TilesetLibrary, CorruptFileAppendsNothingNamesTheFileAndOthersStillLoad) {
   writeNamed(dir.File("c.RES"), {"C"});
   ASSERT_TRUE(WriteFileAtomic(dir.File("GenCache.res"), std::string("not a tileset")));
 
-  TilesetLibrary base;
+  TilesetLibrary library;
   std::vector<std::string> problems;
-  base.Create(dir.Path(), &problems);
-  EXPECT_EQ(namesOf(base), (std::vector<std::string>{"A", "C"}));
+  library.Create(dir.Path(), &problems);
+  EXPECT_EQ(namesOf(library), (std::vector<std::string>{"A", "C"}));
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_NE(problems[0].find(dir.File("b.res")), std::string::npos) << problems[0];
   EXPECT_NE(problems[0].find("palette"), std::string::npos) << problems[0];
 
   // Loading it on its own changes nothing.
   std::string problem;
-  EXPECT_FALSE(base.LoadFile(dir.File("b.res"), &problem));
+  EXPECT_FALSE(library.LoadFile(dir.File("b.res"), &problem));
   EXPECT_EQ(problem, problems[0]);
-  EXPECT_EQ(base.High(), 1);
-  EXPECT_EQ(base.Current, base.Items[0].get());
+  EXPECT_EQ(library.High(), 1);
+  EXPECT_EQ(library.Current, library.Items[0].get());
 }
 
 TEST(TilesetLibrary, FolderWithoutTilesetFilesHoldsTheBuiltInTileset) {
   TempDir dir;
   ASSERT_TRUE(WriteFileAtomic(dir.File("GenCache.res"), std::string("not a tileset")));
-  TilesetLibrary base;
-  base.Create(dir.Path());
-  ASSERT_EQ(base.High(), 0);
-  EXPECT_EQ(base.Items[0]->Name, MakeDefaultTileset()->Name);
-  EXPECT_TRUE(base.Items[0]->FileName.empty());
-  EXPECT_EQ(base.Current, base.Items[0].get());
+  TilesetLibrary library;
+  library.Create(dir.Path());
+  ASSERT_EQ(library.High(), 0);
+  EXPECT_EQ(library.Items[0]->Name, MakeDefaultTileset()->Name);
+  EXPECT_TRUE(library.Items[0]->FileName.empty());
+  EXPECT_EQ(library.Current, library.Items[0].get());
   // Nothing of it is written by saving.
-  EXPECT_TRUE(base.SaveAll());
+  EXPECT_TRUE(library.SaveAll());
   EXPECT_EQ(ListFiles(dir.Path(), "*"), (std::vector<std::string>{"GenCache.res"}));
 }
 
 TEST(TilesetLibrary, FillListColumnsRowsAndTheEmptyRow) {
-  TilesetLibrary base;
-  ReportTable empty = base.FillList(false);
+  TilesetLibrary library;
+  ReportTable empty = library.FillList(false);
   ASSERT_EQ(empty.Columns.size(), 1u);
   EXPECT_EQ(empty.Columns[0].Title, "SpriteCollections");
   EXPECT_EQ(empty.Columns[0].Width, 200);
   EXPECT_EQ(empty.Rows, (std::vector<std::vector<std::string>>{{"Базы не созданы"}}));
 
-  base.AddTileset(nullptr);
-  base.Items[0]->FileName = "/x/a.res";
-  base.AddTileset(nullptr);
-  ReportTable table = base.FillList(true);
+  library.AddTileset(nullptr);
+  library.Items[0]->FileName = "/x/a.res";
+  library.AddTileset(nullptr);
+  ReportTable table = library.FillList(true);
   ASSERT_EQ(table.Columns.size(), 2u);
   EXPECT_EQ(table.Columns[1].Title, "Filenames");
   EXPECT_EQ(table.Columns[1].Width, 200);
   EXPECT_EQ(table.Rows,
             (std::vector<std::vector<std::string>>{{"Tileset #0", "/x/a.res"}, {"Tileset #1", ""}}));
-  EXPECT_EQ(base.FillList(false).Rows,
+  EXPECT_EQ(library.FillList(false).Rows,
             (std::vector<std::vector<std::string>>{{"Tileset #0"}, {"Tileset #1"}}));
 }
 
 TEST(TilesetLibrary, AddTilesetNamesByIndexAndMakesItCurrent) {
-  TilesetLibrary base;
-  Tileset* first = base.AddTileset(nullptr);
-  Tileset* second = base.AddTileset(MakeSmallTileset("given"));
-  EXPECT_EQ(namesOf(base), (std::vector<std::string>{"Tileset #0", "Tileset #1"}));
-  EXPECT_EQ(first, base.Items[0].get());
-  EXPECT_EQ(second, base.Current);
+  TilesetLibrary library;
+  Tileset* first = library.AddTileset(nullptr);
+  Tileset* second = library.AddTileset(MakeSmallTileset("given"));
+  EXPECT_EQ(namesOf(library), (std::vector<std::string>{"Tileset #0", "Tileset #1"}));
+  EXPECT_EQ(first, library.Items[0].get());
+  EXPECT_EQ(second, library.Current);
   EXPECT_EQ(second->LandHigh(), 1);
   EXPECT_TRUE(first->FileName.empty());
   EXPECT_EQ(first->LandHigh(), -1);
 }
 
 TEST(TilesetLibrary, DeletingTheCurrentLeavesNoneAndPaintingUsesTheFirst) {
-  TilesetLibrary base;
-  base.AddTileset(nullptr);
-  base.AddTileset(nullptr);
-  base.AddTileset(nullptr);
-  base.DeleteTileset(5);
-  base.DeleteTileset(-1);
-  EXPECT_EQ(base.High(), 2);
-  EXPECT_EQ(base.Current, base.Items[2].get());
-  base.DeleteTileset(2);
-  EXPECT_EQ(base.High(), 1);
-  EXPECT_EQ(base.Current, nullptr);
-  EXPECT_EQ(base.PaintTileset(), base.Items[0].get());
-  base.DeleteTileset(0);
-  EXPECT_EQ(namesOf(base), (std::vector<std::string>{"Tileset #1"}));
+  TilesetLibrary library;
+  library.AddTileset(nullptr);
+  library.AddTileset(nullptr);
+  library.AddTileset(nullptr);
+  library.DeleteTileset(5);
+  library.DeleteTileset(-1);
+  EXPECT_EQ(library.High(), 2);
+  EXPECT_EQ(library.Current, library.Items[2].get());
+  library.DeleteTileset(2);
+  EXPECT_EQ(library.High(), 1);
+  EXPECT_EQ(library.Current, nullptr);
+  EXPECT_EQ(library.PaintTileset(), library.Items[0].get());
+  library.DeleteTileset(0);
+  EXPECT_EQ(namesOf(library), (std::vector<std::string>{"Tileset #1"}));
 }
 
 TEST(TilesetLibrary, SelectCurrentByRowByCaptionOrTheFirst) {
-  TilesetLibrary base;
-  for (const char* name : {"A", "B", "B"}) base.AddTileset(nullptr)->Name = name;
-  base.Items[1]->Palette[0].Red = 11;
-  base.Items[2]->Palette[0].Red = 22;
+  TilesetLibrary library;
+  for (const char* name : {"A", "B", "B"}) library.AddTileset(nullptr)->Name = name;
+  library.Items[1]->Palette[0].Red = 11;
+  library.Items[2]->Palette[0].Red = 22;
   ColourPalette generator{};
 
-  base.SelectCurrent(1, "ignored", &generator);
-  EXPECT_EQ(base.Current, base.Items[1].get());
+  library.SelectCurrent(1, "ignored", &generator);
+  EXPECT_EQ(library.Current, library.Items[1].get());
   EXPECT_EQ(generator[0].Red, 0);  // a row in range copies no palette
 
-  base.SelectCurrent(-1, "B", &generator);
-  EXPECT_EQ(base.Current, base.Items[2].get());  // the last of that name
+  library.SelectCurrent(-1, "B", &generator);
+  EXPECT_EQ(library.Current, library.Items[2].get());  // the last of that name
   EXPECT_EQ(generator[0].Red, 22);
 
-  base.Current = nullptr;
+  library.Current = nullptr;
   generator[0].Red = 0;
-  base.SelectCurrent(7, "nothing", &generator);
-  EXPECT_EQ(base.Current, base.Items[0].get());
+  library.SelectCurrent(7, "nothing", &generator);
+  EXPECT_EQ(library.Current, library.Items[0].get());
   EXPECT_EQ(generator[0].Red, 0);
 
-  base.SelectCurrent(-1, "B", nullptr);  // no sprite generator yet
-  EXPECT_EQ(base.Current, base.Items[2].get());
+  library.SelectCurrent(-1, "B", nullptr);  // no sprite generator yet
+  EXPECT_EQ(library.Current, library.Items[2].get());
 }
 
 TEST(TilesetLibrary, RenameAppliesTheExtensionRuleAndSaves) {
@@ -188,11 +188,11 @@ TEST(TilesetLibrary, RenameAppliesTheExtensionRuleAndSaves) {
                        Case{"coast.RES", "coast.RES.res"}, Case{"my.coast", "my.coast.res"}}) {
     SCOPED_TRACE(c.typed);
     TempDir dir;
-    TilesetLibrary base;
-    base.AddTileset(MakeSmallTileset("x"));
-    ASSERT_TRUE(base.Rename("Coast", c.typed, dir.Path()));
-    EXPECT_EQ(base.Current->Name, "Coast");
-    EXPECT_EQ(base.Current->FileName, dir.File(c.stored));
+    TilesetLibrary library;
+    library.AddTileset(MakeSmallTileset("x"));
+    ASSERT_TRUE(library.Rename("Coast", c.typed, dir.Path()));
+    EXPECT_EQ(library.Current->Name, "Coast");
+    EXPECT_EQ(library.Current->FileName, dir.File(c.stored));
     auto read = readFile(dir.File(c.stored));
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0]->Name, "Coast");
@@ -203,42 +203,42 @@ TEST(TilesetLibrary, RenameRefusesAFileNameThatLeavesTheFolder) {
   TempDir programDir;
   for (const char* typed : {"../forest", "sub/forest", "..", "..\\forest", ""}) {
     SCOPED_TRACE(typed);
-    TilesetLibrary base;
-    base.AddTileset(nullptr)->FileName = programDir.File("old.res");
+    TilesetLibrary library;
+    library.AddTileset(nullptr)->FileName = programDir.File("old.res");
     std::vector<std::string> problems;
-    EXPECT_FALSE(base.Rename("New", typed, programDir.Path(), &problems));
+    EXPECT_FALSE(library.Rename("New", typed, programDir.Path(), &problems));
     EXPECT_EQ(problems, std::vector<std::string>{FileNameProblem(typed)});
-    EXPECT_EQ(base.Current->Name, "Tileset #0");
-    EXPECT_EQ(base.Current->FileName, programDir.File("old.res"));
+    EXPECT_EQ(library.Current->Name, "Tileset #0");
+    EXPECT_EQ(library.Current->FileName, programDir.File("old.res"));
   }
   EXPECT_TRUE(ListFiles(programDir.Path(), "*").empty());
 }
 
 TEST(TilesetLibrary, RenameKeepsTheFolderOfTheCurrentFile) {
   TempDir programDir, other;
-  TilesetLibrary base;
-  base.AddTileset(nullptr)->FileName = other.File("old.res");
-  ASSERT_TRUE(base.Rename("N", "new", programDir.Path()));
-  EXPECT_EQ(base.Current->FileName, other.File("new.res"));
+  TilesetLibrary library;
+  library.AddTileset(nullptr)->FileName = other.File("old.res");
+  ASSERT_TRUE(library.Rename("N", "new", programDir.Path()));
+  EXPECT_EQ(library.Current->FileName, other.File("new.res"));
   EXPECT_TRUE(FileExists(other.File("new.res")));
   EXPECT_FALSE(FileExists(programDir.File("new.res")));
 
-  base.Current = nullptr;
-  EXPECT_FALSE(base.Rename("M", "none", programDir.Path()));
-  EXPECT_EQ(base.Items[0]->Name, "N");
+  library.Current = nullptr;
+  EXPECT_FALSE(library.Rename("M", "none", programDir.Path()));
+  EXPECT_EQ(library.Items[0]->Name, "N");
 }
 
 TEST(TilesetLibrary, SaveAllWritesOneFilePerNameInBaseOrder) {
   TempDir dir;
-  TilesetLibrary base;
+  TilesetLibrary library;
   const std::string f1 = dir.File("one.res"), f2 = dir.File("two.res");
   for (auto [name, file] : {std::pair{"A", f1}, {"B", f2}, {"C", f1}, {"D", std::string()}}) {
-    Tileset* t = base.AddTileset(MakeSmallTileset(name));
+    Tileset* t = library.AddTileset(MakeSmallTileset(name));
     t->Name = name;
     t->FileName = file;
   }
   std::vector<std::string> problems;
-  ASSERT_TRUE(base.SaveAll(&problems));
+  ASSERT_TRUE(library.SaveAll(&problems));
   EXPECT_TRUE(problems.empty());
   EXPECT_EQ(ListFiles(dir.Path(), "*"), (std::vector<std::string>{"one.res", "two.res"}));
   auto one = readFile(f1);
@@ -252,38 +252,38 @@ TEST(TilesetLibrary, SaveAllWritesOneFilePerNameInBaseOrder) {
   TilesetLibrary reloaded;
   reloaded.Create(dir.Path());
   EXPECT_EQ(namesOf(reloaded), (std::vector<std::string>{"A", "C", "B"}));
-  ExpectSameTileset(*base.Items[0], *reloaded.Items[0]);
+  ExpectSameTileset(*library.Items[0], *reloaded.Items[0]);
 }
 
 TEST(TilesetLibrary, SaveTilesetsNamesTheTilesetsWithoutAFile) {
   TempDir dir;
-  TilesetLibrary base;
-  base.AddTileset(nullptr)->FileName = dir.File("a.res");
-  EXPECT_EQ(SaveTilesets(base), "");
+  TilesetLibrary library;
+  library.AddTileset(nullptr)->FileName = dir.File("a.res");
+  EXPECT_EQ(SaveTilesets(library), "");
   EXPECT_TRUE(FileExists(dir.File("a.res")));
 
-  base.AddTileset(nullptr);
-  base.AddTileset(nullptr)->Name = "Лес";
-  const std::string message = SaveTilesets(base);
+  library.AddTileset(nullptr);
+  library.AddTileset(nullptr)->Name = "Лес";
+  const std::string message = SaveTilesets(library);
   for (const char* part : {"\"Tileset #1\", \"Лес\"", "Set", "Tileset manager"})
     EXPECT_NE(message.find(part), std::string::npos) << part << " in " << message;
   EXPECT_EQ(message.find("Tileset #0"), std::string::npos) << message;
   EXPECT_EQ(ListFiles(dir.Path(), "*"), std::vector<std::string>{"a.res"});
 
   // A file that fails is named beside them.
-  base.Items[0]->FileName = dir.File("missing/a.res");
-  const std::string both = SaveTilesets(base);
+  library.Items[0]->FileName = dir.File("missing/a.res");
+  const std::string both = SaveTilesets(library);
   EXPECT_NE(both.find(dir.File("missing/a.res")), std::string::npos) << both;
   EXPECT_NE(both.find("Tileset #1"), std::string::npos) << both;
 }
 
 TEST(TilesetLibrary, SaveAllReportsAFileThatCannotBeWritten) {
   TempDir dir;
-  TilesetLibrary base;
-  base.AddTileset(nullptr)->FileName = dir.File("missing/a.res");
-  base.AddTileset(nullptr)->FileName = dir.File("b.res");
+  TilesetLibrary library;
+  library.AddTileset(nullptr)->FileName = dir.File("missing/a.res");
+  library.AddTileset(nullptr)->FileName = dir.File("b.res");
   std::vector<std::string> problems;
-  EXPECT_FALSE(base.SaveAll(&problems));
+  EXPECT_FALSE(library.SaveAll(&problems));
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_NE(problems[0].find(dir.File("missing/a.res")), std::string::npos) << problems[0];
   EXPECT_TRUE(FileExists(dir.File("b.res")));

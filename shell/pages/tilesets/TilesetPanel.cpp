@@ -223,7 +223,7 @@ void TilesetPanel::SaveTilesets() {
 void TilesetPanel::RunPopupItem(PopupItem item) {
   Workspace& ws = shell_.ws;
   if (!ws.Tilesets) return;
-  TilesetLibrary& base = *ws.Tilesets;
+  TilesetLibrary& library = *ws.Tilesets;
   switch (item) {
     case PopupItem::AddEmpty:
       AddEmptyTileset(ws);
@@ -231,13 +231,13 @@ void TilesetPanel::RunPopupItem(PopupItem item) {
       break;
     case PopupItem::DeleteSelected: {
       const int row = list_->SelectedRow();
-      if (row < 0 || row > base.High()) return;
-      base.DeleteTileset(row);
+      if (row < 0 || row > library.High()) return;
+      library.DeleteTileset(row);
       FillList();
       break;
     }
     case PopupItem::PaletteFromMap:
-      if (base.Current) base.Current->CopyMapPalette(*ws.CurrentMap);
+      if (library.Current) library.Current->CopyMapPalette(*ws.CurrentMap);
       break;
     case PopupItem::Cancel:
       return;

@@ -447,14 +447,14 @@ TEST_F(GeneratorPageTest, TilesetListShowsTheBaseWhenThePageIsShownAndAClickSele
   for (const char* name : {"a.res", "b.res"}) ASSERT_TRUE(WriteFileAtomic(dir.File(name), *bytes));
   StartApp();
   window->ShowPath("generator/map");
-  TilesetLibrary& base = *GetShell().ws.Tilesets;
-  ASSERT_EQ(base.Items.size(), 2u);
+  TilesetLibrary& library = *GetShell().ws.Tilesets;
+  ASSERT_EQ(library.Items.size(), 2u);
   ASSERT_EQ(C().tilesetList->topLevelItemCount(), 2);
   EXPECT_TRUE(C().tilesetList->isHeaderHidden());
   QTreeWidgetItem* second = C().tilesetList->topLevelItem(1);
   QTest::mouseClick(C().tilesetList->viewport(), Qt::LeftButton, {},
                     C().tilesetList->visualItemRect(second).center());
-  EXPECT_EQ(base.Current, base.Items[1].get());
+  EXPECT_EQ(library.Current, library.Items[1].get());
   EXPECT_TRUE(Page().PreviewTimer().isActive());
 }
 
