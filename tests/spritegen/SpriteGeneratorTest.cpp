@@ -23,7 +23,7 @@ PaletteEntry Rgb(uint8_t r, uint8_t g, uint8_t b) {
 
 }  // namespace
 
-TEST(SprGenerator, CreateGivesAnAllWaterMaketAndEmptyState) {
+TEST(SpriteGenerator, CreateGivesAnAllWaterMaketAndEmptyState) {
   SpriteGenerator g;
   for (uint8_t v : g.Maket) EXPECT_EQ(v, 1);
   EXPECT_FALSE(g.SpriteLoaded);
@@ -32,7 +32,7 @@ TEST(SprGenerator, CreateGivesAnAllWaterMaketAndEmptyState) {
   EXPECT_TRUE(g.PicturePixels.empty());
 }
 
-TEST(SprGenerator, LoadTileCopiesTheWholeRecordIntoSourceAndMix) {
+TEST(SpriteGenerator, LoadTileCopiesTheWholeRecordIntoSourceAndMix) {
   SpriteGenerator g;
   TileRecord t = MakePatternTile(WaterPixel, -5, 3);
   t.Marker = 1;
@@ -44,7 +44,7 @@ TEST(SprGenerator, LoadTileCopiesTheWholeRecordIntoSourceAndMix) {
   EXPECT_TRUE(g.SpriteLoaded);
 }
 
-TEST(SprGenerator, LoadSampleOfAColourPackReplacesTheStatisticsAndSynthesises) {
+TEST(SpriteGenerator, LoadSampleOfAColourPackReplacesTheStatisticsAndSynthesises) {
   SpriteGenerator g;
   SystemRandom random;
   g.LoadSample(ColourPack({7, 9, 11}, {1, 50, 2}), random);
