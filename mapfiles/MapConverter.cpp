@@ -119,7 +119,7 @@ void moveToSubFolder(Outputs& outputs, Workspace& workspace, ConverterSettings& 
 }
 
 void finish(Workspace& workspace, const ConversionReport& report, ProblemsShown shown) {
-  if (shown == ProblemsShown::Now && !report.Ok()) workspace.host.ShowMessage(CouldNotWriteMessage(report));
+  if (shown == ProblemsShown::Now && !report.Ok()) workspace.host.ShowMessage(CouldNotWriteMessage(report, workspace.host.Language()));
 }
 
 }  // namespace
@@ -136,9 +136,9 @@ void ConversionReport::Add(const ConversionReport& other) {
   Failed.insert(Failed.end(), other.Failed.begin(), other.Failed.end());
 }
 
-std::string CouldNotWriteMessage(const ConversionReport& report) {
+std::string CouldNotWriteMessage(const ConversionReport& report, UiLanguage language) {
   if (report.Failed.empty()) return {};
-  std::string text = "Could not write:";
+  std::string text = Wording{"Не удалось записать:", "Could not write:"}.In(language);
   for (const std::string& problem : report.Failed) text += "\n" + problem;
   return text;
 }
@@ -168,11 +168,11 @@ bool SelectMapFile(Workspace& workspace, ConverterSettings& settings, const std:
 bool SelectMapPath(Workspace& workspace, ConverterSettings& settings, const std::string& path) {
   const std::string full = AbsolutePath(path);
   if (!MatchesMask(FileNameOf(full), "*.wrl")) {
-    workspace.host.ShowMessage(path + ": not a M.A.X. map file (.wrl)");
+    workspace.host.Say(path + ": это не файл карты M.A.X. (.wrl)", path + ": not a M.A.X. map file (.wrl)");
     return false;
   }
   if (!FileExists(full)) {
-    workspace.host.ShowMessage(path + ": no such file");
+    workspace.host.Say(path + ": нет такого файла", path + ": no such file");
     return false;
   }
   workspace.MapDir = FolderOf(full);

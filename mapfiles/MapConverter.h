@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Files.h"
+#include "platform/Host.h"
 
 class MaxMap;
 class SpriteGenerator;
@@ -71,7 +72,7 @@ struct ConversionReport {
 enum class ProblemsShown { Now, Later };
 
 // The message shown when outputs could not be written; empty when all were.
-std::string CouldNotWriteMessage(const ConversionReport& report);
+std::string CouldNotWriteMessage(const ConversionReport& report, UiLanguage language = UiLanguage::English);
 
 // The converter's file list: the ".wrl" files of mapDir (any case of the ending), in name order
 // without regard to letter case.

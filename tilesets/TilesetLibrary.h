@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/ReportTable.h"
+#include "platform/Host.h"
 #include "tilesets/Tileset.h"
 
 // Every loaded tileset and the current one.
@@ -53,7 +54,7 @@ class TilesetLibrary {
   static ReportTable ListColumns(bool withFileNames);
   // Picture sprites that occur in other tilesets; nullopt (the view stays as it is) with fewer
   // than two tilesets.
-  std::optional<ReportTable> EqualSpritesReport() const;
+  std::optional<ReportTable> EqualSpritesReport(UiLanguage language = UiLanguage::English) const;
 
   int32_t High() const { return static_cast<int32_t>(Items.size()) - 1; }
   // Names of the tilesets that SaveAll does not write because they have no file yet.

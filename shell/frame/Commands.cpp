@@ -68,7 +68,7 @@ void CommandTable::RunCommand(const std::string& key) {
   for (const std::string& entry : DispatchOrder()) {
     if (current != entry) continue;
     if (const HelpTopic* topic = FindHelpTopic(entry)) {
-      if (ShowHelp) ShowHelp(topic->Text);
+      if (ShowHelp) ShowHelp(*topic);
       continue;
     }
     const auto found = handlers_.find(entry);

@@ -9,12 +9,14 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "BusyMode.h"
 #include "Captions.h"
 #include "Commands.h"
 #include "Dialogs.h"
+#include "HelpTexts.h"
 #include "Pages.h"
 #include "QtHost.h"
 #include "Shell.h"
@@ -96,14 +98,18 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent) : QMainWindow
 MainWindow::~MainWindow() { shutDown(); }
 
 void MainWindow::registerFrameCommands() {
-  commands_->ShowHelp = [this](const std::string& text) { host_->ShowMessage(text); };
+  commands_->ShowHelp = [this](const HelpTopic& topic) { host_->Say(topic.Ru, topic.En); };
   commands_->Busy = [this] { return busy_->IsBusy(); };
-  commands_->Register("ENGRUS", [this] { captions_->Switch(); });
+  commands_->Register("ENGRUS", [this] {
+    // The host first: texts made again during the switch ask it for the language.
+    host_->SetLanguage(captions_->RussianUi() ? UiLanguage::English : UiLanguage::Russian);
+    captions_->Switch();
+  });
 }
 
 void MainWindow::buildPages() {
   tabs_ = new QTabWidget(this);
-  tabs_->setAccessibleName("Pages");
+  captions_->AddName(tabs_, "Страницы", "Pages");
   // The six Russian captions fit the 650-pixel window with a slightly smaller tab font.
   QFont tabFont = tabs_->tabBar()->font();
   tabFont.setPixelSize(11);
@@ -117,9 +123,20 @@ void MainWindow::buildPages() {
     captions_->Add(tabs_, PageCaptions[i].Ru, PageCaptions[i].En,
                    [tabs = tabs_, i](const QString& text) { tabs->setTabText(i, text); });
   }
+  nameTabScrollButtons();
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
     if (index >= 0 && index < PageSlotCount) pages_[index]->OnPageShown();
   });
+}
+
+// The arrows a narrow tab bar shows are Qt's own, named in English only.
+void MainWindow::nameTabScrollButtons() {
+  for (QTabBar* bar : findChildren<QTabBar*>()) {
+    for (QToolButton* arrow : bar->findChildren<QToolButton*>()) {
+      if (arrow->objectName() == "ScrollLeftButton") captions_->AddName(arrow, "Прокрутить влево", "Scroll left");
+      if (arrow->objectName() == "ScrollRightButton") captions_->AddName(arrow, "Прокрутить вправо", "Scroll right");
+    }
+  }
 }
 
 void MainWindow::centre() {
@@ -143,7 +160,7 @@ void MainWindow::startUp() {
   if (!problems.empty()) {
     std::string list;
     for (const std::string& problem : problems) list += "\r\n" + problem;
-    host_->ShowMessage("Не удалось загрузить тайлсеты:\r\nCould not load tilesets:" + list);
+    host_->Say("Не удалось загрузить тайлсеты:" + list, "Could not load tilesets:" + list);
   }
   allPages(StartupStep::FileList);
   allPages(StartupStep::Generator);

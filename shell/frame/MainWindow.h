@@ -52,6 +52,7 @@ class MainWindow : public QMainWindow {
  private:
   void buildPages();
   void registerFrameCommands();
+  void nameTabScrollButtons();
   void centre();
   void startUp();
   void shutDown();

@@ -217,7 +217,7 @@ TEST(AnalysePalette, FailsOnceWhenTheColoursCannotFitTheFreeSlots) {
     EXPECT_FALSE(AnalysePalette(map, host)) << used;
     EXPECT_EQ(map.TintPalette, map.Palette) << used;
     ASSERT_EQ(host.Messages.size(), 1u) << used;
-    EXPECT_EQ(host.Messages[0], PaletteTooFullMessage);
+    EXPECT_EQ(host.Messages[0], PaletteTooFullMessage.En);
     EXPECT_TRUE(map.Analysed);
     EXPECT_TRUE(AnalysePalette(map, host));
     EXPECT_EQ(host.Messages.size(), 1u);
@@ -316,6 +316,7 @@ TEST(ColourReport, KeepsTheColumnsTheListHasAndAddsTheMissingOnes) {
 
 TEST(FreeColours, ReportsBothPalettesOver256Entries) {
   RecordingHost host;
+  host.Shown = UiLanguage::Russian;
   MaxMap empty;
   FreeColoursMessage(empty, host);
   ASSERT_EQ(host.Messages.size(), 1u);
@@ -328,4 +329,6 @@ TEST(FreeColours, ReportsBothPalettesOver256Entries) {
   map.Palette[2] = bgr(200, 10, 10);
   EXPECT_EQ(FreeColoursText(map, host),
             "Начальная палитра - 254 цветов свободно\r\nИзмененная палитра - 248 цветов свободно");
+  host.Shown = UiLanguage::English;
+  EXPECT_EQ(FreeColoursText(map, host), "Original palette - 254 colours free\r\nChanged palette - 248 colours free");
 }

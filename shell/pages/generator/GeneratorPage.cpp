@@ -67,7 +67,7 @@ void GeneratorPage::buildLayout() {
   row->setSpacing(2);
   c_.subPages = new QTabWidget(this);
   c_.subPages->setFixedWidth(LeftPanelWidth);
-  c_.subPages->setAccessibleName("Generator settings");
+  shell_.captions.AddName(c_.subPages, "Настройки генератора", "Generator settings");
   const struct {
     GroupStack* (*build)(GeneratorWiring&);
     const char* ru;
@@ -300,7 +300,7 @@ void GeneratorPage::enterSeed() {
   bool ok = false;
   const int seed = c_.seed->text().trimmed().toInt(&ok);
   if (!ok || seed < SeedIndexLow || seed > SeedIndexHigh) {
-    shell_.host.ShowMessage("Зерно - число от 1 до 13332.\r\nThe seed is a number from 1 to 13332.");
+    shell_.host.Say("Зерно - число от 1 до 13332.", "The seed is a number from 1 to 13332.");
     if (MapGenerator* g = generator()) c_.seed->setText(QString::number(g->SeedIndex));
     return;
   }
@@ -311,14 +311,14 @@ void GeneratorPage::applyMapCode(const QString& code) {
   std::string error;
   const std::optional<DecodedMapCode> decoded = DecodeMapCode(code.trimmed().toStdString(), &error);
   if (!decoded) {
-    shell_.host.ShowMessage("Неверный код карты: " + error + "\r\nBad map code: " + error);
+    shell_.host.Say("Неверный код карты: " + error, "Bad map code: " + error);
     return;
   }
   const GeneratorSettings pageSize;
   if (decoded->Settings.MapWidth != pageSize.MapWidth || decoded->Settings.MapHeight != pageSize.MapHeight) {
     const std::string size = std::to_string(decoded->Settings.MapWidth) + " x " + std::to_string(decoded->Settings.MapHeight);
-    shell_.host.ShowMessage("Этот код - для карты " + size + ", а здесь карты 112 x 112.\r\nThis code is for a " + size +
-                            " map; this page makes 112 x 112 maps.");
+    shell_.host.Say("Этот код - для карты " + size + ", а здесь карты 112 x 112.",
+                    "This code is for a " + size + " map; this page makes 112 x 112 maps.");
     return;
   }
   WriteSettings(c_, decoded->Settings);
@@ -387,7 +387,7 @@ void GeneratorPage::compileMap() {
   const bool clone = c_.cloneType->isChecked();
   const bool withPreview = c_.createPreview->isChecked();
   // 3: compile with the button showing progress; only STOP reaches the window meanwhile.
-  c_.compile->setText("Wait...");
+  c_.compile->setText(shell_.captions.Pick("Ждите...", "Wait..."));
   CompileCommandResult result = CompileCommandResult::Stopped;
   std::string problem;
   {

@@ -143,7 +143,7 @@ TEST_F(GeneratorPageTest, EveryHelpButtonOfThePageShowsExactlyOneMessage) {
   int buttons = 0;
   for (QPushButton* button : Page().findChildren<QPushButton*>()) {
     const QString text = button->text();
-    if (text != "?" && text != "Info" && text != "INFO") continue;
+    if (text != "?" && text != QString::fromUtf8("Инфо")) continue;
     ++buttons;
     sink.Messages.clear();
     button->click();
