@@ -95,7 +95,7 @@ std::string CloneTileName(int k);
 
 // The folder base + value of a "max.ini" key: backslashes become separators and each name is
 // matched case-insensitively when the exact one is missing. Empty (with problem set) when the
-// value is absolute or climbs out of base with "..".
+// value is absolute, climbs out of base with ".." or holds a zero byte.
 std::string CloneFolder(const std::string& base, const std::string& value, std::string* problem);
 
 // T and M as named by cloneDir + "max.ini" (section "max", keys "terrain" and "maps"; a missing

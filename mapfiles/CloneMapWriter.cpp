@@ -180,12 +180,14 @@ std::string CloneFolder(const std::string& base, const std::string& value, std::
   auto refuse = [&]() {
     if (problem)
       *problem = "\"" + ShortForMessage(value) + "\" is not a folder name inside " + ShortForMessage(base) +
-                 " (absolute paths and \"..\" are refused)";
+                 " (absolute paths, \"..\" and zero bytes are refused)";
     return std::string();
   };
   const bool drive = path.size() >= 2 && path[1] == ':' &&
                      ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-  if ((!path.empty() && path[0] == PathSeparator) || drive) return refuse();
+  // A zero byte would end the name the system sees early, somewhere other than the name says.
+  if ((!path.empty() && path[0] == PathSeparator) || drive || path.find('\0') != std::string::npos)
+    return refuse();
   std::string folder = WithTrailingSeparator(base);
   size_t start = 0;
   while (start <= path.size()) {
