@@ -117,28 +117,29 @@ bool moveOut(const std::string& tmp, const std::string& folder, Host& host, Clon
   return all;
 }
 
-// The folders a save makes, so that a failure before anything is moved out can take them away
-// again with what the save wrote into its "tmp" folders.
+// The "tmp" folders a save works in and the folders it makes for them, so that a failure before
+// anything is moved out can take them away again with what the save wrote into them.
 class WorkFolders {
  public:
-  // Makes folder with its missing parents; false when it is not there afterwards.
-  bool Make(const std::string& folder) {
+  // Makes the tmp folder with its missing parents; false when it is not there afterwards.
+  bool Make(const std::string& tmp) {
     std::error_code ec;
-    for (fs::path p = withoutTrailingSeparator(folder);
+    for (fs::path p = withoutTrailingSeparator(tmp);
          !p.empty() && !fs::exists(fs::symlink_status(p, ec)) && p != p.parent_path(); p = p.parent_path())
       made_.push_back(p.string());
-    MakeDirectories(folder);
-    return DirectoryExists(folder);
+    MakeDirectories(tmp);
+    if (!DirectoryExists(tmp)) return false;
+    tmps_.push_back(tmp);
+    return true;
   }
-  // Empties the tmp folders (only the save's own files are in them), removes them and the folders
-  // made when they are empty, and says what that leaves changed.
-  std::string TakeBack(const std::vector<std::string>& tmps) {
+  // Empties the tmp folders (the save emptied them first, so only its own files are in them),
+  // removes them and the folders made when they are empty, and says what that leaves changed.
+  std::string TakeBack() {
     std::error_code ec;
-    for (const std::string& tmp : tmps)
-      if (DirectoryExists(tmp)) {
-        EmptyFolder(tmp);
-        fs::remove(withoutTrailingSeparator(tmp), ec);
-      }
+    for (const std::string& tmp : tmps_) {
+      EmptyFolder(tmp);
+      fs::remove(withoutTrailingSeparator(tmp), ec);
+    }
     // Deepest first, so that a parent is empty when its turn comes.
     std::sort(made_.begin(), made_.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
     std::string kept;
@@ -152,7 +153,7 @@ class WorkFolders {
   }
 
  private:
-  std::vector<std::string> made_;
+  std::vector<std::string> made_, tmps_;
 };
 
 // The writer borrows the cache index for its list; afterwards the next compilation reloads it.
@@ -223,17 +224,17 @@ bool ReadCloneFolders(const std::string& cloneDir, std::string& terrainDir, std:
     if (!why.empty()) return refuse(", key \"" + std::string(key) + "\": " + why);
   }
   // Each "tmp" folder is emptied and moved out of: it must not be the other folder itself.
+  // Compared as named and as they really are, with every link followed.
   const std::string realTerrain = RealFolder(terrainDir), realMaps = RealFolder(mapsDir);
   auto isTmpOf = [](const std::string& folder, const std::string& other) {
     return LowerAscii(folder) == LowerAscii(other + "tmp" + PathSeparator);
   };
-  for (auto [folder, other, what, otherWhat] :
-       {std::tuple{&terrainDir, &mapsDir, "terrain", "maps"}, {&mapsDir, &terrainDir, "maps", "terrain"}}) {
-    const bool real = folder == &terrainDir ? isTmpOf(realTerrain, realMaps) : isTmpOf(realMaps, realTerrain);
-    if (isTmpOf(*folder, *other) || real)
-      return refuse(": the " + std::string(what) + " folder " + ShortForMessage(*folder) + " is the " +
+  for (const auto& [folder, other, real, otherReal, what, otherWhat] :
+       {std::tuple{terrainDir, mapsDir, realTerrain, realMaps, "terrain", "maps"},
+        {mapsDir, terrainDir, realMaps, realTerrain, "maps", "terrain"}})
+    if (isTmpOf(folder, other) || isTmpOf(real, otherReal))
+      return refuse(": the " + std::string(what) + " folder " + ShortForMessage(folder) + " is the " +
                     otherWhat + " folder's \"tmp\" work folder, which a save empties.");
-  }
   return true;
 }
 
@@ -347,7 +348,7 @@ CloneMapReport WriteCloneMap(Workspace& workspace, MapGenerator& context, const 
   WorkFolders work;
   // Before anything is moved out, a failure takes back what the save made.
   auto fail = [&](const std::string& what) {
-    host.ShowMessage(what + "\n" + work.TakeBack({terrainTmp, mapsTmp}));
+    host.ShowMessage(what + "\n" + work.TakeBack());
     report.Result = CloneMapResult::Failed;
     return report;
   };

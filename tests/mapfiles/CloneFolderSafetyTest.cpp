@@ -200,4 +200,20 @@ TEST_F(CloneFolderSafety, MessagesAboutLongValuesAreShortAndSayWhatChanged) {
   }
 }
 
+TEST_F(CloneFolderSafety, AFailedSaveTakesBackOnlyWhatItMade) {
+  // The terrain folder is a file, so its tmp folder cannot be made; the maps folder's tmp folder,
+  // not reached yet, keeps what it holds.
+  WriteFileAtomic(clone + "Terrain", std::string("a file"));
+  MakeDirectories(clone + "Maps/tmp");
+  WriteFileAtomic(clone + "Maps/tmp/keep.pcx", std::string("keep"));
+  MaxIni("[max]\r\nterrain=Terrain\r\nmaps=Maps\r\n");
+  const auto before = treeOf(clone);
+  EXPECT_EQ(WriteToClone().Result, CloneMapResult::Failed);
+  ASSERT_EQ(host.Messages.size(), 1u);
+  EXPECT_NE(host.Messages[0].find(clone + "Terrain/tmp/: the folder cannot be created."), std::string::npos)
+      << host.Messages[0];
+  EXPECT_NE(host.Messages[0].find("Nothing was written into the clone's folders."), std::string::npos);
+  EXPECT_EQ(treeOf(clone), before);
+}
+
 }  // namespace
