@@ -12,7 +12,7 @@ const std::vector<CliCommand>& AllCommands() {
       {"stats", "colour statistics of a map, or its free palette slots", RunStatsCommand},
       {"convert", "split a map into header, minimap, map data, passability and tile files; SVA files", RunConvertCommand},
       {"layout", "build the generator's land/water layout: preview BMP or PNG, or raw grid", RunLayoutCommand},
-      {"tilesets", "list the tilesets of the program folder, draw a sheet of one", RunTilesetsCommand},
+      {"tilesets", "list the tilesets the program reads, draw a sheet of one", RunTilesetsCommand},
       {"techno-demo", "write the demonstration map of a map's palette and one of its tiles",
        RunTechnoDemoCommand},
       {"write-default-tileset", "", RunWriteDefaultTilesetCommand},  // hidden: used by the build

@@ -39,6 +39,18 @@ constexpr std::array<PageCaption, PageSlotCount> PageCaptions = {{
     {"Настройки", "Options"},
 }};
 
+ProgramFolders foldersOf(const MainWindowOptions& options) {
+  if (options.Folders) return *options.Folders;
+  if (options.ProgramDir.empty()) {
+    ProgramFolders folders = FindProgramFolders();
+    MakeStartFolders(folders);  // a failure shows when a tileset is saved there
+    return folders;
+  }
+  ProgramFolders folders = PortableFolders(options.ProgramDir);
+  folders.Settings = folders.Program + ".config/shoreline.conf";
+  return folders;
+}
+
 QWidget* makeSlot() {
   auto* slot = new QWidget;
   auto* layout = new QVBoxLayout(slot);
@@ -67,8 +79,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent) : QMainWindow
   host_->SetSink(options.Sink);
   host_->FixedClock = options.FixedClock;
   host_->Dispose = options.Dispose;
-  const std::string programDir = options.ProgramDir.empty() ? ExecutableDir() : options.ProgramDir;
-  workspace_ = std::make_unique<Workspace>(*host_, programDir);
+  workspace_ = std::make_unique<Workspace>(*host_, foldersOf(options));
 
   // 4. Dialogs, timers (owned by the pages), then the pages and their controls.
   commands_ = std::make_unique<CommandTable>();
@@ -138,7 +149,7 @@ void MainWindow::startUp() {
   allPages(StartupStep::SaveOptions);
   std::vector<std::string> problems;
   workspace_->Tilesets = std::make_unique<TilesetLibrary>();
-  workspace_->Tilesets->Create(workspace_->ProgramDir, &problems);
+  workspace_->Tilesets->Create(workspace_->Folders.Tilesets, workspace_->Folders.SharedTilesets, &problems);
   workspace_->MainSpriteGenerator = std::make_unique<SpriteGenerator>();
   if (!problems.empty()) {
     std::string list;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Page.h"
+#include "platform/ProgramFolders.h"
 
 struct Shell;
 struct Workspace;
@@ -24,7 +25,8 @@ class QtHost;
 class ShellSignals;
 
 struct MainWindowOptions {
-  std::string ProgramDir;           // empty: the folder of the running program
+  std::string ProgramDir;           // tests: a portable program folder that holds the settings too
+  std::optional<ProgramFolders> Folders;  // tests: these folders (before ProgramDir)
   QStringList Arguments;            // command-line arguments after the program name
   MessageSink* Sink = nullptr;      // tests: messages and questions without modal boxes
   Dialogs* FileDialogs = nullptr;   // tests: scripted dialogs (nullptr: the Qt dialogs)

@@ -156,7 +156,7 @@ void GeneratorPage::OnStartup(StartupStep step) {
       prepare(std::nullopt);
       break;
     case StartupStep::FirstName:
-      c_.fileName->setText(QString::fromStdString(FirstFreeMapName(shell_.ws.ProgramDir)));
+      c_.fileName->setText(QString::fromStdString(FirstFreeMapName(shell_.ws.Folders.Maps)));
       break;
     case StartupStep::CheckOptions:
       c_.onlyCloneWater->setChecked(true);
@@ -174,7 +174,7 @@ void GeneratorPage::OnPageShown() {
   Workspace& ws = shell_.ws;
   if (!ws.Tilesets) {
     ws.Tilesets = std::make_unique<TilesetLibrary>();
-    ws.Tilesets->Create(ws.ProgramDir);
+    ws.Tilesets->Create(ws.Folders.Tilesets, ws.Folders.SharedTilesets);
   }
   c_.tilesetList->Show(ws.Tilesets->FillList(false), false);
   const Tileset* current = ws.Tilesets->Current;
@@ -331,7 +331,7 @@ void GeneratorPage::applyMapCode(const QString& code) {
 // --- commands ---
 
 void GeneratorPage::findOrvoName() {
-  c_.fileName->setText(QString::fromStdString(FindOrvoName(shell_.ws.ProgramDir)));
+  c_.fileName->setText(QString::fromStdString(FindOrvoName(shell_.ws.Folders.Maps)));
 }
 
 void GeneratorPage::checkForOrvo() {
@@ -350,7 +350,7 @@ void GeneratorPage::checkForOrvo() {
 }
 
 void GeneratorPage::selectSaveFile() {
-  const auto chosen = shell_.dialogs.OpenFile(shell_.ws.ProgramDir, "*.hot HotSeat save files|*.hot");
+  const auto chosen = shell_.dialogs.OpenFile(shell_.ws.Folders.Maps, "*.hot HotSeat save files|*.hot");
   if (!chosen) {
     c_.savefile->clear();
     return;
@@ -374,9 +374,13 @@ void GeneratorPage::compileMap() {
   MapGenerator* g = generator();
   if (!g) return;
   const std::string name = c_.fileName->text().trimmed().toStdString();
-  // The map name is a file name in the program folder, never a path.
+  // The map name is a file name in the maps folder, never a path.
   if (const std::string problem = FileNameProblem(name); !problem.empty()) {
     shell_.host.ShowMessage(problem);
+    return;
+  }
+  if (!DirectoryExists(ws.Folders.Maps) && !MakeDirectories(ws.Folders.Maps)) {
+    shell_.host.ShowMessage("Не удалось создать папку карт:\r\nCannot make the maps folder:\r\n" + ws.Folders.Maps);
     return;
   }
   // 1-2: remember the caption, enable STOP, copy the options into the context.
@@ -399,12 +403,12 @@ void GeneratorPage::compileMap() {
       options.HighQualityAnimation = c_.highQualityAnimation->isChecked();
       options.WaterChoice = c_.onlyCloneWater->isChecked() ? static_cast<uint8_t>(c_.waterList->currentIndex())
                                                            : CloneWaterOwn;
-      options.CloneDir = ws.ProgramDir;
+      options.CloneDir = ws.Folders.Maps;
       result = CompileAndWriteClone(ws, settings, name, options).Result;
     } else {
       result = CompileAndHandOver(ws, settings, {}, [&](MaxMap& map) {
-        if (!WriteMaxMap(map, ws.ProgramDir, name, &problem)) return false;
-        return !withPreview || SaveMapPng(map, ws.ProgramDir + name + "Preview.png", 16, &problem);
+        if (!WriteMaxMap(map, ws.Folders.Maps, name, &problem)) return false;
+        return !withPreview || SaveMapPng(map, ws.Folders.Maps + name + "Preview.png", 16, &problem);
       });
     }
   }
@@ -419,7 +423,7 @@ void GeneratorPage::compileMap() {
   // The compilation left the layout at scale 16: back to the zoom the page shows.
   rebuildPreview();
   // 7-8: the next free name.
-  c_.fileName->setText(QString::fromStdString(FirstFreeMapName(ws.ProgramDir)));
+  c_.fileName->setText(QString::fromStdString(FirstFreeMapName(ws.Folders.Maps)));
   if (clone) shell_.RunCommand("FindOrvoName");
 }
 
