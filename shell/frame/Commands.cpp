@@ -9,7 +9,7 @@ namespace {
 const std::vector<std::string>& actionKeysBeforeHelp() {
   static const std::vector<std::string> keys = {
       "ProcessSprite2", "LoadExtPic", "FindOrvoName", "CheckForOrvo", "SelectSaveFileForMap",
-      "GenPassGrid",    "PlaceSprToObt"};
+      "GenPassGrid",    "PlaceSprToObt", "SelectMapsFolder"};
   return keys;
 }
 

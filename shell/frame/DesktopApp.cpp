@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "Captions.h"
 #include "Commands.h"
 #include "MainWindow.h"
 #include "Shell.h"
@@ -23,7 +24,8 @@ void scheduleScreenshot(MainWindow& window) {
   QTimer::singleShot(500, &window, [&window, out] {
     const QString page = qEnvironmentVariable("SHORELINE_PAGE", "greetings");
     if (!window.ShowPath(page)) std::fprintf(stderr, "Unknown page: %s\n", qPrintable(page));
-    if (qEnvironmentVariable("SHORELINE_LANG") == "en") window.GetShell().RunCommand("ENGRUS");
+    const bool russian = qEnvironmentVariable("SHORELINE_LANG", "ru") == "ru";
+    if (window.GetShell().captions.RussianUi() != russian) window.GetShell().RunCommand("ENGRUS");
     QTimer::singleShot(500, &window, [&window, out] {
       const bool saved = window.grab().save(out, "PNG");
       if (!saved) std::fprintf(stderr, "Could not write %s\n", qPrintable(out));

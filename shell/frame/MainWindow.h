@@ -13,6 +13,7 @@
 #include "Page.h"
 #include "platform/ProgramFolders.h"
 
+struct AppSettings;
 struct Shell;
 struct Workspace;
 class BusyMode;
@@ -32,6 +33,7 @@ struct MainWindowOptions {
   Dialogs* FileDialogs = nullptr;   // tests: scripted dialogs (nullptr: the Qt dialogs)
   std::optional<uint64_t> FixedClock;
   std::function<bool(const std::string& path)> Dispose;  // tests: in place of the trash
+  QString SystemLocale;             // tests: in place of the system's locale name ("ru_RU")
 };
 
 class MainWindow : public QMainWindow {
@@ -57,9 +59,14 @@ class MainWindow : public QMainWindow {
   void centre();
   void startUp();
   void shutDown();
+  void restoreSettings(const MainWindowOptions& options);
+  void saveSettings();
 
   std::unique_ptr<QtHost> host_;
   std::unique_ptr<Workspace> workspace_;
+  std::unique_ptr<AppSettings> settings_;
+  std::string startMaps_;  // the maps folder before the saved setting
+  bool startRussian_ = true;
   std::unique_ptr<CommandTable> commands_;
   std::unique_ptr<Captions> captions_;
   std::unique_ptr<BusyMode> busy_;

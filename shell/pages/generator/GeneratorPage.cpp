@@ -16,6 +16,7 @@
 #include <QTabWidget>
 
 #include "common/Workspace.h"
+#include "frame/AppSettings.h"
 #include "frame/BusyMode.h"
 #include "frame/Captions.h"
 #include "frame/Commands.h"
@@ -126,6 +127,7 @@ void GeneratorPage::registerCommands() {
   shell_.commands.Register("CheckForOrvo", [this] { checkForOrvo(); });
   shell_.commands.Register("SelectSaveFileForMap", [this] { selectSaveFile(); });
   shell_.commands.Register("compilemap", [this] { compileMap(); });
+  shell_.commands.Register("SelectMapsFolder", [this] { selectMapsFolder(); });
 }
 
 MapGenerator* GeneratorPage::generator() const { return shell_.ws.Generator.get(); }
@@ -137,7 +139,7 @@ void GeneratorPage::setStartHeights() {
   c_.obstacleGroup->SetGroupHeight(CollapsibleGroup::CaptionHeight);
   c_.paintGroup->SetGroupHeight(72);
   c_.mirrorGroup->SetGroupHeight(180);
-  c_.nameGroup->SetGroupHeight(128);
+  c_.nameGroup->SetGroupHeight(165);
   c_.qualityGroup->SetGroupHeight(97);
   c_.tilesetGroup->SetGroupHeight(184);
 }
@@ -153,10 +155,10 @@ void GeneratorPage::OnStartup(StartupStep step) {
       break;
     case StartupStep::Generator:
       shell_.ws.Generator = MapGenerator::Create();
-      prepare(std::nullopt);
+      prepare(restoreSaved());
       break;
     case StartupStep::FirstName:
-      c_.fileName->setText(QString::fromStdString(FirstFreeMapName(shell_.ws.Folders.Maps)));
+      showMapsFolder();
       break;
     case StartupStep::CheckOptions:
       c_.onlyCloneWater->setChecked(true);
@@ -183,6 +185,11 @@ void GeneratorPage::OnPageShown() {
 }
 
 void GeneratorPage::OnShutdown() {
+  AppSettings& saved = shell_.settings;
+  const MapGenerator* g = generator();
+  saved.GeneratorCode = QString::fromStdString(EncodeMapCode(ReadSettings(c_), g ? std::optional<int>(g->SeedIndex) : std::nullopt));
+  saved.Compile = ReadCompileOptions(c_);
+  saved.CreatePreview = c_.createPreview->isChecked();
   previewTimer_.stop();
   c_.preview->SetPicture(nullptr);
   preview_.reset();
@@ -328,7 +335,36 @@ void GeneratorPage::applyMapCode(const QString& code) {
   if (c_.zoom->Value() != 1) rebuildPreview();
 }
 
+// The last run's settings and seed; nullopt (a new seed) when none were kept or they do not fit.
+std::optional<int> GeneratorPage::restoreSaved() {
+  const AppSettings& saved = shell_.settings;
+  if (saved.Compile) WriteCompileOptions(c_, *saved.Compile);
+  c_.createPreview->setChecked(saved.CreatePreview);
+  if (saved.GeneratorCode.isEmpty()) return std::nullopt;
+  const std::optional<DecodedMapCode> decoded = DecodeMapCode(saved.GeneratorCode.toStdString());
+  const GeneratorSettings pageSize;
+  if (!decoded || decoded->Settings.MapWidth != pageSize.MapWidth || decoded->Settings.MapHeight != pageSize.MapHeight)
+    return std::nullopt;
+  WriteSettings(c_, decoded->Settings);
+  showModeGroup();
+  return decoded->SeedIndex;
+}
+
 // --- commands ---
+
+void GeneratorPage::showMapsFolder() {
+  c_.mapsFolder->setText(QString::fromStdString(shell_.ws.Folders.Maps));
+  c_.mapsFolder->setCursorPosition(0);
+  c_.fileName->setText(QString::fromStdString(FirstFreeMapName(shell_.ws.Folders.Maps)));
+}
+
+void GeneratorPage::selectMapsFolder() {
+  const std::optional<std::string> folder = shell_.dialogs.SelectFolder(shell_.ws.Folders.Maps);
+  if (!folder) return;
+  shell_.ws.Folders.Maps = WithTrailingSeparator(*folder);
+  showMapsFolder();
+  if (c_.cloneType->isChecked()) shell_.RunCommand("FindOrvoName");
+}
 
 void GeneratorPage::findOrvoName() {
   c_.fileName->setText(QString::fromStdString(FindOrvoName(shell_.ws.Folders.Maps)));
