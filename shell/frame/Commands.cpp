@@ -16,6 +16,7 @@ const std::vector<std::string>& actionKeysBeforeHelp() {
 const std::vector<std::string>& actionKeysAfterHelp() {
   static const std::vector<std::string> keys = {
       "ENGRUS",
+      "About",
       "compilemap",
       "MaxScaleToView",
       "DeleteLandFromGenerator",
