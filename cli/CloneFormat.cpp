@@ -40,7 +40,7 @@ void CheckCloneOptions(const CloneCliOptions& options) {
 
 std::string CloneOptionsHelp() {
   return "Clone map (--format clone):\n"
-         "  --clone-dir DIR          folder of the clone's max.ini (default: the program folder);\n"
+         "  --clone-dir DIR          folder of the clone's max.ini (default: the current folder);\n"
          "                           its [max] keys terrain= and maps= name the folders written to\n"
          "  --clone-hq-graphics      high quality map graphic (mixed tiles keep their water)\n"
          "  --clone-animate-water    water animation\n"

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include "platform/Files.h"
+
 namespace {
 
 bool sameFile(const struct stat& a, dev_t device, ino_t inode) {
@@ -54,6 +56,7 @@ void CacheFile::close(bool remove) {
 }
 
 bool CacheFile::open(const std::string& folder) {
+  if (!DirectoryExists(folder)) MakeDirectories(folder);  // an installed program's cache folder
   for (int k = 0; k < 64; ++k) {
     const std::string path = folder + candidateName(k);
     for (int attempt = 0; attempt < 4; ++attempt) {

@@ -27,7 +27,7 @@ void MapGenerator::LoadCache(Workspace& ws) {
   CompileState& state = compileState();
   forgetCache(*this, state);
   CacheFile& file = state.File;
-  if (!file.Ensure(ws.ProgramDir)) return;
+  if (!file.Ensure(ws.Folders.Cache)) return;
   const int64_t size = file.Size();
   if (size <= 0) {  // no cache yet
     file.Entries = 0;
@@ -58,7 +58,7 @@ void MapGenerator::LoadCache(Workspace& ws) {
   if (!fits) {
     // Not what a cache of ours looks like: start it anew.
     CacheIndex.clear();
-    file.Reset(ws.ProgramDir);
+    file.Reset(ws.Folders.Cache);
     return;
   }
   file.Entries = static_cast<int32_t>(count);
@@ -94,7 +94,7 @@ const TileRecord* MapGenerator::CachedShape(int32_t index, Workspace& ws) {
     if (!fits) {
       // Changed or vanished: the cache counts as empty, and the file starts anew.
       forgetCache(*this, state);
-      file.Reset(ws.ProgramDir);
+      file.Reset(ws.Folders.Cache);
       return nullptr;
     }
     item.tile.assign(1, record);
@@ -107,11 +107,11 @@ void MapGenerator::AppendToCache(const TileKey& key, const TileRecord& shape, Wo
   CacheFile& file = state.File;
   // A file that vanished is made anew, one that changed is emptied: the index starts over.
   const bool vanished = file.IsOpen() && !file.AtPath();
-  if (!file.Ensure(ws.ProgramDir)) return;  // no writable program folder: no cache
+  if (!file.Ensure(ws.Folders.Cache)) return;  // no writable program folder: no cache
   const bool changed = !file.SizeFits(file.Size());
   if (vanished || changed) {
     forgetCache(*this, state);
-    if (changed) file.Reset(ws.ProgramDir);
+    if (changed) file.Reset(ws.Folders.Cache);
     if (!file.IsOpen()) return;
   }
   const int32_t k = file.Entries;
@@ -124,7 +124,7 @@ void MapGenerator::AppendToCache(const TileKey& key, const TileRecord& shape, Wo
                              static_cast<uint8_t>(k >> 16), static_cast<uint8_t>(k >> 24)};
   if (!file.WriteAt(at, entry.data(), entry.size()) || !file.WriteAt(0, header, 4)) {
     forgetCache(*this, state);
-    file.Reset(ws.ProgramDir);
+    file.Reset(ws.Folders.Cache);
     return;
   }
   file.Entries = k + 1;

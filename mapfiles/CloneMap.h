@@ -28,7 +28,7 @@ struct CloneMapOptions {
   bool HighQualityAnimation = false;
   uint8_t WaterChoice = CloneWaterOwn;  // 0xFF, or 0, 1, 2 for the clone's own water
   bool StatusControl = true;            // show the "Saving Orvo..." progress
-  std::string CloneDir;                 // folder of "max.ini"; ProgramDir when empty
+  std::string CloneDir;                 // folder of "max.ini"; the maps folder when empty
 };
 
 enum class CloneMapResult {

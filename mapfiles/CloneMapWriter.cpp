@@ -333,7 +333,7 @@ CloneMapReport WriteCloneMap(Workspace& workspace, MapGenerator& context, const 
 
   // Both folders are checked before anything is touched, since the "tmp" folders get emptied.
   const std::string cloneDir =
-      options.CloneDir.empty() ? workspace.ProgramDir : WithTrailingSeparator(options.CloneDir);
+      options.CloneDir.empty() ? workspace.Folders.Maps : WithTrailingSeparator(options.CloneDir);
   std::string problem;
   std::string terrainDir, mapsDir;
   if (!ReadCloneFolders(cloneDir, terrainDir, mapsDir, &problem)) {

@@ -222,10 +222,20 @@ TEST(Cache, SecondContextInTheFolderUsesItsOwnFile) {
   EXPECT_EQ(a.Generator->CacheHigh() + 1, static_cast<int>((sizeOf(dir.File("GenCache.res")) - 4) / 4360));
 }
 
+TEST(Cache, MissingCacheFolderIsMade) {
+  const GeneratorSettings s = smallIslands();
+  CompileFixture f(s);
+  f.ws.Folders.Cache = f.dir.File("cache/shoreline/");
+  ASSERT_EQ(f.Compile(s), CompileResult::Compiled);
+  EXPECT_EQ(f.g().CacheFilePath(), f.dir.File("cache/shoreline/GenCache.res"));
+}
+
 TEST(Cache, UnwritableFolderCompilesWithoutCache) {
   const GeneratorSettings s = smallIslands();
   CompileFixture f(s);
-  f.ws.ProgramDir = f.dir.File("missing/");
+  // A folder below a plain file can be neither made nor written, even by root.
+  ASSERT_TRUE(WriteFileAtomic(f.dir.File("plain"), std::string("x")));
+  f.ws.Folders.Cache = f.dir.File("plain/cache/");
   ASSERT_EQ(f.Compile(s), CompileResult::Compiled);
   EXPECT_EQ(f.g().CacheFilePath(), "");
   EXPECT_EQ(f.g().CacheHigh(), -1);
