@@ -23,9 +23,11 @@ bool SpriteGenerator::LoadPicture(const std::string& path, Host& host) {
     host.Say("Картинки \"" + path + "\" нет.", "Picture \"" + path + "\" does not exist.");
     return false;
   }
-  const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(file);
+  std::string why;
+  const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(file, PictureLargestFileSize, &why);
   if (!bytes) {
-    host.Say("Картинку \"" + path + "\" не удаётся прочитать.", "Picture \"" + path + "\" cannot be read.");
+    host.Say("Картинку \"" + ShortForMessage(path) + "\" не удаётся прочитать: " + why + ".",
+             "Picture \"" + ShortForMessage(path) + "\" cannot be read: " + why + ".");
     return false;
   }
   return LoadPictureBytes(*bytes, path, host);

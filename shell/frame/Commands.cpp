@@ -9,13 +9,18 @@ namespace {
 const std::vector<std::string>& actionKeysBeforeHelp() {
   static const std::vector<std::string> keys = {
       "ProcessSprite2", "LoadExtPic", "FindOrvoName", "CheckForOrvo", "SelectSaveFileForMap",
-      "GenPassGrid",    "PlaceSprToObt"};
+      "GenPassGrid",    "PlaceSprToObt", "SelectMapsFolder"};
   return keys;
 }
 
 const std::vector<std::string>& actionKeysAfterHelp() {
   static const std::vector<std::string> keys = {
       "ENGRUS",
+      "About",
+      "GenPreview",
+      "OpenMap",
+      "PageHelp",
+      "Quit",
       "compilemap",
       "MaxScaleToView",
       "DeleteLandFromGenerator",

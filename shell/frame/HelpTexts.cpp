@@ -186,6 +186,21 @@ const std::vector<HelpTopic>& HelpTopics() {
        "покликать в клетки под надписью \"Макет\".",
        "This is the generator of the missing sprites for the map generator. To see how it works, "
        "click the cells under the \"Mock-up\" label."},
+      {"HKeys",
+       "Клавиши:\r\n"
+       "Ctrl+S - создать и сохранить карту\r\n"
+       "F5 - новый предпросмотр\r\n"
+       "Ctrl+O - открыть карту M.A.X. и показать её\r\n"
+       "F1 - справка по текущей странице\r\n"
+       "Ctrl+Q - выйти\r\n"
+       "Tab обходит все кнопки и поля страницы.",
+       "Keys:\r\n"
+       "Ctrl+S - make and save the map\r\n"
+       "F5 - a new preview\r\n"
+       "Ctrl+O - open a M.A.X. map and show it\r\n"
+       "F1 - help on the current page\r\n"
+       "Ctrl+Q - quit\r\n"
+       "Tab walks every button and field of the page."},
   };
   return topics;
 }

@@ -11,7 +11,7 @@
 //
 // What a page may rely on (everything through the Shell it gets, see Shell.h):
 // - shell.ws: the workspace (CurrentMap, Tilesets, MainSpriteGenerator, the generator context,
-//   ProgramDir, MapDir); its objects exist from the start-up steps on and are freed by the
+//   Folders, MapDir); its objects exist from the start-up steps on and are freed by the
 //   shutdown handler, after every page's OnShutdown and before the pages are destroyed.
 // - shell.commands: register the action keys the page owns (RunCommand dispatches them in the
 //   fixed order, with chaining and early stops); a "?" button runs its help key, whose text is
@@ -29,6 +29,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <string>
 
 struct Shell;
 
@@ -62,6 +63,8 @@ class Page : public QWidget {
   virtual void OnShutdown() {}
   // Shows a sub-page by its short name ("map"); false when the page has none of that name.
   virtual bool ShowSubPage(const QString&) { return false; }
+  // The help topic that F1 shows while the page is current.
+  virtual std::string HelpKey() const { return "HKeys"; }
 
  protected:
   Shell& shell_;

@@ -15,6 +15,7 @@
 #include "common/Workspace.h"
 #include "frame/BusyMode.h"
 #include "frame/Captions.h"
+#include "frame/Commands.h"
 #include "frame/Dialogs.h"
 #include "frame/QtHost.h"
 #include "frame/Shell.h"
@@ -58,6 +59,11 @@ ConverterPage::ConverterPage(Shell& shell) : Page(shell, PageSlot::Converter) {
   connect(&shell.pageSignals, &ShellSignals::NewMap, this, &ConverterPage::showPreview);
   connect(&shell.pageSignals, &ShellSignals::FilesDropped, this, [this](const QStringList& paths) {
     if (!paths.isEmpty()) selectPath(paths.front());
+  });
+  // Ctrl+O: a map from anywhere, shown in the viewer as a dropped one is.
+  shell.commands.Register("OpenMap", [this] {
+    if (const std::optional<std::string> path = shell_.dialogs.OpenFile(shell_.ws.MapDir, "*.wrl M.A.X. map|*.wrl"))
+      selectPath(QString::fromStdString(*path));
   });
 }
 

@@ -23,6 +23,7 @@ class GeneratorPage : public Page {
   void OnStartup(StartupStep step) override;
   void OnShutdown() override;
   bool ShowSubPage(const QString& name) override;
+  std::string HelpKey() const override { return "HComile"; }
 
   GeneratorControls& Controls() { return c_; }
   QTimer& PreviewTimer() { return previewTimer_; }
@@ -56,10 +57,13 @@ class GeneratorPage : public Page {
   void redoStroke();
   void enterSeed();
   void applyMapCode(const QString& code);
+  std::optional<int> restoreSaved();
+  void showMapsFolder();
 
   void findOrvoName();
   void checkForOrvo();
   void selectSaveFile();
+  void selectMapsFolder();
   void compileMap();
   void selectTileset();
 

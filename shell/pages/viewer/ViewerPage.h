@@ -26,6 +26,7 @@ class ViewerPage : public Page {
   void OnShutdown() override;
   // "passability": the page with the overlay ticked, as scripts/screenshot shows it.
   bool ShowSubPage(const QString& name) override;
+  std::string HelpKey() const override { return "HMView"; }
 
   // For tests and benchmarks.
   const MapViewer& Viewer() const { return viewer_; }

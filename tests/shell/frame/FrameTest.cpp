@@ -81,7 +81,7 @@ TEST_F(FrameTest, CommandKeysAreCaseSensitiveAndUnknownKeysDoNothing) {
 
 TEST_F(FrameTest, EveryHelpKeyShowsOneMessageUnderTheWindowTitleInTheLanguageShown) {
   StartApp();
-  ASSERT_EQ(HelpTopics().size(), 22u);
+  ASSERT_EQ(HelpTopics().size(), 23u);
   for (bool russian : {true, false}) {
     for (const HelpTopic& topic : HelpTopics()) {
       sink.Messages.clear();
@@ -208,13 +208,14 @@ TEST(CommandTableTest, ChainsAndStopsInDispatchOrder) {
   EXPECT_THROW(table.Register("HSwamp", [] {}), std::logic_error);
 }
 
-TEST(CommandTableTest, OrderPutsHelpKeysBetweenPlaceSprToObtAndEngrus) {
+TEST(CommandTableTest, OrderPutsHelpKeysBetweenSelectMapsFolderAndEngrus) {
   const auto& order = CommandTable::DispatchOrder();
-  ASSERT_EQ(order.size(), 7u + HelpTopics().size() + 13u);
+  ASSERT_EQ(order.size(), 8u + HelpTopics().size() + 18u);
   EXPECT_EQ(order.front(), "ProcessSprite2");
   EXPECT_EQ(order[6], "PlaceSprToObt");
-  EXPECT_EQ(order[7], "HLoadBMP");
-  EXPECT_EQ(order[7 + HelpTopics().size()], "ENGRUS");
+  EXPECT_EQ(order[7], "SelectMapsFolder");
+  EXPECT_EQ(order[8], "HLoadBMP");
+  EXPECT_EQ(order[8 + HelpTopics().size()], "ENGRUS");
   EXPECT_EQ(order.back(), "RegenerateGenSprite");
 }
 
