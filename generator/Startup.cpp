@@ -42,7 +42,7 @@ CompileCommandResult CompileAndHandOver(Workspace& ws, const GeneratorSettings& 
   CompileCommandResult outcome = CompileCommandResult::Stopped;
   if (result == CompileResult::NoTileset) {
     // Compile leaves Stopped false here, but there is no map to hand to the writers.
-    ws.host.ShowMessage("No tileset to paint with");
+    ws.host.Say("Нет тайлсета, которым рисовать карту", "No tileset to paint with");
     outcome = CompileCommandResult::NoTileset;
   } else if (result == CompileResult::Compiled && !g.Stopped) {
     if (!ws.CurrentMap) ws.CurrentMap = std::make_unique<MaxMap>();

@@ -120,7 +120,7 @@ TEST(CmdLayout, DiagonalMirrorOnANonSquareMapIsReportedOnce) {
       dir, {"--set", "map.height=100", "--mirror", "lup-rdown", "--scale", "2", "-o", dir.File("m.grid")});
   ASSERT_EQ(run.code, ExitOk);
   ASSERT_EQ(run.messages.size(), 1u);
-  EXPECT_EQ(run.messages[0].rfind("Diagonal mirror can be used only on square maps\n", 0), 0u);
+  EXPECT_EQ(run.messages[0], "Diagonal mirror can be used only on square maps");
   EXPECT_NE(LineAfter(run.out, "map code: ").find("map.height=100"), std::string::npos);
   EXPECT_EQ(LineAfter(run.out, "map code: ").find("mirror"), std::string::npos);
 }

@@ -358,6 +358,8 @@ TEST_F(GeneratorPageTest, CompileWritesTheMapAndItsPreviewThenShowsTheNextName) 
   EXPECT_TRUE(GetShell().ws.CurrentMap && GetShell().ws.CurrentMap->Loaded);
   ASSERT_FALSE(captions.empty());
   EXPECT_NE(captions.front(), caption);  // progress on the button while it ran
+  EXPECT_EQ(captions.front(), QString::fromUtf8("Подготовка..."));  // in the language shown
+  EXPECT_EQ(captions.back(), QString::fromUtf8("Карта 100 %"));
   EXPECT_EQ(C().compile->text(), caption);
   EXPECT_FALSE(C().stop->isEnabled());
   EXPECT_TRUE(G().Stopped);
