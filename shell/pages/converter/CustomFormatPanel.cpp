@@ -111,6 +111,8 @@ QLineEdit* CustomFormatPanel::nameRow(FormBuilder& form, const char* name, std::
                    {"svaName", "Имя файла cfg", "SVA cfg file name"}};
   for (const auto& f : fileNames)
     if (QString(name) == f.edit) shell_.captions.AddName(edit, QString::fromUtf8(f.ru), f.en);
+  // Empty until a map is chosen; the map's name fills it.
+  shell_.captions.AddHint(edit, "имя файла", "file name");
   lastLabel_->setBuddy(edit);
   names_.push_back({edit, field});
   return edit;

@@ -412,7 +412,7 @@ void GeneratorPage::compileMap() {
   if (!g) return;
   const std::string name = c_.fileName->text().trimmed().toStdString();
   // The map name is a file name in the maps folder, never a path.
-  if (const std::string problem = FileNameProblem(name); !problem.empty()) {
+  if (const std::string problem = FileNameProblem(name, shell_.host.Language()); !problem.empty()) {
     shell_.host.ShowMessage(problem);
     return;
   }

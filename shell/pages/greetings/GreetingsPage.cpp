@@ -28,8 +28,8 @@ const char* IntroductionRu =
 
 const char* IntroductionEn =
     "Map generator for M.A.X.\n\n"
-    "The program makes coasts cleanly: the coast sprites that are missing it paints itself from "
-    "the water, land and sand sprites of the chosen tileset.\n\n"
+    "The program makes clean coasts: it paints the missing coast sprites itself from the water, "
+    "land and sand sprites of the chosen tileset.\n\n"
     "Obstacles are scattered in two ways: as a ring along the map edges, or over the whole map.\n\n"
     "A kaleidoscope of mirror effects makes a map fair for several players: each one gets the "
     "same piece of land as the neighbour.\n\n"

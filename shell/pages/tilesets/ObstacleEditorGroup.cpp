@@ -66,7 +66,7 @@ ObstacleEditorGroup::ObstacleEditorGroup(Shell& shell, GroupStack& stack, std::f
   }
   QPushButton* store = MakeButton(shell, body, "В базу", "Save to current tileset");
   SetTip(shell, store, "Добавить препятствие в текущий тайлсет", "Add the obstacle to the current tileset");
-  QPushButton* saveTileset = MakeButton(shell, body, "Сохранить тайлсет", "Save Tileset");
+  QPushButton* saveTileset = MakeButton(shell, body, "Сохранить базу", "Save Tileset");
   saveTileset->setObjectName("saveTilesetEditor");
   MakeRow(body, QRect(2, 26, RowWidth, 22), {row2[0], row2[1], row2[2], row2[3], store, saveTileset});
 

@@ -187,7 +187,7 @@ void SpriteStatsGroup::build() {
          "Write a M.A.X. map to look at the sprite in the game");
   technoDemo_->setGeometry(277, 158, 117, 22);
   connect(technoDemo_, &QPushButton::clicked, this, &SpriteStatsGroup::technoDemo);
-  QPushButton* saveTileset = MakeButton(shell, body, "Сохранить тайлсет", "Save Tileset");
+  QPushButton* saveTileset = MakeButton(shell, body, "Сохранить базу", "Save Tileset");
   saveTileset->setObjectName("saveTilesetSprites");
   saveTileset->setGeometry(277, 182, 117, 22);
   connect(saveTileset, &QPushButton::clicked, this, &SpriteStatsGroup::SaveTilesetsRequested);

@@ -80,7 +80,8 @@ TEST_F(ConverterPageTest, BrowseShowsTheChosenFolderWithASeparatorAtOnce) {
 
 TEST_F(ConverterPageTest, SelectingAFileFillsTheNamesFromTheModifiersAndShowsItsMinimap) {
   StartWithGreen();
-  EXPECT_EQ(text("headerName"), "EditBox3");
+  EXPECT_EQ(text("headerName"), "");  // empty, with a grey hint
+  EXPECT_EQ(Find<QLineEdit>("headerName")->placeholderText(), QString::fromUtf8("имя файла"));
   Find<QLineEdit>("headerModifier")->setText(".head");  // on the Options page
   int newMaps = 0;
   QObject::connect(&GetShell().pageSignals, &ShellSignals::NewMap, [&] { ++newMaps; });
@@ -139,7 +140,7 @@ TEST_F(ConverterPageTest, WithoutAMapConvertOnlyRefreshesTheList) {
   GetShell().host.OnProgress = [&](const std::string&) { progressed = true; };
   Click(Button("convertButton"));
   EXPECT_FALSE(progressed);
-  EXPECT_FALSE(FileExists(dir.File("EditBox3.cfg")));
+  EXPECT_FALSE(FileExists(dir.File(".cfg")));
   EXPECT_EQ(rows(), QStringList({"Green.wrl", "Later.wrl"}));
 }
 
@@ -307,7 +308,7 @@ TEST_F(ConverterPageTest, CaptionsInEnglishAndAfterSwitchingBack) {
 
   // The name fields and the modifiers start as they should.
   const std::vector<std::pair<const char*, std::string>> starts = {
-      {"headerName", "EditBox3"},   {"spriteColumns", "10"},      {"subFolder", std::string("MaxMaps") + PathSeparator},
+      {"headerName", ""},   {"spriteColumns", "10"},      {"subFolder", std::string("MaxMaps") + PathSeparator},
       {"minimapModifier", ".minimap"}, {"headerModifier", ".header"}, {"mapDataModifier", ".map"},
       {"passTableModifier", ".passtable"}, {"spritesModifier", ".sprites"}, {"blockWidth", "2"}, {"blockHeight", "2"},
   };

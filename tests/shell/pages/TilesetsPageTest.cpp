@@ -510,7 +510,7 @@ TEST_F(TilesetsPageTest, SingleSpriteFilesStayInTheMapFolder) {
   edit("spriteNumber")->setText("../1");
   Click(Button("spriteToFile"));
   Click(Button("Pcx в файл"));
-  EXPECT_EQ(messages(), std::vector<std::string>(2, PlainLineBreaks(FileNameProblem("../1"))));
+  EXPECT_EQ(messages(), std::vector<std::string>(2, FileNameProblem("../1", UiLanguage::Russian)));
   EXPECT_FALSE(FileExists(FolderOf(dir.Path().substr(0, dir.Path().size() - 1)) + "1.bmp"));
 }
 
