@@ -114,9 +114,8 @@ std::optional<std::string> DocumentsFolder(const std::string& home, const std::s
                                            const EnvironmentReader& environment) {
   if (const auto value = environment("XDG_DOCUMENTS_DIR"); value && !value->empty() && value->front() == '/')
     return *value;
-  // A few lines of folder names; a longer file is no such list.
-  constexpr uint64_t UserDirsLargestSize = 1 << 20;
-  const auto bytes = ReadWholeFile(WithTrailingSeparator(configHome) + "user-dirs.dirs", UserDirsLargestSize);
+  // A user-dirs file is a few lines; a megabyte is far more than any holds.
+  const auto bytes = ReadWholeFile(WithTrailingSeparator(configHome) + "user-dirs.dirs", 1u << 20);
   if (!bytes) return std::nullopt;
   return DocumentsFolderInUserDirs(std::string(bytes->begin(), bytes->end()), WithTrailingSeparator(home));
 }
