@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/Files.h"
+
 std::string ArgCursor::Value(const std::string& option) {
   if (Done()) throw UsageError(option + " needs a value");
   return Next();
@@ -28,6 +30,20 @@ int ParseIntInRange(const std::string& option, const std::string& text, int low,
 std::string CannotWrite(const std::string& path, const std::string& error) {
   if (error.rfind(path, 0) == 0) return "cannot write " + error;
   return "cannot write " + path + (error.empty() ? "" : ": " + error);
+}
+
+void PrepareOutputDir(const std::string& folder) {
+  std::string error;
+  if (!PrepareOutputFolder(folder, &error)) throw RejectedError(error);
+}
+
+void PrepareOutputFile(const std::string& path, bool force) {
+  PrepareOutputDir(FolderOf(path));
+  if (!force && (FileExists(path) || DirectoryExists(path))) throw RejectedError(AlreadyExists(path));
+}
+
+std::string AlreadyExists(const std::string& path) {
+  return path + " already exists (--force replaces it)";
 }
 
 bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }

@@ -48,5 +48,12 @@ int ParseIntInRange(const std::string& option, const std::string& text, int low,
 bool IsHelp(const std::string& arg);
 // "cannot write PATH: why", without repeating the path when the reason already starts with it.
 std::string CannotWrite(const std::string& path, const std::string& error);
+// The folder of the outputs made when missing and checked writable before any work; rejected,
+// naming the folder, when it cannot be.
+void PrepareOutputDir(const std::string& folder);
+// The same for the folder of one output file, which is refused when it exists unless force.
+void PrepareOutputFile(const std::string& path, bool force);
+// The message of an output that exists.
+std::string AlreadyExists(const std::string& path);
 // s as a quoted JSON string: quotes, backslashes and control characters escaped.
 std::string JsonText(const std::string& s);

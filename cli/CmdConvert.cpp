@@ -12,10 +12,11 @@ static const char* const convertHelp =
     "Usage: shoreline-cli convert MAP.wrl [-o DIR] [--all] [--header-dat] [--minimap-dat]\n"
     "         [--minimap-bmp] [--minimap-png] [--map-dat] [--map-txt] [--pass-dat] [--sprites-dat]\n"
     "         [--sprites-bmp] [--sprites-png] [--grid] [--columns N] [--single-bmp] [--single-png]\n"
-    "         [--scale P] [--sva-cfg] [--sva] [--modifier KIND=TEXT]\n"
+    "         [--scale P] [--sva-cfg] [--sva] [--modifier KIND=TEXT] [--force]\n"
     "Splits a M.A.X. map into its components, named after the map file and a modifier\n"
     "(Green.wrl gives Green.wrl.header.dat, Green.wrl.sprites.png, ...).\n"
-    "  -o DIR          folder of the outputs (default: the map's folder)\n"
+    "  -o DIR          folder of the outputs (default: the map's folder; made if missing)\n"
+    "  --force         replace outputs that exist (without it they are listed as not written)\n"
     "  --all           every output below\n"
     "  --header-dat    header and sizes, 9 bytes (NAME.header.dat)\n"
     "  --minimap-dat   the minimap bytes, one per cell (NAME.minimap.dat)\n"
@@ -85,6 +86,7 @@ int RunConvertCommand(CliContext& context, const CommandArgs& args) {
   };
   ArgCursor cursor(args);
   std::string path, outDir;
+  bool force = false;
   while (!cursor.Done()) {
     const std::string arg = cursor.Next();
     if (IsHelp(arg)) {
@@ -113,6 +115,8 @@ int RunConvertCommand(CliContext& context, const CommandArgs& args) {
       setModifier(settings, cursor.Value(arg));
     } else if (arg == "-o") {
       outDir = cursor.Value(arg);
+    } else if (arg == "--force") {
+      force = true;
     } else {
       TakeMapArgument(arg, path);
     }
@@ -120,27 +124,31 @@ int RunConvertCommand(CliContext& context, const CommandArgs& args) {
   if (path.empty()) throw UsageError("needs a map file (convert MAP.wrl --all)");
   if (!settings.CustomDirection && !settings.SvaDirection)
     throw UsageError("nothing to write: choose outputs (--all, --header-dat, ...) or --sva");
-  if (!outDir.empty() && !DirectoryExists(outDir)) throw RejectedError(outDir + ": no such folder");
+  settings.Existing = force ? ExistingFile::Replace : ExistingFile::Refuse;
 
-  Workspace workspace(context.host, context.programDir);
-  const std::string mapFolder = FolderOf(path);
+  const std::string file = ResolveMapArgument(path, true);
+  HoldingHost host(context.host);
+  Workspace workspace(host, context.programDir);
+  const std::string mapFolder = FolderOf(file);
   workspace.MapDir = mapFolder.empty() ? std::string(".") + PathSeparator : mapFolder;
-  const std::string name = FileNameOf(path);
-  if (!FileExists(path)) throw RejectedError(path + ": no such file");
-  if (!MatchesMask(name, "*.wrl")) throw RejectedError(path + ": not a .wrl map file");
-  // A file that cannot be read has had its problem shown by the host.
-  if (!SelectMapFile(workspace, settings, name)) throw RejectedError(path + ": the map could not be read");
+  host.Holding = true;
+  if (!SelectMapFile(workspace, settings, FileNameOf(file))) {
+    throw RejectedError(NamingThePath(host.Held.empty() ? std::string() : host.Held.front(), file));
+  }
+  host.Holding = false;
   if (!outDir.empty()) workspace.MapDir = WithTrailingSeparator(outDir);
+  PrepareOutputDir(workspace.MapDir);
 
   ConversionReport report;
   auto run = [&](ConversionReport part) {
     report.Written.insert(report.Written.end(), part.Written.begin(), part.Written.end());
     report.Failed.insert(report.Failed.end(), part.Failed.begin(), part.Failed.end());
   };
-  if (settings.CustomDirection) run(RunCustomExport(workspace, settings));
-  if (settings.SvaDirection) run(RunSvaExport(workspace, settings));
+  if (settings.CustomDirection) run(RunCustomExport(workspace, settings, ProblemsShown::Later));
+  if (settings.SvaDirection) run(RunSvaExport(workspace, settings, ProblemsShown::Later));
   for (const std::string& written : report.Written)
     context.out << written << ": " << FileSize(written).value_or(0) << " bytes\n";
-  // The host has shown the problems already.
-  return report.Ok() ? ExitOk : ExitRejected;
+  if (report.Ok()) return ExitOk;
+  context.err << "convert: " << CouldNotWriteMessage(report) << "\n";
+  return ExitRejected;
 }

@@ -19,42 +19,13 @@
 #include "mapfiles/CloneMap.h"
 #include "mapfiles/MapPictures.h"
 #include "mapfiles/MaxMap.h"
+#include "platform/Cp1251.h"
 #include "platform/Files.h"
 #include "platform/Host.h"
+#include "platform/Interrupts.h"
 #include "tilesets/TilesetLibrary.h"
 
 namespace {
-
-// Set by SIGINT or SIGTERM; the compilation polls it at every progress step. A signal handler
-// can only reach a flag of this kind, so it is the one piece of process-wide state here.
-volatile std::sig_atomic_t interruptSignal = 0;
-
-extern "C" void onInterrupt(int signal) {
-  interruptSignal = signal;
-}
-
-// Installs the handler for the life of a run and puts the previous one back.
-class InterruptGuard {
- public:
-  InterruptGuard() {
-    interruptSignal = 0;
-    struct sigaction action {};
-    action.sa_handler = onInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &oldInt_);
-    sigaction(SIGTERM, &action, &oldTerm_);
-  }
-  ~InterruptGuard() {
-    sigaction(SIGINT, &oldInt_, nullptr);
-    sigaction(SIGTERM, &oldTerm_, nullptr);
-  }
-  InterruptGuard(const InterruptGuard&) = delete;
-  InterruptGuard& operator=(const InterruptGuard&) = delete;
-
- private:
-  struct sigaction oldInt_ {};
-  struct sigaction oldTerm_ {};
-};
 
 // The terminal's host with a fixed clock when asked, and STOP when an interrupt came.
 class GenerateHost : public Host {
@@ -66,7 +37,7 @@ class GenerateHost : public Host {
   }
   void ShowProgress(const std::string& caption) override {
     inner_.ShowProgress(caption);
-    if (interruptSignal && Generator) Generator->Stopped = true;
+    if (InterruptSignal() && Generator) Generator->Stopped = true;
   }
   uint64_t Clock() override { return FixedClock ? *FixedClock : inner_.Clock(); }
   bool ConfirmReplace(const std::string& path) override { return inner_.ConfirmReplace(path); }
@@ -88,7 +59,9 @@ void printGenerateHelp(std::ostream& out) {
          "Compiles a map (coast tiles, variants, obstacles, text, minimap) and writes DIR/NAME.wrl.\n"
          "Prints the seed index, the map code, the file and the tile count. Ctrl-C stops the\n"
          "compilation and writes nothing.\n"
-         "  --name NAME            map name (start: the first free random_00, random_01, ... in DIR)\n"
+         "  --name NAME            map name (start: the first free random_00, random_01, ... in DIR,\n"
+         "                         claimed when the map is written, so that parallel runs never share one)\n"
+         "  --force                replace the map (and preview) of an existing --name\n"
          "  -o DIR                 output folder (start: the program folder, or --dir); made if missing\n"
          "  --obstacles WHERE      ring, land or ring,land: scatter the tileset's obstacles along the\n"
          "                         map border and/or on free land (not in savefile mode, where the\n"
@@ -120,9 +93,6 @@ uint64_t parseClock(const std::string& text) {
   return value;
 }
 
-// What the compile preview adds to the map's name.
-const char* const PreviewFileEnding = "Preview.png";
-
 std::string mapName(std::string name) {
   if (MatchesMask(name, "?*.wrl")) name.resize(name.size() - 4);
   if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
@@ -145,6 +115,16 @@ void checkCompiledSize(const GeneratorSettings& s, bool toClone) {
                      std::to_string(s.MapWidth) + " × " + std::to_string(s.MapHeight));
 }
 
+// The map text is drawn from Windows-1251 glyphs; other characters would come out as junk.
+void checkMapText(const std::string& text) {
+  const std::vector<std::string> outside = CharactersOutsideCp1251(text);
+  if (outside.empty()) return;
+  std::string list;
+  for (const std::string& c : outside) list += (list.empty() ? "\"" : ", \"") + c + "\"";
+  throw UsageError("--text: " + list + (outside.size() == 1 ? " is" : " are") +
+                   " not in Windows-1251, the only characters a map text can hold");
+}
+
 }  // namespace
 
 int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
@@ -153,7 +133,7 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
   bool ring = false, land = false, flatMinimap = false, json = false, addText = false, preview = false;
   int amount = 50;
   std::optional<uint64_t> clock;
-  bool toClone = false, cloneOptionGiven = false, yes = false;
+  bool toClone = false, cloneOptionGiven = false, yes = false, force = false;
   CloneCliOptions clone;
   ArgCursor cursor(args);
   while (!cursor.Done()) {
@@ -194,6 +174,8 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
       toClone = format == "clone";
     } else if (arg == "--yes") {
       yes = true;
+    } else if (arg == "--force") {
+      force = true;
     } else if (ParseCloneOption(arg, cursor, clone)) {
       cloneOptionGiven = true;
     } else {
@@ -209,12 +191,18 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
   CheckCloneOptions(clone);
   const std::string programDir = TilesetFolder(options, context.programDir);
   const std::string cloneDir = toClone ? CloneDirOf(clone, programDir) : std::string();
-  const std::string folder = WithTrailingSeparator(outDir.empty() ? programDir : outDir);
-  if (!toClone && !DirectoryExists(folder) && !MakeDirectories(folder))
-    throw RejectedError("cannot make the output folder \"" + folder + "\"");
-  if (name.empty()) name = toClone ? FindOrvoName(cloneDir) : FirstFreeMapName(folder);
+  checkMapText(text);
+  MapFilesTarget target;
+  target.Folder = WithTrailingSeparator(outDir.empty() ? programDir : outDir);
+  target.Name = name;
+  target.Preview = preview;
+  target.Existing = force ? ExistingFile::Replace : ExistingFile::Refuse;
+  std::string problem;
+  if (!toClone && !PrepareOutputFolder(target.Folder, &problem)) throw RejectedError(problem);
+  if (!toClone && !force && !name.empty() && !ExistingMapFile(target).empty())
+    throw RejectedError(AlreadyExists(ExistingMapFile(target)));
+  if (toClone && name.empty()) name = FindOrvoName(cloneDir);
 
-  InterruptGuard interrupts;
   AnsweringHost answering(context.host, yes);
   GenerateHost host(answering);
   host.FixedClock = clock;
@@ -240,10 +228,9 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
   compileOptions.Text = text;
   ApplyCompileOptions(compileOptions, g, settings);
 
-  const std::string previewFile = preview ? folder + name + PreviewFileEnding : std::string();
   const auto start = std::chrono::steady_clock::now();
   std::string message;
-  const auto stopRequested = [] { return interruptSignal != 0; };
+  const auto stopRequested = [] { return InterruptSignal() != 0; };
   CloneCompileOutcome cloned;
   CompileCommandResult result;
   if (toClone) {
@@ -252,18 +239,14 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
     cloned = CompileAndWriteClone(ws, settings, name, cloneMap, stopRequested);
     result = cloned.Result;
     message = CloneNotWrittenReason(cloned.Report);
-  } else if (preview) {
-    // As the generator page's "Create preview": the picture beside the map, at step 16.
-    result = CompileAndHandOver(ws, settings, stopRequested, [&](MaxMap& map) {
-      if (!WriteMaxMap(map, folder, name, &message)) return false;
-      std::string error;
-      if (SaveMapPng(map, previewFile, 16, &error)) return true;
-      message = CannotWrite(previewFile, error);
-      return false;
-    });
   } else {
-    result = CompileAndWrite(ws, settings, folder, name, &message, stopRequested);
+    // As the generator page's "Create preview": the picture beside the map, at step 16.
+    result = CompileAndHandOver(ws, settings, stopRequested,
+                                [&](MaxMap& map) { return WriteMapFiles(map, target, &message); });
+    name = target.Name;
   }
+  // An interrupt while the files were written leaves none of them.
+  if (result == CompileCommandResult::NotWritten && InterruptSignal()) result = CompileCommandResult::Stopped;
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (auto* terminal = dynamic_cast<TerminalHost*>(&context.host)) terminal->EndProgress();
   switch (result) {
@@ -273,7 +256,7 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
       throw RejectedError(message);
     case CompileCommandResult::Stopped:
       context.err << "generate: stopped; nothing was written\n";
-      return 128 + (interruptSignal ? static_cast<int>(interruptSignal) : SIGINT);
+      return 128 + (InterruptSignal() ? InterruptSignal() : SIGINT);
     case CompileCommandResult::Written:
       break;
   }
@@ -285,7 +268,8 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
       const uint16_t index = map.MapDataAt(x, y);
       if (index < map.PassTable.size() && map.PassTable[index] <= PassBlocked) ++cells[map.PassTable[index]];
     }
-  const std::string file = toClone ? cloned.Report.MapsDir + name + ".map" : folder + name + ".wrl";
+  const std::string file = toClone ? cloned.Report.MapsDir + name + ".map" : target.Folder + name + ".wrl";
+  const std::string previewFile = preview ? target.Folder + name + PreviewFileEnding : std::string();
   const std::string code = EncodeMapCode(settings, g.SeedIndex);
   if (json) {
     char secondsText[32];

@@ -1,4 +1,5 @@
 // shoreline-cli info MAP.wrl [--json]: what a map file holds and whether its size fits.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <ostream>
@@ -14,7 +15,8 @@ static const char* const infoHelp =
     "Shows the header bytes, width, height and tile count of a M.A.X. map, how its sections are\n"
     "laid out (112 x 112 as in the original game, or by the header's size) and how many trailing\n"
     "bytes were ignored, the number of tiles and of cells of each passability class, the palette\n"
-    "entries in use and whether the file length matches the map's size and tile count.\n"
+    "entries set (not all zero) and the colours the tiles use, and whether the file length\n"
+    "matches the map's size and tile count.\n"
     "  --json   print one JSON object instead of text\n";
 
 static const char* const passNames[4] = {"land", "water", "coast", "blocked"};
@@ -38,7 +40,7 @@ int RunInfoCommand(CliContext& context, const CommandArgs& args) {
   if (path.empty()) throw UsageError("needs a map file (info MAP.wrl)");
 
   MaxMap map;
-  ReadMapOrReject(map, path);
+  path = ReadMapOrReject(map, path);
 
   std::array<int, 4> tilesByClass{};
   int otherTileCodes = 0;
@@ -60,8 +62,13 @@ int RunInfoCommand(CliContext& context, const CommandArgs& args) {
       else
         ++cellsOtherCodes;
     }
-  const int paletteInUse = static_cast<int>(map.Palette.size()) - FreePaletteSlots(map.Palette);
-  const uint64_t size = FileSize(ResolveCaseInsensitive(path)).value_or(0);
+  // Entries with a colour, and the colours the tiles draw with (what stats --free leaves in use).
+  const int paletteSet = static_cast<int>(map.Palette.size()) - FreePaletteSlots(map.Palette);
+  std::array<bool, 256> drawn{};
+  for (const TileRecord& tile : map.Tiles)
+    for (const uint8_t pixel : tile.Pixels) drawn[pixel] = true;
+  const int coloursDrawn = static_cast<int>(std::count(drawn.begin(), drawn.end(), true));
+  const uint64_t size = FileSize(path).value_or(0);
   const uint64_t expected = WrlFileSize(map.CellCount(), static_cast<size_t>(map.TileCount()));
   const WrlReadLayout& layout = map.ReadLayout;
   const std::string layoutText = layout.HeaderSized ? "sections of the header's size" : "112 × 112 sections";
@@ -92,7 +99,8 @@ int RunInfoCommand(CliContext& context, const CommandArgs& args) {
         << ", \"cellsByPassability\": " << classes(cellsByClass)
         << ", \"cellsWithOtherCodes\": " << cellsOtherCodes
         << ", \"cellsWithTileOutOfRange\": " << cellsOutOfRange
-        << ", \"paletteEntriesInUse\": " << paletteInUse << ", \"fileSize\": " << size
+        << ", \"paletteEntriesSet\": " << paletteSet << ", \"coloursInTiles\": " << coloursDrawn
+        << ", \"fileSize\": " << size
         << ", \"expectedSize\": " << expected
         << ", \"sizeMatches\": " << (size == expected ? "true" : "false") << "}\n";
     return ExitOk;
@@ -116,7 +124,8 @@ int RunInfoCommand(CliContext& context, const CommandArgs& args) {
   if (cellsOtherCodes) out << ", other codes " << cellsOtherCodes;
   out << "\n";
   if (cellsOutOfRange) out << "cells with a tile index out of range: " << cellsOutOfRange << "\n";
-  out << "palette entries in use: " << paletteInUse << "\n";
+  out << "palette entries set (not all zero): " << paletteSet << "\n";
+  out << "palette colours the tiles use: " << coloursDrawn << "\n";
   out << "file size: " << size << " bytes, " << expected << " expected for " << map.TileCount() << " tiles ("
       << (size == expected ? "matches" : "does not match") << ")\n";
   return ExitOk;

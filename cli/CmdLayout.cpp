@@ -23,7 +23,8 @@ void printLayoutHelp(std::ostream& out) {
          "  FILE.png   the same preview picture as a paletted PNG\n"
          "Prints the seed index and the map code of what it made; --code CODE builds it again.\n"
          "  --scale S  layout cells per map cell, 1..16 (start 1)\n"
-         "  -o FILE    the output file\n\n"
+         "  -o FILE    the output file\n"
+         "  --force    replace FILE when it exists\n\n"
       << GeneratorOptionsHelp();
 }
 
@@ -42,6 +43,7 @@ std::vector<uint8_t> gridBytes(const MapGenerator& g) {
 int RunLayoutCommand(CliContext& context, const CommandArgs& args) {
   GeneratorOptions options;
   int scale = 1;
+  bool force = false;
   std::string outPath;
   ArgCursor cursor(args);
   while (!cursor.Done()) {
@@ -55,6 +57,8 @@ int RunLayoutCommand(CliContext& context, const CommandArgs& args) {
       scale = cursor.IntValue(arg, 1, 16);
     else if (arg == "-o")
       outPath = cursor.Value(arg);
+    else if (arg == "--force")
+      force = true;
     else
       throw UsageError("unknown option \"" + arg + "\" (--help lists the options)");
   }
@@ -63,6 +67,7 @@ int RunLayoutCommand(CliContext& context, const CommandArgs& args) {
   const bool bmp = png || MatchesMask(outPath, "*.bmp"), grid = MatchesMask(outPath, "*.grid");
   if (!bmp && !grid) throw UsageError("-o: \"" + outPath + "\" must end in .bmp, .png or .grid");
   CheckGeneratorOptions(options);
+  PrepareOutputFile(outPath, force);
 
   TilesetLibrary library;
   if (bmp) LoadTilesetsFor(library, options, TilesetFolder(options, context.programDir), "layout", context.err);
@@ -89,7 +94,7 @@ int RunLayoutCommand(CliContext& context, const CommandArgs& args) {
     bytes = gridBytes(generator);
   }
   std::string error;
-  if (!WriteFileAtomic(outPath, bytes, &error))
+  if (!WriteFileAtomic(outPath, bytes, &error, force ? ExistingFile::Replace : ExistingFile::Refuse))
     throw RejectedError(CannotWrite(outPath, error));
   context.out << "seed index: " << generator.SeedIndex << "\n"
               << "map code: " << EncodeMapCode(settings, generator.SeedIndex) << "\n"

@@ -16,13 +16,14 @@ static const char* const renderHelp =
     "              map; 1 or 0: full size, 7168 x 7168; 64 and above: one pixel per cell)\n"
     "  --overlay   tint water blue, coast grey and blocked cells red (needs free palette slots;\n"
     "              without enough of them the map is drawn untinted)\n"
-    "  -o OUT      output file, ending in .png or .bmp\n";
+    "  -o OUT      output file, ending in .png or .bmp\n"
+    "  --force     replace OUT when it exists\n";
 
 int RunRenderCommand(CliContext& context, const CommandArgs& args) {
   ArgCursor cursor(args);
   std::string path, output;
   int step = 16;
-  bool overlay = false;
+  bool overlay = false, force = false;
   while (!cursor.Done()) {
     const std::string arg = cursor.Next();
     if (IsHelp(arg)) {
@@ -35,6 +36,8 @@ int RunRenderCommand(CliContext& context, const CommandArgs& args) {
       overlay = true;
     } else if (arg == "-o") {
       output = cursor.Value(arg);
+    } else if (arg == "--force") {
+      force = true;
     } else {
       TakeMapArgument(arg, path);
     }
@@ -45,6 +48,7 @@ int RunRenderCommand(CliContext& context, const CommandArgs& args) {
   if (!png && !MatchesMask(output, "*.bmp"))
     throw UsageError("-o: \"" + output + "\" must end in .png or .bmp");
 
+  PrepareOutputFile(output, force);
   MaxMap map;
   ReadMapOrReject(map, path);
   if (map.TileCount() == 0) throw RejectedError(path + ": the map has no tiles to draw");
@@ -61,8 +65,9 @@ int RunRenderCommand(CliContext& context, const CommandArgs& args) {
   }
   if (!picture) throw RejectedError(path + ": nothing to draw (the map's width or height is 0)");
   std::string error;
-  const bool written =
-      png ? WritePng8File(output, *picture, &error) : WriteFileAtomic(output, EncodeBmp8(*picture), &error);
+  std::vector<uint8_t> bytes = png ? EncodePng8(*picture, &error) : EncodeBmp8(*picture);
+  const bool written = !bytes.empty() && WriteFileAtomic(output, bytes, &error,
+                                                         force ? ExistingFile::Replace : ExistingFile::Refuse);
   if (!written) throw RejectedError(CannotWrite(output, error));
   context.out << output << ": " << picture->Width << " x " << picture->Height << " pixels\n";
   return ExitOk;

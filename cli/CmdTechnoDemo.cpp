@@ -13,19 +13,21 @@
 #include "spritegen/SpriteGenerator.h"
 
 static const char* const technoDemoHelp =
-    "Usage: shoreline-cli techno-demo MAP.wrl [--sprite N] [--number n] [-o DIR] [--progress]\n"
+    "Usage: shoreline-cli techno-demo MAP.wrl [--sprite N] [--number n] [-o DIR] [--force] [--progress]\n"
     "Writes the demonstration map \"DemoMap\" + n + \".wrl\": every palette index of MAP.wrl as a\n"
     "numbered tile (cell row i, column j shows index 16 i + j), the map's tile N as a mosaic of\n"
     "those tiles and in the minimap, and a palette chart.\n"
     "  --sprite N   the tile of MAP.wrl to show (0 .. its tile count - 1; default 0)\n"
     "  --number n   the number in the file name and the minimap title (default N)\n"
-    "  -o DIR       folder to write into (default: the program folder)\n"
+    "  -o DIR       folder to write into (default: the program folder; made if missing)\n"
+    "  --force      replace the demonstration map when it exists\n"
     "  --progress   show the progress also where stderr is no terminal, a line a step\n";
 
 int RunTechnoDemoCommand(CliContext& context, const CommandArgs& args) {
   ArgCursor cursor(args);
   std::string path, spriteText, outDir = context.programDir;
   int number = -1;
+  bool force = false;
   while (!cursor.Done()) {
     const std::string arg = cursor.Next();
     if (IsHelp(arg)) {
@@ -39,14 +41,16 @@ int RunTechnoDemoCommand(CliContext& context, const CommandArgs& args) {
       number = cursor.IntValue(arg, 0, INT_MAX);
     else if (arg == "-o")
       outDir = cursor.Value(arg);
+    else if (arg == "--force")
+      force = true;
     else if (!arg.empty() && arg[0] == '-')
-      throw UsageError("unknown option \"" + arg + "\" (options: --sprite, --number, -o, --progress)");
+      throw UsageError("unknown option \"" + arg + "\" (options: --sprite, --number, -o, --force, --progress)");
     else
       TakeMapArgument(arg, path);
   }
   if (path.empty()) throw UsageError("needs a map file (techno-demo MAP.wrl)");
   outDir = WithTrailingSeparator(outDir);
-  if (!DirectoryExists(outDir)) throw RejectedError("folder \"" + outDir + "\" does not exist");
+  PrepareOutputDir(outDir);
 
   Workspace workspace(context.host, outDir);
   ReadMapOrReject(*workspace.CurrentMap, path);
@@ -54,6 +58,8 @@ int RunTechnoDemoCommand(CliContext& context, const CommandArgs& args) {
   if (map.TileCount() == 0) throw RejectedError(path + ": the map has no tiles to show");
   const int sprite = spriteText.empty() ? 0 : ParseIntInRange("--sprite", spriteText, 0, map.TileHigh());
   if (number < 0) number = sprite;
+  if (!force && FileExists(outDir + DemoMapFileName(number)))
+    throw RejectedError(AlreadyExists(outDir + DemoMapFileName(number)));
 
   TileToSpriteGenerator(map, sprite, MainGenerator(workspace));
   std::string error;

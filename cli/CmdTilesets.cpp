@@ -6,6 +6,7 @@
 #include "Commands.h"
 #include "platform/Files.h"
 #include "platform/Picture8.h"
+#include "platform/Png8.h"
 #include "tilesets/Tileset.h"
 #include "tilesets/TilesetLibrary.h"
 
@@ -16,14 +17,16 @@ constexpr int SheetPerRow = 16;
 constexpr uint64_t SheetMaxPixels = 64ull * 1024 * 1024;
 
 void printTilesetsHelp(std::ostream& out) {
-  out << "Usage: shoreline-cli tilesets [--dir DIR] [--sheet OUT.bmp] [--tileset NAME]\n"
+  out << "Usage: shoreline-cli tilesets [--dir DIR] [--sheet OUT.png|OUT.bmp] [--tileset NAME] [--force]\n"
          "Lists every tileset of the \"*.res\" files in DIR (default: the program folder) with its\n"
          "file and the counts of its land, water and beach sprites and obstacles; \"*\" marks the\n"
          "current one. Without any tileset file the built-in tileset is listed.\n"
          "  --dir DIR        folder of the tileset files\n"
-         "  --sheet OUT.bmp  draws every sprite and obstacle of the current tileset (or of NAME)\n"
-         "                   side by side into an 8-bit BMP; colour packs show a swatch of their colours\n"
-         "  --tileset NAME   the tileset to draw (by name)\n";
+         "  --sheet OUT      draws every sprite and obstacle of the current tileset (or of NAME)\n"
+         "                   side by side into an 8-bit PNG or BMP (by OUT's ending); colour packs show\n"
+         "                   a swatch of their colours\n"
+         "  --tileset NAME   the tileset to draw (by name)\n"
+         "  --force          replace OUT when it exists\n";
 }
 
 // A colour pack's colours in proportion to their weights, in horizontal bands.
@@ -128,7 +131,7 @@ int RunTilesetsCommand(CliContext& context, const CommandArgs& args) {
   std::string dir = context.programDir;
   std::string sheetPath;
   std::string tilesetName;
-  bool named = false;
+  bool named = false, force = false;
   ArgCursor cursor(args);
   while (!cursor.Done()) {
     const std::string arg = cursor.Next();
@@ -140,6 +143,8 @@ int RunTilesetsCommand(CliContext& context, const CommandArgs& args) {
       dir = cursor.Value(arg);
     else if (arg == "--sheet")
       sheetPath = cursor.Value(arg);
+    else if (arg == "--force")
+      force = true;
     else if (arg == "--tileset") {
       tilesetName = cursor.Value(arg);
       named = true;
@@ -147,6 +152,10 @@ int RunTilesetsCommand(CliContext& context, const CommandArgs& args) {
       throw UsageError("unknown option \"" + arg + "\" (options: --dir, --sheet, --tileset)");
   }
   if (named && sheetPath.empty()) throw UsageError("--tileset needs --sheet");
+  const bool png = MatchesMask(sheetPath, "*.png");
+  if (!sheetPath.empty() && !png && !MatchesMask(sheetPath, "*.bmp"))
+    throw UsageError("--sheet: \"" + sheetPath + "\" must end in .png or .bmp");
+  if (!sheetPath.empty()) PrepareOutputFile(sheetPath, force);
   dir = WithTrailingSeparator(dir);
   if (!DirectoryExists(dir)) throw RejectedError("folder \"" + dir + "\" does not exist");
 
@@ -174,9 +183,12 @@ int RunTilesetsCommand(CliContext& context, const CommandArgs& args) {
   }
   const Picture8 sheet = drawSheet(*chosen);
   std::string error;
-  if (!WriteFileAtomic(sheetPath, EncodeBmp8(sheet), &error))
+  const std::vector<uint8_t> bytes = png ? EncodePng8(sheet, &error) : EncodeBmp8(sheet);
+  if (bytes.empty() ||
+      !WriteFileAtomic(sheetPath, bytes, &error, force ? ExistingFile::Replace : ExistingFile::Refuse))
     throw RejectedError(CannotWrite(sheetPath, error));
-  context.out << "sheet of \"" << chosen->Name << "\" written to " << sheetPath << "\n";
+  // stdout holds the table; what was written is a message.
+  context.err << "sheet of \"" << chosen->Name << "\" written to " << sheetPath << "\n";
   return ExitOk;
 }
 

@@ -1,6 +1,11 @@
 #include "Commands.h"
 
-#include <ostream>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+#include "platform/Interrupts.h"
 
 const std::vector<CliCommand>& AllCommands() {
   static const std::vector<CliCommand> commands = {
@@ -27,6 +32,23 @@ static void printUsage(std::ostream& out) {
   }
 }
 
+// An interrupt the command did not report, and a result that did not reach stdout, decide the
+// exit code last.
+static int finish(CliContext& context, const char* name, int code) {
+  if (const int signal = InterruptSignal(); signal && code != 128 + signal) {
+    context.err << name << ": stopped\n";
+    return 128 + signal;
+  }
+  errno = 0;
+  context.out.flush();
+  if (context.out.fail() || (&context.out == &std::cout && (std::fflush(stdout) != 0 || std::ferror(stdout)))) {
+    context.err << name << ": cannot write the result to stdout" << (errno ? std::string(": ") + std::strerror(errno) : "")
+                << "\n";
+    return code == ExitOk ? ExitRejected : code;
+  }
+  return code;
+}
+
 int RunCli(CliContext& context, const CommandArgs& args) {
   if (args.empty() || IsHelp(args[0])) {
     printUsage(args.empty() ? context.err : context.out);
@@ -34,15 +56,19 @@ int RunCli(CliContext& context, const CommandArgs& args) {
   }
   for (const CliCommand& command : AllCommands()) {
     if (args[0] != command.Name) continue;
+    const InterruptGuard interrupts;
+    int code = ExitOk;
     try {
-      return command.Run(context, CommandArgs(args.begin() + 1, args.end()));
+      code = command.Run(context, CommandArgs(args.begin() + 1, args.end()));
     } catch (const UsageError& e) {
       context.err << command.Name << ": " << e.what() << "\n";
-      return ExitUsage;
+      code = ExitUsage;
     } catch (const RejectedError& e) {
-      context.err << command.Name << ": " << e.what() << "\n";
-      return ExitRejected;
+      // A write an interrupt cut short is no fault of the file.
+      if (!InterruptSignal()) context.err << command.Name << ": " << e.what() << "\n";
+      code = ExitRejected;
     }
+    return finish(context, command.Name, code);
   }
   context.err << "Unknown command \"" << args[0] << "\".\n";
   printUsage(context.err);

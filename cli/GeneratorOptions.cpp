@@ -126,6 +126,12 @@ void CheckGeneratorOptions(const GeneratorOptions& options) {
   const GeneratorSettings& s = options.Settings;
   const std::string problem = ValidateSettings(s);
   if (!problem.empty()) throw UsageError(problem);
+  const MirrorEffect m = s.Mirror;
+  const bool diagonal = m == MirrorEffect::LUpRDown || m == MirrorEffect::LDownRUp ||
+                        m == MirrorEffect::LeftUpToAll || m == MirrorEffect::RightUpToAll;
+  if (diagonal && s.MapWidth != s.MapHeight)
+    throw UsageError(std::string("--mirror ") + MirrorName(m) + ": a diagonal mirror needs a square map, not " +
+                     std::to_string(s.MapWidth) + " × " + std::to_string(s.MapHeight));
   if (s.Mode != GeneratorMode::Savefile) return;
   if (s.SavefilePath.empty()) throw UsageError("--mode savefile needs --savefile PATH");
   const auto bytes = ReadWholeFile(ResolveCaseInsensitive(s.SavefilePath));

@@ -10,7 +10,30 @@ void TakeMapArgument(const std::string& arg, std::string& path) {
   path = arg;
 }
 
-void ReadMapOrReject(MaxMap& map, const std::string& path) {
+std::string ResolveMapArgument(const std::string& path, bool wrlOnly) {
+  const std::string file = ResolveCaseInsensitive(path);
+  if (DirectoryExists(file)) throw RejectedError(path + ": a folder, not a map file");
+  if (!FileExists(file)) throw RejectedError(path + ": no such file");
+  if (wrlOnly && !MatchesMask(file, "*.wrl")) throw RejectedError(path + ": not a .wrl map file");
+  return file;
+}
+
+std::string ReadMapOrReject(MaxMap& map, const std::string& path) {
+  const std::string file = ResolveMapArgument(path);
   std::string message;
-  if (!ReadMaxMap(map, FolderOf(path), FileNameOf(path), &message)) throw RejectedError(message);
+  if (ReadMaxMap(map, FolderOf(file), FileNameOf(file), &message)) return file;
+  throw RejectedError(NamingThePath(message, file));
+}
+
+std::string NamingThePath(const std::string& message, const std::string& file) {
+  const std::string name = FileNameOf(file);
+  if (message.rfind(name + ":", 0) == 0) return file + message.substr(name.size());
+  return file + ": " + (message.empty() ? "the map could not be read" : message);
+}
+
+void HoldingHost::ShowMessage(const std::string& text) {
+  if (Holding)
+    Held.push_back(text);
+  else
+    inner_.ShowMessage(text);
 }

@@ -44,7 +44,7 @@ TEST(CmdInfo, DescribesAMap) {
   EXPECT_NE(run.out.find("cells by passability: land 0, water 12542, coast 0, blocked 2\n"),
             std::string::npos);
   EXPECT_NE(run.out.find("cells with a tile index out of range: 1\n"), std::string::npos);
-  EXPECT_NE(run.out.find("palette entries in use: 2\n"), std::string::npos);
+  EXPECT_NE(run.out.find("palette entries set (not all zero): 2\n"), std::string::npos);
   EXPECT_NE(run.out.find("file size: 46605 bytes, 46605 expected for 2 tiles (matches)"), std::string::npos);
 }
 
@@ -74,9 +74,10 @@ TEST(CmdInfo, RejectsAndRefuses) {
   } cases[] = {
       {{"info", dir.File("random_03.wrl")},
        ExitRejected,
-       "info: random_03.wrl: 100 bytes, but a map needs at least 38411; the header's size, 0 × 0, is outside "
+       "info: " + dir.File("random_03.wrl") + ": 100 bytes, but a map needs at least 38411; the header's size, 0 × 0, is outside "
        "1 .. 256 a side\n"},
-      {{"info", dir.File("missing.wrl")}, ExitRejected, "info: missing.wrl: no such file\n"},
+      {{"info", dir.File("missing.wrl")}, ExitRejected, "info: " + dir.File("missing.wrl") + ": no such file\n"},
+      {{"info", dir.Path()}, ExitRejected, "info: " + dir.Path() + ": a folder, not a map file\n"},
       {{"info"}, ExitUsage, "info: needs a map file (info MAP.wrl)\n"},
       {{"info", "a.wrl", "--colour"}, ExitUsage, "info: unknown option --colour\n"},
   };

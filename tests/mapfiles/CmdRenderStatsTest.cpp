@@ -77,6 +77,7 @@ TEST(CmdRender, OverlayWithTooFewFreeColoursIsDrawnWithoutTints) {
               DecodePng(*ReadWholeFile(dir.File("plain.png"))).pixels)
         << map;
     RemoveFile(dir.File("out.png"));
+    RemoveFile(dir.File("plain.png"));
   }
 }
 
@@ -94,7 +95,7 @@ TEST(CmdRender, BadArgumentsAndFiles) {
       {{"render", map}, ExitUsage, "-o"},
       {{"render", map, "--tint", "-o", dir.File("a.png")}, ExitUsage, "--tint"},
       {{"render", dir.File("missing.wrl"), "-o", dir.File("a.png")}, ExitRejected, "missing.wrl"},
-      {{"render", map, "-o", dir.File("no/such/a.png")}, ExitRejected, "a.png"},
+      {{"render", map, "-o", dir.UnmakeableFolder() + "a.png"}, ExitRejected, "a-file/folder"},
   };
   for (const Case& c : cases) {
     const CliRun run = RunCliInProcess(c.args);

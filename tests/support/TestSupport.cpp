@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/Files.h"
+
 int RecordingHost::Ask(const std::string& text, const std::string& buttons, int defaultIndex) {
   Questions.push_back(text + " [" + buttons + "]");
   if (Answers.empty()) return defaultIndex;
@@ -38,6 +40,11 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
+}
+
+std::string TempDir::UnmakeableFolder() const {
+  WriteFileAtomic(File("a-file"), std::string("not a folder"));
+  return File("a-file/folder/");
 }
 
 std::string BinDir() { return std::string(SHORELINE_BIN_DIR) + "/"; }

@@ -88,9 +88,9 @@ TEST(CmdTilesets, RejectsBadOptionsAndInputs) {
       {{"tilesets", "--tileset", "x"}, ExitUsage, "--sheet"},
       {{"tilesets", "--dir", dir.File("missing")}, ExitRejected, "missing"},
       {{"tilesets", "--sheet", dir.File("s.bmp"), "--tileset", "Nope"}, ExitRejected, "Nope"},
-      {{"tilesets", "--sheet", dir.File("no/such/folder/s.bmp")}, ExitRejected, "no/such/folder/s.bmp"},
+      {{"tilesets", "--sheet", dir.UnmakeableFolder() + "s.bmp"}, ExitRejected, "a-file/folder"},
       {{"write-default-tileset"}, ExitUsage, "-o"},
-      {{"write-default-tileset", "-o", dir.File("no/such/t.res")}, ExitRejected, "no/such/t.res"},
+      {{"write-default-tileset", "-o", dir.UnmakeableFolder() + "t.res"}, ExitRejected, "a-file/folder/t.res"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());
