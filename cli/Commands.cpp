@@ -5,6 +5,8 @@
 #include <cstring>
 #include <iostream>
 
+#include "CommandLine.h"
+#include "Json.h"
 #include "platform/Interrupts.h"
 
 const std::vector<CliCommand>& AllCommands() {
@@ -24,7 +26,8 @@ const std::vector<CliCommand>& AllCommands() {
 }
 
 static void printUsage(std::ostream& out) {
-  out << "Usage: shoreline-cli COMMAND [OPTIONS]   (COMMAND --help for its options)\n\nCommands:\n";
+  out << "Usage: shoreline-cli COMMAND [OPTIONS]   (COMMAND --help or help COMMAND for its options)\n\n"
+         "Commands:\n";
   for (const CliCommand& command : AllCommands()) {
     if (!*command.Summary) continue;  // hidden
     const size_t length = std::string(command.Name).size();
@@ -49,28 +52,68 @@ static int finish(CliContext& context, const char* name, int code) {
   return code;
 }
 
+namespace {
+
+// --json asked for before any "--": a failure is then a JSON object on stdout too.
+bool wantsJson(const CommandArgs& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--") return false;
+    if (arg == "--json") return true;
+  }
+  return false;
+}
+
+int fail(CliContext& context, const char* name, const CliError& e, int code, bool json) {
+  context.err << name << ": " << e.what() << "\n";
+  if (json) PrintJson(context.out, {{"error", {{"message", e.what()}, {"file", e.File.empty() ? Json() : Json(e.File)}}}});
+  return code;
+}
+
+int runCommand(CliContext& context, const CliCommand& command, const CommandArgs& args) {
+  const InterruptGuard interrupts;
+  const bool json = wantsJson(args);
+  int code = ExitOk;
+  try {
+    code = command.Run(context, args);
+  } catch (const UsageError& e) {
+    code = fail(context, command.Name, e, ExitUsage, json);
+  } catch (const RejectedError& e) {
+    // A write an interrupt cut short is no fault of the file.
+    code = InterruptSignal() ? ExitRejected : fail(context, command.Name, e, ExitRejected, json);
+  }
+  return finish(context, command.Name, code);
+}
+
+const CliCommand* findCommand(const std::string& name) {
+  for (const CliCommand& command : AllCommands())
+    if (name == command.Name) return &command;
+  return nullptr;
+}
+
+int unknownCommand(CliContext& context, const std::string& name) {
+  std::vector<std::string> names;
+  for (const CliCommand& command : AllCommands())
+    if (*command.Summary) names.push_back(command.Name);
+  const std::string nearest = NearestName(name, names);
+  context.err << "Unknown command \"" << name << "\"" << (nearest.empty() ? "" : " (did you mean " + nearest + "?)")
+              << ".\n";
+  printUsage(context.err);
+  return ExitUsage;
+}
+
+}  // namespace
+
 int RunCli(CliContext& context, const CommandArgs& args) {
-  if (args.empty() || IsHelp(args[0])) {
+  if (args.empty() || ((args[0] == "--help" || args[0] == "-h" || args[0] == "help") && args.size() == 1)) {
     printUsage(args.empty() ? context.err : context.out);
     return args.empty() ? ExitUsage : ExitOk;
   }
-  for (const CliCommand& command : AllCommands()) {
-    if (args[0] != command.Name) continue;
-    const InterruptGuard interrupts;
-    int code = ExitOk;
-    try {
-      code = command.Run(context, CommandArgs(args.begin() + 1, args.end()));
-    } catch (const UsageError& e) {
-      context.err << command.Name << ": " << e.what() << "\n";
-      code = ExitUsage;
-    } catch (const RejectedError& e) {
-      // A write an interrupt cut short is no fault of the file.
-      if (!InterruptSignal()) context.err << command.Name << ": " << e.what() << "\n";
-      code = ExitRejected;
-    }
-    return finish(context, command.Name, code);
+  // "help CMD" is "CMD --help".
+  if (args[0] == "help") {
+    const CliCommand* command = findCommand(args[1]);
+    return command ? runCommand(context, *command, {"--help"}) : unknownCommand(context, args[1]);
   }
-  context.err << "Unknown command \"" << args[0] << "\".\n";
-  printUsage(context.err);
-  return ExitUsage;
+  const CliCommand* command = findCommand(args[0]);
+  if (!command) return unknownCommand(context, args[0]);
+  return runCommand(context, *command, CommandArgs(args.begin() + 1, args.end()));
 }

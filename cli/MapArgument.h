@@ -7,11 +7,11 @@
 
 #include "platform/Host.h"
 
+class CommandLine;
 class MaxMap;
 
-// Takes arg, an argument no option claimed, as the map file: a leftover option or a second
-// file is a usage error.
-void TakeMapArgument(const std::string& arg, std::string& path);
+// The map file argument on a command's line, into path; a second one is a usage error.
+void AddMapArgument(CommandLine& line, std::string& path);
 // The file a map argument names: path itself, or its case-insensitive match in the same folder.
 // A folder, a missing file or (with wrlOnly) a name without ".wrl" is rejected naming path.
 std::string ResolveMapArgument(const std::string& path, bool wrlOnly = false);

@@ -17,6 +17,7 @@
 #include "CompileFixture.h"
 #include "PngDecode.h"
 #include "cli/Commands.h"
+#include "cli/Json.h"
 #include "mapfiles/MapPictures.h"
 #include "platform/Files.h"
 
@@ -48,7 +49,8 @@ TEST(CmdGenerate, HelpListsItsOptions) {
   for (const char* option :
        {"--name", "-o DIR", "--obstacles", "ring,land", "--obstacle-amount", "--flat-minimap", "--text",
         "--clock", "--json", "--preview", "--mode", "--seed", "--tileset", "--dir", "(generate: 16..112)",
-        "some game\n                           engines play only square maps"})
+        "some game engines play only square maps", "--count", "--jobs", "-q,--quiet", "--force",
+        "Examples:\n  shoreline-cli generate "})
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
 }
 
@@ -101,18 +103,20 @@ TEST(CmdGenerate, JsonObject) {
   const CliRun run =
       generate(dir, with(smallMap, {"--seed", "12", "--name", "j", "--flat-minimap", "--json"}));
   ASSERT_EQ(run.code, ExitOk) << run.err;
-  for (const char* key :
-       {"{\"name\": \"j\"", "\"file\": \"", "j.wrl\"", "\"seed\": 12", "\"code\": \"v1_s12", "\"tiles\": ",
-        "\"cells\": {\"land\": ", "\"water\": ", "\"coast\": ", "\"blocked\": 0}", "\"seconds\": "})
-    EXPECT_NE(run.out.find(key), std::string::npos) << key << " in " << run.out;
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1);
+  const Json j = Json::parse(run.out);
+  EXPECT_EQ(j["name"], "j");
+  EXPECT_EQ(j["file"], dir.File("j.wrl"));
+  EXPECT_TRUE(j["preview"].is_null());
+  EXPECT_EQ(j["seed"], 12);
+  EXPECT_EQ(j["code"].get<std::string>().rfind("v1_s12", 0), 0u);
+  EXPECT_EQ(j["clock"], 12345u);  // the host's clock, printed so that --clock repeats the run
+  EXPECT_GT(j["tiles"].get<int>(), 0);
+  EXPECT_EQ(j["cells"]["blocked"], 0);
+  EXPECT_TRUE(j["seconds"].is_number());
   // The cells of the 32 x 32 map, not of the 112 x 112 grid around it.
   int cells = 0;
-  for (const char* key : {"\"land\": ", "\"water\": ", "\"coast\": ", "\"blocked\": "}) {
-    const size_t at = run.out.find(key);
-    ASSERT_NE(at, std::string::npos) << key;
-    cells += std::stoi(run.out.substr(at + std::string(key).size()));
-  }
+  for (const char* key : {"land", "water", "coast", "blocked"}) cells += j["cells"][key].get<int>();
   EXPECT_EQ(cells, 32 * 32);
 }
 
@@ -139,10 +143,9 @@ TEST(CmdGenerate, PreviewIsTheMapAtStep16BesideIt) {
 
   const CliRun json = generate(dir, with(args, {"--name", "q", "--json"}));
   ASSERT_EQ(json.code, ExitOk) << json.err;
-  EXPECT_NE(json.out.find("\"preview\": " + JsonText(dir.File("qPreview.png"))), std::string::npos)
-      << json.out;
+  EXPECT_EQ(Json::parse(json.out)["preview"], dir.File("qPreview.png")) << json.out;
   const CliRun without = generate(dir, with(smallMap, {"--name", "r", "--json"}));
-  EXPECT_NE(without.out.find("\"preview\": null"), std::string::npos) << without.out;
+  EXPECT_TRUE(Json::parse(without.out)["preview"].is_null()) << without.out;
   EXPECT_FALSE(FileExists(dir.File("rPreview.png")));
 }
 
@@ -186,7 +189,7 @@ TEST(CmdGenerate, OffATerminalPrintsOnlyItsResultsUnlessAskedForProgress) {
   std::ifstream out(dir.File("out.txt"));
   std::vector<std::string> labels;
   for (std::string line; std::getline(out, line);) labels.push_back(line.substr(0, line.find(": ")));
-  EXPECT_EQ(labels, (std::vector<std::string>{"seed index", "map code", "file", "tiles"}));
+  EXPECT_EQ(labels, (std::vector<std::string>{"seed index", "map code", "clock", "file", "tiles"}));
 
   CliProcess logged(with(args, {"--progress"}), dir.File("out2.txt"));
   ASSERT_EQ(logged.Wait(), 0) << logged.errText;

@@ -27,7 +27,7 @@ TEST(CmdLayout, HelpListsEveryOptionAndKey) {
   for (const char* option :
        {"--mode", "--savefile", "--set", "--mirror", "--negative", "--rough-beach", "--quality",
         "--colored-preview", "--plain-preview", "--tileset", "--dir", "--code", "--seed", "--scale",
-        "leftup-all", "very-low", "savefile", "cross.corner", "1..100, start 10"})
+        "leftup-all", "very-low", "savefile", "cross.corner", "1..100, default 10"})
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
 }
 
