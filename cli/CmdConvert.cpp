@@ -101,7 +101,7 @@ int RunConvertCommand(CliContext& context, const CommandArgs& args) {
 
   const std::string file = ResolveMapArgument(path, true);
   HoldingHost host(context.host);
-  Workspace workspace(host, context.programDir);
+  Workspace workspace(host, context.folders);
   const std::string mapFolder = FolderOf(file);
   workspace.MapDir = mapFolder.empty() ? std::string(".") + PathSeparator : mapFolder;
   host.Holding = true;

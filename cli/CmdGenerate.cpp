@@ -116,7 +116,7 @@ void defineOptions(CommandLine& line, GenerateRequest& r, CliContext& context) {
              "when the map is written, so that parallel runs never share one; with\n"
              "--format clone the first free one among the maps folder's .map files)",
              [&r](const std::string& v) { r.Name = mapName(v); });
-  line.Value("-o", "DIR", "output folder (default: the program folder, or --dir); made if missing",
+  line.Value("-o", "DIR", "output folder (default: the current folder); made if missing",
              [&r](const std::string& v) {
                if (v.empty()) throw UsageError("-o needs a folder");
                r.OutDir = v;
@@ -220,10 +220,10 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
   defineOptions(line, r, context);
   if (!line.Parse(args, context.out)) return ExitOk;
   checkRequest(r);
-  const std::string programDir = TilesetFolder(r.Generator, context.programDir);
-  const std::string cloneDir = r.ToClone ? CloneDirOf(r.Clone, programDir) : std::string();
+  const ProgramFolders folders = FoldersFor(r.Generator, context.folders);
+  const std::string cloneDir = r.ToClone ? CloneDirOf(r.Clone, CurrentFolder()) : std::string();
   MapFilesTarget target;
-  target.Folder = WithTrailingSeparator(r.OutDir.empty() ? programDir : r.OutDir);
+  target.Folder = WithTrailingSeparator(r.OutDir.empty() ? CurrentFolder() : r.OutDir);
   target.Name = r.Name;
   target.Preview = r.Preview;
   target.Existing = r.Force ? ExistingFile::Replace : ExistingFile::Refuse;
@@ -248,13 +248,13 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
   AnsweringHost answering(context.host, r.Yes);
   GenerateHost host(answering);
   host.FixedClock = clock;
-  // The cache file of this run lives in the program folder and goes when ws ends.
-  Workspace ws(host, programDir);
+  // The cache file of this run lives in the cache folder and goes when ws ends.
+  Workspace ws(host, folders);
   std::vector<std::string> problems;
   GeneratorSettings settings = r.Generator.Settings;
   StartGenerator(ws, settings, r.Generator.SeedIndex, &problems);
   for (const std::string& problem : problems) Note(context, "generate: " + problem);
-  SelectTileset(*ws.Tilesets, r.Generator.TilesetName, programDir);
+  SelectTileset(*ws.Tilesets, r.Generator.TilesetName, folders.Tilesets);
 
   MapGenerator& g = *ws.Generator;
   host.Generator = &g;

@@ -9,6 +9,7 @@
 #include "Json.h"
 #include "MapArgument.h"
 #include "TerminalHost.h"
+#include "common/ProgramVersion.h"
 #include "mapfiles/ColourAnalysis.h"
 #include "mapfiles/MaxMap.h"
 #include "platform/Files.h"
@@ -80,7 +81,8 @@ int RunInfoCommand(CliContext& context, const CommandArgs& args) {
       for (int i = 0; i < 4; ++i) object[passNames[i]] = counts[i];
       return object;
     };
-    PrintJson(out, {{"file", path},
+    PrintJson(out, {{"program", ProgramVersionLine()},
+                    {"file", path},
                     {"header", std::vector<int>(map.Header.begin(), map.Header.end())},
                     {"width", map.Width},
                     {"height", map.Height},

@@ -69,7 +69,7 @@ int RunLayoutCommand(CliContext& context, const CommandArgs& args) {
   PrepareOutput(context, outPath, force);
 
   TilesetLibrary library;
-  if (bmp) LoadTilesetsFor(library, options, TilesetFolder(options, context.programDir), "layout", context.err);
+  if (bmp) LoadTilesetsFor(library, options, FoldersFor(options, context.folders), "layout", context.err);
 
   RandomSources random;
   MapGenerator generator;

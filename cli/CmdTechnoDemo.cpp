@@ -15,7 +15,7 @@
 #include "spritegen/SpriteGenerator.h"
 
 int RunTechnoDemoCommand(CliContext& context, const CommandArgs& args) {
-  std::string path, spriteText, outDir = context.programDir;
+  std::string path, spriteText, outDir = CurrentFolder();
   int number = -1;
   bool force = false, json = false;
   CommandLine line("techno-demo", "MAP.wrl [--sprite N] [--number n] [-o DIR] [--force] [--progress]",
@@ -27,7 +27,7 @@ int RunTechnoDemoCommand(CliContext& context, const CommandArgs& args) {
              [&spriteText](const std::string& v) { spriteText = v; });
   line.Value("--number", "n", "the number in the file name and the minimap title (default N)",
              [&number](const std::string& v) { number = ParseIntInRange("--number", v, 0, INT_MAX); });
-  line.Value("-o", "DIR", "folder to write into (default: the program folder; made if missing)",
+  line.Value("-o", "DIR", "folder to write into (default: the current folder; made if missing)",
              [&outDir](const std::string& v) { outDir = v; });
   line.Flag("--force", "replace the demonstration map when it exists", [&force] { force = true; });
   line.Flag("--json", "print one JSON object (file, sprite, number) instead of text", [&json] { json = true; });

@@ -111,20 +111,23 @@ Picture8 drawSheet(const Tileset& tileset) {
   return sheet;
 }
 
-std::string fileColumn(const Tileset& tileset) {
-  return tileset.FileName.empty() ? "(built-in)" : FileNameOf(tileset.FileName);
+// The file's name, or its whole path where tilesets come from two folders.
+std::string fileColumn(const Tileset& tileset, bool wholePath) {
+  if (tileset.FileName.empty()) return "(built-in)";
+  return wholePath ? tileset.FileName : FileNameOf(tileset.FileName);
 }
 
 }  // namespace
 
 int RunTilesetsCommand(CliContext& context, const CommandArgs& args) {
-  std::string dir = context.programDir;
+  std::string dir;
   std::string sheetPath, tilesetName, format;
   bool named = false, force = false, json = false;
   CommandLine line("tilesets", "[--dir DIR] [--sheet OUT.png|OUT.bmp|-] [--tileset NAME] [--force] [--json]",
-                   "Lists every tileset of the \"*.res\" files in DIR (default: the program folder) with its\n"
-                   "file and the counts of its land, water and beach sprites and obstacles; \"*\" marks the\n"
-                   "current one. Without any tileset file the built-in tileset is listed.");
+                   "Lists every tileset of the \"*.res\" files in DIR (default: the program's tileset folders:\n"
+                   "the program folder, or when installed the user's and the shared one) with its file and the\n"
+                   "counts of its land, water and beach sprites and obstacles; \"*\" marks the current one.\n"
+                   "Without any tileset file the built-in tileset is listed.");
   line.Value("--dir", "DIR", "folder of the tileset files", [&dir](const std::string& v) { dir = v; });
   line.Value("--sheet", "OUT",
              "draws every sprite and obstacle of the current tileset (or of NAME)\n"
@@ -152,26 +155,28 @@ int RunTilesetsCommand(CliContext& context, const CommandArgs& args) {
   if (!sheetPath.empty() && !toStdout && !png && !MatchesMask(sheetPath, "*.bmp"))
     throw UsageError("--sheet: \"" + sheetPath + "\" must end in .png or .bmp");
   if (!sheetPath.empty()) PrepareOutput(context, sheetPath, force);
-  dir = WithTrailingSeparator(dir);
-  if (!DirectoryExists(dir)) throw RejectedError("folder \"" + dir + "\" does not exist", dir);
+  const ProgramFolders folders = dir.empty() ? context.folders : PortableFolders(WithTrailingSeparator(dir));
+  if (!dir.empty() && !DirectoryExists(folders.Tilesets))
+    throw RejectedError("folder \"" + folders.Tilesets + "\" does not exist", folders.Tilesets);
 
   TilesetLibrary library;
   std::vector<std::string> problems;
-  library.Create(dir, &problems);
+  library.Create(folders.Tilesets, folders.SharedTilesets, &problems);
+  const bool wholePath = !folders.SharedTilesets.empty();
   for (const std::string& problem : problems) Note(context, "tilesets: " + problem);
 
   if (json) {
     Json list = Json::array();
     for (const auto& item : library.Items)
       list.push_back({{"current", item.get() == library.Current}, {"name", item->Name},
-                      {"file", item->FileName.empty() ? Json() : Json(FileNameOf(item->FileName))},
+                      {"file", item->FileName.empty() ? Json() : Json(fileColumn(*item, wholePath))},
                       {"land", item->Land.size()}, {"water", item->Water.size()}, {"beach", item->Beach.size()},
                       {"obstacles", item->Obstacles.size()}});
-    PrintJson(context.out, {{"folder", dir}, {"tilesets", list}});
+    PrintJson(context.out, {{"folder", folders.Tilesets}, {"tilesets", list}});
   } else if (!toStdout) {
     context.out << "current\tname\tfile\tland\twater\tbeach\tobstacles\n";
     for (const auto& item : library.Items)
-      context.out << (item.get() == library.Current ? "*" : "") << "\t" << item->Name << "\t" << fileColumn(*item)
+      context.out << (item.get() == library.Current ? "*" : "") << "\t" << item->Name << "\t" << fileColumn(*item, wholePath)
                   << "\t" << item->Land.size() << "\t" << item->Water.size() << "\t" << item->Beach.size()
                   << "\t" << item->Obstacles.size() << "\n";
   }
@@ -185,7 +190,8 @@ int RunTilesetsCommand(CliContext& context, const CommandArgs& args) {
         chosen = item.get();
         break;
       }
-    if (!chosen) throw RejectedError("there is no tileset named \"" + tilesetName + "\" in \"" + dir + "\"");
+    if (!chosen)
+      throw RejectedError("there is no tileset named \"" + tilesetName + "\" in \"" + folders.Tilesets + "\"");
   }
   const Picture8 sheet = drawSheet(*chosen);
   std::string error;

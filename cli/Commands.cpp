@@ -7,6 +7,7 @@
 
 #include "CommandLine.h"
 #include "Json.h"
+#include "common/ProgramVersion.h"
 #include "platform/Interrupts.h"
 
 const std::vector<CliCommand>& AllCommands() {
@@ -17,7 +18,7 @@ const std::vector<CliCommand>& AllCommands() {
       {"stats", "colour statistics of a map, or its free palette slots", RunStatsCommand},
       {"convert", "split a map into header, minimap, map data, passability and tile files; SVA files", RunConvertCommand},
       {"layout", "build the generator's land/water layout: preview BMP or PNG, or raw grid", RunLayoutCommand},
-      {"tilesets", "list the tilesets of the program folder, draw a sheet of one", RunTilesetsCommand},
+      {"tilesets", "list the tilesets the program reads, draw a sheet of one", RunTilesetsCommand},
       {"techno-demo", "write the demonstration map of a map's palette and one of its tiles",
        RunTechnoDemoCommand},
       {"write-default-tileset", "", RunWriteDefaultTilesetCommand},  // hidden: used by the build
@@ -26,8 +27,8 @@ const std::vector<CliCommand>& AllCommands() {
 }
 
 static void printUsage(std::ostream& out) {
-  out << "Usage: shoreline-cli COMMAND [OPTIONS]   (COMMAND --help or help COMMAND for its options)\n\n"
-         "Commands:\n";
+  out << "Usage: shoreline-cli COMMAND [OPTIONS]   (COMMAND --help or help COMMAND for its options)\n"
+         "       shoreline-cli --version\n\nCommands:\n";
   for (const CliCommand& command : AllCommands()) {
     if (!*command.Summary) continue;  // hidden
     const size_t length = std::string(command.Name).size();
@@ -107,6 +108,10 @@ int RunCli(CliContext& context, const CommandArgs& args) {
   if (args.empty() || ((args[0] == "--help" || args[0] == "-h" || args[0] == "help") && args.size() == 1)) {
     printUsage(args.empty() ? context.err : context.out);
     return args.empty() ? ExitUsage : ExitOk;
+  }
+  if (args[0] == "--version") {
+    context.out << ProgramVersionText();
+    return ExitOk;
   }
   // "help CMD" is "CMD --help".
   if (args[0] == "help") {

@@ -85,7 +85,7 @@ TEST(CmdOutputs, AResultThatCannotBeWrittenToStdoutExitsOne) {
   const std::vector<std::string> runs[] = {
       {"info", map},
       {"stats", map},
-      {"generate", "--dir", dir.Path(), "--set", "map.width=16", "--set", "map.height=16", "--json"},
+      {"generate", "--dir", dir.Path(), "-o", dir.Path(), "--set", "map.width=16", "--set", "map.height=16", "--json"},
   };
   for (const auto& args : runs) {
     CliProcess child(args, "/dev/full");

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "cli/Commands.h"
 #include "cli/Json.h"
+#include "common/ProgramVersion.h"
 #include "mapfiles/MaxMap.h"
 #include "platform/Files.h"
 
@@ -55,6 +56,7 @@ TEST(CmdInfo, JsonAndSizeMismatch) {
   ASSERT_EQ(run.code, ExitOk) << run.err;
   EXPECT_EQ(run.out.back(), '\n');
   const Json info = Json::parse(run.out);
+  EXPECT_EQ(info["program"], ProgramVersionLine());
   EXPECT_EQ(info["header"], Json({87, 82, 88, 1, 0}));
   EXPECT_EQ(info["tileCount"], 2);
   EXPECT_EQ(info["tilesByPassability"], Json({{"land", 0}, {"water", 1}, {"coast", 0}, {"blocked", 1}}));

@@ -49,3 +49,7 @@ std::string TempDir::UnmakeableFolder() const {
 
 std::string BinDir() { return std::string(SHORELINE_BIN_DIR) + "/"; }
 std::string SourceDir() { return std::string(SHORELINE_SOURCE_DIR) + "/"; }
+
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
+  return ReadWholeFile(path, UINT64_MAX);
+}
