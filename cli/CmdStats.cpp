@@ -47,7 +47,11 @@ std::vector<ColourRow> colourRows(const ReportTable& table) {
     for (int c = 0; c < 5; ++c) row.counts[c] = cells[c + 1];
     const size_t open = cells[6].find('(');
     const std::vector<int> bgr = numbersIn(open == std::string::npos ? "" : cells[6].substr(open));
-    if (bgr.size() == 3) row.blue = bgr[0], row.green = bgr[1], row.red = bgr[2];
+    if (bgr.size() == 3) {
+      row.blue = bgr[0];
+      row.green = bgr[1];
+      row.red = bgr[2];
+    }
     const size_t equals = cells[7].find('=');
     if (equals != std::string::npos) row.similar = numbersIn(cells[7].substr(equals + 1));
     rows.push_back(row);

@@ -15,10 +15,7 @@
 namespace {
 
 std::string writeMap(const TempDir& dir) {
-  MaxMap map = LoadedMap({PatternTile([](int r, int c) { return static_cast<uint8_t>(1 + (r + c) % 4); })},
-                         [](int, int) { return 0; });
-  EXPECT_TRUE(WriteMaxMap(map, dir.Path(), "Green"));
-  return dir.File("Green.wrl");
+  return WriteOneTileMap(dir.Path(), "Green");
 }
 
 }  // namespace

@@ -16,10 +16,7 @@
 namespace {
 
 std::string writeMap(const TempDir& dir, const std::string& name = "Green") {
-  MaxMap map = LoadedMap({PatternTile([](int r, int c) { return static_cast<uint8_t>(1 + (r + c) % 4); })},
-                         [](int, int) { return 0; }, 16, 16);
-  EXPECT_TRUE(WriteMaxMap(map, dir.Path(), name));
-  return dir.File(name + ".wrl");
+  return WriteOneTileMap(dir.Path(), name, 16);
 }
 
 const CommandArgs tinyMap = {"--set", "map.width=16", "--set", "map.height=16", "--quality", "very-low"};
