@@ -262,16 +262,15 @@ int FreePaletteSlots(const ColourPalette& palette) {
   return static_cast<int>(std::count_if(palette.begin(), palette.end(), isFreeSlot));
 }
 
-std::string FreeColoursText(MaxMap& map, Host& host) {
+std::string FreeColoursText(MaxMap& map, Host& host, UiLanguage language) {
   AnalysePalette(map, host);
   const std::string before = std::to_string(FreePaletteSlots(map.Palette));
   const std::string after = std::to_string(FreePaletteSlots(map.TintPalette));
-  return host.Pick("Начальная палитра - " + before + " цветов свободно" + "\r\n" + "Измененная палитра - " + after +
-                       " цветов свободно",
-                   "Original palette - " + before + " colours free" + "\r\n" + "Changed palette - " + after +
-                       " colours free");
+  if (language == UiLanguage::Russian)
+    return "Начальная палитра - " + before + " цветов свободно\r\nИзмененная палитра - " + after + " цветов свободно";
+  return "Original palette - " + before + " colours free\r\nChanged palette - " + after + " colours free";
 }
 
 void FreeColoursMessage(MaxMap& map, Host& host) {
-  host.ShowMessage(FreeColoursText(map, host));
+  host.ShowMessage(FreeColoursText(map, host, host.Language()));
 }

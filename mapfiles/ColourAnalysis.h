@@ -54,6 +54,6 @@ void ColourReport(MaxMap& map, ReportTable& table, UiLanguage language = UiLangu
 // Entries of a palette whose four bytes are all 0.
 int FreePaletteSlots(const ColourPalette& palette);
 // Runs AnalysePalette and returns the free-slot report of Palette and TintPalette.
-std::string FreeColoursText(MaxMap& map, Host& host);
+std::string FreeColoursText(MaxMap& map, Host& host, UiLanguage language);
 // The same report shown through host.
 void FreeColoursMessage(MaxMap& map, Host& host);

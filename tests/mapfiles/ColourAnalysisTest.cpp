@@ -327,8 +327,7 @@ TEST(FreeColours, ReportsBothPalettesOver256Entries) {
                          [](int, int) { return 0; });
   map.Palette[1] = bgr(10, 200, 10);
   map.Palette[2] = bgr(200, 10, 10);
-  EXPECT_EQ(FreeColoursText(map, host),
+  EXPECT_EQ(FreeColoursText(map, host, UiLanguage::Russian),
             "Начальная палитра - 254 цветов свободно\r\nИзмененная палитра - 248 цветов свободно");
-  host.Shown = UiLanguage::English;
-  EXPECT_EQ(FreeColoursText(map, host), "Original palette - 254 colours free\r\nChanged palette - 248 colours free");
+  EXPECT_EQ(FreeColoursText(map, host, UiLanguage::English), "Original palette - 254 colours free\r\nChanged palette - 248 colours free");
 }
