@@ -149,6 +149,8 @@ void ConverterPage::buildDirections(GroupStack& column) {
   customDirection_->setChecked(settings_.CustomDirection);
   form.AddSpace(4);
   convert_ = form.Button("Конвертировать карту", "Convert map");
+  shell_.captions.AddTip(convert_, "Записать отмеченные части карты в папку карт",
+                         "Write the ticked parts of the map into the map folder");
   convert_->setObjectName("convertButton");
   convert_->setFixedHeight(40);  // the button fills the rest of the group
   connect(convert_, &QPushButton::clicked, this, &ConverterPage::convert);

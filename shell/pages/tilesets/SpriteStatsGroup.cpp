@@ -81,6 +81,8 @@ void SpriteStatsGroup::build() {
   spriteNumber_->setGeometry(104, 2, 40, 22);
   spriteNumber_->installEventFilter(this);
   QPushButton* calc = MakeButton(shell, body, "Считать", "Calc");
+  SetTip(shell, calc, "Загрузить спрайт с этим номером и посчитать его цвета",
+         "Load the sprite of this number and count its colours");
   calc->setObjectName("calcSprite");
   calc->setGeometry(148, 2, 72, 22);
   connect(calc, &QPushButton::clicked, this, &SpriteStatsGroup::Calc);
@@ -193,8 +195,9 @@ void SpriteStatsGroup::build() {
   connect(saveTileset, &QPushButton::clicked, this, &SpriteStatsGroup::SaveTilesetsRequested);
 
   // Removing colours, and adding to the current tileset.
-  const auto command = [this](QPushButton* button, const char* key) {
+  const auto command = [this](QPushButton* button, const char* key, const char* tipRu, const char* tipEn) {
     connect(button, &QPushButton::clicked, this, [this, key] { shell_.RunCommand(key); });
+    SetTip(shell_, button, tipRu, tipEn);
     return button;
   };
   const int rowWidth = 392;
@@ -202,21 +205,29 @@ void SpriteStatsGroup::build() {
   spriteToFile->setObjectName("spriteToFile");
   connect(spriteToFile, &QPushButton::clicked, this, [this] { singleSprite(false); });
   MakeRow(body, QRect(2, 222, rowWidth, 22),
-          {command(MakeButton(shell, body, "Удалить воду", "Remove water"), "DeleteWaterFromGenerator"),
-           command(MakeButton(shell, body, "Удалить землю", "Remove land"), "DeleteLandFromGenerator"),
+          {command(MakeButton(shell, body, "Удалить воду", "Remove water"), "DeleteWaterFromGenerator",
+                   "Убрать из спрайта цвета водяных спрайтов тайлсета", "Remove the colours of the tileset's water sprites"),
+           command(MakeButton(shell, body, "Удалить землю", "Remove land"), "DeleteLandFromGenerator",
+                   "Убрать из спрайта цвета земляных спрайтов тайлсета", "Remove the colours of the tileset's land sprites"),
            command(MakeButton(shell, body, "Удалить цвет из списка", "Remove current color"),
-                   "DeleteColorFromGenerator")});
+                   "DeleteColorFromGenerator", "Убрать из спрайта цвет, выбранный в списке",
+                   "Remove the colour chosen in the list from the sprite")});
   MakeRow(body, QRect(2, 246, rowWidth, 22),
-          {command(MakeButton(shell, body, "Спрайт в базу", "Sprite to Tileset"), "SpriteToCurCollection"),
+          {command(MakeButton(shell, body, "Спрайт в базу", "Sprite to Tileset"), "SpriteToCurCollection",
+                   "Добавить спрайт в выбранный список текущего тайлсета",
+                   "Add the sprite to the chosen list of the current tileset"),
            command(MakeButton(shell, body, "Набор цветов в базу", "MixColors to Tileset"),
-                   "ColorPackToCurCollection"),
+                   "ColorPackToCurCollection", "Добавить цвета спрайта в тайлсет одним набором",
+                   "Add the sprite's colours to the tileset as one pack"),
            spriteToFile});
   QPushButton* toLast = MakeButton(shell, body, "Цвет вдогонку к последнему", "Add color to last sprite");
   toLast->setStyleSheet("text-align: left; padding-left: 4px; padding-right: 4px;");
   MakeRow(body, QRect(2, 270, rowWidth, 22),
           {command(MakeButton(shell, body, "Цвет в базу", "Color as new sprite", "Цвет как новый спрайт"),
-                   "ColorToCurCollection"),
-           command(toLast, "ColorToCurCollectionLastSpr")});
+                   "ColorToCurCollection", "Добавить текущий цвет в тайлсет новым набором",
+                   "Add the current colour to the tileset as a new pack"),
+           command(toLast, "ColorToCurCollectionLastSpr", "Добавить текущий цвет к последнему набору тайлсета",
+                   "Add the current colour to the tileset's last pack")});
 }
 
 void SpriteStatsGroup::registerCommands() {

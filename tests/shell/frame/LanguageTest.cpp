@@ -128,3 +128,25 @@ TEST_F(LanguageTest, RussianShowsLatinOnlyInNamesAndFormats) {
     RunCommand("ENGRUS");
   }
 }
+
+// Controls whose caption does not say what they do explain it in a tooltip, in both languages.
+TEST_F(LanguageTest, CrypticCaptionsCarryATooltipInBothLanguages) {
+  StartWithMap();
+  const char* const captions[] = {"Сикось", "Накось", "Сикось Накось", "Накось Выкусь", "СТОП", "Инфо",
+                                  "Картинка карты", "Цвета тайлсета", "Генерить", "Технодемо", "Pcx в файл",
+                                  "Без анимации", "Одинаковые", "В файл", "Задать", "Загрузить", "Считать"};
+  for (const char* caption : captions) {
+    QAbstractButton* button = Button(QString::fromUtf8(caption));
+    ASSERT_NE(button, nullptr) << caption;
+    EXPECT_TRUE(button->toolTip().contains(cyrillic)) << caption;
+    RunCommand("ENGRUS");
+    EXPECT_FALSE(button->toolTip().isEmpty()) << caption;
+    EXPECT_FALSE(button->toolTip().contains(cyrillic)) << caption;
+    RunCommand("ENGRUS");
+  }
+  // The converter's list shows a long file name whole on hover.
+  auto* files = window->findChild<QTreeWidget*>("mapFileList");
+  ASSERT_NE(files, nullptr);
+  ASSERT_GE(files->topLevelItemCount(), 1);
+  EXPECT_EQ(files->topLevelItem(0)->toolTip(0), files->topLevelItem(0)->text(0));
+}
