@@ -49,6 +49,12 @@ GeneratorPage::GeneratorPage(Shell& shell)
   previewTimer_.setInterval(PreviewTimerInterval);
   connect(&previewTimer_, &QTimer::timeout, this, &GeneratorPage::onPreviewTimer);
   connect(&wiring_, &GeneratorWiring::SettingsChanged, this, &GeneratorPage::startPreviewTimer);
+  connect(&wiring_, &GeneratorWiring::MapSizeEdited, this, [this](int width, int height) {
+    // A new size is a new geometry: the timer prepares again, keeping the seed.
+    sizeChanged_ = true;
+    emit MapSizeEdited(width, height);
+    startPreviewTimer();
+  });
   buildLayout();
   connectControls();
   registerCommands();
@@ -137,7 +143,7 @@ void GeneratorPage::setStartHeights() {
   c_.obstacleGroup->SetGroupHeight(CollapsibleGroup::CaptionHeight);
   c_.paintGroup->SetGroupHeight(72);
   c_.mirrorGroup->SetGroupHeight(180);
-  c_.nameGroup->SetGroupHeight(128);
+  c_.nameGroup->SetGroupHeight(NameGroupHeight);
   c_.qualityGroup->SetGroupHeight(97);
   c_.tilesetGroup->SetGroupHeight(184);
 }
@@ -206,6 +212,11 @@ void GeneratorPage::startPreviewTimer() {
 void GeneratorPage::onPreviewTimer() {
   MapGenerator* g = generator();
   if (g && g->Stopped) {
+    if (sizeChanged_) {
+      sizeChanged_ = false;
+      const LayoutBuildResult prepared = g->Prepare(ReadSettings(c_), shell_.ws.Random, shell_.ws.host, g->SeedIndex);
+      if (prepared.MirrorSwitchedOff) c_.mirrors[static_cast<int>(MirrorEffect::Off)]->setChecked(true);
+    }
     g->ColouredPreview = c_.colouredPreview->isChecked();
     const LayoutBuildResult result =
         g->BuildLayout(c_.zoom->Value(), ReadSettings(c_), shell_.ws.Random.Table, shell_.ws.host);
@@ -314,11 +325,8 @@ void GeneratorPage::applyMapCode(const QString& code) {
     shell_.host.ShowMessage("Неверный код карты: " + error + "\r\nBad map code: " + error);
     return;
   }
-  const GeneratorSettings pageSize;
-  if (decoded->Settings.MapWidth != pageSize.MapWidth || decoded->Settings.MapHeight != pageSize.MapHeight) {
-    const std::string size = std::to_string(decoded->Settings.MapWidth) + " x " + std::to_string(decoded->Settings.MapHeight);
-    shell_.host.ShowMessage("Этот код - для карты " + size + ", а здесь карты 112 x 112.\r\nThis code is for a " + size +
-                            " map; this page makes 112 x 112 maps.");
+  if (const std::string problem = CompiledSizeProblem(decoded->Settings, false); !problem.empty()) {
+    shell_.host.ShowMessage(problem);
     return;
   }
   WriteSettings(c_, decoded->Settings);
@@ -379,12 +387,16 @@ void GeneratorPage::compileMap() {
     shell_.host.ShowMessage(problem);
     return;
   }
+  const bool clone = c_.cloneType->isChecked();
+  if (const std::string problem = CompiledSizeProblem(ReadSettings(c_), clone); !problem.empty()) {
+    shell_.host.ShowMessage(problem);
+    return;
+  }
   // 1-2: remember the caption, enable STOP, copy the options into the context.
   const QString caption = c_.compile->text();
   c_.stop->setEnabled(true);
   GeneratorSettings settings = ReadSettings(c_);
   ApplyCompileOptions(ReadCompileOptions(c_), *g, settings);
-  const bool clone = c_.cloneType->isChecked();
   const bool withPreview = c_.createPreview->isChecked();
   // 3: compile with the button showing progress; only STOP reaches the window meanwhile.
   c_.compile->setText("Wait...");

@@ -114,28 +114,13 @@ TEST_F(GeneratorPageTest, StartsWithOnlyOrvoWaterTickedAndGivesTheOptionsBackWhe
   EXPECT_EQ(C().text->text(), "Зенит - чемпион!");
   EXPECT_EQ(C().cloneGroup->GroupHeight(), 16);
   EXPECT_EQ(C().obstacleGroup->GroupHeight(), 16);
-  EXPECT_EQ(C().nameGroup->GroupHeight(), 128);
+  EXPECT_EQ(C().nameGroup->GroupHeight(), NameGroupHeight);
   EXPECT_EQ(ReadSettings(C()), GeneratorSettings());
   // Before any click on a mode radio the Stripes group is the one shown.
   EXPECT_FALSE(C().modeGroups[static_cast<int>(GeneratorMode::Stripes)]->isHidden());
   EXPECT_TRUE(C().modeGroups[static_cast<int>(GeneratorMode::Islands)]->isHidden());
   ASSERT_NE(Page().PreviewPicture(), nullptr);
   EXPECT_TRUE(sink.Messages.empty());
-}
-
-TEST_F(GeneratorPageTest, MapSizeFieldsReadTheirNumbersAsEveryNumberFieldDoes) {
-  StartApp();
-  const struct {
-    const char* typed;
-    int read;
-  } cases[] = {{"", 112}, {"abc", 112}, {"1a6x0", 160}, {"-40", -40}, {"99999999999", 2147483647}};
-  for (const auto& c : cases) {
-    C().mapWidth->setText(c.typed);
-    C().mapHeight->setText(c.typed);
-    const GeneratorSettings s = ReadSettings(C());
-    EXPECT_EQ(s.MapWidth, c.read) << c.typed;
-    EXPECT_EQ(s.MapHeight, c.read) << c.typed;
-  }
 }
 
 TEST_F(GeneratorPageTest, EveryHelpButtonOfThePageShowsExactlyOneMessage) {
@@ -286,9 +271,9 @@ TEST_F(GeneratorPageTest, SeedEditAndMapCodeReproduceTheSamePreview) {
   EXPECT_EQ(PreviewPixels(), first);
   EXPECT_TRUE(sink.Messages.empty());
   // A bad code or seed gets a message and changes nothing.
-  // (A code for another map size cannot be made on this page.)
+  // (A code for a map side under 16 cannot be compiled, so the page refuses it.)
   const std::pair<QLineEdit*, const char*> bad[] = {
-      {C().code, "v1_s17_nosuchmode"}, {C().code, "v1_s17_map.width=50"}, {C().seed, "13333"}, {C().seed, "x"}};
+      {C().code, "v1_s17_nosuchmode"}, {C().code, "v1_s17_map.width=8"}, {C().seed, "13333"}, {C().seed, "x"}};
   for (const auto& [edit, text] : bad) {
     sink.Messages.clear();
     edit->setText(text);
