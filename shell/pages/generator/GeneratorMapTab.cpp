@@ -30,7 +30,7 @@ QSpinBox* sideEdit(QWidget* parent, const char* name) {
   return edit;
 }
 
-// "Map size [w] X [h] [x] Square", and the note on square maps under it.
+// "Map size [w] X [h]", the square lock and the note on square maps under it.
 void buildSizeRow(GeneratorWiring& w, FormBuilder& form) {
   Shell& shell = w.shell;
   GeneratorControls& c = w.c;
@@ -41,10 +41,10 @@ void buildSizeRow(GeneratorWiring& w, FormBuilder& form) {
   form.Label("X");
   c.mapHeight = sideEdit(form.Body(), "mapHeight");
   form.Add(c.mapHeight, EditRowHeight);
-  c.squareMap = form.Check("Квадрат", "Square");
+  form.EndRow();
+  c.squareMap = form.Check("Квадратная карта", "Square map");
   c.squareMap->setObjectName("squareMap");
   c.squareMap->setChecked(true);
-  form.EndRow();
   sizeLabel->setBuddy(c.mapWidth);
   shell.captions.Add(c.mapWidth, "Ширина карты", "Map width",
                      [e = c.mapWidth](const QString& t) { e->setAccessibleName(t); });
@@ -58,6 +58,9 @@ void buildSizeRow(GeneratorWiring& w, FormBuilder& form) {
   note->setObjectName("squareNote");
   note->setWordWrap(true);
   note->setFixedHeight(2 * LabelRowHeight);
+  QFont small = note->font();
+  small.setPixelSize(10);
+  note->setFont(small);
 
   // With the lock on, a change of one side is a change of both.
   const auto follow = [&w](QSpinBox* from, QSpinBox* to) {

@@ -30,7 +30,7 @@ class GeneratorWiring : public QObject {
 };
 
 // The full height of the "Map name & format" group.
-constexpr int NameGroupHeight = 160;
+constexpr int NameGroupHeight = 172;
 
 GroupStack* BuildMapTab(GeneratorWiring& w);
 GroupStack* BuildModeTab(GeneratorWiring& w);
