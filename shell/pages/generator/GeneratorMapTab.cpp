@@ -30,6 +30,14 @@ QSpinBox* sideEdit(QWidget* parent, const char* name) {
   return edit;
 }
 
+// The edit and the text field inside it (which takes the focus) carry the name.
+void nameSide(Shell& shell, QSpinBox* edit, const char* ru, const char* en) {
+  shell.captions.Add(edit, ru, en, [edit](const QString& t) {
+    edit->setAccessibleName(t);
+    for (QLineEdit* inner : edit->findChildren<QLineEdit*>()) inner->setAccessibleName(t);
+  });
+}
+
 // "Map size [w] X [h]", the square lock and the note on square maps under it.
 void buildSizeRow(GeneratorWiring& w, FormBuilder& form) {
   Shell& shell = w.shell;
@@ -46,10 +54,8 @@ void buildSizeRow(GeneratorWiring& w, FormBuilder& form) {
   c.squareMap->setObjectName("squareMap");
   c.squareMap->setChecked(true);
   sizeLabel->setBuddy(c.mapWidth);
-  shell.captions.Add(c.mapWidth, "Ширина карты", "Map width",
-                     [e = c.mapWidth](const QString& t) { e->setAccessibleName(t); });
-  shell.captions.Add(c.mapHeight, "Высота карты", "Map height",
-                     [e = c.mapHeight](const QString& t) { e->setAccessibleName(t); });
+  nameSide(shell, c.mapWidth, "Ширина карты", "Map width");
+  nameSide(shell, c.mapHeight, "Высота карты", "Map height");
   shell.captions.Add(c.squareMap, "Сторона карты от 16 до 112 клеток; с галочкой высота равна ширине",
                      "A side of 16 to 112 cells; while ticked the height follows the width",
                      [box = c.squareMap](const QString& t) { box->setToolTip(t); });

@@ -125,6 +125,9 @@ void GeneratorPage::connectControls() {
   connect(c_.copyCode, &QPushButton::clicked, this, [this] { QApplication::clipboard()->setText(c_.code->text()); });
   connect(c_.pasteCode, &QPushButton::clicked, this, [this] { applyMapCode(QApplication::clipboard()->text()); });
   c_.text->installEventFilter(this);
+  c_.previewArea->installEventFilter(this);
+  connect(c_.manualPaint, &QCheckBox::toggled, this, &GeneratorPage::showPenOutline);
+  connect(c_.penWidth, &SliderRow::Moved, this, &GeneratorPage::showPenOutline);
 }
 
 void GeneratorPage::registerCommands() {
@@ -251,13 +254,30 @@ void GeneratorPage::showPreview() {
     preview_.reset();
   }
   c_.preview->SetPicture(PreviewPicture());
-  if (preview_) c_.preview->resize(preview_->Width, preview_->Height);
+  fitPreview();
   if (g) {
     c_.seed->setText(QString::number(g->SeedIndex));
     c_.code->setText(QString::fromStdString(EncodeMapCode(ReadSettings(c_), g->SeedIndex)));
   }
   showStatus();
   emit PreviewRebuilt();
+}
+
+void GeneratorPage::fitPreview() {
+  if (!preview_) return;
+  // Whole steps keep every layout cell the same number of sharp pixels.
+  const QSize size(preview_->Width, preview_->Height);
+  const int k = WholeScaleToFit(size, c_.previewArea->maximumViewportSize());
+  c_.preview->SetMagnification(k);
+  c_.preview->resize(size * k);
+  showPenOutline();
+}
+
+void GeneratorPage::showPenOutline() {
+  const MapGenerator* g = generator();
+  const bool painting = g && c_.manualPaint->isChecked();
+  c_.preview->SetPointerOutline(painting ? g->PenRadiusInPreview(c_.penWidth->Value()) * c_.preview->Magnification()
+                                         : 0);
 }
 
 void GeneratorPage::showStatus() {
@@ -290,7 +310,7 @@ void GeneratorPage::paintStroke(QMouseEvent* event) {
   } else {
     return;
   }
-  const QPoint p = event->position().toPoint();
+  const QPoint p = c_.preview->PicturePoint(event->position());
   g->AddStroke(p.x(), p.y(), mode, static_cast<uint8_t>(c_.penWidth->Value()));
   startPreviewTimer();
 }
@@ -441,6 +461,7 @@ bool GeneratorPage::eventFilter(QObject* watched, QEvent* event) {
     textEntered_ = true;
     c_.text->clear();
   }
+  if (watched == c_.previewArea && event->type() == QEvent::Resize) fitPreview();
   return Page::eventFilter(watched, event);
 }
 

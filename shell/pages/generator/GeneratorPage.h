@@ -50,6 +50,10 @@ class GeneratorPage : public Page {
   void prepare(std::optional<int> seedIndex);
   void afterLayout(bool mirrorSwitchedOff);
   void showPreview();
+  // The preview box at the largest whole magnification that fits the room it has.
+  void fitPreview();
+  // The pen's size as the pointer's outline while hand painting is on.
+  void showPenOutline();
   void showModeGroup();
   void setStartHeights();
 

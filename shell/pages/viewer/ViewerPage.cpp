@@ -84,6 +84,11 @@ QWidget* ViewerPage::buildLeftPanel() {
   shell_.captions.Add(maxScale_, "Максимальный масштаб", "Maximum scale");
   connect(maxScale_, &QPushButton::clicked, this, [this] { shell_.RunCommand("MaxScaleToView"); });
   panel->Add(maxScale_);
+  fit_ = new QPushButton;
+  fit_->setObjectName("fitToWindowButton");
+  shell_.captions.Add(fit_, "По размеру окна", "Fit to window");
+  connect(fit_, &QPushButton::clicked, this, &ViewerPage::fitToWindow);
+  panel->Add(fit_);
 
   buildObstacleGroup(*panel);
   showPassability_ = new QCheckBox;
@@ -104,6 +109,7 @@ void ViewerPage::fitPanelWidth(QWidget* panel) {
   boldFont.setBold(true);
   const QFontMetrics bold(boldFont);
   width = std::max(width, plain.horizontalAdvance(maxScale_->text()) + 28);
+  width = std::max(width, plain.horizontalAdvance(fit_->text()) + 28);
   width = std::max(width, plain.horizontalAdvance(showPassability_->text()) + 36);
   width = std::max(width, plain.horizontalAdvance(pickCorner_->text()) + 32);
   for (const auto* group : panel->findChildren<CollapsibleGroup*>())
@@ -118,6 +124,7 @@ void ViewerPage::buildScaleGroup(GroupStack& panel) {
   // With its position beside it: the scale is otherwise not to be read anywhere.
   auto* row = new SliderRow(nullptr, ViewerMinScale, ViewerMaxScale, ViewerStartScale, 10, false);
   form.Add(row, SliderRow::SliderHeight);
+  scaleRow_ = row;
   scale_ = row->Slider();
   scale_->setObjectName("scaleSlider");
   scale_->setAccessibleName("Scale");
@@ -177,6 +184,13 @@ void ViewerPage::showViewer() {
   viewer_.KeepInView(box_->width(), box_->height());
   box_->SetPicture(viewer_.ViewerPicture ? &*viewer_.ViewerPicture : nullptr);
   box_->SetOrigin(qpoint(viewer_.Pan));
+  showScalePercent();
+}
+
+void ViewerPage::showScalePercent() {
+  // The picture shown, else the one the slider asks for.
+  const int cell = viewer_.ShownCellSize() > 0 ? viewer_.ShownCellSize() : RenderCellSize(scale_->value());
+  scaleRow_->SetValueText(QString::number(ScalePercent(cell)) + "%");
 }
 
 void ViewerPage::OnPageShown() {
@@ -213,6 +227,18 @@ void ViewerPage::maxScale() {
   change([this] { viewer_.RenderFullSize(*shell_.ws.CurrentMap, shell_.host); });
   maxScale_->setText(caption);
   viewerTimer_.start();
+}
+
+void ViewerPage::fitToWindow() {
+  if (!shell_.ws.CurrentMap->Loaded) return;
+  int scale = scale_->value();
+  change([&] { scale = viewer_.FitToBox(*shell_.ws.CurrentMap, box_->width(), box_->height()); });
+  {
+    const QSignalBlocker quiet(scale_);  // the picture is rendered here, not by the timer
+    scale_->setValue(scale);
+  }
+  viewerTimer_.stop();
+  timerFired();
 }
 
 void ViewerPage::genPassGrid() {

@@ -16,6 +16,7 @@ class QSlider;
 class CollapsibleGroup;
 class GroupStack;
 class PictureBox;
+class SliderRow;
 
 class ViewerPage : public Page {
   Q_OBJECT
@@ -51,6 +52,9 @@ class ViewerPage : public Page {
   void scaleMoved();
   void timerFired();
   void maxScale();
+  void fitToWindow();
+  // The scale readout: the picture's size in percent of full size.
+  void showScalePercent();
   void genPassGrid();
   void newMap();
   void pointerMoved(QPoint at, bool dragging);
@@ -61,7 +65,9 @@ class ViewerPage : public Page {
   MapViewer viewer_;
   QTimer viewerTimer_;
   QSlider* scale_ = nullptr;
+  SliderRow* scaleRow_ = nullptr;
   QPushButton* maxScale_ = nullptr;
+  QPushButton* fit_ = nullptr;
   QLineEdit* blockWidth_ = nullptr;
   QLineEdit* blockHeight_ = nullptr;
   QLabel* readout_ = nullptr;

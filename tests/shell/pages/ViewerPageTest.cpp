@@ -254,9 +254,9 @@ TEST_F(ViewerPageTest, TheWheelStepsTheScaleAndKeepsTheCellUnderThePointer) {
                       Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(box, &forward);
   EXPECT_EQ(scale()->value(), 3);
-  // The position is shown beside the slider.
+  // The scale is shown beside the slider, in percent of full size (21 px a cell).
   const QList<QLabel*> beside = scale()->parentWidget()->findChildren<QLabel*>();
-  EXPECT_TRUE(std::any_of(beside.begin(), beside.end(), [](QLabel* label) { return label->text() == "3"; }));
+  EXPECT_TRUE(std::any_of(beside.begin(), beside.end(), [](QLabel* label) { return label->text() == "33%"; }));
   Settle();
   ASSERT_NE(box->Picture(), nullptr);
   EXPECT_EQ(box->Picture()->Width, 112 * 21);
