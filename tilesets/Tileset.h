@@ -34,6 +34,7 @@ struct TileSample {
   std::vector<uint16_t> Counts;  // same length as Colours
 
   int32_t ColourHigh() const { return static_cast<int32_t>(Colours.size()) - 1; }
+  bool operator==(const TileSample&) const = default;
 };
 
 // A rectangle of Width x Height map cells covered by tiles.
@@ -53,6 +54,7 @@ struct Obstacle {
     Height = height;
     Grid.assign(static_cast<size_t>(width) * height, 5);
   }
+  bool operator==(const Obstacle&) const = default;
 };
 
 // What a point of the tileset picture hits.

@@ -18,6 +18,7 @@
 #include "Pages.h"
 #include "QtHost.h"
 #include "Shell.h"
+#include "TilesetHistory.h"
 #include "common/Workspace.h"
 #include "generator/MapGenerator.h"
 #include "mapfiles/MaxMap.h"
@@ -80,8 +81,9 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent) : QMainWindow
     dialogs = ownDialogs_.get();
   }
   signals_ = std::make_unique<ShellSignals>();
+  tilesetHistory_ = std::make_unique<TilesetHistory>(*workspace_);
   shell_ = std::make_unique<Shell>(Shell{*workspace_, *host_, *commands_, *captions_, *busy_, *dialogs, *signals_, this,
-                                         options.Arguments, makeSlot(), makeSlot()});
+                                         options.Arguments, makeSlot(), makeSlot(), *tilesetHistory_});
   registerFrameCommands();
   buildPages();
   connect(busy_.get(), &BusyMode::Finished, this, [this] {

@@ -22,6 +22,7 @@ class MessageSink;
 class QTabWidget;
 class QtHost;
 class ShellSignals;
+class TilesetHistory;
 
 struct MainWindowOptions {
   std::string ProgramDir;           // empty: the folder of the running program
@@ -63,6 +64,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<BusyMode> busy_;
   std::unique_ptr<Dialogs> ownDialogs_;
   std::unique_ptr<ShellSignals> signals_;
+  std::unique_ptr<TilesetHistory> tilesetHistory_;
   std::unique_ptr<Shell> shell_;
   QTabWidget* tabs_ = nullptr;
   std::array<Page*, PageSlotCount> pages_{};

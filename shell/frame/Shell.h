@@ -11,6 +11,7 @@ class Captions;
 class CommandTable;
 class Dialogs;
 class QtHost;
+class TilesetHistory;
 class QWidget;
 
 // Signals between pages; pages never reach into each other's widgets.
@@ -40,6 +41,7 @@ struct Shell {
   QStringList arguments;      // command-line arguments after the program name
   QWidget* fileNameSlot;      // see OptionsSlot
   QWidget* tilesetManagerSlot;
+  TilesetHistory& tilesetHistory;  // undo and redo of tileset edits, on every page
 
   // A container with a QVBoxLayout on the Options page; add the group to its layout.
   QWidget* OptionsSlot(OptionsSlotId id) const {

@@ -96,8 +96,8 @@ void GeneratorPage::connectControls() {
     });
   connect(c_.zoom, &SliderRow::Moved, this, [this] { startPreviewTimer(); });
   connect(c_.resetStrokes, &QPushButton::clicked, this, [this] {
-    if (MapGenerator* g = generator()) g->ClearStrokes();
-    strokes_.Clear();
+    // One step that Ctrl+Z takes back.
+    if (MapGenerator* g = generator()) strokes_.Reset(*g);
     startPreviewTimer();
   });
   connect(c_.colouredPreview, &QCheckBox::clicked, this, &GeneratorPage::rebuildPreview);

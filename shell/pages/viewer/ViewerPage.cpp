@@ -20,6 +20,7 @@
 #include "frame/Commands.h"
 #include "frame/QtHost.h"
 #include "frame/Shell.h"
+#include "frame/TilesetHistory.h"
 #include "mapfiles/MaxMap.h"
 #include "widgets/CollapsibleGroup.h"
 #include "widgets/FormBuilder.h"
@@ -265,8 +266,11 @@ void ViewerPage::pointerMoved(QPoint at, bool dragging) {
 void ViewerPage::pressed(QPoint at) {
   viewer_.LastPointer = MakePoint(at.x(), at.y());
   if (!viewer_.PickCornerMode) return;
-  if (viewer_.PickBlock(shell_.ws, viewer_.LastPointer, FieldNumber(blockWidth_, "2"), FieldNumber(blockHeight_, "2")))
-    emit shell_.pageSignals.ObstacleEditorChanged();
+  bool picked = false;
+  shell_.tilesetHistory.Record("Pick from map", [&] {
+    picked = viewer_.PickBlock(shell_.ws, viewer_.LastPointer, FieldNumber(blockWidth_, "2"), FieldNumber(blockHeight_, "2"));
+  });
+  if (picked) emit shell_.pageSignals.ObstacleEditorChanged();
   showViewer();  // a new map met in between has been dropped
 }
 
