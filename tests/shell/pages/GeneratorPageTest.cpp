@@ -468,3 +468,34 @@ TEST_F(GeneratorPageTest, ACompiledMapReplacesWhatTheViewerAndTheConverterShowed
   EXPECT_EQ(shown->At(0, 0), compiled.Tiles[compiled.CellAt(0, 0)].At(2, 2));
   EXPECT_EQ(viewer->Box()->Origin(), QPoint(0, 0));
 }
+
+TEST_F(GeneratorPageTest, ResetOfTheHandPaintingIsOneStepThatCtrlZTakesBack) {
+  StartApp();
+  window->ShowPath("generator");
+  C().manualPaint->click();
+  Wait(300);
+  const std::vector<uint8_t> unpainted = PreviewPixels();
+  Stroke({{20, 20}, {60, 20}, {100, 20}});
+  Stroke({{80, 80}, {90, 90}}, Qt::RightButton);
+  Wait(300);
+  const std::vector<Point> points = G().StrokePoints;
+  const std::vector<uint8_t> painted = PreviewPixels();
+  ASSERT_NE(painted, unpainted);
+  C().resetStrokes->click();
+  Wait(300);
+  EXPECT_TRUE(G().StrokePoints.empty());
+  EXPECT_EQ(PreviewPixels(), unpainted);
+  QShortcut* undo = nullptr;
+  QShortcut* redo = nullptr;
+  for (QShortcut* s : Page().findChildren<QShortcut*>()) {
+    if (s->key() == QKeySequence(Qt::CTRL | Qt::Key_Z)) undo = s;
+    if (s->key() == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)) redo = s;
+  }
+  ASSERT_TRUE(undo && redo);
+  emit undo->activated();
+  Wait(300);
+  EXPECT_EQ(G().StrokePoints, points);
+  EXPECT_EQ(PreviewPixels(), painted);
+  emit redo->activated();
+  EXPECT_TRUE(G().StrokePoints.empty());
+}
