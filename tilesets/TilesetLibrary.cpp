@@ -17,6 +17,7 @@ void TilesetLibrary::Create(const std::string& programDir, std::vector<std::stri
   // A first compilation must always find a tileset to paint with.
   if (Items.empty()) {
     Items.push_back(MakeDefaultTileset());
+    Items.front()->MarkSaved();  // built in: nothing to save unless it is changed
     Current = Items.front().get();
   }
 }
@@ -41,6 +42,7 @@ bool TilesetLibrary::LoadFile(const std::string& path, std::string* problem) {
   }
   for (auto& tileset : read) {
     tileset->FileName = path;
+    tileset->MarkSaved();
     Items.push_back(std::move(tileset));
   }
   if (!Items.empty()) Current = Items.front().get();
@@ -63,9 +65,18 @@ bool TilesetLibrary::SaveAll(std::vector<std::string>* problems) const {
     if (!WriteFileAtomic(fileName, BuildTilesetFile(group), &error)) {
       ok = false;
       if (problems) problems->push_back("Tileset file \"" + fileName + "\" cannot be written: " + error);
+    } else {
+      for (const Tileset* tileset : group) tileset->MarkSaved();
     }
   }
   return ok;
+}
+
+std::vector<const Tileset*> TilesetLibrary::UnsavedTilesets() const {
+  std::vector<const Tileset*> unsaved;
+  for (const auto& item : Items)
+    if (item->HasUnsavedChanges()) unsaved.push_back(item.get());
+  return unsaved;
 }
 
 Tileset* TilesetLibrary::AddTileset(std::unique_ptr<Tileset> tileset) {

@@ -24,6 +24,7 @@
 #include "mapfiles/MaxMap.h"
 #include "platform/Files.h"
 #include "spritegen/SpriteGenerator.h"
+#include "tilesets/TilesetCommands.h"
 #include "tilesets/TilesetLibrary.h"
 
 namespace {
@@ -180,7 +181,32 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  if (!confirmUnsavedTilesets()) {
+    event->ignore();
+    return;
+  }
   QMainWindow::closeEvent(event);
+}
+
+bool MainWindow::confirmUnsavedTilesets() {
+  TilesetLibrary* library = workspace_->Tilesets.get();
+  if (!library) return true;
+  const std::vector<const Tileset*> unsaved = library->UnsavedTilesets();
+  if (unsaved.empty()) return true;
+  std::string names;
+  for (const Tileset* tileset : unsaved) names += (names.empty() ? "\"" : ", \"") + tileset->Name + "\"";
+  const bool russian = captions_->RussianUi();
+  const std::string question = russian ? "Изменённые тайлсеты не сохранены: " + names + ". Сохранить их?"
+                                       : "Changed tilesets are not saved: " + names + ". Save them?";
+  enum { Save, Discard, Cancel };
+  const int answer = host_->Ask(question, russian ? "Сохранить/Не сохранять/Отмена" : "Save/Discard/Cancel", Cancel);
+  if (answer == Discard) return true;
+  if (answer != Save) return false;
+  const std::string problems = SaveTilesets(*library);
+  // What could not be written (a failed file, a tileset without one) keeps the window open.
+  if (library->UnsavedTilesets().empty()) return true;
+  host_->ShowMessage(problems);
+  return false;
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {

@@ -56,6 +56,8 @@ class MainWindow : public QMainWindow {
   void centre();
   void startUp();
   void shutDown();
+  // Closing with changed tilesets: save, discard or cancel. False keeps the window open.
+  bool confirmUnsavedTilesets();
 
   std::unique_ptr<QtHost> host_;
   std::unique_ptr<Workspace> workspace_;
