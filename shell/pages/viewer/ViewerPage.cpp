@@ -199,6 +199,10 @@ void ViewerPage::OnPageShown() {
 }
 
 bool ViewerPage::ShowSubPage(const QString& name) {
+  if (name == "fit") {
+    fitToWindow();
+    return true;
+  }
   if (name != "passability") return false;
   if (!showPassability_->isChecked()) showPassability_->click();
   return true;

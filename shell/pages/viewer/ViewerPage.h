@@ -25,7 +25,8 @@ class ViewerPage : public Page {
 
   void OnPageShown() override;
   void OnShutdown() override;
-  // "passability": the page with the overlay ticked, as scripts/screenshot shows it.
+  // "passability": the page with the overlay ticked, "fit": after "Fit to window", as
+  // scripts/screenshot shows them.
   bool ShowSubPage(const QString& name) override;
 
   // For tests and benchmarks.
