@@ -66,6 +66,15 @@ class GeneratorPageTest : public ShellTest {
                         C().preview->mapToGlobal(QPointF(points.back())), button, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(C().preview, &release);
   }
+  // The page's Ctrl+Z and Ctrl+Shift+Z.
+  std::pair<QShortcut*, QShortcut*> UndoShortcuts() {
+    std::pair<QShortcut*, QShortcut*> found{};
+    for (QShortcut* s : Page().findChildren<QShortcut*>()) {
+      if (s->key() == QKeySequence(Qt::CTRL | Qt::Key_Z)) found.first = s;
+      if (s->key() == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)) found.second = s;
+    }
+    return found;
+  }
   std::vector<uint8_t> PreviewPixels() { return Page().PreviewPicture() ? Page().PreviewPicture()->Pixels : std::vector<uint8_t>{}; }
 
  private:
@@ -232,12 +241,7 @@ TEST_F(GeneratorPageTest, UndoAndRedoTakeBackAndRestoreAWholeStroke) {
   Stroke({{20, 20}, {30, 20}, {40, 20}});
   Stroke({{80, 80}, {90, 90}}, Qt::RightButton);
   ASSERT_EQ(G().StrokePoints.size(), 5u);
-  QShortcut* undo = nullptr;
-  QShortcut* redo = nullptr;
-  for (QShortcut* s : Page().findChildren<QShortcut*>()) {
-    if (s->key() == QKeySequence(Qt::CTRL | Qt::Key_Z)) undo = s;
-    if (s->key() == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)) redo = s;
-  }
+  const auto [undo, redo] = UndoShortcuts();
   ASSERT_TRUE(undo && redo);
   int* rebuilds = CountRebuilds();
   emit undo->activated();
@@ -485,12 +489,7 @@ TEST_F(GeneratorPageTest, ResetOfTheHandPaintingIsOneStepThatCtrlZTakesBack) {
   Wait(300);
   EXPECT_TRUE(G().StrokePoints.empty());
   EXPECT_EQ(PreviewPixels(), unpainted);
-  QShortcut* undo = nullptr;
-  QShortcut* redo = nullptr;
-  for (QShortcut* s : Page().findChildren<QShortcut*>()) {
-    if (s->key() == QKeySequence(Qt::CTRL | Qt::Key_Z)) undo = s;
-    if (s->key() == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)) redo = s;
-  }
+  const auto [undo, redo] = UndoShortcuts();
   ASSERT_TRUE(undo && redo);
   emit undo->activated();
   Wait(300);

@@ -20,12 +20,6 @@
 #include "widgets/PictureBox.h"
 #include "widgets/SliderRow.h"
 
-namespace {
-void sendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-  QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
-  QApplication::sendEvent(widget, &event);
-}
-}  // namespace
 
 class PreviewFitTest : public ShellTest {
  protected:
@@ -69,9 +63,9 @@ TEST_F(PreviewFitTest, TheGeneratorPreviewGrowsByWholeStepsWithSharpPixels) {
   Wait(300);
   MapGenerator& g = *GetShell().ws.Generator;
   const QPoint at(100 * k + k / 2, 60 * k);
-  sendMouse(C().preview, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-  sendMouse(C().preview, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
-  sendMouse(C().preview, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+  SendMouse(C().preview, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+  SendMouse(C().preview, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+  SendMouse(C().preview, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
   ASSERT_EQ(g.StrokePoints.size(), 1u);
   EXPECT_EQ(g.StrokePoints[0].x, 100 / (2 * g.GridScale));
   EXPECT_EQ(g.StrokePoints[0].y, 60 / (2 * g.GridScale));
@@ -104,7 +98,7 @@ TEST_F(PreviewFitTest, ThePensOutlineFollowsThePointerWhileHandPaintingIsOn) {
   // Drawn around the pointer in black and white (the preview has neither), gone when it leaves.
   const int r = C().preview->PointerOutline();
   const auto ringPixel = [&] { return C().preview->grab().toImage().pixel(150 + r, 150); };
-  sendMouse(C().preview, QEvent::MouseMove, QPoint(150, 150), Qt::NoButton, Qt::NoButton);
+  SendMouse(C().preview, QEvent::MouseMove, QPoint(150, 150), Qt::NoButton, Qt::NoButton);
   const QRgb ring = ringPixel();
   EXPECT_TRUE(ring == qRgb(0, 0, 0) || ring == qRgb(255, 255, 255)) << std::hex << ring;
   QEvent leave(QEvent::Leave);
