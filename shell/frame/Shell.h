@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+struct AppSettings;
 struct Workspace;
 class BusyMode;
 class Captions;
@@ -41,6 +42,7 @@ struct Shell {
   QStringList arguments;      // command-line arguments after the program name
   QWidget* fileNameSlot;      // see OptionsSlot
   QWidget* tilesetManagerSlot;
+  AppSettings& settings;      // read at start, written at shutdown (pages fill their part in OnShutdown)
   TilesetHistory& tilesetHistory;  // undo and redo of tileset edits, on every page
 
   // A container with a QVBoxLayout on the Options page; add the group to its layout.

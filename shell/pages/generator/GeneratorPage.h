@@ -62,10 +62,13 @@ class GeneratorPage : public Page {
   void redoStroke();
   void enterSeed();
   void applyMapCode(const QString& code);
+  std::optional<int> restoreSaved();
+  void showMapsFolder();
 
   void findOrvoName();
   void checkForOrvo();
   void selectSaveFile();
+  void selectMapsFolder();
   void compileMap();
   void selectTileset();
 

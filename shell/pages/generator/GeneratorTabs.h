@@ -30,7 +30,7 @@ class GeneratorWiring : public QObject {
 };
 
 // The full height of the "Map name & format" group.
-constexpr int NameGroupHeight = 172;
+constexpr int NameGroupHeight = 209;
 
 GroupStack* BuildMapTab(GeneratorWiring& w);
 GroupStack* BuildModeTab(GeneratorWiring& w);
