@@ -370,9 +370,8 @@ std::optional<int> GeneratorPage::restoreSaved() {
   c_.createPreview->setChecked(saved.CreatePreview);
   if (saved.GeneratorCode.isEmpty()) return std::nullopt;
   const std::optional<DecodedMapCode> decoded = DecodeMapCode(saved.GeneratorCode.toStdString());
-  const GeneratorSettings pageSize;
-  if (!decoded || decoded->Settings.MapWidth != pageSize.MapWidth || decoded->Settings.MapHeight != pageSize.MapHeight)
-    return std::nullopt;
+  // A code the page cannot compile (edited by hand) gives the start values.
+  if (!decoded || !CompiledSizeProblem(decoded->Settings, false).empty()) return std::nullopt;
   WriteSettings(c_, decoded->Settings);
   showModeGroup();
   return decoded->SeedIndex;

@@ -131,3 +131,22 @@ TEST_F(GeneratorMapSizeTest, ADiagonalMirrorIsSwitchedOffWhenTheMapStopsBeingSqu
   EXPECT_TRUE(C().mirrors[static_cast<int>(MirrorEffect::Off)]->isChecked());
   EXPECT_EQ(G().MapHeight, 90);
 }
+
+TEST_F(GeneratorMapSizeTest, TheSizeComesBackAfterARestart) {
+  StartApp();
+  C().squareMap->click();
+  Type(C().mapWidth, 64);
+  Type(C().mapHeight, 80);
+  Rebuild();
+  window.reset();
+
+  StartApp();
+  EXPECT_EQ(C().mapWidth->value(), 64);
+  EXPECT_EQ(C().mapHeight->value(), 80);
+  EXPECT_FALSE(C().squareMap->isChecked());
+  EXPECT_EQ(G().MapWidth, 64);
+  EXPECT_EQ(G().MapHeight, 80);
+  ASSERT_NE(Page().PreviewPicture(), nullptr);
+  EXPECT_EQ(Page().PreviewPicture()->Height, 2 * 80);
+  EXPECT_TRUE(sink.Messages.empty());
+}
