@@ -85,7 +85,7 @@ bool collect(MapRun& run) {
 
 void printTable(CliContext& context, const std::vector<MapRun>& runs, bool json) {
   Json maps = Json::array();
-  if (!json) context.out << "name\tseed\tcode\ttiles\n";
+  if (!json) context.out << "name\tseed\tcode\ttiles\tclock\n";
   for (const MapRun& run : runs) {
     const Json map = Json::parse(run.printed, nullptr, false);
     if (run.code != 0 || map.is_discarded()) continue;
@@ -93,7 +93,7 @@ void printTable(CliContext& context, const std::vector<MapRun>& runs, bool json)
       maps.push_back(map);
     else
       context.out << map["name"].get<std::string>() << "\t" << map["seed"] << "\t"
-                  << map["code"].get<std::string>() << "\t" << map["tiles"] << "\n";
+                  << map["code"].get<std::string>() << "\t" << map["tiles"] << "\t" << map["clock"] << "\n";
   }
   if (json) PrintJson(context.out, {{"maps", maps}});
 }

@@ -172,6 +172,6 @@ TEST(CommandLine, AMapPackEqualsItsSingleRuns) {
   EXPECT_EQ(names.size(), 6u);
   const CliRun table = RunCliInProcess(with({"generate", "--count", "2", "-o", dir.File("pack")}, settings), dir.Path());
   ASSERT_EQ(table.code, ExitOk) << table.err;
-  EXPECT_EQ(table.out.rfind("name\tseed\tcode\ttiles\n", 0), 0u) << table.out;
+  EXPECT_EQ(table.out.rfind("name\tseed\tcode\ttiles\tclock\n", 0), 0u) << table.out;
   EXPECT_EQ(std::count(table.out.begin(), table.out.end(), '\n'), 3);
 }
