@@ -145,6 +145,10 @@ TEST(CommandLine, PicturesToStdout) {
     EXPECT_GT(png.width, 0u);
     if (width) EXPECT_EQ(png.width, width);
   }
+  // A terminal would show the bytes as junk.
+  const TerminalRun terminal = RunOnATerminal({"render", map, "-o", "-"});
+  EXPECT_EQ(terminal.code, ExitUsage);
+  EXPECT_NE(terminal.text.find("render: -o -: stdout is a terminal"), std::string::npos) << terminal.text;
 }
 
 // --count N: N maps, each the file the single run of its seed writes, and a table of them.
