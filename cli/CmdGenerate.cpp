@@ -31,7 +31,7 @@
 
 namespace {
 
-// The terminal's host with a fixed clock when asked, and STOP when an interrupt came.
+// The terminal's host with the run's one clock, and STOP when an interrupt came.
 class GenerateHost : public Host {
  public:
   explicit GenerateHost(Host& inner) : inner_(inner) {}
