@@ -12,6 +12,7 @@
 
 #include "CliSupport.h"
 #include "Json.h"
+#include "TerminalHost.h"
 #include "generator/GeneratorSettings.h"
 #include "platform/Files.h"
 #include "platform/Interrupts.h"
@@ -134,8 +135,10 @@ int RunMapPack(CliContext& context, const MapPackRequest& request) {
       if (fds[i].revents && collect(*polled[i])) {
         --running;
         ++done;
+        context.host.ShowProgress("Maps " + std::to_string(done) + " of " + std::to_string(runs.size()));
       }
   }
+  if (auto* terminal = dynamic_cast<TerminalHost*>(&context.host)) terminal->EndProgress();
   if (const int signal = InterruptSignal()) {
     context.err << "generate: stopped; the maps written so far stay\n";
     return 128 + signal;

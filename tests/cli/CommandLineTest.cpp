@@ -159,6 +159,7 @@ TEST(CommandLine, AMapPackEqualsItsSingleRuns) {
       RunCliInProcess(with({"generate", "--count", "6", "--jobs", "3", "--seed", "13330", "-o", dir.File("pack"), "--json"}, settings),
                       dir.Path());
   ASSERT_EQ(pack.code, ExitOk) << pack.err;
+  EXPECT_EQ(pack.progress.back(), "Maps 6 of 6");
   const Json maps = Json::parse(pack.out)["maps"];
   ASSERT_EQ(maps.size(), 6u);
   std::set<std::string> names;
