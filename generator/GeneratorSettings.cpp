@@ -159,6 +159,21 @@ std::string ValidateSettings(const GeneratorSettings& s) {
   return {};
 }
 
+std::string CompiledSizeProblem(const GeneratorSettings& s, bool toClone, UiLanguage language) {
+  const std::string size = std::to_string(s.MapWidth) + " x " + std::to_string(s.MapHeight);
+  const bool russian = language == UiLanguage::Russian;
+  const auto inside = [](int side) { return side >= CompiledMapSideLow && side <= MapSideHigh; };
+  if (!inside(s.MapWidth) || !inside(s.MapHeight)) {
+    const std::string sides = range(CompiledMapSideLow, MapSideHigh);
+    return russian ? "Сторона карты - " + sides + " клеток, а не " + size + "."
+                   : "A map side is " + sides + " cells, not " + size + ".";
+  }
+  if (toClone && s.MapWidth != s.MapHeight)
+    return russian ? "Orvo's MAX Clone берёт только квадратные карты, а не " + size + "."
+                   : "Orvo's MAX Clone needs a square map, not " + size + ".";
+  return {};
+}
+
 std::string EncodeMapCode(const GeneratorSettings& s, std::optional<int> seedIndex) {
   const GeneratorSettings start;
   std::vector<std::string> parts = {"v1"};
