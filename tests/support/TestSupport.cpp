@@ -42,3 +42,11 @@ TempDir::~TempDir() {
 
 std::string BinDir() { return std::string(SHORELINE_BIN_DIR) + "/"; }
 std::string SourceDir() { return std::string(SHORELINE_SOURCE_DIR) + "/"; }
+
+EnvironmentReader EnvironmentOf(std::map<std::string, std::string> variables) {
+  return [variables = std::move(variables)](const std::string& name) -> std::optional<std::string> {
+    const auto it = variables.find(name);
+    if (it == variables.end()) return std::nullopt;
+    return it->second;
+  };
+}

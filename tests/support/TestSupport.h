@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/Host.h"
+#include "platform/ProgramFolders.h"
 
 class RecordingHost : public Host {
  public:
@@ -48,3 +50,6 @@ class TempDir {
 // The build's bin folder (executables and the built-in tileset file) and the source tree.
 std::string BinDir();
 std::string SourceDir();
+
+// An environment holding only these variables.
+EnvironmentReader EnvironmentOf(std::map<std::string, std::string> variables);

@@ -23,14 +23,6 @@
 
 namespace {
 
-EnvironmentReader environmentOf(std::map<std::string, std::string> variables) {
-  return [variables](const std::string& name) -> std::optional<std::string> {
-    const auto it = variables.find(name);
-    if (it == variables.end()) return std::nullopt;
-    return it->second;
-  };
-}
-
 // Every file below folder, as paths relative to it.
 std::vector<std::string> filesBelow(const std::string& folder) {
   std::vector<std::string> files;
@@ -135,7 +127,7 @@ TEST_F(AppSettingsTest, InstalledAppCompilesIntoTheMapsFolderAndWritesNothingInt
   ASSERT_TRUE(MakeDirectories(prefix.File("share/shoreline/tilesets")));
   ASSERT_TRUE(CopyFileWhole(BinDir() + "/DefaultTileset.res", prefix.File("share/shoreline/tilesets/DefaultTileset.res")));
   const std::vector<std::string> prefixBefore = filesBelow(prefix.Path());
-  const EnvironmentReader environment = environmentOf({{"HOME", home.Path()}, {"XDG_DOCUMENTS_DIR", home.File("Docs")}});
+  const EnvironmentReader environment = EnvironmentOf({{"HOME", home.Path()}, {"XDG_DOCUMENTS_DIR", home.File("Docs")}});
   MainWindowOptions options;
   options.Folders = FindProgramFolders(prefix.File("bin"), environment);
   ASSERT_TRUE(options.Folders->Installed);
