@@ -128,9 +128,9 @@ void CheckGeneratorOptions(const GeneratorOptions& options) {
   if (!problem.empty()) throw UsageError(problem);
   if (s.Mode != GeneratorMode::Savefile) return;
   if (s.SavefilePath.empty()) throw UsageError("--mode savefile needs --savefile PATH");
-  const auto bytes = ReadWholeFile(ResolveCaseInsensitive(s.SavefilePath));
-  if (!bytes) throw RejectedError("cannot read the savefile \"" + s.SavefilePath + "\"");
   std::string error;
+  const auto bytes = ReadWholeFile(ResolveCaseInsensitive(s.SavefilePath), SavefileLargestSize, &error);
+  if (!bytes) throw RejectedError("cannot read the savefile \"" + ShortForMessage(s.SavefilePath) + "\": " + error);
   if (!ReadSavefileCells(*bytes, s.SavefilePath, &error)) throw RejectedError(error);
 }
 

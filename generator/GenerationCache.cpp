@@ -37,7 +37,8 @@ void MapGenerator::LoadCache(Workspace& ws) {
   const uint64_t body =
       static_cast<uint64_t>(size) - std::min<uint64_t>(static_cast<uint64_t>(size), CacheHeaderSize);
   const uint64_t count = body / CacheEntrySize;
-  bool fits = size >= static_cast<int64_t>(CacheHeaderSize) && body % CacheEntrySize == 0 &&
+  bool fits = size >= static_cast<int64_t>(CacheHeaderSize) &&
+              static_cast<uint64_t>(size) <= CacheLargestFileSize && body % CacheEntrySize == 0 &&
               count <= static_cast<uint64_t>(INT32_MAX) && file.ReadAt(0, header, 4);
   if (fits) {
     const int32_t high = static_cast<int32_t>(static_cast<uint32_t>(header[0]) | header[1] << 8 |

@@ -30,13 +30,17 @@ void TilesetLibrary::Create(const std::string& folder, const std::string& shared
 
 bool TilesetLibrary::LoadFile(const std::string& path, std::string* problem) {
   if (!FileExists(path)) return true;
-  const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path);
+  std::string why;
+  const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path, TilesetLargestFileSize, &why);
   if (!bytes) {
-    if (problem) *problem = "Tileset file \"" + path + "\" cannot be read.";
+    // Other ".res" files of the folder (the generation cache) are no tilesets, whatever their size.
+    const std::string magic = std::string(TilesetMagic) + '\0';
+    const std::vector<uint8_t> start = ReadFileStart(path, magic.size());
+    if (start.size() == magic.size() && std::string(start.begin(), start.end()) != magic) return true;
+    if (problem) *problem = "Tileset file \"" + ShortForMessage(path) + "\" cannot be read: " + why + ".";
     return false;
   }
   std::vector<std::unique_ptr<Tileset>> read;
-  std::string why;
   switch (ReadTilesetFile(*bytes, read, &why)) {
     case TilesetFileStatus::NotTileset:
       return true;
@@ -70,7 +74,7 @@ bool TilesetLibrary::SaveAll(std::vector<std::string>* problems) const {
     const std::string path = SavePath(fileName);
     const std::vector<uint8_t> bytes = BuildTilesetFile(group);
     // An unchanged shared file gets no copy, so that a newer installed one still shows.
-    if (path != fileName && ReadWholeFile(fileName) == bytes) continue;
+    if (path != fileName && ReadWholeFile(fileName, TilesetLargestFileSize) == bytes) continue;
     if (!WriteFileAtomic(path, bytes, &error)) {
       ok = false;
       if (problems) problems->push_back("Tileset file \"" + path + "\" cannot be written: " + error);

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/Files.h"
+
 int RecordingHost::Ask(const std::string& text, const std::string& buttons, int defaultIndex) {
   Questions.push_back(text + " [" + buttons + "]");
   if (Answers.empty()) return defaultIndex;
@@ -49,4 +51,8 @@ EnvironmentReader EnvironmentOf(std::map<std::string, std::string> variables) {
     if (it == variables.end()) return std::nullopt;
     return it->second;
   };
+}
+
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
+  return ReadWholeFile(path, UINT64_MAX);
 }
