@@ -1,6 +1,7 @@
-// Shared pieces of the CLI commands: the context, argument walking, errors with exit codes.
+// Shared pieces of the CLI commands: the context, errors with exit codes, numbers and outputs.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <stdexcept>
 #include <string>

@@ -31,7 +31,7 @@
 
 namespace {
 
-// The terminal's host with a fixed clock when asked, and STOP when an interrupt came.
+// The terminal's host with the run's one clock, and STOP when an interrupt came.
 class GenerateHost : public Host {
  public:
   explicit GenerateHost(Host& inner) : inner_(inner) {}
@@ -154,7 +154,8 @@ void defineOptions(CommandLine& line, GenerateRequest& r, CliContext& context) {
              "write N maps (1..1000, default 1) with consecutive seeds from --seed (or\n"
              "from a random one), each under its own random_NN, and a table of them",
              [&r](const std::string& v) { r.Count = ParseIntInRange("--count", v, 1, 1000); });
-  line.Value("--jobs", "J", "with --count: maps made at once, in J processes (default: one per core)",
+  line.Value("--jobs", "J", "with --count: maps made at once, in J processes (default: one per core);\n"
+             "the progress counts the maps done",
              [&r](const std::string& v) { r.Jobs = ParseIntInRange("--jobs", v, 1, 256); });
   AddProgressOptions(line, context);
   line.Value("--format", "max|clone", "a M.A.X. map file (default) or a map in the folders of Orvo's MAX Clone",

@@ -17,8 +17,15 @@ namespace {
 // Usage first, then what the command does, its options and its examples.
 class HelpLayout : public CLI::Formatter {
  public:
-  explicit HelpLayout(std::string usage) : usage_(std::move(usage)) { column_width(27); }
+  explicit HelpLayout(std::string usage) : usage_(std::move(usage)) {
+    column_width(27);
+    label("Positionals", "Arguments");
+  }
   std::string make_usage(const CLI::App*, std::string) const override { return usage_; }
+  // An argument is shown by its name alone.
+  std::string make_option_opts(const CLI::Option* option) const override {
+    return option->get_positional() ? std::string() : CLI::Formatter::make_option_opts(option);
+  }
   std::string make_help(const CLI::App* app, std::string name, CLI::AppFormatMode mode) const override {
     return make_usage(app, name) + make_description(app) + make_positionals(app) + make_groups(app, mode) +
            "\n" + make_footer(app);
@@ -74,8 +81,8 @@ CommandLine& CommandLine::Flag(const std::string& names, const std::string& help
 
 CommandLine& CommandLine::Arguments(const std::string& name, const std::string& help,
                                     std::function<void(const std::string&)> apply) {
-  CLI::Option* option = app_->add_option("arguments", help);
-  option->type_name(name)->expected(0, CLI::detail::expected_max_vector_size)->allow_extra_args()->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  CLI::Option* option = app_->add_option(name, help);
+  option->type_name("")->expected(0, CLI::detail::expected_max_vector_size)->allow_extra_args()->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   actions_.push_back({option, std::move(apply)});
   return *this;
 }

@@ -12,6 +12,7 @@
 
 #include "CliSupport.h"
 #include "Json.h"
+#include "TerminalHost.h"
 #include "generator/GeneratorSettings.h"
 #include "platform/Files.h"
 #include "platform/Interrupts.h"
@@ -85,7 +86,7 @@ bool collect(MapRun& run) {
 
 void printTable(CliContext& context, const std::vector<MapRun>& runs, bool json) {
   Json maps = Json::array();
-  if (!json) context.out << "name\tseed\tcode\ttiles\n";
+  if (!json) context.out << "name\tseed\tcode\ttiles\tclock\n";
   for (const MapRun& run : runs) {
     const Json map = Json::parse(run.printed, nullptr, false);
     if (run.code != 0 || map.is_discarded()) continue;
@@ -93,7 +94,7 @@ void printTable(CliContext& context, const std::vector<MapRun>& runs, bool json)
       maps.push_back(map);
     else
       context.out << map["name"].get<std::string>() << "\t" << map["seed"] << "\t"
-                  << map["code"].get<std::string>() << "\t" << map["tiles"] << "\n";
+                  << map["code"].get<std::string>() << "\t" << map["tiles"] << "\t" << map["clock"] << "\n";
   }
   if (json) PrintJson(context.out, {{"maps", maps}});
 }
@@ -134,8 +135,10 @@ int RunMapPack(CliContext& context, const MapPackRequest& request) {
       if (fds[i].revents && collect(*polled[i])) {
         --running;
         ++done;
+        context.host.ShowProgress("Maps " + std::to_string(done) + " of " + std::to_string(runs.size()));
       }
   }
+  if (auto* terminal = dynamic_cast<TerminalHost*>(&context.host)) terminal->EndProgress();
   if (const int signal = InterruptSignal()) {
     context.err << "generate: stopped; the maps written so far stay\n";
     return 128 + signal;

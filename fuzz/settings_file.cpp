@@ -2,6 +2,9 @@
 // (absolute folders, short texts without zero characters, an obstacle amount of 1..200, a small
 // window geometry), and what is read, written back and read again is the same.
 #include <QString>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -33,14 +36,22 @@ bool sameSettings(const AppSettings& a, const AppSettings& b) {
          sameOptions(a.Compile, b.Compile) && a.CreatePreview == b.CreatePreview && a.Tileset == b.Tileset;
 }
 
+// QSettings keeps the files it read and reads one again only when its time or size changed: each
+// file gets a time of its own, so that every input is read from the file.
+void stamp(const std::string& path) {
+  static time_t next = 1000000000;
+  const timespec times[2] = {{next, 0}, {next, 0}};
+  ++next;
+  check(utimensat(AT_FDCWD, path.c_str(), times, 0) == 0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const ScratchFolder folder("settings");
-  static unsigned counter = 0;
-  // A name of its own for every input: QSettings keeps the files it read by name and time.
-  const std::string path = folder.Path() + "in-" + std::to_string(counter++) + ".conf";
+  const std::string path = folder.Path() + "in.conf";
   check(WriteFileAtomic(path, std::vector<uint8_t>(data, data + size)));
+  stamp(path);
   const AppSettings read = ReadAppSettings(QString::fromStdString(path));
   for (const QString* text : {&read.MapsFolder, &read.ConverterFolder, &read.GeneratorCode, &read.Tileset})
     check(fits(*text));
@@ -51,8 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::string again = path + ".again";
   check(WriteAppSettings(QString::fromStdString(again), read));
+  stamp(again);
   check(sameSettings(ReadAppSettings(QString::fromStdString(again)), read));
-  RemoveFile(path);
-  RemoveFile(again);
   return 0;
 }

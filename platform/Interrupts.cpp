@@ -36,6 +36,8 @@ InterruptGuard::InterruptGuard() {
 InterruptGuard::~InterruptGuard() {
   sigaction(SIGINT, &oldInt_, nullptr);
   sigaction(SIGTERM, &oldTerm_, nullptr);
+  // Writes after the guarded work (in the same process) are not stopped by its interrupt.
+  interruptSignal = 0;
 }
 
 int InterruptSignal() {

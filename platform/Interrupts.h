@@ -18,7 +18,7 @@ class InterruptGuard {
   struct sigaction oldTerm_ {};
 };
 
-// The signal that asked to stop since the guard was made (SIGINT, SIGTERM), or 0.
+// The signal that asked to stop while a guard is alive (SIGINT, SIGTERM), or 0.
 int InterruptSignal();
 
 // Holds the two signals back for a few steps that must happen all or not at all (putting a

@@ -116,4 +116,23 @@ TEST(CmdOutputs, KilledAndInterruptedWrites) {
   EXPECT_NE(interrupted.errText.find("render: stopped"), std::string::npos) << interrupted.errText;
   EXPECT_EQ(interrupted.errText.find("cannot write"), std::string::npos) << interrupted.errText;
   EXPECT_TRUE(ListFiles(dir.File("out"), "*").empty());  // neither its own file nor the killed one's
+
+  CliProcess terminated(args);
+  ASSERT_TRUE(terminated.WaitForFile(dir.File("out"), "big.bmp.tmp*")) << terminated.errText;
+  kill(terminated.pid, SIGTERM);
+  EXPECT_EQ(terminated.Wait(), 128 + SIGTERM) << terminated.errText;
+  EXPECT_TRUE(ListFiles(dir.File("out"), "*").empty());
+}
+
+// A map found by a case-insensitive match is named as the file read, in every message too.
+TEST(CmdOutputs, AMapFoundInAnotherCaseIsNamedAsRead) {
+  TempDir dir;
+  WriteOneTileMap(dir.Path(), "UPPER");
+  const CliRun info = RunCliInProcess({"info", dir.File("upper.wrl")});
+  ASSERT_EQ(info.code, ExitOk) << info.err;
+  EXPECT_EQ(LineAfter(info.out, "file: "), dir.File("UPPER.wrl"));
+  ASSERT_TRUE(WriteFileAtomic(dir.File("BROKEN.WRL"), std::string("WRX")));
+  const CliRun broken = RunCliInProcess({"stats", dir.File("broken.wrl")});
+  EXPECT_EQ(broken.code, ExitRejected);
+  EXPECT_EQ(broken.err.rfind("stats: " + dir.File("BROKEN.WRL") + ": ", 0), 0u) << broken.err;
 }

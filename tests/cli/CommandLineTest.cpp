@@ -145,6 +145,10 @@ TEST(CommandLine, PicturesToStdout) {
     EXPECT_GT(png.width, 0u);
     if (width) EXPECT_EQ(png.width, width);
   }
+  // A terminal would show the bytes as junk.
+  const TerminalRun terminal = RunOnATerminal({"render", map, "-o", "-"});
+  EXPECT_EQ(terminal.code, ExitUsage);
+  EXPECT_NE(terminal.text.find("render: -o -: stdout is a terminal"), std::string::npos) << terminal.text;
 }
 
 // --count N: N maps, each the file the single run of its seed writes, and a table of them.
@@ -155,6 +159,7 @@ TEST(CommandLine, AMapPackEqualsItsSingleRuns) {
       RunCliInProcess(with({"generate", "--count", "6", "--jobs", "3", "--seed", "13330", "-o", dir.File("pack"), "--json"}, settings),
                       dir.Path());
   ASSERT_EQ(pack.code, ExitOk) << pack.err;
+  EXPECT_EQ(pack.progress.back(), "Maps 6 of 6");
   const Json maps = Json::parse(pack.out)["maps"];
   ASSERT_EQ(maps.size(), 6u);
   std::set<std::string> names;
@@ -172,6 +177,6 @@ TEST(CommandLine, AMapPackEqualsItsSingleRuns) {
   EXPECT_EQ(names.size(), 6u);
   const CliRun table = RunCliInProcess(with({"generate", "--count", "2", "-o", dir.File("pack")}, settings), dir.Path());
   ASSERT_EQ(table.code, ExitOk) << table.err;
-  EXPECT_EQ(table.out.rfind("name\tseed\tcode\ttiles\n", 0), 0u) << table.out;
+  EXPECT_EQ(table.out.rfind("name\tseed\tcode\ttiles\tclock\n", 0), 0u) << table.out;
   EXPECT_EQ(std::count(table.out.begin(), table.out.end(), '\n'), 3);
 }

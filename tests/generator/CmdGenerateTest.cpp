@@ -2,7 +2,6 @@
 // that holds the cache, and one stopped with Ctrl-C.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -213,26 +212,10 @@ TEST(CmdGenerate, OffATerminalPrintsOnlyItsResultsUnlessAskedForProgress) {
 // On a terminal the progress is one line, each step rewriting it in place.
 TEST(CmdGenerate, OnATerminalTheProgressIsOneLineRewrittenInPlace) {
   TempDir dir;
-  const std::string exe = BinDir() + "shoreline-cli";
-  const std::vector<std::string> args = with({exe, "generate", "--dir", dir.Path(), "-o", dir.Path(), "--seed", "6"}, smallMap);
-  int terminal = -1;
-  const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(exe.c_str(), argv.data());
-    _exit(127);
-  }
-  std::string text;
-  char buffer[4096];
-  for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;)
-    text.append(buffer, static_cast<size_t>(n));
-  close(terminal);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+  const TerminalRun run =
+      RunOnATerminal(with({"generate", "--dir", dir.Path(), "-o", dir.Path(), "--seed", "6"}, smallMap));
+  const std::string& text = run.text;
+  ASSERT_EQ(run.code, 0) << text;
   const size_t last = text.find("\rMap 100 %\033[K");
   ASSERT_NE(last, std::string::npos) << text;
   EXPECT_EQ(text.find("\rPreparing...\033[K"), 0u) << text;

@@ -7,6 +7,14 @@
 #include <string>
 #include <vector>
 
+// shoreline-cli run to its end on a pseudo-terminal (stdin, stdout and stderr alike): what the
+// terminal showed and the exit code (128 + the signal that ended it).
+struct TerminalRun {
+  int code = -1;
+  std::string text;
+};
+TerminalRun RunOnATerminal(const std::vector<std::string>& args);
+
 struct CliProcess {
   explicit CliProcess(const std::vector<std::string>& args, const std::string& outFile = "/dev/null");
   // Reads stderr until text shows up (true) or the child closes it (false).
