@@ -152,7 +152,8 @@ TEST_F(AppSettingsTest, InstalledAppCompilesIntoTheMapsFolderAndWritesNothingInt
   EXPECT_EQ(C().mapsFolder->text().toStdString(), maps);
   ASSERT_EQ(GetShell().ws.Tilesets->Items.size(), 1u);
   EXPECT_EQ(GetShell().ws.Tilesets->Items[0]->FileName, prefix.File("share/shoreline/tilesets/DefaultTileset.res"));
-  EXPECT_FALSE(DirectoryExists(maps));  // made when first used
+  EXPECT_TRUE(DirectoryExists(maps));  // made at the first start
+  EXPECT_EQ(GetShell().ws.MapDir, maps);
   RunCommand("compilemap");
   EXPECT_TRUE(sink.Messages.empty()) << sink.Messages.front().Text;
   EXPECT_TRUE(FileExists(maps + "random_00.wrl"));
