@@ -87,6 +87,7 @@ TEST_F(AppSettingsTest, DamagedOrForeignFilesGiveTheStartValues) {
       mark + "language=de\n[folders]\nmaps=relative/path\nconverter=\n[generator]\ncode=not a code\n"
              "[compile]\nobstacles=true\nring=maybe\nobstacleAmount=999\n",
       mark + "[window]\ngeometry=@ByteArray(\\x1\\x2\\x3)\n",
+      mark + "[folders]\nmaps=:/home/user/maps\n",  // a path into Qt's resources
       "[shoreline]\nformat=2\nlanguage=en\n",
   };
   for (const std::string& text : cases) {
