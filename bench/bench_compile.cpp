@@ -4,7 +4,6 @@
 // (every cell its own key) on each instruction set of the coast-tile kernel this processor runs;
 // and the small reference case. tile_MiB: what the compiled map's tile lists hold at the end.
 #include <benchmark/benchmark.h>
-#include <hwy/targets.h>
 
 #include <memory>
 
@@ -13,6 +12,7 @@
 #include "common/Workspace.h"
 #include "generator/MapGenerator.h"
 #include "generator/Startup.h"
+#include "spritegen/CoastShapeKernel.h"
 
 namespace {
 
@@ -87,17 +87,16 @@ void BM_StripesQuality(benchmark::State& state) {
 }
 // The cold swamp, where the coast-tile kernel is nearly all of the time, on one instruction set.
 void BM_SwampOnTarget(benchmark::State& state) {
-  const auto targets = hwy::SupportedAndGeneratedTargets();
+  const std::vector<std::string> targets = coastkernel::KernelTargets();
   const auto index = static_cast<size_t>(state.range(0));
   if (index >= targets.size()) {
     state.SkipWithError("the processor does not run this instruction set");
     return;
   }
-  hwy::SetSupportedTargetsForTest(targets[index]);
+  coastkernel::UseKernelTarget(static_cast<int>(index));
   compileCase(state, settingsFor(GeneratorMode::Swamp), false, false, false);
-  hwy::SetSupportedTargetsForTest(0);
-  // The baseline slot is written with SSE2 intrinsics (Highway calls it SCALAR).
-  state.SetLabel(targets[index] == HWY_SCALAR ? "SSE2" : hwy::TargetName(targets[index]));
+  coastkernel::UseKernelTarget(-1);
+  state.SetLabel(targets[index]);
 }
 void BM_ReferenceCase(benchmark::State& state) {
   compileCase(state, ReferenceCaseSettings(), state.range(1) != 0, state.range(0) != 0, true);

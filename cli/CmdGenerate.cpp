@@ -218,11 +218,12 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
   AnsweringHost answering(context.host, yes);
   GenerateHost host(answering);
   host.FixedClock = clock;
-  // The cache file of this run lives in the program folder and goes when ws ends.
   Workspace ws(host, programDir);
   std::vector<std::string> problems;
   GeneratorSettings settings = options.Settings;
   const LayoutBuildResult prepared = StartGenerator(ws, settings, options.SeedIndex, &problems);
+  // One compilation: a cache file would be written and never read.
+  ws.Generator->CacheInMemory = true;
   for (const std::string& problem : problems) context.err << "generate: " << problem << "\n";
   if (prepared.MirrorSwitchedOff) settings.Mirror = MirrorEffect::Off;  // as the page turns it off
   SelectTileset(*ws.Tilesets, options.TilesetName, programDir);

@@ -2,7 +2,6 @@
 // cursors, on every instruction set the build holds that this processor runs. Input: two bytes
 // of cursor, then the key (256) and the context (1024); a byte below 128 stands for layout
 // code byte % 4, any other byte for itself. Short input is padded with water.
-#include <hwy/targets.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 
 #include "ReferenceCoastShape.h"
 #include "common/RandomSources.h"
+#include "spritegen/CoastShapeKernel.h"
 
 namespace {
 
@@ -33,8 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   plainTable.RatioIndex = cursor;
   CoastShape expected;
   ReferenceDeriveCoastShape(key, context, plainTable, expected);
-  for (const int64_t target : hwy::SupportedAndGeneratedTargets()) {
-    hwy::SetSupportedTargetsForTest(target);
+  const int targets = static_cast<int>(coastkernel::KernelTargets().size());
+  for (int target = 0; target < targets; ++target) {
+    coastkernel::UseKernelTarget(target);
     RatioTable table;
     table.RatioIndex = cursor;
     CoastShape got;
@@ -43,6 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         table.RatioIndex != plainTable.RatioIndex)
       std::abort();
   }
-  hwy::SetSupportedTargetsForTest(0);
+  coastkernel::UseKernelTarget(-1);
   return 0;
 }

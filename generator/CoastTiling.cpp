@@ -195,7 +195,7 @@ int32_t MapGenerator::AddGeneratedTile(const TileKey& key, const TileContext& co
   item.shape = shape;
   item.pass = sprites.TileClass;
   const int32_t index = AppendMapTile(std::move(item), sprites.Source);
-  AppendToCache(key, shape, ws);
+  AppendToCache(key, shape, index, ws);
   return index;
 }
 

@@ -14,6 +14,7 @@ CompileResult MapGenerator::Compile(const GeneratorSettings& settings, Workspace
   if (!CacheLoaded) LoadCache(ws);
   BuildLayout(16, settings, ws.Random.Table, ws.host);
   CompileState& state = compileState();
+  keepCachedShapes();
   MapTiles.clear();
   TileBitmaps.clear();
   TileUsage.clear();
@@ -34,7 +35,10 @@ CompileResult MapGenerator::Compile(const GeneratorSettings& settings, Workspace
   MapTiles.reserve(cells + 64);
   TileBitmaps.reserve(cells + 64);
 
+  state.Compiling = true;
+  state.FileChecked = false;
   const bool finished = TileCells(ws);
+  state.Compiling = state.FileChecked = false;
   if (finished) {
     PlaceObstacles(ws);
     if (!FlatMinimap)

@@ -2,6 +2,7 @@
 // map tiles and the cache index, and the locked cache file. Private to generator/.
 #pragma once
 
+#include "common/TileRecord.h"
 #include "generator/CacheFile.h"
 #include "generator/HashIndex.h"
 
@@ -10,4 +11,9 @@ struct CompileState {
   HashIndex BitmapIndex;  // MapTiles by pixels and pass: the last such tile
   HashIndex CacheKeys;    // CacheIndex by key: the first entry with a key
   CacheFile File;
+  // Within a compilation the file is checked once (that it is still ours, with the size we
+  // wrote), not before every record.
+  bool Compiling = false;
+  bool FileChecked = false;
+  TileRecord Unpacked;  // the last pattern read from a cache in memory
 };

@@ -62,6 +62,10 @@ struct CacheEntry {
   std::array<uint8_t, KeySize> key{};
   std::vector<TileRecord> tile;  // 0 or 1 records: the class pattern, read on first use
   int32_t offset = 0;            // position of the record in the cache file
+  // A cache kept in memory: the class pattern, or while the compilation that made it runs, the
+  // map tile that holds it (-1 when none).
+  PackedTileRecord shape;
+  int32_t mapTile = -1;
   // Used only by the clone-map writer when it borrows the list.
   std::string name;
   uint8_t option1 = 0;
@@ -99,6 +103,9 @@ class MapGenerator {
   // --- fields in their declared order ---
   std::vector<CacheEntry> CacheIndex;
   bool CacheLoaded = false;
+  // A one-shot run keeps its cache in memory: no file and no lock; only later compilations of
+  // this context read it. Set before the first compilation.
+  bool CacheInMemory = false;
   Tileset* CompileTileset = nullptr;  // set only while Compile runs
   std::vector<Stripe> Stripes;
   int32_t StripeLengthMax = 0;
@@ -279,6 +286,8 @@ class MapGenerator {
   // the record cannot be read (the cache then counts as empty).
   const TileRecord* CachedShape(int32_t index, Workspace& ws);
   void AppendToCache(const TileKey& key, const TileRecord& shape, Workspace& ws);
+  // The same for the pattern of map tile mapTile (held there until the next compilation).
+  void AppendToCache(const TileKey& key, const TileRecord& shape, int32_t mapTile, Workspace& ws);
   // The cache file this context uses; empty before its first compilation.
   std::string CacheFilePath() const;
 
@@ -318,4 +327,7 @@ class MapGenerator {
   // deletes the cache file.
   std::shared_ptr<CompileState> compile_;
   CompileState& compileState();
+  // A cache in memory takes over the patterns its entries found in the map tiles, before the
+  // next compilation replaces them.
+  void keepCachedShapes();
 };

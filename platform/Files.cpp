@@ -34,6 +34,8 @@ static std::string temporaryNameFor(const std::string& path) {
 AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path), temporary_(temporaryNameFor(path)) {
   out_ = std::fopen(temporary_.c_str(), "wb");
   if (!out_) errno_ = errno ? errno : EIO;
+  // Large pieces: a map's tiles would otherwise go out in thousands of 4 KiB writes.
+  if (out_) std::setvbuf(out_, nullptr, _IOFBF, size_t{1} << 20);
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
