@@ -263,7 +263,7 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
       return false;
     });
   } else {
-    result = CompileAndWrite(ws, settings, folder, name, &message, stopRequested);
+    result = CompileAndStream(ws, settings, folder, name, &message, stopRequested);
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (auto* terminal = dynamic_cast<TerminalHost*>(&context.host)) terminal->EndProgress();
@@ -279,13 +279,11 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
       break;
   }
 
-  const MaxMap& map = *ws.CurrentMap;
+  // From the context: a map that was only written is not in CurrentMap.
+  const size_t tiles = g.MapTiles.size();
   std::array<int, 4> cells{};
-  for (int y = 0; y < map.Height; ++y)
-    for (int x = 0; x < map.Width; ++x) {
-      const uint16_t index = map.MapDataAt(x, y);
-      if (index < map.PassTable.size() && map.PassTable[index] <= PassBlocked) ++cells[map.PassTable[index]];
-    }
+  for (const uint16_t index : g.TileIndexGrid)
+    if (index < tiles && g.MapTiles[index].pass <= PassBlocked) ++cells[g.MapTiles[index].pass];
   const std::string file = toClone ? cloned.Report.MapsDir + name + ".map" : folder + name + ".wrl";
   const std::string code = EncodeMapCode(settings, g.SeedIndex);
   if (json) {
@@ -294,14 +292,14 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
     context.out << "{\"name\": " << JsonText(name) << ", \"file\": " << JsonText(file)
                 << ", \"preview\": " << (preview ? JsonText(previewFile) : "null")
                 << ", \"seed\": " << g.SeedIndex << ", \"code\": " << JsonText(code)
-                << ", \"tiles\": " << map.TileCount() << ", \"cells\": {\"land\": " << cells[0]
+                << ", \"tiles\": " << tiles << ", \"cells\": {\"land\": " << cells[0]
                 << ", \"water\": " << cells[1] << ", \"coast\": " << cells[2] << ", \"blocked\": " << cells[3]
                 << "}, \"seconds\": " << secondsText << "}\n";
   } else {
     context.out << "seed index: " << g.SeedIndex << "\n"
                 << "map code: " << code << "\n"
                 << "file: " << file << "\n"
-                << (preview ? "preview: " + previewFile + "\n" : "") << "tiles: " << map.TileCount() << "\n";
+                << (preview ? "preview: " + previewFile + "\n" : "") << "tiles: " << tiles << "\n";
   }
   return ExitOk;
 }

@@ -8,6 +8,7 @@
 #include "CompileState.h"
 #include "MapGenerator.h"
 #include "common/Workspace.h"
+#include "mapfiles/MaxMap.h"
 #include "platform/Host.h"
 #include "spritegen/SpriteGenerator.h"
 #include "tilesets/Tileset.h"
@@ -41,12 +42,43 @@ int32_t AppendPaintedTile(MapGenerator& g, const TileKey& key, const TileRecord&
 
 int32_t MapGenerator::AppendMapTile(CompiledTile item, TileRecord bitmap) {
   matchUsage(*this);
-  // A caller may have appended tiles of its own without pictures: those show blank.
-  TileBitmaps.resize(MapTiles.size());
+  if (TileStream) {
+    // A caller may have appended tiles of its own without pictures: those show blank.
+    while (streamed_.size() < MapTiles.size()) {
+      TileStream->AddTile(TileRecord{});
+      streamed_.emplace_back();
+    }
+    TileStream->AddTile(bitmap);
+    streamed_.push_back({bitmap.Marker, bitmap.Passability, bitmap.Animate, bitmap.Purity, bitmap.SpriteNumber,
+                         bitmap.At(32, 32)});
+  } else {
+    TileBitmaps.resize(MapTiles.size());
+    TileBitmaps.push_back(bitmap);
+  }
   MapTiles.push_back(std::move(item));
-  TileBitmaps.push_back(bitmap);
   TileUsage.push_back(0);
   return MapTilesHigh();
+}
+
+size_t MapGenerator::pictureCount() const {
+  return TileStream ? streamed_.size() : TileBitmaps.size();
+}
+
+const TileRecord& MapGenerator::pictureOf(int32_t index) {
+  if (!TileStream) return TileBitmaps[index];
+  const StreamedPicture& note = streamed_[index];
+  // A picture that cannot be read back fails the file's commit; until then it reads blank.
+  if (!TileStream->ReadTile(static_cast<size_t>(index), readBack_)) readBack_.Pixels.fill(0);
+  readBack_.Marker = note.Marker;
+  readBack_.Passability = note.Passability;
+  readBack_.Animate = note.Animate;
+  readBack_.Purity = note.Purity;
+  readBack_.SpriteNumber = note.SpriteNumber;
+  return readBack_;
+}
+
+uint8_t MapGenerator::centreOf(int32_t index) const {
+  return TileStream ? streamed_[index].Centre : TileBitmaps[index].At(32, 32);
 }
 
 namespace {
@@ -201,10 +233,11 @@ int32_t MapGenerator::AddGeneratedTile(const TileKey& key, const TileContext& co
 
 int32_t MapGenerator::FindOrAddBitmap(const TileRecord& record) {
   HashIndex& bitmaps = compileState().BitmapIndex;
-  TileBitmaps.resize(MapTiles.size());
-  bitmaps.Sync(MapTiles.size(), [this](size_t i) { return BitmapHash(TileBitmaps[i], MapTiles[i].pass); });
+  if (!TileStream) TileBitmaps.resize(MapTiles.size());
+  const size_t count = std::min(MapTiles.size(), pictureCount());
+  bitmaps.Sync(count, [this](size_t i) { return BitmapHash(pictureOf(static_cast<int32_t>(i)), MapTiles[i].pass); });
   const int32_t found = bitmaps.Highest(BitmapHash(record, record.Passability), [&](int32_t k) {
-    return MapTiles[k].pass == record.Passability && TileBitmaps[k].Pixels == record.Pixels;
+    return MapTiles[k].pass == record.Passability && pictureOf(k).Pixels == record.Pixels;
   });
   if (found >= 0) return found;
   CompiledTile item;

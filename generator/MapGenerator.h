@@ -88,7 +88,19 @@ struct LayoutBuildResult {
 std::array<uint8_t, 4> TilesetClassColours(const Tileset& tileset);
 
 
+// What a compilation that streams its tile pictures keeps of each: the record's other fields and
+// the centre pixel the minimap takes.
+struct StreamedPicture {
+  uint8_t Marker = 0;
+  uint8_t Passability = 0;
+  uint8_t Animate = 0;
+  uint8_t Purity = 0;
+  int32_t SpriteNumber = 0;
+  uint8_t Centre = 0;
+};
+
 class DiscUnion;
+class MaxMapFileWriter;
 struct CompileState;
 struct Workspace;
 class MaxMap;
@@ -149,6 +161,9 @@ class MapGenerator {
   // The picture the map shows of every tile of MapTiles, in the same order; HandOver moves it
   // into the map model, which leaves it empty.
   std::vector<TileRecord> TileBitmaps;
+  // Set by a compilation that only writes its map: the pictures go to this file as they are
+  // made, TileBitmaps stays empty, and what is looked at again is read back from the file.
+  MaxMapFileWriter* TileStream = nullptr;
   std::vector<int32_t> TileUsage;
   std::vector<Point> StrokePoints;  // scale-1 map cells
   std::vector<uint8_t> StrokeModes;  // 0 land, 1 water
@@ -252,6 +267,9 @@ class MapGenerator {
   // move there without a copy: the context keeps keys, shapes and passability, and the next
   // compilation makes new pictures.
   void HandOver(MaxMap& map);
+  // The compiled map but its tile pictures into map: size, map data, minimap, passability
+  // table and palette (what HandOver gives besides the pictures).
+  void CopyMapTo(MaxMap& map) const;
   // Appends a tile and its picture; the index of the new tile.
   int32_t AppendMapTile(CompiledTile item, TileRecord bitmap);
 
@@ -322,7 +340,15 @@ class MapGenerator {
   void lowerQuality(int block);
   void negative();
 
+  // The tile pictures, kept or streamed: how many there are, one of them (read back from the
+  // file when streamed, valid until the next call) and its centre pixel.
+  size_t pictureCount() const;
+  const TileRecord& pictureOf(int32_t index);
+  uint8_t centreOf(int32_t index) const;
+
   std::unique_ptr<DiscUnion> discs_;  // scratch of StampAll and DrawIsland
+  std::vector<StreamedPicture> streamed_;  // by tile, while TileStream is set
+  TileRecord readBack_;
   // Key indexes and the cache file of the compilation; made on first use, and its end
   // deletes the cache file.
   std::shared_ptr<CompileState> compile_;

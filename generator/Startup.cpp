@@ -31,9 +31,13 @@ CompileCommandResult CompileAndWrite(Workspace& ws, const GeneratorSettings& set
                             [&](MaxMap& map) { return WriteMaxMap(map, folder, name, message); });
 }
 
-CompileCommandResult CompileAndHandOver(Workspace& ws, const GeneratorSettings& settings,
-                                        const std::function<bool()>& stopRequested,
-                                        const std::function<bool(MaxMap& map)>& write) {
+namespace {
+
+// The compile command up to its map: clears Stopped, compiles, and hands a map that was
+// compiled to the end to deliver; Stopped is set again at the end.
+CompileCommandResult compileThen(Workspace& ws, const GeneratorSettings& settings,
+                                 const std::function<bool()>& stopRequested,
+                                 const std::function<bool(MapGenerator& g)>& deliver) {
   if (!ws.Generator) ws.Generator = MapGenerator::Create();
   MapGenerator& g = *ws.Generator;
   g.Stopped = false;
@@ -45,10 +49,37 @@ CompileCommandResult CompileAndHandOver(Workspace& ws, const GeneratorSettings& 
     ws.host.ShowMessage("No tileset to paint with");
     outcome = CompileCommandResult::NoTileset;
   } else if (result == CompileResult::Compiled && !g.Stopped) {
-    if (!ws.CurrentMap) ws.CurrentMap = std::make_unique<MaxMap>();
-    g.HandOver(*ws.CurrentMap);
-    outcome = write(*ws.CurrentMap) ? CompileCommandResult::Written : CompileCommandResult::NotWritten;
+    outcome = deliver(g) ? CompileCommandResult::Written : CompileCommandResult::NotWritten;
   }
   g.Stopped = true;
   return outcome;
+}
+
+}  // namespace
+
+CompileCommandResult CompileAndHandOver(Workspace& ws, const GeneratorSettings& settings,
+                                        const std::function<bool()>& stopRequested,
+                                        const std::function<bool(MaxMap& map)>& write) {
+  return compileThen(ws, settings, stopRequested, [&](MapGenerator& g) {
+    if (!ws.CurrentMap) ws.CurrentMap = std::make_unique<MaxMap>();
+    g.HandOver(*ws.CurrentMap);
+    return write(*ws.CurrentMap);
+  });
+}
+
+CompileCommandResult CompileAndStream(Workspace& ws, const GeneratorSettings& settings, const std::string& folder,
+                                      const std::string& name, std::string* message,
+                                      const std::function<bool()>& stopRequested) {
+  if (!ws.Generator) ws.Generator = MapGenerator::Create();
+  MaxMapFileWriter file(folder, name);
+  struct Streaming {
+    MapGenerator& g;
+    ~Streaming() { g.TileStream = nullptr; }
+  } streaming{*ws.Generator};
+  ws.Generator->TileStream = &file;
+  return compileThen(ws, settings, stopRequested, [&](MapGenerator& g) {
+    MaxMap map;
+    g.CopyMapTo(map);
+    return file.Finish(map, message);
+  });
 }

@@ -32,6 +32,12 @@ enum class CompileCommandResult { Written, Stopped, NoTileset, NotWritten };
 CompileCommandResult CompileAndWrite(Workspace& ws, const GeneratorSettings& settings, const std::string& folder,
                                      const std::string& name, std::string* message = nullptr,
                                      const std::function<bool()>& stopRequested = {});
+// CompileAndWrite for a run that only writes the map: every tile picture goes to the file as it
+// is made and none is kept, so CurrentMap is left as it was; the context keeps the rest of the
+// compiled map (tiles, cells, passability). The same file, byte for byte.
+CompileCommandResult CompileAndStream(Workspace& ws, const GeneratorSettings& settings, const std::string& folder,
+                                      const std::string& name, std::string* message = nullptr,
+                                      const std::function<bool()>& stopRequested = {});
 // What the compile commands of every map type share: CompileAndWrite with write in place of
 // the M.A.X. map writer; write gets CurrentMap and says whether every file was written.
 CompileCommandResult CompileAndHandOver(Workspace& ws, const GeneratorSettings& settings,

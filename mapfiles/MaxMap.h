@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "common/TileRecord.h"
 #include "platform/Picture8.h"
 
+class AtomicFileWriter;
 class SpriteGenerator;
 
 // The original game's maps are 112 x 112 cells, and so are the sections of their files. Maps
@@ -128,6 +130,35 @@ bool ReadMaxMapBytes(MaxMap& map, const uint8_t* data, size_t size, const std::s
 // the file cannot be written.
 bool WriteMaxMap(MaxMap& map, const std::string& folder, const std::string& mapName,
                  std::string* message = nullptr);
+// folder + mapName + ".wrl" written while its map is made, for a compilation that only writes
+// it: the tile pictures go to the file one by one as they come (the place of their section is
+// fixed by the cell count) and none is kept; Finish writes the other sections from a model
+// that holds no tiles and puts the file in place. Without a Finish that succeeds nothing is
+// left behind.
+class MaxMapFileWriter {
+ public:
+  MaxMapFileWriter(const std::string& folder, const std::string& mapName);
+  ~MaxMapFileWriter();
+  MaxMapFileWriter(const MaxMapFileWriter&) = delete;
+  MaxMapFileWriter& operator=(const MaxMapFileWriter&) = delete;
+
+  // Once, before the first tile: the map's size.
+  void Start(int width, int height);
+  void AddTile(const TileRecord& tile);
+  size_t TileCount() const { return tiles_; }
+  // The pixels of a tile added before; false when it cannot be read back.
+  bool ReadTile(size_t index, TileRecord& tile);
+  // As WriteMaxMap, for the tiles added: map gives the size (the one Start had), the minimap,
+  // the map data, the palette and the passability table.
+  bool Finish(MaxMap& map, std::string* message = nullptr);
+
+ private:
+  std::string fileName_;
+  std::unique_ptr<AtomicFileWriter> out_;
+  size_t cells_ = 0;
+  size_t tiles_ = 0;
+};
+
 // The file image WriteMaxMap writes, built from MapData (never from Cells), with the model's
 // Header as it is; nullopt when there are more than 65535 tiles or a side is outside 1 .. 256.
 // Sections a caller left short are padded with zeros.

@@ -184,10 +184,8 @@ bool storable(const MaxMap& map) {
   return map.Tiles.size() <= WrlMaxTiles && MapSideAllowed(map.Width) && MapSideAllowed(map.Height);
 }
 
-template <class Sink>
-bool writeMaxMapFile(const MaxMap& map, Sink&& sink) {
-  const size_t tileCount = map.Tiles.size();
-  if (!storable(map)) return false;
+// Header, sizes, minimap, map data and the tile count: what comes before the tile pictures.
+std::vector<uint8_t> sectionsBeforeTiles(const MaxMap& map, size_t tileCount) {
   const size_t cells = map.CellCount();
   ByteWriter out;
   out.Bytes(map.Header.data(), map.Header.size());
@@ -197,17 +195,42 @@ bool writeMaxMapFile(const MaxMap& map, Sink&& sink) {
   for (size_t i = 0; i < cells; ++i) out.U8(i < map.Minimap.size() ? map.Minimap[i] : 0);
   for (size_t i = 0; i < cells; ++i) out.U16(i < map.MapData.size() ? map.MapData[i] : 0);
   out.U16(static_cast<uint16_t>(tileCount));
-  sink(out.Buffer().data(), out.Size());
-  for (const TileRecord& tile : map.Tiles) sink(tile.Pixels.data(), tile.Pixels.size());
-  out.Buffer().clear();
+  return std::move(out.Buffer());
+}
+
+// The palette and the passability table: what follows the pictures.
+std::vector<uint8_t> sectionsAfterTiles(const MaxMap& map, size_t tileCount) {
+  ByteWriter out;
   for (const PaletteEntry& entry : map.Palette) {
     out.U8(entry.Red);
     out.U8(entry.Green);
     out.U8(entry.Blue);
   }
   for (size_t i = 0; i < tileCount; ++i) out.U8(i < map.PassTable.size() ? map.PassTable[i] : 0);
-  sink(out.Buffer().data(), out.Size());
+  return std::move(out.Buffer());
+}
+
+template <class Sink>
+bool writeMaxMapFile(const MaxMap& map, Sink&& sink) {
+  const size_t tileCount = map.Tiles.size();
+  if (!storable(map)) return false;
+  const std::vector<uint8_t> before = sectionsBeforeTiles(map, tileCount);
+  sink(before.data(), before.size());
+  for (const TileRecord& tile : map.Tiles) sink(tile.Pixels.data(), tile.Pixels.size());
+  const std::vector<uint8_t> after = sectionsAfterTiles(map, tileCount);
+  sink(after.data(), after.size());
   return true;
+}
+
+// Why a map of this many tiles and this size cannot be stored; empty when it can.
+std::string storageProblem(const std::string& fileName, size_t tileCount, int width, int height) {
+  if (tileCount > WrlMaxTiles)
+    return fileName + ": " + std::to_string(tileCount) + " tiles, but a map holds at most " +
+           std::to_string(WrlMaxTiles);
+  if (!MapSideAllowed(width) || !MapSideAllowed(height))
+    return fileName + ": a map of " + std::to_string(width) + " × " + std::to_string(height) +
+           " cells cannot be stored; a side must be 1 .. 256";
+  return {};
 }
 
 }  // namespace
@@ -222,16 +245,9 @@ std::optional<std::vector<uint8_t>> MaxMapFileBytes(const MaxMap& map) {
 
 bool WriteMaxMap(MaxMap& map, const std::string& folder, const std::string& mapName, std::string* message) {
   const std::string path = folder + mapName + ".wrl";
-  if (map.Tiles.size() > WrlMaxTiles) {
-    if (message)
-      *message = mapName + ".wrl: " + std::to_string(map.Tiles.size()) + " tiles, but a map holds at most " +
-                 std::to_string(WrlMaxTiles);
-    return false;
-  }
-  if (!MapSideAllowed(map.Width) || !MapSideAllowed(map.Height)) {
-    if (message)
-      *message = mapName + ".wrl: a map of " + std::to_string(map.Width) + " × " +
-                 std::to_string(map.Height) + " cells cannot be stored; a side must be 1 .. 256";
+  const std::string problem = storageProblem(mapName + ".wrl", map.Tiles.size(), map.Width, map.Height);
+  if (!problem.empty()) {
+    if (message) *message = problem;
     return false;
   }
   map.Header = WrlHeader;
@@ -241,6 +257,51 @@ bool WriteMaxMap(MaxMap& map, const std::string& folder, const std::string& mapN
   writeMaxMapFile(map, [&](const uint8_t* data, size_t size) { out.Write(data, size); });
   std::string error;
   if (!out.Commit(&error)) {
+    if (message) *message = error;
+    return false;
+  }
+  return true;
+}
+
+MaxMapFileWriter::MaxMapFileWriter(const std::string& folder, const std::string& mapName)
+    : fileName_(mapName + ".wrl"), out_(std::make_unique<AtomicFileWriter>(folder + fileName_)) {}
+
+MaxMapFileWriter::~MaxMapFileWriter() = default;
+
+void MaxMapFileWriter::Start(int width, int height) {
+  cells_ = MapSideAllowed(width) && MapSideAllowed(height) ? static_cast<size_t>(width) * height : 0;
+  tiles_ = 0;
+  // The sections before the pictures are written at the end; their size is known now.
+  const std::vector<uint8_t> gap(WrlTilesOffset(cells_), 0);
+  out_->Write(gap.data(), gap.size());
+}
+
+void MaxMapFileWriter::AddTile(const TileRecord& tile) {
+  out_->Write(tile.Pixels.data(), tile.Pixels.size());
+  ++tiles_;
+}
+
+bool MaxMapFileWriter::ReadTile(size_t index, TileRecord& tile) {
+  return index < tiles_ &&
+         out_->ReadAt(WrlTilesOffset(cells_) + index * tile.Pixels.size(), tile.Pixels.data(), tile.Pixels.size());
+}
+
+bool MaxMapFileWriter::Finish(MaxMap& map, std::string* message) {
+  std::string problem = storageProblem(fileName_, tiles_, map.Width, map.Height);
+  if (problem.empty() && map.CellCount() != cells_)
+    problem = fileName_ + ": the map's size changed while its tiles were written";
+  if (!problem.empty()) {
+    if (message) *message = problem;
+    return false;
+  }
+  map.Header = WrlHeader;
+  map.PassTable.resize(tiles_);
+  const std::vector<uint8_t> after = sectionsAfterTiles(map, tiles_);
+  out_->Write(after.data(), after.size());
+  const std::vector<uint8_t> before = sectionsBeforeTiles(map, tiles_);
+  out_->WriteAt(0, before.data(), before.size());
+  std::string error;
+  if (!out_->Commit(&error)) {
     if (message) *message = error;
     return false;
   }

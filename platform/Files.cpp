@@ -32,7 +32,7 @@ static std::string temporaryNameFor(const std::string& path) {
 }
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path), temporary_(temporaryNameFor(path)) {
-  out_ = std::fopen(temporary_.c_str(), "wb");
+  out_ = std::fopen(temporary_.c_str(), "w+b");
   if (!out_) errno_ = errno ? errno : EIO;
   // Large pieces: a map's tiles would otherwise go out in thousands of 4 KiB writes.
   if (out_) std::setvbuf(out_, nullptr, _IOFBF, size_t{1} << 20);
@@ -52,6 +52,38 @@ void AtomicFileWriter::discard() {
 void AtomicFileWriter::Write(const uint8_t* data, size_t size) {
   if (!out_ || errno_ != 0 || size == 0) return;
   if (std::fwrite(data, 1, size, out_) != size) errno_ = errno ? errno : EIO;
+}
+
+void AtomicFileWriter::WriteAt(uint64_t offset, const uint8_t* data, size_t size) {
+  if (!out_ || errno_ != 0 || size == 0) return;
+  if (std::fflush(out_) != 0) {
+    errno_ = errno ? errno : EIO;
+    return;
+  }
+  for (size_t done = 0; done < size;) {
+    const ssize_t n = ::pwrite(fileno(out_), data + done, size - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      errno_ = n < 0 && errno ? errno : EIO;
+      return;
+    }
+    done += static_cast<size_t>(n);
+  }
+}
+
+bool AtomicFileWriter::ReadAt(uint64_t offset, uint8_t* out, size_t size) {
+  if (!out_ || errno_ != 0) return false;
+  if (std::fflush(out_) != 0) {
+    errno_ = errno ? errno : EIO;
+    return false;
+  }
+  for (size_t done = 0; done < size;) {
+    const ssize_t n = ::pread(fileno(out_), out + done, size - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
 }
 
 bool AtomicFileWriter::Commit(std::string* error) {

@@ -32,6 +32,11 @@ class AtomicFileWriter {
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
   void Write(const uint8_t* data, size_t size);
+  // Overwrites bytes already written (or leaves a gap of zeros before them), without moving
+  // where Write goes on.
+  void WriteAt(uint64_t offset, const uint8_t* data, size_t size);
+  // Reads back bytes already written; false when they are not there or cannot be read.
+  bool ReadAt(uint64_t offset, uint8_t* out, size_t size);
   // True when every piece is in the file and the file is in place; error (when given) says why not.
   bool Commit(std::string* error = nullptr);
 
