@@ -129,7 +129,9 @@ int RunConvertCommand(CliContext& context, const CommandArgs& args) {
   if (!FileExists(path)) throw RejectedError(path + ": no such file");
   if (!MatchesMask(name, "*.wrl")) throw RejectedError(path + ": not a .wrl map file");
   // A file that cannot be read has had its problem shown by the host.
-  if (!SelectMapFile(workspace, settings, name)) throw RejectedError(path + ": the map could not be read");
+  // Outputs that only sample the tiles read them from the file one at a time.
+  if (!SelectMapFile(workspace, settings, name, !ExportNeedsEveryTile(settings)))
+    throw RejectedError(path + ": the map could not be read");
   if (!outDir.empty()) workspace.MapDir = WithTrailingSeparator(outDir);
 
   ConversionReport report;

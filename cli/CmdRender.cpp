@@ -46,8 +46,10 @@ int RunRenderCommand(CliContext& context, const CommandArgs& args) {
     throw UsageError("-o: \"" + output + "\" must end in .png or .bmp");
 
   MaxMap map;
-  ReadMapOrReject(map, path);
-  if (map.TileCount() == 0) throw RejectedError(path + ": the map has no tiles to draw");
+  // A picture that samples the tiles reads them one at a time; the overlay's palette analysis
+  // and the full-size picture take every tile anyway.
+  ReadMapOrReject(map, path, !overlay && ClampRenderStep(step) >= 2);
+  if (map.PassTable.empty()) throw RejectedError(path + ": the map has no tiles to draw");
 
   PassabilityGrid grid;
   if (overlay) grid = BuildPassGrid(map);
@@ -59,6 +61,8 @@ int RunRenderCommand(CliContext& context, const CommandArgs& args) {
       context.err << "render: " << path
                   << ": the palette has too few free colours for the overlay tints; drawn without them\n";
   }
+  if (!picture && map.TileFile && map.TileFile->Failed())
+    throw RejectedError(path + ": the file could not be read while it was drawn");
   if (!picture) throw RejectedError(path + ": nothing to draw (the map's width or height is 0)");
   std::string error;
   const bool written =

@@ -10,7 +10,9 @@ void TakeMapArgument(const std::string& arg, std::string& path) {
   path = arg;
 }
 
-void ReadMapOrReject(MaxMap& map, const std::string& path) {
+void ReadMapOrReject(MaxMap& map, const std::string& path, bool leaveTiles) {
   std::string message;
-  if (!ReadMaxMap(map, FolderOf(path), FileNameOf(path), &message)) throw RejectedError(message);
+  const bool read = leaveTiles ? ReadMaxMapLeavingTiles(map, FolderOf(path), FileNameOf(path), &message)
+                               : ReadMaxMap(map, FolderOf(path), FileNameOf(path), &message);
+  if (!read) throw RejectedError(message);
 }

@@ -10,4 +10,5 @@ class MaxMap;
 // file is a usage error.
 void TakeMapArgument(const std::string& arg, std::string& path);
 // Reads the map file at path; one that cannot be read is rejected with the reader's message.
-void ReadMapOrReject(MaxMap& map, const std::string& path);
+// With leaveTiles the tile pictures stay in the file until a picture of the map draws them.
+void ReadMapOrReject(MaxMap& map, const std::string& path, bool leaveTiles = false);

@@ -13,6 +13,8 @@
 #include "platform/Picture8.h"
 
 class AtomicFileWriter;
+class FileReader;
+class MaxMapTileFile;
 class SpriteGenerator;
 
 // The original game's maps are 112 x 112 cells, and so are the sections of their files. Maps
@@ -79,10 +81,16 @@ class MaxMap {
   uint16_t CellsWidth = 0;                 // copies of Width and Height
   uint16_t CellsHeight = 0;
   WrlReadLayout ReadLayout;  // how the last successful read found its file
+  // Set by ReadMaxMapLeavingTiles: Tiles is empty and the pictures, PassTable.size() of them,
+  // are read from the file as a picture of the map draws them.
+  std::shared_ptr<const MaxMapTileFile> TileFile;
 
   // Number of tiles (the file stores it as a uint16; AddTile and the writer keep it there).
   int TileCount() const { return static_cast<int>(Tiles.size()); }
   int TileHigh() const { return TileCount() - 1; }
+  // The map's tiles wherever their pictures are: TileCount(), or with the pictures left in the
+  // file (TileFile), the file's count.
+  int MapTileCount() const;
 
   size_t CellCount() const { return static_cast<size_t>(Width) * Height; }
   // True when the sides are 1 .. 256 and Minimap, MapData and Cells all hold Width x Height.
@@ -99,8 +107,8 @@ class MaxMap {
 
   // Cells[x][y] := MapData[y * Width + x] for every cell.
   void BuildCells();
-  // Forgets the palette analysis of the old contents and counts a new revision, so that views
-  // made from the old map can tell they are stale.
+  // Forgets the palette analysis of the old contents (and the tile file of an old read) and
+  // counts a new revision, so that views made from the old map can tell they are stale.
   void ContentsReplaced();
 
   // Maps a tile index from the map data to one that may be used on Tiles: indices not below
@@ -120,6 +128,32 @@ class MaxMap {
 // (the main sprite generator), when there is one.
 bool ReadMaxMap(MaxMap& map, const std::string& folder, const std::string& fileName,
                 std::string* message = nullptr, SpriteGenerator* spriteGenerator = nullptr);
+// ReadMaxMap for a map only drawn at a scale (render, convert's whole-map picture): Tiles stays
+// empty and TileFile reads each tile from the file when it is drawn, so that the pictures are
+// never all in memory.
+bool ReadMaxMapLeavingTiles(MaxMap& map, const std::string& folder, const std::string& fileName,
+                            std::string* message = nullptr, SpriteGenerator* spriteGenerator = nullptr);
+// The tile pictures of a ".wrl" file read where they lie, one at a time.
+class MaxMapTileFile {
+ public:
+  MaxMapTileFile(std::unique_ptr<FileReader> file, uint64_t tilesAt, size_t count);
+  ~MaxMapTileFile();
+  MaxMapTileFile(const MaxMapTileFile&) = delete;
+  MaxMapTileFile& operator=(const MaxMapTileFile&) = delete;
+
+  size_t TileCount() const { return count_; }
+  // The pixels of tile index; a blank tile (and Failed) when it cannot be read.
+  bool ReadTile(size_t index, TileRecord& tile) const;
+  // A tile could not be read since the file was opened (it changed or vanished).
+  bool Failed() const { return failed_; }
+
+ private:
+  std::unique_ptr<FileReader> file_;
+  uint64_t tilesAt_ = 0;
+  size_t count_ = 0;
+  mutable bool failed_ = false;
+};
+
 // The same from bytes already in memory; fileName only names the map in FileName and messages.
 bool ReadMaxMapBytes(MaxMap& map, const uint8_t* data, size_t size, const std::string& fileName,
                      std::string* message = nullptr, SpriteGenerator* spriteGenerator = nullptr);

@@ -1,4 +1,7 @@
 // The ".wrl" file: reader and writer, byte by byte as the game lays it out.
+#include <cstring>
+#include <memory>
+
 #include "MaxMap.h"
 #include "platform/ByteStream.h"
 #include "platform/Files.h"
@@ -26,7 +29,9 @@ struct LayoutFit {
   bool exact = false;
 };
 
-LayoutFit layoutFit(const uint8_t* data, size_t size, int width, int height) {
+// prefix holds the file's first bytes, as many as the sections before the tiles of the
+// largest map take (or the whole file, when it is shorter); size is the file's length.
+LayoutFit layoutFit(const std::vector<uint8_t>& prefix, size_t size, int width, int height) {
   LayoutFit fit;
   fit.width = width;
   fit.height = height;
@@ -38,7 +43,7 @@ LayoutFit layoutFit(const uint8_t* data, size_t size, int width, int height) {
     fit.needed = WrlFileSize(cells, 0);
     return fit;
   }
-  ByteReader in(data, size);
+  ByteReader in(prefix);
   in.Seek(WrlTileCountOffset(cells));
   fit.tiles = in.U16();
   fit.needed = WrlFileSize(cells, fit.tiles);
@@ -89,12 +94,69 @@ std::optional<LayoutFit> chooseLayout(const LayoutFit& header, const LayoutFit& 
 
 }  // namespace
 
-bool ReadMaxMapBytes(MaxMap& map, const uint8_t* data, size_t size, const std::string& fileName,
-                     std::string* message, SpriteGenerator* spriteGenerator) {
+namespace {
+
+// Where the reader takes a file's bytes from: a buffer in memory or the open file, read in the
+// parts it needs. Tiles are read straight into their records.
+class MapSource {
+ public:
+  virtual ~MapSource() = default;
+  virtual size_t Size() const = 0;
+  virtual bool Read(size_t offset, uint8_t* out, size_t count) const = 0;
+  virtual bool ReadTiles(size_t offset, std::vector<TileRecord>& tiles) const {
+    for (size_t i = 0; i < tiles.size(); ++i)
+      if (!Read(offset + i * TilePixelCount, tiles[i].Pixels.data(), TilePixelCount)) return false;
+    return true;
+  }
+};
+
+class MemorySource : public MapSource {
+ public:
+  MemorySource(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  size_t Size() const override { return size_; }
+  bool Read(size_t offset, uint8_t* out, size_t count) const override {
+    if (offset > size_ || count > size_ - offset) return false;
+    if (count) std::memcpy(out, data_ + offset, count);
+    return true;
+  }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+};
+
+class FileSource : public MapSource {
+ public:
+  explicit FileSource(std::unique_ptr<FileReader> file) : file_(std::move(file)) {}
+  size_t Size() const override { return static_cast<size_t>(file_->Size()); }
+  bool Read(size_t offset, uint8_t* out, size_t count) const override { return file_->ReadAt(offset, out, count); }
+  bool ReadTiles(size_t offset, std::vector<TileRecord>& tiles) const override {
+    std::vector<uint8_t*> pieces;
+    pieces.reserve(tiles.size());
+    for (TileRecord& tile : tiles) pieces.push_back(tile.Pixels.data());
+    return file_->ReadPiecesAt(offset, pieces, TilePixelCount);
+  }
+  std::unique_ptr<FileReader> Release() { return std::move(file_); }
+
+ private:
+  std::unique_ptr<FileReader> file_;
+};
+
+// Reads the map from source. With leftTiles given the pictures stay in the file: Tiles is left
+// empty and leftTiles is where the tile section starts.
+bool readMaxMap(MaxMap& map, const MapSource& source, const std::string& fileName, std::string* message,
+                SpriteGenerator* spriteGenerator, size_t* leftTiles) {
   notLoaded(map, fileName);
+  const size_t size = source.Size();
+  auto unreadable = [&] {
+    if (message) *message = fileName + ": the file cannot be read";
+    return false;
+  };
 
   // Check every section against the size before anything is allocated or replaced.
-  ByteReader in(data, size);
+  std::vector<uint8_t> prefix(std::min(size, WrlTilesOffset(static_cast<size_t>(MapSideLimit) * MapSideLimit)));
+  if (!source.Read(0, prefix.data(), prefix.size())) return unreadable();
+  ByteReader in(prefix);
   in.Seek(WrlHeaderSize);
   const uint16_t headerWidth = in.U16();
   const uint16_t headerHeight = in.U16();
@@ -104,8 +166,8 @@ bool ReadMaxMapBytes(MaxMap& map, const uint8_t* data, size_t size, const std::s
                  std::to_string(WrlFileSize(ClassicMapCellCount, 0));
     return false;
   }
-  const LayoutFit header = layoutFit(data, size, headerWidth, headerHeight);
-  const LayoutFit classic = layoutFit(data, size, ClassicMapSide, ClassicMapSide);
+  const LayoutFit header = layoutFit(prefix, size, headerWidth, headerHeight);
+  const LayoutFit classic = layoutFit(prefix, size, ClassicMapSide, ClassicMapSide);
   const std::optional<LayoutFit> chosen = chooseLayout(header, classic);
   if (!chosen) {
     if (message) *message = fileName + ": " + neitherLayoutMessage(size, header, classic);
@@ -123,22 +185,29 @@ bool ReadMaxMapBytes(MaxMap& map, const uint8_t* data, size_t size, const std::s
   std::vector<uint16_t> mapData(cells);
   for (uint16_t& index : mapData) index = in.U16();
   in.Skip(2);  // the tile count, read above
-  std::vector<TileRecord> tiles(tileCount);
-  for (TileRecord& tile : tiles) in.Bytes(tile.Pixels.data(), tile.Pixels.size());
+  const size_t tilesAt = WrlTilesOffset(cells);
+  std::vector<TileRecord> tiles;
+  if (!leftTiles) {
+    tiles.resize(tileCount);
+    if (!source.ReadTiles(tilesAt, tiles)) return unreadable();
+  }
+  std::vector<uint8_t> after(WrlPaletteSize + tileCount);
+  if (!source.Read(tilesAt + tileCount * TilePixelCount, after.data(), after.size())) return unreadable();
+  ByteReader rest(after);
   ColourPalette palette{};
   for (PaletteEntry& entry : palette) {
-    entry.Red = in.U8();
-    entry.Green = in.U8();
-    entry.Blue = in.U8();
+    entry.Red = rest.U8();
+    entry.Green = rest.U8();
+    entry.Blue = rest.U8();
     entry.Zero = 0;
   }
   std::vector<uint8_t> passTable(tileCount);
-  in.Bytes(passTable.data(), passTable.size());
-  if (in.Failed()) {  // cannot happen after the size check; kept so that a slip never loads junk
+  rest.Bytes(passTable.data(), passTable.size());
+  if (in.Failed() || rest.Failed()) {  // cannot happen after the size check; kept so that a slip never loads junk
     if (message) *message = fileName + ": the file does not hold a whole map";
     return false;
   }
-  for (size_t i = 0; i < tileCount; ++i) {
+  for (size_t i = 0; i < tiles.size(); ++i) {
     tiles[i].Passability = passTable[i];
     tiles[i].Marker = 0;
   }
@@ -157,22 +226,62 @@ bool ReadMaxMapBytes(MaxMap& map, const uint8_t* data, size_t size, const std::s
   map.ReadLayout = {!isClassic(chosen->width, chosen->height), headerWidth, headerHeight,
                     size - chosen->needed};
   map.Loaded = true;
+  if (leftTiles) *leftTiles = tilesAt;
   return true;
+}
+
+// The file at folder + fileName (or its case-insensitive match), open; nullptr and message set
+// when there is none that can be read.
+std::unique_ptr<FileReader> openMapFile(const std::string& folder, const std::string& fileName, std::string* message) {
+  const std::string path = ResolveCaseInsensitive(folder + fileName);
+  if (!FileExists(path)) {
+    if (message) *message = fileName + ": no such file";
+    return nullptr;
+  }
+  auto file = std::make_unique<FileReader>(path);
+  if (!file->IsOpen()) {
+    if (message) *message = fileName + ": the file cannot be read";
+    return nullptr;
+  }
+  return file;
+}
+
+}  // namespace
+
+bool ReadMaxMapBytes(MaxMap& map, const uint8_t* data, size_t size, const std::string& fileName,
+                     std::string* message, SpriteGenerator* spriteGenerator) {
+  return readMaxMap(map, MemorySource(data, size), fileName, message, spriteGenerator, nullptr);
 }
 
 bool ReadMaxMap(MaxMap& map, const std::string& folder, const std::string& fileName, std::string* message,
                 SpriteGenerator* spriteGenerator) {
-  const std::string path = ResolveCaseInsensitive(folder + fileName);
-  if (!FileExists(path)) {
-    if (message) *message = fileName + ": no such file";
-    return notLoaded(map, fileName);
-  }
-  const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path);
-  if (!bytes) {
-    if (message) *message = fileName + ": the file cannot be read";
-    return notLoaded(map, fileName);
-  }
-  return ReadMaxMapBytes(map, bytes->data(), bytes->size(), fileName, message, spriteGenerator);
+  std::unique_ptr<FileReader> file = openMapFile(folder, fileName, message);
+  if (!file) return notLoaded(map, fileName);
+  return readMaxMap(map, FileSource(std::move(file)), fileName, message, spriteGenerator, nullptr);
+}
+
+bool ReadMaxMapLeavingTiles(MaxMap& map, const std::string& folder, const std::string& fileName,
+                            std::string* message, SpriteGenerator* spriteGenerator) {
+  std::unique_ptr<FileReader> file = openMapFile(folder, fileName, message);
+  if (!file) return notLoaded(map, fileName);
+  FileSource source(std::move(file));
+  size_t tilesAt = 0;
+  if (!readMaxMap(map, source, fileName, message, spriteGenerator, &tilesAt)) return false;
+  map.TileFile = std::make_shared<MaxMapTileFile>(source.Release(), tilesAt, map.PassTable.size());
+  return true;
+}
+
+MaxMapTileFile::MaxMapTileFile(std::unique_ptr<FileReader> file, uint64_t tilesAt, size_t count)
+    : file_(std::move(file)), tilesAt_(tilesAt), count_(count) {}
+
+MaxMapTileFile::~MaxMapTileFile() = default;
+
+bool MaxMapTileFile::ReadTile(size_t index, TileRecord& tile) const {
+  if (index < count_ && file_->ReadAt(tilesAt_ + index * TilePixelCount, tile.Pixels.data(), TilePixelCount))
+    return true;
+  tile.Pixels.fill(0);
+  failed_ = true;
+  return false;
 }
 
 namespace {

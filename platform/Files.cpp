@@ -1,5 +1,8 @@
 #include "Files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -60,15 +63,8 @@ void AtomicFileWriter::WriteAt(uint64_t offset, const uint8_t* data, size_t size
     errno_ = errno ? errno : EIO;
     return;
   }
-  for (size_t done = 0; done < size;) {
-    const ssize_t n = ::pwrite(fileno(out_), data + done, size - done, static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      errno_ = n < 0 && errno ? errno : EIO;
-      return;
-    }
-    done += static_cast<size_t>(n);
-  }
+  errno = 0;
+  if (!WriteAtOffset(fileno(out_), offset, data, size)) errno_ = errno ? errno : EIO;
 }
 
 bool AtomicFileWriter::ReadAt(uint64_t offset, uint8_t* out, size_t size) {
@@ -77,11 +73,73 @@ bool AtomicFileWriter::ReadAt(uint64_t offset, uint8_t* out, size_t size) {
     errno_ = errno ? errno : EIO;
     return false;
   }
-  for (size_t done = 0; done < size;) {
-    const ssize_t n = ::pread(fileno(out_), out + done, size - done, static_cast<off_t>(offset + done));
+  errno = 0;
+  if (ReadAtOffset(fileno(out_), offset, out, size)) return true;
+  // What was written cannot be read back: the file is not to be trusted either.
+  errno_ = errno ? errno : EIO;
+  return false;
+}
+
+bool ReadAtOffset(int fd, uint64_t offset, uint8_t* out, size_t count) {
+  for (size_t done = 0; done < count;) {
+    const ssize_t n = ::pread(fd, out + done, count - done, static_cast<off_t>(offset + done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool WriteAtOffset(int fd, uint64_t offset, const uint8_t* data, size_t count) {
+  for (size_t done = 0; done < count;) {
+    const ssize_t n = ::pwrite(fd, data + done, count - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+FileReader::FileReader(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0) return;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return;
+  }
+  fd_ = fd;
+  size_ = static_cast<uint64_t>(st.st_size);
+}
+
+FileReader::~FileReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool FileReader::ReadAt(uint64_t offset, uint8_t* out, size_t count) const {
+  if (fd_ < 0 || offset > size_ || count > size_ - offset) return false;
+  return ReadAtOffset(fd_, offset, out, count);
+}
+
+bool FileReader::ReadPiecesAt(uint64_t offset, const std::vector<uint8_t*>& pieces, size_t pieceSize) const {
+  if (fd_ < 0 || offset > size_ || (pieceSize && pieces.size() > (size_ - offset) / pieceSize)) return false;
+  constexpr size_t Batch = 512;  // below IOV_MAX
+  std::vector<iovec> parts;
+  for (size_t first = 0; first < pieces.size(); first += Batch) {
+    const size_t count = std::min(Batch, pieces.size() - first);
+    parts.clear();
+    for (size_t i = 0; i < count; ++i) parts.push_back({pieces[first + i], pieceSize});
+    const uint64_t at = offset + first * pieceSize;
+    ssize_t n;
+    do {
+      n = ::preadv(fd_, parts.data(), static_cast<int>(count), static_cast<off_t>(at));
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) return false;
+    // A short read leaves the rest to piece-by-piece reads.
+    for (size_t i = static_cast<size_t>(n) / pieceSize; i < count; ++i) {
+      const size_t done = i == static_cast<size_t>(n) / pieceSize ? static_cast<size_t>(n) % pieceSize : 0;
+      if (!ReadAtOffset(fd_, at + i * pieceSize + done, pieces[first + i] + done, pieceSize - done)) return false;
+    }
   }
   return true;
 }

@@ -47,6 +47,33 @@ class AtomicFileWriter {
   int errno_ = 0;  // of the first failure
 };
 
+// A file open for reading at offsets, for readers that take only the parts they need of a big
+// file (a map's tiles, one at a time).
+class FileReader {
+ public:
+  explicit FileReader(const std::string& path);
+  ~FileReader();
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
+
+  // False when the path is no regular file that can be opened.
+  bool IsOpen() const { return fd_ >= 0; }
+  uint64_t Size() const { return size_; }
+  // False when the bytes are not all there or cannot be read.
+  bool ReadAt(uint64_t offset, uint8_t* out, size_t count) const;
+  // Consecutive pieces of pieceSize bytes from offset on, each into its own place, in few reads.
+  bool ReadPiecesAt(uint64_t offset, const std::vector<uint8_t*>& pieces, size_t pieceSize) const;
+
+ private:
+  int fd_ = -1;
+  uint64_t size_ = 0;
+};
+
+// count bytes at offset of an open file descriptor, retried until done; false on an error or
+// (reading) the end of the file.
+bool ReadAtOffset(int fd, uint64_t offset, uint8_t* out, size_t count);
+bool WriteAtOffset(int fd, uint64_t offset, const uint8_t* data, size_t count);
+
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
 bool MakeDirectories(const std::string& path);
