@@ -92,6 +92,9 @@ bool holds(const uint8_t* cells, int from, int to, uint8_t code) {
 void MapGenerator::ClassifyCoast(uint8_t target, int min, uint8_t neighbour, uint8_t result) {
   const int n = GridN(), m = GridM();
   if (LayoutGrid.size() != static_cast<size_t>(n + 1) * (m + 1)) return;
+  // A grid without the target, or without the neighbour a count needs, has nothing to change.
+  if (!holds(LayoutGrid.data(), 0, static_cast<int>(LayoutGrid.size()) - 1, target)) return;
+  if (min > 0 && !holds(LayoutGrid.data(), 0, static_cast<int>(LayoutGrid.size()) - 1, neighbour)) return;
   const size_t stride = static_cast<size_t>(m) + 1;
   // Changes are made in place, so cells later in the scan see them, as the rule wants. Chunks
   // of a column without the target, or without the neighbour beside them, are passed over:
@@ -118,8 +121,8 @@ void MapGenerator::ClassifyCoast(uint8_t target, int min, uint8_t neighbour, uin
 }
 
 void MapGenerator::ReplaceCode(uint8_t from, uint8_t to) {
-  for (uint8_t& cell : LayoutGrid)
-    if (cell == from) cell = to;
+  // Every cell written, without a branch, so that the compiler makes it vector code.
+  for (uint8_t& cell : LayoutGrid) cell = cell == from ? to : cell;
 }
 
 namespace {
