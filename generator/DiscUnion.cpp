@@ -2,14 +2,20 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+
+void DiscUnion::forgetBounds() {
+  // Empty: the first centre sets every bound.
+  x0_ = y0_ = std::numeric_limits<int>::max();
+  x1_ = y1_ = -1;
+}
 
 void DiscUnion::Begin(int n, int m, int r) {
   if (!Empty()) {
     for (int x = x0_; x <= x1_; ++x)
       std::memset(&marks_[static_cast<size_t>(x) * extH_ + y0_], 0, y1_ - y0_ + 1);
   }
-  x0_ = y0_ = 0;
-  x1_ = y1_ = -1;
+  forgetBounds();
   const int w = n + 1 + 2 * r, h = m + 1 + 2 * r;
   if (w != extW_ || h != extH_) {
     extW_ = w;
@@ -29,6 +35,26 @@ void DiscUnion::Begin(int n, int m, int r) {
     }
   }
   reach_.assign(m + 1, -1);
+}
+
+void DiscUnion::AddRay(int x, int y, const int32_t* dx, const int32_t* dy, int count) {
+  if (count <= 0) return;
+  // Both ends inside the extended grid: so is every point between them.
+  const int ex0 = x + dx[0] + r_, ex1 = x + dx[count - 1] + r_;
+  const int ey0 = y + dy[0] + r_, ey1 = y + dy[count - 1] + r_;
+  const int exLo = std::min(ex0, ex1), exHi = std::max(ex0, ex1);
+  const int eyLo = std::min(ey0, ey1), eyHi = std::max(ey0, ey1);
+  if (exLo < 0 || eyLo < 0 || exHi >= extW_ || eyHi >= extH_) {
+    for (int k = 0; k < count; ++k) Add(x + dx[k], y + dy[k]);
+    return;
+  }
+  uint8_t* const marks = marks_.data();
+  const ptrdiff_t origin = static_cast<ptrdiff_t>(x + r_) * extH_ + (y + r_);
+  for (int k = 0; k < count; ++k) marks[origin + static_cast<ptrdiff_t>(dx[k]) * extH_ + dy[k]] = 1;
+  x0_ = std::min(x0_, exLo);
+  x1_ = std::max(x1_, exHi);
+  y0_ = std::min(y0_, eyLo);
+  y1_ = std::max(y1_, eyHi);
 }
 
 void DiscUnion::Apply(uint8_t* grid, uint8_t mode) {
@@ -96,6 +122,5 @@ void DiscUnion::Apply(uint8_t* grid, uint8_t mode) {
   }
   for (int x = x0_; x <= x1_; ++x)
     std::memset(&marks_[static_cast<size_t>(x) * extH_ + y0_], 0, y1_ - y0_ + 1);
-  x0_ = y0_ = 0;
-  x1_ = y1_ = -1;
+  forgetBounds();
 }

@@ -100,6 +100,7 @@ struct StreamedPicture {
 };
 
 class DiscUnion;
+struct IslandRays;
 class MaxMapFileWriter;
 struct CompileState;
 struct Workspace;
@@ -330,7 +331,8 @@ class MapGenerator {
   void islandsStep(const GeneratorSettings& settings);
   void billiardsStep(const GeneratorSettings& settings);
   void stripesStep(const GeneratorSettings& settings);
-  void addIslandPoints(const Island& island, int32_t size, DiscUnion& discs) const;
+  void addIslandPoints(const Island& island, int32_t size, DiscUnion& discs);
+  const IslandRays& islandRays(int scale, int points);
   // Stamps islands 0..count of list, all of the given size, as one union of discs in mode.
   void stampIslands(const std::vector<Island>& list, int count, int32_t size, uint8_t mode);
 
@@ -347,6 +349,7 @@ class MapGenerator {
   uint8_t centreOf(int32_t index) const;
 
   std::unique_ptr<DiscUnion> discs_;  // scratch of StampAll and DrawIsland
+  std::unique_ptr<IslandRays> rays_;
   std::vector<StreamedPicture> streamed_;  // by tile, while TileStream is set
   TileRecord readBack_;
   // Key indexes and the cache file of the compilation; made on first use, and its end
