@@ -238,9 +238,9 @@ std::unique_ptr<FileReader> openMapFile(const std::string& folder, const std::st
     if (message) *message = fileName + ": no such file";
     return nullptr;
   }
-  auto file = std::make_unique<FileReader>(path);
+  auto file = std::make_unique<FileReader>(path, WrlLargestFileSize);
   if (!file->IsOpen()) {
-    if (message) *message = fileName + ": the file cannot be read";
+    if (message) *message = fileName + ": " + file->Problem();
     return nullptr;
   }
   return file;

@@ -9,13 +9,14 @@ namespace {
 const std::vector<std::string>& actionKeysBeforeHelp() {
   static const std::vector<std::string> keys = {
       "ProcessSprite2", "LoadExtPic", "FindOrvoName", "CheckForOrvo", "SelectSaveFileForMap",
-      "GenPassGrid",    "PlaceSprToObt"};
+      "GenPassGrid",    "PlaceSprToObt", "SelectMapsFolder"};
   return keys;
 }
 
 const std::vector<std::string>& actionKeysAfterHelp() {
   static const std::vector<std::string> keys = {
       "ENGRUS",
+      "About",
       "compilemap",
       "MaxScaleToView",
       "DeleteLandFromGenerator",
