@@ -114,7 +114,8 @@ std::optional<std::string> DocumentsFolder(const std::string& home, const std::s
                                            const EnvironmentReader& environment) {
   if (const auto value = environment("XDG_DOCUMENTS_DIR"); value && !value->empty() && value->front() == '/')
     return *value;
-  const auto bytes = ReadWholeFile(WithTrailingSeparator(configHome) + "user-dirs.dirs");
+  // A user-dirs file is a few lines; a megabyte is far more than any holds.
+  const auto bytes = ReadWholeFile(WithTrailingSeparator(configHome) + "user-dirs.dirs", 1u << 20);
   if (!bytes) return std::nullopt;
   return DocumentsFolderInUserDirs(std::string(bytes->begin(), bytes->end()), WithTrailingSeparator(home));
 }

@@ -74,7 +74,7 @@ bool TilesetLibrary::SaveAll(std::vector<std::string>* problems) const {
     const std::string path = SavePath(fileName);
     const std::vector<uint8_t> bytes = BuildTilesetFile(group);
     // An unchanged shared file gets no copy, so that a newer installed one still shows.
-    if (path != fileName && ReadWholeFile(fileName) == bytes) continue;
+    if (path != fileName && ReadWholeFile(fileName, TilesetLargestFileSize) == bytes) continue;
     if (!WriteFileAtomic(path, bytes, &error)) {
       ok = false;
       if (problems) problems->push_back("Tileset file \"" + path + "\" cannot be written: " + error);
