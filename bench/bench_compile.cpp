@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "PeakMemory.h"
 #include "ReferenceCompile.h"
 #include "TestSupport.h"
 #include "common/Workspace.h"
@@ -98,6 +99,29 @@ void BM_SwampOnTarget(benchmark::State& state) {
   coastkernel::UseKernelTarget(-1);
   state.SetLabel(targets[index]);
 }
+// The command line's road through a cold swamp: the cache in memory, every tile picture streamed
+// to the map file as it is made. peak_MiB: the process's peak memory over the run, the figure
+// whole-process runs of shoreline-cli generate show beside some 3 MiB of program and tileset.
+void BM_SwampWrittenAsMade(benchmark::State& state) {
+  const GeneratorSettings settings = settingsFor(GeneratorMode::Swamp);
+  double peak = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto run = std::make_unique<Run>(settings);
+    run->ws.Generator->CacheInMemory = true;
+    ResetPeakMemory();
+    state.ResumeTiming();
+    const CompileCommandResult result = CompileAndStream(run->ws, settings, run->dir.Path(), "swamp");
+    state.PauseTiming();
+    peak = PeakMemoryMiB();
+    if (result != CompileCommandResult::Written) state.SkipWithError("the map was not written");
+    run.reset();
+    state.ResumeTiming();
+  }
+  state.counters["peak_MiB"] = peak;
+}
+BENCHMARK(BM_SwampWrittenAsMade)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_ReferenceCase(benchmark::State& state) {
   compileCase(state, ReferenceCaseSettings(), state.range(1) != 0, state.range(0) != 0, true);
   state.SetLabel(caseLabel(state.range(0) != 0, state.range(1) != 0));
