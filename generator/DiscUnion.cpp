@@ -57,6 +57,30 @@ void DiscUnion::AddRay(int x, int y, const int32_t* dx, const int32_t* dy, int c
   y1_ = std::max(y1_, eyHi);
 }
 
+void DiscUnion::paintSpans(uint8_t* column, int from, int to, uint8_t mode) {
+  // reach_[y] is -1, or the end of the longest span that starts at y (never before y).
+  for (int y = from; y <= to;) {
+    int end = reach_[y];
+    reach_[y] = -1;
+    if (end < y) {
+      ++y;
+      continue;
+    }
+    // One covered run: the spans that start inside it may carry it further.
+    for (int k = y + 1; k <= end && k <= to; ++k) {
+      end = std::max(end, reach_[k]);
+      reach_[k] = -1;
+    }
+    end = std::min(end, to);
+    if (mode == 0) {
+      for (int k = y; k <= end; ++k) column[k] = column[k] == 1 ? 0 : column[k];
+    } else {
+      std::memset(column + y, 1, static_cast<size_t>(end - y + 1));
+    }
+    y = end + 1;
+  }
+}
+
 void DiscUnion::Apply(uint8_t* grid, uint8_t mode) {
   if (Empty()) return;
   const int r = r_;
@@ -95,8 +119,12 @@ void DiscUnion::Apply(uint8_t* grid, uint8_t mode) {
         any |= row[j] <= r;
       }
       if (!any || X < outLo || X > outHi) continue;
+      // Only the centre rows within reach of this x count, and only the cells their spans can reach.
+      int jFirst = 0, jLast = h - 1;
+      while (row[jFirst] > r) ++jFirst;
+      while (row[jLast] > r) --jLast;
       // Each centre row contributes the span its disc covers in this x; merge the spans.
-      for (int j = 0; j < h; ++j) {
+      for (int j = jFirst; j <= jLast; ++j) {
         if (row[j] > r) continue;
         const int w = halfWidth_[row[j]];
         const int y = y0_ + j - r;
@@ -106,18 +134,8 @@ void DiscUnion::Apply(uint8_t* grid, uint8_t mode) {
         if (lo < 0) lo = 0;
         if (hi > reach_[lo]) reach_[lo] = hi;
       }
-      uint8_t* column = grid + static_cast<size_t>(X - r) * (m_ + 1);
-      int cur = -1;
-      for (int y = yLo; y <= yHi; ++y) {
-        if (reach_[y] > cur) cur = reach_[y];
-        reach_[y] = -1;
-        if (y > cur) continue;
-        if (mode == 0) {
-          if (column[y] == 1) column[y] = 0;
-        } else {
-          column[y] = 1;
-        }
-      }
+      paintSpans(grid + static_cast<size_t>(X - r) * (m_ + 1), std::max(yLo, y0_ + jFirst - 2 * r),
+                 std::min(yHi, y0_ + jLast), mode);
     }
   }
   for (int x = x0_; x <= x1_; ++x)

@@ -31,6 +31,8 @@ class DiscUnion {
 
  private:
   void forgetBounds();
+  // Paints the merged spans of reach_ over y = from .. to of column and empties reach_ there.
+  void paintSpans(uint8_t* column, int from, int to, uint8_t mode);
   int n_ = 0, m_ = 0, r_ = 0;
   int extW_ = 0, extH_ = 0;  // extended by r on every side
   int x0_ = 1 << 30, x1_ = -1, y0_ = 1 << 30, y1_ = -1;
