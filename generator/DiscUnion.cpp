@@ -37,7 +37,7 @@ void DiscUnion::Begin(int n, int m, int r) {
   reach_.assign(m + 1, -1);
 }
 
-void DiscUnion::AddRay(int x, int y, const int32_t* dx, const int32_t* dy, int count) {
+void DiscUnion::AddRay(int x, int y, const int32_t* dx, const int32_t* dy, const ptrdiff_t* steps, int count) {
   if (count <= 0) return;
   // Both ends inside the extended grid: so is every point between them.
   const int ex0 = x + dx[0] + r_, ex1 = x + dx[count - 1] + r_;
@@ -50,12 +50,37 @@ void DiscUnion::AddRay(int x, int y, const int32_t* dx, const int32_t* dy, int c
   }
   uint8_t* const marks = marks_.data();
   const ptrdiff_t origin = static_cast<ptrdiff_t>(x + r_) * extH_ + (y + r_);
-  for (int k = 0; k < count; ++k) marks[origin + static_cast<ptrdiff_t>(dx[k]) * extH_ + dy[k]] = 1;
+  for (int k = 0; k < count; ++k) marks[origin + steps[k]] = 1;
   x0_ = std::min(x0_, exLo);
   x1_ = std::max(x1_, exHi);
   y0_ = std::min(y0_, eyLo);
   y1_ = std::max(y1_, eyHi);
 }
+
+namespace {
+
+// The distance along x one step on from the one before: 0 on a centre, else one more, capped.
+// Plain loops over restricted pointers, so that the compiler makes them vector code.
+void stepDistances(const uint8_t* __restrict mark, const uint16_t* before, uint16_t* after, int h, uint16_t cap) {
+  for (int j = 0; j < h; ++j) {
+    uint16_t next = static_cast<uint16_t>(before[j] + 1);
+    next = next > cap ? cap : next;
+    after[j] = mark[j] ? 0 : next;
+  }
+}
+
+// row := the nearer of row and up; whether any is within r.
+bool nearestWithin(const uint16_t* __restrict up, uint16_t* __restrict row, int h, uint16_t r) {
+  uint8_t any = 0;
+  for (int j = 0; j < h; ++j) {
+    const uint16_t d = row[j] < up[j] ? row[j] : up[j];
+    row[j] = d;
+    any |= d <= r;
+  }
+  return any != 0;
+}
+
+}  // namespace
 
 void DiscUnion::paintSpans(uint8_t* column, int from, int to, uint8_t mode) {
   // reach_[y] is -1, or the end of the longest span that starts at y (never before y).
@@ -100,39 +125,33 @@ void DiscUnion::Apply(uint8_t* grid, uint8_t mode) {
       if (X == passLo) {
         for (int j = 0; j < h; ++j) row[j] = mark[j] ? 0 : cap;
       } else {
-        const uint16_t* prev = row - h;
-        for (int j = 0; j < h; ++j) {
-          const uint16_t next = static_cast<uint16_t>(std::min<int>(prev[j] + 1, cap));
-          row[j] = mark[j] ? 0 : next;
-        }
+        stepDistances(mark, row - h, row, h, cap);
       }
     }
     const int yLo = std::max(0, y0_ - 2 * r), yHi = std::min(m_, y1_);
     for (int X = passHi; X >= passLo; --X) {
       const uint8_t* mark = &marks_[static_cast<size_t>(X) * extH_ + y0_];
       uint16_t* row = &down_[static_cast<size_t>(X - passLo) * h];
-      bool any = false;
-      for (int j = 0; j < h; ++j) {
-        const uint16_t next = static_cast<uint16_t>(std::min<int>(up_[j] + 1, cap));
-        up_[j] = mark[j] ? 0 : next;
-        row[j] = std::min(row[j], up_[j]);
-        any |= row[j] <= r;
-      }
+      stepDistances(mark, up_.data(), up_.data(), h, cap);
+      const bool any = nearestWithin(up_.data(), row, h, static_cast<uint16_t>(r));
       if (!any || X < outLo || X > outHi) continue;
       // Only the centre rows within reach of this x count, and only the cells their spans can reach.
       int jFirst = 0, jLast = h - 1;
       while (row[jFirst] > r) ++jFirst;
       while (row[jLast] > r) --jLast;
       // Each centre row contributes the span its disc covers in this x; merge the spans.
+      int* const reach = reach_.data();
+      const int* const half = halfWidth_.data();
+      const int m = m_, first = y0_ - r;
       for (int j = jFirst; j <= jLast; ++j) {
-        if (row[j] > r) continue;
-        const int w = halfWidth_[row[j]];
-        const int y = y0_ + j - r;
-        int lo = y - w;
+        const uint16_t d = row[j];
+        if (d > r) continue;
+        const int y = first + j, w = half[d];
         const int hi = y + w;
-        if (hi < 0 || lo > m_) continue;
-        if (lo < 0) lo = 0;
-        if (hi > reach_[lo]) reach_[lo] = hi;
+        int lo = y - w;
+        if (hi < 0 || lo > m) continue;
+        lo = lo < 0 ? 0 : lo;
+        reach[lo] = std::max(reach[lo], hi);
       }
       paintSpans(grid + static_cast<size_t>(X - r) * (m_ + 1), std::max(yLo, y0_ + jFirst - 2 * r),
                  std::min(yHi, y0_ + jLast), mode);

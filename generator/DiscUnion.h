@@ -22,8 +22,10 @@ class DiscUnion {
     if (ey > y1_) y1_ = ey;
   }
   // Centres (x + dx[k], y + dy[k]) for k < count, where dx and dy each run one way (the points
-  // of a ray from its start outwards).
-  void AddRay(int x, int y, const int32_t* dx, const int32_t* dy, int count);
+  // of a ray from its start outwards); steps[k] is dx[k] * Stride() + dy[k].
+  void AddRay(int x, int y, const int32_t* dx, const int32_t* dy, const ptrdiff_t* steps, int count);
+  // Cells per x of the marks, for the steps of AddRay.
+  long Stride() const { return extH_; }
   bool Empty() const { return x0_ > x1_; }
   // Applies a stamp of the mode to every cell covered by a disc: land turns water (1) into
   // land (0), water makes the cell water. grid is indexed [x][y] with m + 1 cells per x.

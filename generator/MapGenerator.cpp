@@ -97,14 +97,18 @@ struct IslandRays {
   int scale = 0;
   int points = 0;  // per ray: k = 0 .. points - 1
   std::vector<int32_t> dx, dy;  // [a][k]: a * points + k
+  // The same as steps in a disc union's marks, dx * stride + dy, for the stride they were made for.
+  long stride = 0;
+  std::vector<ptrdiff_t> steps;
 };
 
-const IslandRays& MapGenerator::islandRays(int scale, int points) {
+IslandRays& MapGenerator::islandRays(int scale, int points) {
   if (!rays_) rays_ = std::make_unique<IslandRays>();
   IslandRays& rays = *rays_;
   if (rays.scale == scale && rays.points >= points) return rays;
   rays.scale = scale;
   rays.points = std::max(points, 101);  // the largest island's rays, so that one table serves
+  rays.steps.clear();
   const DegreeTable& t = degrees();
   rays.dx.resize(static_cast<size_t>(IslandDegrees) * rays.points);
   rays.dy.resize(rays.dx.size());
@@ -125,10 +129,15 @@ void MapGenerator::addIslandPoints(const Island& island, int32_t size, DiscUnion
     lengths[a] = static_cast<int>(std::trunc(island.radii[a] * static_cast<double>(size) / 100.0));
     longest = std::max(longest, lengths[a]);
   }
-  const IslandRays& rays = islandRays(s, longest + 1);
+  IslandRays& rays = islandRays(s, longest + 1);
+  if (rays.stride != discs.Stride() || rays.steps.size() != rays.dx.size()) {
+    rays.stride = discs.Stride();
+    rays.steps.resize(rays.dx.size());
+    for (size_t i = 0; i < rays.dx.size(); ++i) rays.steps[i] = static_cast<ptrdiff_t>(rays.dx[i]) * rays.stride + rays.dy[i];
+  }
   for (int a = 0; a < IslandDegrees; ++a) {
     const size_t first = static_cast<size_t>(a) * rays.points;
-    discs.AddRay(s * island.x, s * island.y, &rays.dx[first], &rays.dy[first], lengths[a] + 1);
+    discs.AddRay(s * island.x, s * island.y, &rays.dx[first], &rays.dy[first], &rays.steps[first], lengths[a] + 1);
   }
 }
 

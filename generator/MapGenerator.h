@@ -332,7 +332,7 @@ class MapGenerator {
   void billiardsStep(const GeneratorSettings& settings);
   void stripesStep(const GeneratorSettings& settings);
   void addIslandPoints(const Island& island, int32_t size, DiscUnion& discs);
-  const IslandRays& islandRays(int scale, int points);
+  IslandRays& islandRays(int scale, int points);
   // Stamps islands 0..count of list, all of the given size, as one union of discs in mode.
   void stampIslands(const std::vector<Island>& list, int count, int32_t size, uint8_t mode);
 
