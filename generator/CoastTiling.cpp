@@ -3,6 +3,8 @@
 #include "CoastTiling.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cstring>
 
 #include "CompileState.h"
@@ -32,7 +34,7 @@ static void matchUsage(MapGenerator& g) {
 int32_t AppendPaintedTile(MapGenerator& g, const TileKey& key, const TileRecord& shape, Workspace& ws) {
   CompiledTile item;
   item.key = key;
-  item.shape = shape;
+  g.StoreShape(item, shape);
   item.pass = shape.Passability;
   // Painting leaves Marker, Passability and Purity as they are: the pattern's.
   TileRecord bitmap = shape;
@@ -58,6 +60,43 @@ int32_t MapGenerator::AppendMapTile(CompiledTile item, TileRecord bitmap) {
   MapTiles.push_back(std::move(item));
   TileUsage.push_back(0);
   return MapTilesHigh();
+}
+
+void MapGenerator::StoreShape(CompiledTile& tile, const TileRecord& shape) {
+  tile.spilled = -1;
+  if (TileStream) {
+    CompileState& state = compileState();
+    if (!state.Shapes) state.Shapes = std::make_unique<ScratchFile>();
+    std::array<uint8_t, TileRecordSize> bytes;
+    TileRecordToBytes(shape, bytes.data());
+    const int64_t at = state.Shapes->Append(bytes.data(), bytes.size());
+    if (at >= 0 && at / TileRecordSize <= INT32_MAX) {
+      tile.spilled = static_cast<int32_t>(at / TileRecordSize);
+      return;
+    }
+  }
+  tile.shape = shape;  // packed in memory, also where no scratch file can be written
+}
+
+TileRecord MapGenerator::ShapeOf(int32_t index) {
+  const CompiledTile& tile = MapTiles[index];
+  if (tile.spilled < 0) return tile.shape.Unpack();
+  TileRecord shape;
+  readSpilledShape(tile.spilled, shape);
+  return shape;
+}
+
+bool MapGenerator::readSpilledShape(int32_t record, TileRecord& out) {
+  CompileState& state = compileState();
+  std::array<uint8_t, TileRecordSize> bytes;
+  if (state.Shapes && state.Shapes->ReadAt(static_cast<uint64_t>(record) * TileRecordSize, bytes.data(), bytes.size())) {
+    out = TileRecordFromBytes(bytes.data());
+    return true;
+  }
+  // A map painted from a pattern that could not be read back must not be written.
+  if (TileStream) TileStream->Fail("the tile patterns kept on the disk cannot be read back");
+  out = TileRecord{};
+  return false;
 }
 
 size_t MapGenerator::pictureCount() const {
@@ -227,7 +266,7 @@ int32_t MapGenerator::AddGeneratedTile(const TileKey& key, const TileContext& co
   item.key = key;
   TileRecord shape = sprites.Shape;
   shape.Passability = sprites.TileClass;
-  item.shape = shape;
+  StoreShape(item, shape);
   item.pass = sprites.TileClass;
   const int32_t index = AppendMapTile(std::move(item), sprites.Source);
   AppendToCache(key, shape, index, ws);
@@ -245,14 +284,14 @@ int32_t MapGenerator::FindOrAddBitmap(const TileRecord& record) {
   if (found >= 0) return found;
   CompiledTile item;
   item.key.fill(CodeFinishedBitmap);
-  item.shape = record;
+  StoreShape(item, record);
   item.pass = record.Passability;
   return AppendMapTile(std::move(item), record);
 }
 
 int32_t MapGenerator::AddVariant(int32_t index, Workspace& ws) {
   if (index < 0 || index > MapTilesHigh()) return -1;
-  return AppendPaintedTile(*this, MapTiles[index].key, MapTiles[index].shape.Unpack(), ws);
+  return AppendPaintedTile(*this, MapTiles[index].key, ShapeOf(index), ws);
 }
 
 void MapGenerator::ReplaceHalf(int32_t oldIndex, int32_t newIndex, SystemRandom& random) {

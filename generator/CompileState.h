@@ -2,9 +2,12 @@
 // map tiles and the cache index, and the locked cache file. Private to generator/.
 #pragma once
 
+#include <memory>
+
 #include "common/TileRecord.h"
 #include "generator/CacheFile.h"
 #include "generator/HashIndex.h"
+#include "platform/Files.h"
 
 struct CompileState {
   HashIndex TileKeys;     // MapTiles by key: the first tile with a key
@@ -16,4 +19,5 @@ struct CompileState {
   bool Compiling = false;
   bool FileChecked = false;
   TileRecord Unpacked;  // the last pattern read from a cache in memory
+  std::unique_ptr<ScratchFile> Shapes;  // the patterns of streaming compilations
 };

@@ -17,12 +17,10 @@ void forgetCache(MapGenerator& g, CompileState& state) {
   state.CacheKeys.Clear();
 }
 
-// The pattern of a cache entry in memory; nullptr when its map tile no longer holds it.
-const PackedTileRecord* memoryShape(const MapGenerator& g, const CacheEntry& item) {
-  if (item.mapTile < 0) return &item.shape;
-  if (static_cast<size_t>(item.mapTile) >= g.MapTiles.size() || g.MapTiles[item.mapTile].key != item.key)
-    return nullptr;
-  return &g.MapTiles[item.mapTile].shape;
+// A cache entry in memory whose pattern is in the map tile that made it, and that tile is still there.
+bool heldByMapTile(const MapGenerator& g, const CacheEntry& item) {
+  return item.mapTile >= 0 && static_cast<size_t>(item.mapTile) < g.MapTiles.size() &&
+         g.MapTiles[item.mapTile].key == item.key;
 }
 
 }  // namespace
@@ -36,10 +34,15 @@ void MapGenerator::keepCachedShapes() {
   bool lost = false;
   for (CacheEntry& item : CacheIndex) {
     if (item.mapTile < 0) continue;
-    if (memoryShape(*this, item))
-      item.shape = std::move(MapTiles[item.mapTile].shape);
-    else
+    if (heldByMapTile(*this, item)) {
+      CompiledTile& tile = MapTiles[item.mapTile];
+      if (tile.spilled >= 0)
+        item.spilled = tile.spilled;
+      else
+        item.shape = std::move(tile.shape);
+    } else {
       lost = true;
+    }
     item.mapTile = -1;
   }
   // A caller replaced map tiles the cache pointed to: it counts as empty, as a changed file.
@@ -104,12 +107,19 @@ const TileRecord* MapGenerator::CachedShape(int32_t index, Workspace& ws) {
   CompileState& state = compileState();
   CacheEntry& item = CacheIndex[index];
   if (CacheInMemory) {
-    const PackedTileRecord* shape = memoryShape(*this, item);
-    if (!shape) {  // its map tile was replaced: the cache counts as empty
+    bool found = true;
+    if (item.mapTile >= 0) {
+      found = heldByMapTile(*this, item);
+      if (found) state.Unpacked = ShapeOf(item.mapTile);
+    } else if (item.spilled >= 0) {
+      found = readSpilledShape(item.spilled, state.Unpacked);
+    } else {
+      state.Unpacked = item.shape.Unpack();
+    }
+    if (!found) {  // its map tile was replaced, or its record is lost: the cache counts as empty
       forgetCache(*this, state);
       return nullptr;
     }
-    state.Unpacked = shape->Unpack();
     return &state.Unpacked;
   }
   if (item.tile.empty()) {

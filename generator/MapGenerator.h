@@ -55,6 +55,9 @@ struct CompiledTile {
   PackedTileRecord shape;                      // the class pattern it was painted from
   uint8_t pass = 0;                            // 0 land, 1 water, 2 coast, 3 blocked
   std::string name;                            // used only by the clone-map writer
+  // In a compilation that streams its pictures the pattern is not packed into shape but written
+  // to the compilation's scratch file: its record number there (-1: the pattern is shape).
+  int32_t spilled = -1;
 };
 
 // One entry of the generation cache index.
@@ -66,6 +69,7 @@ struct CacheEntry {
   // map tile that holds it (-1 when none).
   PackedTileRecord shape;
   int32_t mapTile = -1;
+  int32_t spilled = -1;  // or the record of the scratch file that holds it
   // Used only by the clone-map writer when it borrows the list.
   std::string name;
   uint8_t option1 = 0;
@@ -273,6 +277,11 @@ class MapGenerator {
   void CopyMapTo(MaxMap& map) const;
   // Appends a tile and its picture; the index of the new tile.
   int32_t AppendMapTile(CompiledTile item, TileRecord bitmap);
+  // The class pattern a tile is painted from: packed into the tile, or, while TileStream is set,
+  // written to a scratch file on the disk (packing costs more than the writing, and only the
+  // variants of busy tiles and later compilations read it back).
+  void StoreShape(CompiledTile& tile, const TileRecord& shape);
+  TileRecord ShapeOf(int32_t index);
 
   void ClassifyCoast(uint8_t target, int min, uint8_t neighbour, uint8_t result);
   void ReplaceCode(uint8_t from, uint8_t to);
@@ -347,6 +356,8 @@ class MapGenerator {
   size_t pictureCount() const;
   const TileRecord& pictureOf(int32_t index);
   uint8_t centreOf(int32_t index) const;
+  // A pattern of the scratch file; false (and a blank one) when it cannot be read back.
+  bool readSpilledShape(int32_t record, TileRecord& out);
 
   std::unique_ptr<DiscUnion> discs_;  // scratch of StampAll and DrawIsland
   std::unique_ptr<IslandRays> rays_;

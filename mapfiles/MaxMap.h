@@ -186,6 +186,10 @@ class MaxMapFileWriter {
   size_t TileCount() const { return tiles_; }
   // The pixels of a tile added before; false when it cannot be read back.
   bool ReadTile(size_t index, TileRecord& tile);
+  // What the map is made from went wrong: Finish writes nothing and says why.
+  void Fail(const std::string& why) {
+    if (problem_.empty()) problem_ = why;
+  }
   // As WriteMaxMap, for the tiles added: map gives the size (the one Start had), the minimap,
   // the map data, the palette and the passability table.
   bool Finish(MaxMap& map, std::string* message = nullptr);
@@ -195,6 +199,7 @@ class MaxMapFileWriter {
   std::unique_ptr<AtomicFileWriter> out_;
   size_t cells_ = 0;
   size_t tiles_ = 0;
+  std::string problem_;
 };
 
 // The file image WriteMaxMap writes, built from MapData (never from Cells), with the model's

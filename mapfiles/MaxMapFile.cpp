@@ -396,7 +396,8 @@ bool MaxMapFileWriter::ReadTile(size_t index, TileRecord& tile) {
 }
 
 bool MaxMapFileWriter::Finish(MaxMap& map, std::string* message) {
-  std::string problem = storageProblem(fileName_, tiles_, map.Width, map.Height);
+  std::string problem = problem_.empty() ? storageProblem(fileName_, tiles_, map.Width, map.Height)
+                                         : fileName_ + ": " + problem_;
   if (problem.empty() && map.CellCount() != cells_)
     problem = fileName_ + ": the map's size changed while its tiles were written";
   if (!problem.empty()) {

@@ -134,6 +134,30 @@ bool AtomicFileWriter::ReadAt(uint64_t offset, uint8_t* out, size_t size) {
   return false;
 }
 
+ScratchFile::ScratchFile() : file_(std::tmpfile()) {
+  if (file_) std::setvbuf(file_, nullptr, _IOFBF, size_t{1} << 20);
+}
+
+ScratchFile::~ScratchFile() {
+  if (file_) std::fclose(file_);
+}
+
+int64_t ScratchFile::Append(const uint8_t* data, size_t size) {
+  if (!file_ || failed_) return -1;
+  if (std::fwrite(data, 1, size, file_) != size) {
+    failed_ = true;  // what follows a short write is not where the offsets say
+    return -1;
+  }
+  const uint64_t at = size_;
+  size_ += size;
+  return static_cast<int64_t>(at);
+}
+
+bool ScratchFile::ReadAt(uint64_t offset, uint8_t* out, size_t size) {
+  if (!file_ || offset > size_ || size > size_ - offset || std::fflush(file_) != 0) return false;
+  return ReadAtOffset(fileno(file_), offset, out, size);
+}
+
 bool ReadAtOffset(int fd, uint64_t offset, uint8_t* out, size_t count) {
   for (size_t done = 0; done < count;) {
     const ssize_t n = ::pread(fd, out + done, count - done, static_cast<off_t>(offset + done));

@@ -80,6 +80,26 @@ class FileReader {
   std::string problem_;
 };
 
+// An unnamed temporary file, gone when it is closed or the process ends, for records written
+// once and read back now and then: kept on the disk instead of in memory.
+class ScratchFile {
+ public:
+  ScratchFile();
+  ~ScratchFile();
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+
+  // Appends the bytes; where they start, or -1 when they could not be written.
+  int64_t Append(const uint8_t* data, size_t size);
+  // False when the bytes are not all there or cannot be read.
+  bool ReadAt(uint64_t offset, uint8_t* out, size_t size);
+
+ private:
+  std::FILE* file_ = nullptr;
+  uint64_t size_ = 0;
+  bool failed_ = false;
+};
+
 // count bytes at offset of an open file descriptor, retried until done; false on an error or
 // (reading) the end of the file.
 bool ReadAtOffset(int fd, uint64_t offset, uint8_t* out, size_t count);

@@ -215,6 +215,8 @@ TEST(Compile, StreamedFileIsTheFileOfTheHandedOverMap) {
   CompileFixture streamed(s, ReferenceCaseSeed), kept(s, ReferenceCaseSeed);
   SetReferenceCaseOptions(streamed.g());
   SetReferenceCaseOptions(kept.g());
+  // As the command line runs it: the cache (and the patterns the warm run takes from it) in memory.
+  streamed.g().CacheInMemory = true;
   for (const std::string name : {"cold", "warm"}) {
     std::string message;
     ASSERT_EQ(CompileAndStream(streamed.ws, s, streamed.dir.Path(), name, &message), CompileCommandResult::Written)
@@ -226,6 +228,12 @@ TEST(Compile, StreamedFileIsTheFileOfTheHandedOverMap) {
     EXPECT_TRUE(bytes == ReadWholeFile(kept.dir.File(name + ".wrl"))) << name;
     EXPECT_TRUE(streamed.g().TileBitmaps.empty());
     EXPECT_EQ(streamed.g().TileStream, nullptr);
+    // The patterns went to the disk, and the variants painted from them read them back.
+    ASSERT_EQ(streamed.g().MapTiles.size(), kept.g().MapTiles.size());
+    for (size_t i = 0; i < kept.g().MapTiles.size(); ++i) {
+      EXPECT_GE(streamed.g().MapTiles[i].spilled, 0) << i;
+      ASSERT_EQ(streamed.g().ShapeOf(static_cast<int32_t>(i)), kept.g().ShapeOf(static_cast<int32_t>(i))) << i;
+    }
   }
   EXPECT_FALSE(streamed.ws.CurrentMap && streamed.ws.CurrentMap->Loaded);
   std::string message;
