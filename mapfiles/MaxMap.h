@@ -168,15 +168,14 @@ bool ReadMaxMapBytes(MaxMap& map, const uint8_t* data, size_t size, const std::s
 // the file cannot be written.
 bool WriteMaxMap(MaxMap& map, const std::string& folder, const std::string& mapName,
                  std::string* message = nullptr);
-// folder + mapName + ".wrl" written while its map is made, for a compilation that only writes
-// it: the tile pictures go to the file one by one as they come (the place of their section is
-// fixed by the cell count) and none is kept; Finish writes the other sections from a model
-// that holds no tiles and puts the file in place. Without a Finish that succeeds nothing is
-// left behind.
+// A ".wrl" file written into out while its map is made, for a compilation that only writes it:
+// the tile pictures go to the file one by one as they come (the place of their section is fixed
+// by the cell count) and none is kept; Finish writes the other sections from a model that holds
+// no tiles. The caller puts out in place (or drops it).
 class MaxMapFileWriter {
  public:
-  MaxMapFileWriter(const std::string& folder, const std::string& mapName);
-  ~MaxMapFileWriter();
+  // mapName (without ".wrl") names the file in messages.
+  MaxMapFileWriter(AtomicFileWriter& out, const std::string& mapName);
   MaxMapFileWriter(const MaxMapFileWriter&) = delete;
   MaxMapFileWriter& operator=(const MaxMapFileWriter&) = delete;
 
@@ -190,18 +189,21 @@ class MaxMapFileWriter {
   void Fail(const std::string& why) {
     if (problem_.empty()) problem_ = why;
   }
-  // As WriteMaxMap, for the tiles added: map gives the size (the one Start had), the minimap,
+  // As StreamMaxMap, for the tiles added: map gives the size (the one Start had), the minimap,
   // the map data, the palette and the passability table.
   bool Finish(MaxMap& map, std::string* message = nullptr);
 
  private:
   std::string fileName_;
-  std::unique_ptr<AtomicFileWriter> out_;
+  AtomicFileWriter* out_;
   size_t cells_ = 0;
   size_t tiles_ = 0;
   std::string problem_;
 };
 
+// The checks and the bytes of WriteMaxMap, written into out (which the caller puts in place);
+// false with message set, and nothing written, when the map cannot be stored.
+bool StreamMaxMap(MaxMap& map, const std::string& mapName, AtomicFileWriter& out, std::string* message);
 // The file image WriteMaxMap writes, built from MapData (never from Cells), with the model's
 // Header as it is; nullopt when there are more than 65535 tiles or a side is outside 1 .. 256.
 // Sections a caller left short are padded with zeros.

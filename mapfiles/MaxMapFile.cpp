@@ -352,8 +352,7 @@ std::optional<std::vector<uint8_t>> MaxMapFileBytes(const MaxMap& map) {
   return bytes;
 }
 
-bool WriteMaxMap(MaxMap& map, const std::string& folder, const std::string& mapName, std::string* message) {
-  const std::string path = folder + mapName + ".wrl";
+bool StreamMaxMap(MaxMap& map, const std::string& mapName, AtomicFileWriter& out, std::string* message) {
   const std::string problem = storageProblem(mapName + ".wrl", map.Tiles.size(), map.Width, map.Height);
   if (!problem.empty()) {
     if (message) *message = problem;
@@ -362,8 +361,13 @@ bool WriteMaxMap(MaxMap& map, const std::string& folder, const std::string& mapN
   map.Header = WrlHeader;
   map.PassTable.resize(map.Tiles.size());
   // Written as it is made: a big map would otherwise be held twice, once as its file image.
-  AtomicFileWriter out(path);
   writeMaxMapFile(map, [&](const uint8_t* data, size_t size) { out.Write(data, size); });
+  return true;
+}
+
+bool WriteMaxMap(MaxMap& map, const std::string& folder, const std::string& mapName, std::string* message) {
+  AtomicFileWriter out(folder + mapName + ".wrl");
+  if (!StreamMaxMap(map, mapName, out, message)) return false;
   std::string error;
   if (!out.Commit(&error)) {
     if (message) *message = error;
@@ -372,10 +376,8 @@ bool WriteMaxMap(MaxMap& map, const std::string& folder, const std::string& mapN
   return true;
 }
 
-MaxMapFileWriter::MaxMapFileWriter(const std::string& folder, const std::string& mapName)
-    : fileName_(mapName + ".wrl"), out_(std::make_unique<AtomicFileWriter>(folder + fileName_)) {}
-
-MaxMapFileWriter::~MaxMapFileWriter() = default;
+MaxMapFileWriter::MaxMapFileWriter(AtomicFileWriter& out, const std::string& mapName)
+    : fileName_(mapName + ".wrl"), out_(&out) {}
 
 void MaxMapFileWriter::Start(int width, int height) {
   cells_ = MapSideAllowed(width) && MapSideAllowed(height) ? static_cast<size_t>(width) * height : 0;
@@ -410,10 +412,5 @@ bool MaxMapFileWriter::Finish(MaxMap& map, std::string* message) {
   out_->Write(after.data(), after.size());
   const std::vector<uint8_t> before = sectionsBeforeTiles(map, tiles_);
   out_->WriteAt(0, before.data(), before.size());
-  std::string error;
-  if (!out_->Commit(&error)) {
-    if (message) *message = error;
-    return false;
-  }
   return true;
 }
