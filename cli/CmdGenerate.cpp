@@ -201,13 +201,11 @@ CompileOptions compileOptionsOf(const GenerateRequest& r, const GeneratorSetting
   return options;
 }
 
-std::array<int, 4> cellsByClass(const MaxMap& map) {
+// From the context: a map that was only written is not in CurrentMap.
+std::array<int, 4> cellsByClass(const MapGenerator& g) {
   std::array<int, 4> cells{};
-  for (int y = 0; y < map.Height; ++y)
-    for (int x = 0; x < map.Width; ++x) {
-      const uint16_t index = map.MapDataAt(x, y);
-      if (index < map.PassTable.size() && map.PassTable[index] <= PassBlocked) ++cells[map.PassTable[index]];
-    }
+  for (const uint16_t index : g.TileIndexGrid)
+    if (index < g.MapTiles.size() && g.MapTiles[index].pass <= PassBlocked) ++cells[g.MapTiles[index].pass];
   return cells;
 }
 
@@ -250,11 +248,12 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
   AnsweringHost answering(context.host, r.Yes);
   GenerateHost host(answering);
   host.FixedClock = clock;
-  // The cache file of this run lives in the cache folder and goes when ws ends.
   Workspace ws(host, folders);
   std::vector<std::string> problems;
   GeneratorSettings settings = r.Generator.Settings;
   StartGenerator(ws, settings, r.Generator.SeedIndex, &problems);
+  // One compilation: a cache file would be written and never read.
+  ws.Generator->CacheInMemory = true;
   for (const std::string& problem : problems) Note(context, "generate: " + problem);
   SelectTileset(*ws.Tilesets, r.Generator.TilesetName, folders.Tilesets);
 
@@ -273,10 +272,14 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
     cloned = CompileAndWriteClone(ws, settings, name, cloneMap, stopRequested);
     result = cloned.Result;
     message = CloneNotWrittenReason(cloned.Report);
-  } else {
+  } else if (r.Preview) {
     // As the generator page's "Create preview": the picture beside the map, at step 16.
     result = CompileAndHandOver(ws, settings, stopRequested,
                                 [&](MaxMap& map) { return WriteMapFiles(map, target, &message); });
+    name = target.Name;
+  } else {
+    // Only the file: each tile picture goes to it as it is made.
+    result = CompileAndStream(ws, settings, target, &message, stopRequested);
     name = target.Name;
   }
   // An interrupt while the files were written leaves none of them.
@@ -295,14 +298,14 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
       break;
   }
 
-  const MaxMap& map = *ws.CurrentMap;
-  const std::array<int, 4> cells = cellsByClass(map);
+  const size_t tiles = g.MapTiles.size();
+  const std::array<int, 4> cells = cellsByClass(g);
   const std::string file = r.ToClone ? cloned.Report.MapsDir + name + ".map" : target.Folder + name + ".wrl";
   const std::string previewFile = r.Preview ? target.Folder + name + PreviewFileEnding : std::string();
   const std::string code = EncodeMapCode(settings, g.SeedIndex);
   if (r.Json) {
     Json result = {{"name", name}, {"file", file}, {"preview", nullptr}, {"seed", g.SeedIndex}, {"code", code},
-                   {"clock", clock}, {"tiles", map.TileCount()},
+                   {"clock", clock}, {"tiles", tiles},
                    {"cells", {{"land", cells[0]}, {"water", cells[1]}, {"coast", cells[2]}, {"blocked", cells[3]}}},
                    {"seconds", std::round(seconds * 1000) / 1000}};
     if (r.Preview) result["preview"] = previewFile;
@@ -312,7 +315,7 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
                 << "map code: " << code << "\n"
                 << "clock: " << clock << "\n"
                 << "file: " << file << "\n"
-                << (r.Preview ? "preview: " + previewFile + "\n" : "") << "tiles: " << map.TileCount() << "\n";
+                << (r.Preview ? "preview: " + previewFile + "\n" : "") << "tiles: " << tiles << "\n";
   }
   return ExitOk;
 }
