@@ -112,9 +112,10 @@ struct GenerateRequest {
 
 void defineOptions(CommandLine& line, GenerateRequest& r, CliContext& context) {
   line.Value("--name", "NAME",
-             "map name (default: the first free random_00, random_01, ... in DIR, claimed\n"
-             "when the map is written, so that parallel runs never share one; with\n"
-             "--format clone the first free one among the maps folder's .map files)",
+             "map name (default: the first free random_00, random_01, ... in DIR,\n"
+             "claimed when the map is written, so that parallel runs never share\n"
+             "one; with --format clone the first free one among the maps folder's\n"
+             ".map files)",
              [&r](const std::string& v) { r.Name = mapName(v); });
   line.Value("-o", "DIR", "output folder (default: the current folder); made if missing",
              [&r](const std::string& v) {
@@ -142,9 +143,9 @@ void defineOptions(CommandLine& line, GenerateRequest& r, CliContext& context) {
                r.AddText = true;
              });
   line.Value("--clock", "N",
-             "the clock behind the random generator (0..18446744073709551615; default:\n"
-             "the system's, printed), so that the same seed, settings and clock give the\n"
-             "same file",
+             "the clock behind the random generator (0..18446744073709551615;\n"
+             "default: the system's, printed), so that the same seed, settings and\n"
+             "clock give the same file",
              [&r](const std::string& v) { r.Clock = parseClock(v); });
   line.Flag("--preview", "also write DIR/NAMEPreview.png, the whole map at 4 pixels a cell\n"
             "(an 8-bit PNG, 448 x 448 for a 112 x 112 map)",

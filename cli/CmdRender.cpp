@@ -20,8 +20,9 @@ int RunRenderCommand(CliContext& context, const CommandArgs& args) {
                    "side), into an 8-bit PNG or BMP picture with the map's palette.");
   AddMapArgument(line, path);
   line.Value("--step", "S",
-             "sampling step 0..255 (default 16: 4 pixels a cell, 448 x 448 for a 112 x 112\n"
-             "map; 1 or 0: full size, 7168 x 7168; 64 and above: one pixel per cell)",
+             "sampling step 0..255 (default 16: 4 pixels a cell, 448 x 448 for a\n"
+             "112 x 112 map; 1 or 0: full size, 7168 x 7168; 64 and above: one\n"
+             "pixel per cell)",
              [&step](const std::string& v) { step = ParseIntInRange("--step", v, 0, 255); });
   line.Flag("--overlay", "tint water blue, coast grey and blocked cells red (needs free palette\n"
             "slots; without enough of them the map is drawn untinted)",
