@@ -1,5 +1,5 @@
 // shoreline-cli tilesets: lists the tilesets of a folder and draws a sheet of one of them;
-// write-default-tileset: writes the built-in tileset as a ".res" file (used by the build).
+// write-default-tileset: writes a built-in tileset as a ".res" file (used by the build).
 #include <algorithm>
 #include <ostream>
 
@@ -19,11 +19,13 @@ void printTilesetsHelp(std::ostream& out) {
   out << "Usage: shoreline-cli tilesets [--dir DIR] [--sheet OUT.bmp] [--tileset NAME]\n"
          "Lists every tileset of the \"*.res\" files in DIR (default: the program folder) with its\n"
          "file and the counts of its land, water and beach sprites and obstacles; \"*\" marks the\n"
-         "current one. Without any tileset file the built-in tileset is listed.\n"
+         "current one. Without any tileset file the built-in tileset is listed. The build writes the\n"
+         "built-in climates beside the program: green (\"Shoreline default\"), desert, snow and lava\n"
+         "(\"Shoreline desert\", ...); --tileset and generate --tileset also take these keys.\n"
          "  --dir DIR        folder of the tileset files\n"
          "  --sheet OUT.bmp  draws every sprite and obstacle of the current tileset (or of NAME)\n"
          "                   side by side into an 8-bit BMP; colour packs show a swatch of their colours\n"
-         "  --tileset NAME   the tileset to draw (by name)\n";
+         "  --tileset NAME   the tileset to draw (by name, or a climate's key)\n";
 }
 
 // A colour pack's colours in proportion to their weights, in horizontal bands.
@@ -164,12 +166,7 @@ int RunTilesetsCommand(CliContext& context, const CommandArgs& args) {
   if (sheetPath.empty()) return ExitOk;
   const Tileset* chosen = library.PaintTileset();
   if (named) {
-    chosen = nullptr;
-    for (const auto& item : library.Items)
-      if (item->Name == tilesetName) {
-        chosen = item.get();
-        break;
-      }
+    chosen = library.FindOrMakeTileset(tilesetName);
     if (!chosen) throw RejectedError("there is no tileset named \"" + tilesetName + "\" in \"" + dir + "\"");
   }
   const Picture8 sheet = drawSheet(*chosen);
@@ -182,21 +179,27 @@ int RunTilesetsCommand(CliContext& context, const CommandArgs& args) {
 
 int RunWriteDefaultTilesetCommand(CliContext& context, const CommandArgs& args) {
   std::string outPath;
+  const BuiltInTileset* builtIn = &BuiltInTilesets().front();
   ArgCursor cursor(args);
   while (!cursor.Done()) {
     const std::string arg = cursor.Next();
     if (IsHelp(arg)) {
-      context.out << "Usage: shoreline-cli write-default-tileset -o PATH\n"
-                     "Writes the built-in tileset as a one-tileset \".res\" file.\n";
+      context.out << "Usage: shoreline-cli write-default-tileset [--climate green|desert|snow|lava] -o PATH\n"
+                     "Writes a built-in tileset (start: green) as a one-tileset \".res\" file.\n";
       return ExitOk;
     }
-    if (arg == "-o")
+    if (arg == "-o") {
       outPath = cursor.Value(arg);
-    else
-      throw UsageError("unknown option \"" + arg + "\" (options: -o)");
+    } else if (arg == "--climate") {
+      const std::string key = cursor.Value(arg);
+      builtIn = FindBuiltInTileset(key);
+      if (!builtIn) throw UsageError("--climate: unknown climate \"" + key + "\" (green, desert, snow, lava)");
+    } else {
+      throw UsageError("unknown option \"" + arg + "\" (options: --climate, -o)");
+    }
   }
   if (outPath.empty()) throw UsageError("-o PATH is required");
-  const std::unique_ptr<Tileset> tileset = MakeDefaultTileset();
+  const std::unique_ptr<Tileset> tileset = MakeBuiltInTileset(builtIn->Kind);
   std::string error;
   if (!WriteFileAtomic(outPath, BuildTilesetFile({tileset.get()}), &error))
     throw RejectedError(CannotWrite(outPath, error));

@@ -115,7 +115,9 @@ std::string GeneratorOptionsHelp() {
       " (start: normal)\n"
       "  --colored-preview      preview in the tileset's colours (start)\n"
       "  --plain-preview        preview in plain green, blue and grey\n"
-      "  --tileset NAME         the tileset to use (start: the current one)\n"
+      "  --tileset NAME         the tileset to use (start: the current one): a name the tilesets\n"
+      "                         command lists, or a built-in climate: green (\"Shoreline default\"),\n"
+      "                         desert, snow, lava (made in memory where no file holds it)\n"
       "  --dir DIR              folder of the tileset files (start: the program folder)\n"
       "  --seed N               seed index 1..13332 (start: a new one from the clock)\n"
       "  --code CODE            a map code printed by an earlier run: its seed and settings\n";
@@ -150,10 +152,9 @@ void LoadTilesetsFor(TilesetLibrary& library, const GeneratorOptions& options, c
 
 void SelectTileset(TilesetLibrary& library, const std::string& name, const std::string& folder) {
   if (name.empty()) return;
-  for (const auto& item : library.Items)
-    if (item->Name == name) {
-      library.Current = item.get();
-      return;
-    }
+  if (Tileset* tileset = library.FindOrMakeTileset(name)) {
+    library.Current = tileset;
+    return;
+  }
   throw RejectedError("there is no tileset named \"" + name + "\" in \"" + folder + "\"");
 }

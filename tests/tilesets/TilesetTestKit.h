@@ -10,6 +10,11 @@
 #include "tilesets/TilesetCommands.h"
 #include "tilesets/TilesetLibrary.h"
 
+// Test names and messages show a built-in tileset by its key.
+inline void PrintTo(const BuiltInTileset& b, std::ostream* out) {
+  *out << b.Key;
+}
+
 inline TileSample MakePicture(uint8_t list, uint8_t fill, uint8_t animate = 1) {
   TileSample sprite;
   sprite.Kind = SpriteKindPicture;

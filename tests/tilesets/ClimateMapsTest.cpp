@@ -1,0 +1,58 @@
+// A whole 112 x 112 map compiled with each built-in climate, the way a user asks for it:
+// `generate --tileset KEY` in a folder without tileset files.
+#include <gtest/gtest.h>
+
+#include "CliRun.h"
+#include "TestSupport.h"
+#include "TilesetTestKit.h"
+#include "mapfiles/MaxMap.h"
+#include "tilesets/TilesetLibrary.h"
+
+namespace {
+
+class ClimateMap : public ::testing::TestWithParam<BuiltInTileset> {};
+
+std::string climateName(const ::testing::TestParamInfo<BuiltInTileset>& info) {
+  return info.param.Key;
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Climates, ClimateMap, ::testing::ValuesIn(BuiltInTilesets()), climateName);
+
+TEST_P(ClimateMap, CompiledMapIsValidAndItsStillPixelsKeepStill) {
+  TempDir dir;
+  const CliRun run = RunCliInProcess({"generate", "--tileset", GetParam().Key, "--mode", "islands", "--seed", "4242",
+                                      "--obstacles", "ring,land", "--clock", "7", "--name", "m"},
+                                     dir.Path());
+  ASSERT_EQ(run.code, ExitOk) << run.err;
+  MaxMap map;
+  std::string message;
+  ASSERT_TRUE(ReadMaxMap(map, dir.Path(), "m.wrl", &message)) << message;
+  ASSERT_EQ(map.Width, 112);
+  ASSERT_EQ(map.Height, 112);
+  ASSERT_TRUE(map.GridFits());
+  ASSERT_EQ(map.PassTable.size(), map.Tiles.size());
+  // The map uses its palette the way the built-in tileset does.
+  EXPECT_EQ(map.Palette, MakeBuiltInTileset(GetParam().Kind)->Palette);
+  std::array<int, 4> cells{};
+  for (uint16_t index : map.MapData) {
+    ASSERT_LT(index, map.Tiles.size());
+    ASSERT_LE(map.PassTable[index], PassBlocked);
+    ++cells[map.PassTable[index]];
+  }
+  for (int kind : {PassLand, PassWater, PassCoast, PassBlocked}) EXPECT_GT(cells[kind], 0) << kind;
+  // The colours of the moving samples (water and the shallow bands) are the only ones in
+  // 96..128; every other pixel of the map is a still colour and keeps out of it.
+  std::array<bool, 256> moving{};
+  const auto tileset = MakeBuiltInTileset(GetParam().Kind);
+  for (const auto* list : {&tileset->Water, &tileset->Beach})
+    for (const TileSample& s : *list)
+      if (s.Tile.Animate)
+        for (uint8_t v : s.Tile.Pixels) moving[v] = true;
+  for (size_t i = 0; i < map.Tiles.size(); ++i)
+    for (uint8_t v : map.Tiles[i].Pixels) {
+      ASSERT_TRUE(v >= 64 && v <= 159) << "tile " << i << ": " << int(v);
+      if (v >= 96 && v <= 128) ASSERT_TRUE(moving[v]) << "tile " << i << ": " << int(v);
+    }
+}
