@@ -15,6 +15,7 @@
 #include "common/Workspace.h"
 #include "generator/CompileOptions.h"
 #include "generator/MapGenerator.h"
+#include "generator/SettingsScaling.h"
 #include "generator/Startup.h"
 #include "mapfiles/CloneMap.h"
 #include "mapfiles/MapPictures.h"
@@ -84,7 +85,7 @@ void printGenerateHelp(std::ostream& out) {
          "                             [--obstacle-amount N] [--flat-minimap] [--text TEXT] [--clock N] "
          "[--json]\n"
          "                             [--preview] [--progress] [--format max|clone [clone options]\n"
-         "                             [--yes]]\n"
+         "                             [--yes]] [--no-scale]\n"
          "Compiles a map (coast tiles, variants, obstacles, text, minimap) and writes DIR/NAME.wrl.\n"
          "Prints the seed index, the map code, the file and the tile count. Ctrl-C stops the\n"
          "compilation and writes nothing.\n"
@@ -104,7 +105,8 @@ void printGenerateHelp(std::ostream& out) {
          "                         seconds)\n"
          "  --progress             show the progress also where stderr is no terminal, a line a step\n"
          "                         (on a terminal it is always one line rewritten in place)\n"
-         "  --format max|clone     a M.A.X. map file (start) or a map in the folders of Orvo's MAX Clone\n\n"
+         "  --format max|clone     a M.A.X. map file (start) or a map in the folders of Orvo's MAX Clone\n"
+         "  --no-scale             keep the start sizes and counts on a map smaller than 112 (see * below)\n\n"
       << CloneOptionsHelp() << "\n"
       << GeneratorOptionsHelp();
 }
@@ -153,7 +155,7 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
   bool ring = false, land = false, flatMinimap = false, json = false, addText = false, preview = false;
   int amount = 50;
   std::optional<uint64_t> clock;
-  bool toClone = false, cloneOptionGiven = false, yes = false;
+  bool toClone = false, cloneOptionGiven = false, yes = false, scale = true;
   CloneCliOptions clone;
   ArgCursor cursor(args);
   while (!cursor.Done()) {
@@ -194,6 +196,8 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
       toClone = format == "clone";
     } else if (arg == "--yes") {
       yes = true;
+    } else if (arg == "--no-scale") {
+      scale = false;
     } else if (ParseCloneOption(arg, cursor, clone)) {
       cloneOptionGiven = true;
     } else {
@@ -202,6 +206,7 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
   }
   CheckGeneratorOptions(options);
   checkCompiledSize(options.Settings, toClone);
+  if (scale && !options.FromCode) options.Settings = ScaleToMapSide(options.Settings, options.GivenKeys);
   if (cloneOptionGiven && !toClone) throw UsageError("the --clone-* options need --format clone");
   if (toClone && !outDir.empty())
     throw UsageError("-o does not apply to --format clone (max.ini names its folders; see --clone-dir)");

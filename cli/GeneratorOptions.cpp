@@ -4,6 +4,7 @@
 
 #include "generator/MapGenerator.h"
 #include "generator/SavefileReader.h"
+#include "generator/SettingsScaling.h"
 #include "platform/Files.h"
 #include "tilesets/TilesetLibrary.h"
 
@@ -49,6 +50,7 @@ bool ParseGeneratorOption(const std::string& arg, ArgCursor& cursor, GeneratorOp
     bool isMax = false;
     const SliderInfo* info = FindSlider(key, &isMax);
     if (!info) throw UsageError("--set: unknown key \"" + key + "\" (--help lists them)");
+    options.GivenKeys.push_back(info->Key);
     SliderSetting& slider = s.*info->Member;
     const int v = ParseIntInRange("--set " + key, number, info->Low, isMax ? info->High : slider.Maximum);
     if (isMax) {
@@ -82,6 +84,7 @@ bool ParseGeneratorOption(const std::string& arg, ArgCursor& cursor, GeneratorOp
     if (!decoded) throw UsageError("--code: " + error);
     s = decoded->Settings;
     options.SeedIndex = decoded->SeedIndex;
+    options.FromCode = true;
   } else {
     return false;
   }
@@ -100,8 +103,12 @@ std::string GeneratorOptionsHelp() {
     std::string key = info.Key;
     key.resize(std::max<size_t>(key.size(), 20), ' ');
     out += "      " + key + " " + std::to_string(info.Low) + ".." + std::to_string(info.High) + ", start " +
-           std::to_string(info.Start) + "  (\"" + info.Caption + "\")\n";
+           std::to_string(info.Start) + (ScalesWithMapSide(info) ? " *" : "  ") + " (\"" + info.Caption + "\")\n";
   }
+  out +=
+      "      * on maps smaller than 112 a side generate scales these with the side (start value x\n"
+      "        side / 112, within the range) unless --set or --code gives them; --no-scale keeps the\n"
+      "        start values; the map code it prints holds the values used\n";
   out +=
       "      map.width, map.height 1..112 (generate: 16..112), start 112; the map may be non-square, but\n"
       "                           diagonal mirrors and Orvo's MAX Clone need a square map, and some game\n"
