@@ -17,6 +17,7 @@ constexpr uint64_t SheetMaxPixels = 64ull * 1024 * 1024;
 
 void printTilesetsHelp(std::ostream& out) {
   out << "Usage: shoreline-cli tilesets [--dir DIR] [--sheet OUT.bmp] [--tileset NAME]\n"
+         "       shoreline-cli tilesets from-map MAP.wrl -o NAME.res [--name NAME]   (from-map --help)\n"
          "Lists every tileset of the \"*.res\" files in DIR (default: the program folder) with its\n"
          "file and the counts of its land, water and beach sprites and obstacles; \"*\" marks the\n"
          "current one. Without any tileset file the built-in tileset is listed. The build writes the\n"
@@ -127,6 +128,8 @@ std::string fileColumn(const Tileset& tileset) {
 }  // namespace
 
 int RunTilesetsCommand(CliContext& context, const CommandArgs& args) {
+  if (!args.empty() && args[0] == "from-map")
+    return RunTilesetFromMapCommand(context, CommandArgs(args.begin() + 1, args.end()));
   std::string dir = context.programDir;
   std::string sheetPath;
   std::string tilesetName;

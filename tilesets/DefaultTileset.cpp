@@ -450,11 +450,6 @@ std::unique_ptr<Tileset> MakeClimateTileset(const ClimateStyle& style, const std
   tileset->Water = painter.Water();
   tileset->Beach = painter.Beach();
   tileset->Obstacles = painter.Obstacles();
-  // The numbers a file read would give them.
-  int32_t number = 0;
-  for (auto* list : {&tileset->Land, &tileset->Water, &tileset->Beach})
-    for (TileSample& sprite : *list) sprite.Tile.SpriteNumber = number++;
-  for (Obstacle& obstacle : tileset->Obstacles)
-    for (TileRecord& tile : obstacle.Tiles) tile.SpriteNumber = number++;
+  NumberSprites(*tileset);
   return tileset;
 }
