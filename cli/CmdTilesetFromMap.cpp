@@ -30,12 +30,6 @@ void printFromMapHelp(std::ostream& out) {
          "  --name NAME   the tileset's name (start: the map's file name without \".wrl\")\n";
 }
 
-std::string stem(const std::string& path) {
-  std::string name = FileNameOf(path);
-  if (MatchesMask(name, "?*.wrl")) name.resize(name.size() - 4);
-  return name;
-}
-
 }  // namespace
 
 int RunTilesetFromMapCommand(CliContext& context, const CommandArgs& args) {
@@ -58,7 +52,6 @@ int RunTilesetFromMapCommand(CliContext& context, const CommandArgs& args) {
   }
   if (mapPath.empty()) throw UsageError("needs a map file (tilesets from-map MAP.wrl -o NAME.res)");
   if (outPath.empty()) throw UsageError("-o NAME.res is required");
-  if (name.empty()) name = stem(mapPath);
 
   MaxMap map;
   ReadMapOrReject(map, mapPath);

@@ -3,6 +3,7 @@
 #include "TilesetCommands.h"
 
 #include "Tileset.h"
+#include "TilesetFromMap.h"
 #include "TilesetLibrary.h"
 #include "common/Workspace.h"
 #include "mapfiles/MaxMap.h"
@@ -59,6 +60,23 @@ Tileset* AddEmptyTileset(Workspace& workspace) {
   Tileset* tileset = workspace.Tilesets->AddTileset();
   tileset->CopyMapPalette(*workspace.CurrentMap);
   return tileset;
+}
+
+std::string AddTilesetFromMap(Workspace& workspace) {
+  const MaxMap none;
+  const MaxMap& map = workspace.CurrentMap ? *workspace.CurrentMap : none;
+  std::string problem;
+  std::unique_ptr<Tileset> tileset = MakeTilesetFromMap(map, "", &problem);
+  if (!tileset) return problem;
+  if (!workspace.Tilesets) workspace.Tilesets = std::make_unique<TilesetLibrary>();
+  TilesetLibrary& library = *workspace.Tilesets;
+  library.Items.push_back(std::move(tileset));
+  const Tileset& added = *library.Items.back();
+  library.Current = library.Items.back().get();
+  return "Tileset \"" + added.Name + "\" taken from the map: " + std::to_string(added.Land.size()) + " land, " +
+         std::to_string(added.Water.size()) + " water and " + std::to_string(added.Beach.size()) +
+         " beach samples, " + std::to_string(added.Obstacles.size()) +
+         " obstacles. It has no file yet: the Tileset manager (Options) gives it one.";
 }
 
 std::string SaveTilesets(const TilesetLibrary& library) {

@@ -9,10 +9,14 @@
 
 #include "Tileset.h"
 #include "mapfiles/MaxMap.h"
+#include "platform/Files.h"
 
 namespace {
 
-using ColourSet = std::array<bool, 256>;
+using ColourSet = std::array<bool, 256>;  // indexed by colour
+
+// The fewest pixels that make a beach band, and that count at a distance from the land.
+constexpr int MinBandPixels = 64;
 
 void setProblem(std::string* problem, const std::string& text) {
   if (problem) *problem = text;
@@ -71,11 +75,45 @@ std::vector<int> innerTiles(const MaxMap& map, const std::vector<TileUse>& uses,
   return tiles;
 }
 
-ColourSet coloursOf(const MaxMap& map, const std::vector<int>& tiles) {
-  ColourSet set{};
+// Share of every colour among the pixels of some tiles.
+std::array<double, 256> colourShares(const MaxMap& map, const std::vector<int>& tiles) {
+  std::array<double, 256> shares{};
   for (int i : tiles)
-    for (uint8_t v : map.Tiles[i].Pixels) set[v] = true;
-  return set;
+    for (uint8_t v : map.Tiles[i].Pixels) shares[v] += 1.0 / (static_cast<double>(tiles.size()) * TilePixelCount);
+  return shares;
+}
+
+// What a colour of a coast tile belongs to.
+enum class ColourClass : uint8_t { Land, Water, Beach, None };
+
+// A colour is the beach's when the coast tiles show it far more often than the inner land and
+// the inner water do (a thin beach leaks a little into tiles counted as inner); else it is of
+// the class that shows it more.
+std::array<ColourClass, 256> classifyColours(const std::array<double, 256>& land, const std::array<double, 256>& water,
+                                             const std::array<double, 256>& coast) {
+  std::array<ColourClass, 256> classes{};
+  for (int c = 0; c < 256; ++c) {
+    if (coast[c] > 4 * std::max(land[c], water[c]))
+      classes[c] = ColourClass::Beach;
+    else if (land[c] == 0 && water[c] == 0)
+      classes[c] = ColourClass::None;
+    else
+      classes[c] = land[c] >= water[c] ? ColourClass::Land : ColourClass::Water;
+  }
+  return classes;
+}
+
+// Coast tiles: those of the coast class, and those of land or water never used inside their
+// class (a thin beach is often drawn in them).
+std::vector<int> coastTiles(const MaxMap& map, const std::vector<TileUse>& uses) {
+  std::vector<int> tiles;
+  for (size_t t = 0; t < uses.size(); ++t) {
+    const uint8_t pass = map.PassTable[t];
+    if (uses[t].Cells > 0 &&
+        (pass == PassCoast || (uses[t].InnerCells == 0 && (pass == PassLand || pass == PassWater))))
+      tiles.push_back(static_cast<int>(t));
+  }
+  return tiles;
 }
 
 std::vector<TileSample> samplesOf(const MaxMap& map, const std::vector<int>& tiles, uint8_t list, int most) {
@@ -118,61 +156,66 @@ std::array<int, TilePixelCount> distancesFrom(const std::array<bool, TilePixelCo
 }
 
 struct BeachPixel {
-  double Depth;  // 0 at the land .. 1 at the water
+  int ToLand;  // pixel steps from the nearest land pixel, 1 and up
   uint8_t Colour;
 };
 
 // The sand band of the coast tiles: the pixels off the land up to the distance from it where
-// colours neither the inner land nor the inner water shows stop being the most (beyond, the
-// band's deeper layers look like the open water), with how far each lies towards the water.
-std::vector<BeachPixel> beachPixels(const MaxMap& map, const std::vector<TileUse>& uses, const ColourSet& land,
-                                    const ColourSet& water) {
-  struct Found {
-    int ToLand, ToWater;
-    uint8_t Colour;
-  };
-  std::vector<Found> found;
+// the beach's own colours stop being the most (beyond, the band's deeper layers look like the
+// open water), with how far each lies towards the water.
+std::vector<BeachPixel> beachPixels(const MaxMap& map, const std::vector<int>& coast,
+                                    const std::array<ColourClass, 256>& classes) {
+  std::vector<BeachPixel> found;
   std::vector<int> own(TileSide * 2 + 1), all(TileSide * 2 + 1);  // per distance from the land
-  for (size_t t = 0; t < uses.size(); ++t) {
-    if (uses[t].Cells == 0 || map.PassTable[t] != PassCoast) continue;
+  for (int t : coast) {
     const TileRecord& tile = map.Tiles[t];
     std::array<bool, TilePixelCount> isLand{}, isWater{};
     for (int i = 0; i < TilePixelCount; ++i) {
-      const uint8_t v = tile.Pixels[i];
-      isLand[i] = land[v] && !water[v];
-      isWater[i] = water[v] && !land[v];
+      isLand[i] = classes[tile.Pixels[i]] == ColourClass::Land;
+      isWater[i] = classes[tile.Pixels[i]] == ColourClass::Water;
     }
     const auto toLand = distancesFrom(isLand), toWater = distancesFrom(isWater);
     for (int i = 0; i < TilePixelCount; ++i) {
       const uint8_t v = tile.Pixels[i];
       if (isLand[i] || toLand[i] >= static_cast<int>(all.size())) continue;
-      found.push_back({toLand[i], std::min(toWater[i], TileSide), v});
+      found.push_back({toLand[i], v});
       ++all[toLand[i]];
-      if (!land[v] && !water[v]) ++own[toLand[i]];
+      if (classes[v] == ColourClass::Beach) ++own[toLand[i]];
     }
   }
-  int reach = 1;  // distance 0 is the land itself
-  while (reach < static_cast<int>(all.size()) && all[reach] > 0 && 2 * own[reach] >= all[reach]) ++reach;
+  int reach = 0, densest = 0;
+  double best = 0;
+  for (int d = 1; d < static_cast<int>(all.size()); ++d) {
+    if (all[d] < MinBandPixels) continue;
+    const double share = static_cast<double>(own[d]) / all[d];
+    if (share >= 0.5) reach = d + 1;
+    if (share > best) best = share, densest = d;
+  }
+  if (reach == 0 && best > 0) reach = densest + 1;
+
   std::vector<BeachPixel> pixels;
-  for (const Found& f : found)
-    if (f.ToLand < reach) pixels.push_back({f.ToLand / (f.ToLand + f.ToWater + 1.0), f.Colour});
+  for (const BeachPixel& f : found)
+    if (f.ToLand < reach) pixels.push_back({f.ToLand, f.Colour});
   return pixels;
+}
+
+bool animated(uint8_t colour) {
+  return colour >= 96 && colour <= 127;  // the entries the engines cycle
 }
 
 // A colour pack of some pixels: the placeholder entry, then every colour with its weight
 // (the file keeps weights of 1..255).
-TileSample colourPack(std::vector<BeachPixel>::const_iterator first, std::vector<BeachPixel>::const_iterator last) {
+TileSample colourPack(const std::vector<uint8_t>& colours) {
   std::array<int, 256> counts{};
-  int most = 0, animated = 0, total = 0;
-  for (auto p = first; p != last; ++p) {
-    most = std::max(most, ++counts[p->Colour]);
-    animated += p->Colour >= 96 && p->Colour <= 127;
-    ++total;
+  int most = 0, moving = 0;
+  for (uint8_t c : colours) {
+    most = std::max(most, ++counts[c]);
+    moving += animated(c);
   }
   TileSample pack;
   pack.Kind = SpriteKindColourPack;
   pack.List = ListBeach;
-  pack.Tile.Animate = 2 * animated > total ? 1 : 0;
+  pack.Tile.Animate = 2 * moving > static_cast<int>(colours.size()) ? 1 : 0;
   pack.Colours.push_back(0);
   pack.Counts.push_back(1);
   for (int c = 1; c < 256; ++c)
@@ -183,16 +226,25 @@ TileSample colourPack(std::vector<BeachPixel>::const_iterator first, std::vector
   return pack;
 }
 
-// Bands of equal pixel counts from the land outwards, each a colour pack; at least 64 pixels
-// a band.
-std::vector<TileSample> beachBands(std::vector<BeachPixel> pixels) {
-  std::stable_sort(pixels.begin(), pixels.end(),
-                   [](const BeachPixel& a, const BeachPixel& b) { return a.Depth < b.Depth; });
-  const size_t bands = std::min<size_t>(FromMapBeachBands, pixels.size() / 64);
+// The beach as the game draws it: its still layer (sand) first, then the moving layers
+// (shallow water) in bands of equal width from the land outwards; each a colour pack.
+std::vector<TileSample> beachBands(const std::vector<BeachPixel>& pixels) {
+  std::vector<uint8_t> still;
+  int nearest = std::numeric_limits<int>::max(), farthest = 0;
+  for (const BeachPixel& p : pixels)
+    if (animated(p.Colour))
+      nearest = std::min(nearest, p.ToLand), farthest = std::max(farthest, p.ToLand);
+    else
+      still.push_back(p.Colour);
+  std::vector<std::vector<uint8_t>> layers{still};
+  const int bands = farthest == 0 ? 0 : std::min(FromMapBeachBands - 1, farthest - nearest + 1);
+  layers.resize(1 + static_cast<size_t>(bands));
+  for (const BeachPixel& p : pixels)
+    if (animated(p.Colour))
+      layers[1 + static_cast<size_t>((p.ToLand - nearest) * bands / (farthest - nearest + 1))].push_back(p.Colour);
   std::vector<TileSample> beach;
-  for (size_t b = 0; b < bands; ++b)
-    beach.push_back(colourPack(pixels.begin() + pixels.size() * b / bands,
-                               pixels.begin() + pixels.size() * (b + 1) / bands));
+  for (const auto& layer : layers)
+    if (static_cast<int>(layer.size()) >= MinBandPixels) beach.push_back(colourPack(layer));
   return beach;
 }
 
@@ -280,7 +332,10 @@ std::unique_ptr<Tileset> MakeTilesetFromMap(const MaxMap& map, const std::string
     setProblem(problem, what + " has no land: no tile that is all land, so no land samples.");
     return nullptr;
   }
-  const std::vector<TileSample> beach = beachBands(beachPixels(map, uses, coloursOf(map, land), coloursOf(map, water)));
+  const std::vector<int> coast = coastTiles(map, uses);
+  const auto classes =
+      classifyColours(colourShares(map, land), colourShares(map, water), colourShares(map, coast));
+  const std::vector<TileSample> beach = beachBands(beachPixels(map, coast, classes));
   if (beach.empty()) {
     setProblem(problem, what + " has no coast: no coast tile shows colours between its water and its land, so "
                                "no beach samples.");
@@ -288,6 +343,10 @@ std::unique_ptr<Tileset> MakeTilesetFromMap(const MaxMap& map, const std::string
   }
   auto tileset = std::make_unique<Tileset>();
   tileset->Name = name;
+  if (name.empty()) {
+    tileset->Name = map.FileName;
+    if (MatchesMask(tileset->Name, "?*.wrl")) tileset->Name.resize(tileset->Name.size() - 4);
+  }
   tileset->Palette = map.Palette;
   tileset->Land = samplesOf(map, land, ListLand, FromMapLandSamples);
   tileset->Water = samplesOf(map, water, ListWater, FromMapWaterSamples);

@@ -15,7 +15,7 @@ constexpr int FromMapBeachBands = 7;
 constexpr int FromMapObstacles = 16;
 constexpr int FromMapObstacleSide = 4;  // larger blocked regions are walls, not obstacles
 
-// The tileset named name made from map, or nullptr with problem naming what the map lacks
+// The tileset named name (empty: the map's file name without ".wrl") made from map, or nullptr with problem naming what the map lacks
 // (no tiles, no water, no land, no coast) or what in it does not fit. map is only read, so
 // any map a reader accepted may be passed.
 std::unique_ptr<Tileset> MakeTilesetFromMap(const MaxMap& map, const std::string& name, std::string* problem);

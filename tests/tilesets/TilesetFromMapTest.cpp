@@ -84,7 +84,7 @@ TEST_P(FromMap, GivesTheSourceClimatesColoursAndCompilesAgain) {
   for (const auto& c : classes) {
     ASSERT_FALSE(c.taken.empty()) << c.what;
     const double d = distance(meanOf(c.taken, map.Palette), meanOf(c.source, source->Palette));
-    EXPECT_LT(d, 24) << c.what;  // of 441 from black to white
+    EXPECT_LT(d, 16) << c.what;  // of 441 from black to white
   }
 
   // Written by the CLI into an empty folder, it is the tileset generate compiles with there.

@@ -87,6 +87,12 @@ TilesetPanel::TilesetPanel(Shell& shell, QWidget* parent) : QObject(parent), she
   tilesetLayout->setSpacing(2);
   buildList(tilesetGroup->Body());
   tilesetLayout->addWidget(list_);
+  QPushButton* fromMap =
+      MakeButton(shell_, tilesetGroup->Body(), "База спрайтов из этой карты", "Tileset from this map");
+  fromMap->setObjectName("tilesetFromMap");
+  fromMap->setAccessibleName("Tileset from this map");
+  connect(fromMap, &QPushButton::clicked, this, &TilesetPanel::AddTilesetFromMap);
+  tilesetLayout->addWidget(fromMap);
   pictureView_ = scrolledBox(pictureArea_, tilesetGroup->Body(), "tilesetPicture",
                              "Tileset: right button picks a sprite or obstacle, double click deletes it");
   tilesetLayout->addWidget(pictureArea_, 1);
@@ -218,6 +224,14 @@ void TilesetPanel::SaveTilesets() {
   if (!ws.Tilesets) return;
   const std::string message = ::SaveTilesets(*ws.Tilesets);
   if (!message.empty()) shell_.host.ShowMessage(message);
+}
+
+void TilesetPanel::AddTilesetFromMap() {
+  const std::string message = ::AddTilesetFromMap(shell_.ws);
+  FillList();
+  RepaintTilesetPicture();
+  emit EditorChanged(false);
+  shell_.host.ShowMessage(message);
 }
 
 void TilesetPanel::RunPopupItem(PopupItem item) {
