@@ -6,14 +6,21 @@
 
 #include "platform/Files.h"
 
-void TilesetLibrary::Create(const std::string& programDir, std::vector<std::string>* problems) {
+void TilesetLibrary::Create(const std::string& folder, const std::string& sharedFolder,
+                            std::vector<std::string>* problems) {
   Items.clear();
   Current = nullptr;
-  const std::string dir = WithTrailingSeparator(programDir);
-  for (const std::string& name : ListFiles(dir, "*.res")) {
+  Folder = WithTrailingSeparator(folder);
+  SharedFolder = sharedFolder.empty() ? std::string() : WithTrailingSeparator(sharedFolder);
+  const std::vector<std::string> own = ListFiles(Folder, "*.res");
+  const auto load = [&](const std::string& path) {
     std::string problem;
-    if (!LoadFile(dir + name, &problem) && problems) problems->push_back(problem);
-  }
+    if (!LoadFile(path, &problem) && problems) problems->push_back(problem);
+  };
+  for (const std::string& name : own) load(Folder + name);
+  if (!SharedFolder.empty() && SharedFolder != Folder)
+    for (const std::string& name : ListFiles(SharedFolder, "*.res"))
+      if (std::find(own.begin(), own.end(), name) == own.end()) load(SharedFolder + name);
   // A first compilation must always find a tileset to paint with.
   if (Items.empty()) {
     Items.push_back(MakeDefaultTileset());
@@ -23,13 +30,17 @@ void TilesetLibrary::Create(const std::string& programDir, std::vector<std::stri
 
 bool TilesetLibrary::LoadFile(const std::string& path, std::string* problem) {
   if (!FileExists(path)) return true;
-  const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path);
+  std::string why;
+  const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path, TilesetLargestFileSize, &why);
   if (!bytes) {
-    if (problem) *problem = "Tileset file \"" + path + "\" cannot be read.";
+    // Other ".res" files of the folder (the generation cache) are no tilesets, whatever their size.
+    const std::string magic = std::string(TilesetMagic) + '\0';
+    const std::vector<uint8_t> start = ReadFileStart(path, magic.size());
+    if (start.size() == magic.size() && std::string(start.begin(), start.end()) != magic) return true;
+    if (problem) *problem = "Tileset file \"" + ShortForMessage(path) + "\" cannot be read: " + why + ".";
     return false;
   }
   std::vector<std::unique_ptr<Tileset>> read;
-  std::string why;
   switch (ReadTilesetFile(*bytes, read, &why)) {
     case TilesetFileStatus::NotTileset:
       return true;
@@ -60,9 +71,13 @@ bool TilesetLibrary::SaveAll(std::vector<std::string>* problems) const {
     for (const auto& item : Items)
       if (item->FileName == fileName) group.push_back(item.get());
     std::string error;
-    if (!WriteFileAtomic(fileName, BuildTilesetFile(group), &error)) {
+    const std::string path = SavePath(fileName);
+    const std::vector<uint8_t> bytes = BuildTilesetFile(group);
+    // An unchanged shared file gets no copy, so that a newer installed one still shows.
+    if (path != fileName && ReadWholeFile(fileName, TilesetLargestFileSize) == bytes) continue;
+    if (!WriteFileAtomic(path, bytes, &error)) {
       ok = false;
-      if (problems) problems->push_back("Tileset file \"" + fileName + "\" cannot be written: " + error);
+      if (problems) problems->push_back("Tileset file \"" + path + "\" cannot be written: " + error);
     }
   }
   return ok;
@@ -105,16 +120,21 @@ bool hasResExtension(const std::string& fileName) {
 
 }  // namespace
 
-bool TilesetLibrary::Rename(const std::string& name, const std::string& fileName,
-                            const std::string& programDir, std::vector<std::string>* problems) {
+std::string TilesetLibrary::SavePath(const std::string& fileName) const {
+  if (SharedFolder.empty() || FolderOf(fileName) != SharedFolder) return fileName;
+  return WithTrailingSeparator(Folder) + FileNameOf(fileName);
+}
+
+bool TilesetLibrary::Rename(const std::string& name, const std::string& fileName, const std::string& folder,
+                            std::vector<std::string>* problems) {
   if (!Current) return false;
   if (const std::string problem = FileNameProblem(fileName); !problem.empty()) {
     if (problems) problems->push_back(problem);
     return false;
   }
   Current->Name = name;
-  std::string dir = FolderOf(Current->FileName);
-  if (dir.empty()) dir = WithTrailingSeparator(programDir);
+  std::string dir = FolderOf(SavePath(Current->FileName));
+  if (dir.empty()) dir = WithTrailingSeparator(folder);
   Current->FileName = dir + fileName;
   if (!hasResExtension(fileName)) Current->FileName += ".res";
   return SaveAll(problems);

@@ -12,18 +12,14 @@ namespace {
 
 class ClimateMap : public ::testing::TestWithParam<BuiltInTileset> {};
 
-std::string climateName(const ::testing::TestParamInfo<BuiltInTileset>& info) {
-  return info.param.Key;
-}
-
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(Climates, ClimateMap, ::testing::ValuesIn(BuiltInTilesets()), climateName);
+INSTANTIATE_TEST_SUITE_P(Climates, ClimateMap, ::testing::ValuesIn(BuiltInTilesets()), ClimateTestName);
 
 TEST_P(ClimateMap, CompiledMapIsValidAndItsStillPixelsKeepStill) {
   TempDir dir;
   const CliRun run = RunCliInProcess({"generate", "--tileset", GetParam().Key, "--mode", "islands", "--seed", "4242",
-                                      "--obstacles", "ring,land", "--clock", "7", "--name", "m"},
+                                      "--obstacles", "ring,land", "--clock", "7", "--name", "m", "-o", dir.Path()},
                                      dir.Path());
   ASSERT_EQ(run.code, ExitOk) << run.err;
   MaxMap map;
@@ -31,17 +27,9 @@ TEST_P(ClimateMap, CompiledMapIsValidAndItsStillPixelsKeepStill) {
   ASSERT_TRUE(ReadMaxMap(map, dir.Path(), "m.wrl", &message)) << message;
   ASSERT_EQ(map.Width, 112);
   ASSERT_EQ(map.Height, 112);
-  ASSERT_TRUE(map.GridFits());
-  ASSERT_EQ(map.PassTable.size(), map.Tiles.size());
+  ExpectWholeMap(map);
   // The map uses its palette the way the built-in tileset does.
   EXPECT_EQ(map.Palette, MakeBuiltInTileset(GetParam().Kind)->Palette);
-  std::array<int, 4> cells{};
-  for (uint16_t index : map.MapData) {
-    ASSERT_LT(index, map.Tiles.size());
-    ASSERT_LE(map.PassTable[index], PassBlocked);
-    ++cells[map.PassTable[index]];
-  }
-  for (int kind : {PassLand, PassWater, PassCoast, PassBlocked}) EXPECT_GT(cells[kind], 0) << kind;
   // The colours of the moving samples (water and the shallow bands) are the only ones in
   // 96..128; every other pixel of the map is a still colour and keeps out of it.
   std::array<bool, 256> moving{};

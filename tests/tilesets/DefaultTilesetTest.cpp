@@ -85,13 +85,9 @@ class BuiltInClimate : public ::testing::TestWithParam<BuiltInTileset> {
   std::unique_ptr<Tileset> Make() const { return MakeBuiltInTileset(GetParam().Kind); }
 };
 
-std::string climateName(const ::testing::TestParamInfo<BuiltInTileset>& info) {
-  return info.param.Key;
-}
-
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(Climates, BuiltInClimate, ::testing::ValuesIn(BuiltInTilesets()), climateName);
+INSTANTIATE_TEST_SUITE_P(Climates, BuiltInClimate, ::testing::ValuesIn(BuiltInTilesets()), ClimateTestName);
 
 TEST(BuiltInTilesets, KeysNamesAndFiles) {
   std::vector<std::string> keys;

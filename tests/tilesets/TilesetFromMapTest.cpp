@@ -46,20 +46,16 @@ double distance(Colour a, Colour b) {
 
 class FromMap : public ::testing::TestWithParam<BuiltInTileset> {};
 
-std::string climateName(const ::testing::TestParamInfo<BuiltInTileset>& info) {
-  return info.param.Key;
-}
-
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(Climates, FromMap, ::testing::ValuesIn(BuiltInTilesets()), climateName);
+INSTANTIATE_TEST_SUITE_P(Climates, FromMap, ::testing::ValuesIn(BuiltInTilesets()), ClimateTestName);
 
 // A map compiled with a climate gives back that climate's colours, and a map compiled with
 // the tileset it gave is a whole map again.
 TEST_P(FromMap, GivesTheSourceClimatesColoursAndCompilesAgain) {
   TempDir dir;
   const CliRun made = RunCliInProcess({"generate", "--tileset", GetParam().Key, "--mode", "islands", "--seed", "4242",
-                                       "--obstacles", "land", "--clock", "3", "--name", "source"},
+                                       "--obstacles", "land", "--clock", "3", "--name", "source", "-o", dir.Path()},
                                       dir.Path());
   ASSERT_EQ(made.code, ExitOk) << made.err;
   MaxMap map;
@@ -99,19 +95,13 @@ TEST_P(FromMap, GivesTheSourceClimatesColoursAndCompilesAgain) {
   ASSERT_EQ(read.size(), 1u);
   ExpectSameTileset(*taken, *read[0]);
   const CliRun again = RunCliInProcess({"generate", "--tileset", "Taken", "--mode", "lakes", "--seed", "77",
-                                        "--obstacles", "ring,land", "--clock", "5", "--name", "again"},
+                                        "--obstacles", "ring,land", "--clock", "5", "--name", "again", "-o", program.Path()},
                                        program.Path());
   ASSERT_EQ(again.code, ExitOk) << again.err;
   MaxMap compiled;
   ASSERT_TRUE(ReadMaxMap(compiled, program.Path(), "again.wrl", &message)) << message;
   EXPECT_EQ(compiled.Palette, source->Palette);
-  std::array<int, 4> cells{};
-  for (uint16_t index : compiled.MapData) {
-    ASSERT_LT(index, compiled.Tiles.size());
-    ASSERT_LE(compiled.PassTable[index], PassBlocked);
-    ++cells[compiled.PassTable[index]];
-  }
-  for (int kind : {PassLand, PassWater, PassCoast, PassBlocked}) EXPECT_GT(cells[kind], 0) << kind;
+  ExpectWholeMap(compiled);
 }
 
 namespace {

@@ -85,3 +85,14 @@ CompileOptions ReadCompileOptions(const GeneratorControls& c) {
   o.Text = c.text->text().toStdString();
   return o;
 }
+
+void WriteCompileOptions(GeneratorControls& c, const CompileOptions& o) {
+  c.obstacles->setChecked(o.Obstacles);
+  c.ring->setChecked(o.Ring);
+  c.wholeMap->setChecked(o.WholeMap);
+  c.density->SetValue(o.ObstacleAmount);
+  c.unevenBeach->setChecked(o.UnevenBeach);
+  c.flatMinimap->setChecked(o.FlatMinimap);
+  c.addText->setChecked(o.AddText);
+  c.text->setText(QString::fromStdString(o.Text));
+}

@@ -31,6 +31,8 @@ struct GeneratorControls {
   QLineEdit* mapWidth = nullptr;
   QLineEdit* mapHeight = nullptr;
   QLineEdit* fileName = nullptr;
+  QLineEdit* mapsFolder = nullptr;  // read-only: the maps folder setting
+  QPushButton* mapsFolderBrowse = nullptr;
   CollapsibleGroup* cloneGroup = nullptr;
   QCheckBox* highQualityGraphic = nullptr;
   QCheckBox* animateWater = nullptr;
@@ -96,5 +98,6 @@ struct GeneratorControls {
 GeneratorSettings ReadSettings(const GeneratorControls& c);
 void WriteSettings(GeneratorControls& c, const GeneratorSettings& settings);
 CompileOptions ReadCompileOptions(const GeneratorControls& c);
+void WriteCompileOptions(GeneratorControls& c, const CompileOptions& options);
 // The range and start of a slider of the settings record.
 const SliderInfo& SliderInfoOf(SliderSetting GeneratorSettings::*member);

@@ -16,6 +16,7 @@
 #include <QTabWidget>
 
 #include "common/Workspace.h"
+#include "frame/AppSettings.h"
 #include "frame/BusyMode.h"
 #include "frame/Captions.h"
 #include "frame/Commands.h"
@@ -126,6 +127,7 @@ void GeneratorPage::registerCommands() {
   shell_.commands.Register("CheckForOrvo", [this] { checkForOrvo(); });
   shell_.commands.Register("SelectSaveFileForMap", [this] { selectSaveFile(); });
   shell_.commands.Register("compilemap", [this] { compileMap(); });
+  shell_.commands.Register("SelectMapsFolder", [this] { selectMapsFolder(); });
 }
 
 MapGenerator* GeneratorPage::generator() const { return shell_.ws.Generator.get(); }
@@ -137,7 +139,7 @@ void GeneratorPage::setStartHeights() {
   c_.obstacleGroup->SetGroupHeight(CollapsibleGroup::CaptionHeight);
   c_.paintGroup->SetGroupHeight(72);
   c_.mirrorGroup->SetGroupHeight(180);
-  c_.nameGroup->SetGroupHeight(128);
+  c_.nameGroup->SetGroupHeight(165);
   c_.qualityGroup->SetGroupHeight(97);
   c_.tilesetGroup->SetGroupHeight(184);
 }
@@ -153,10 +155,10 @@ void GeneratorPage::OnStartup(StartupStep step) {
       break;
     case StartupStep::Generator:
       shell_.ws.Generator = MapGenerator::Create();
-      prepare(std::nullopt);
+      prepare(restoreSaved());
       break;
     case StartupStep::FirstName:
-      c_.fileName->setText(QString::fromStdString(FirstFreeMapName(shell_.ws.ProgramDir)));
+      showMapsFolder();
       break;
     case StartupStep::CheckOptions:
       c_.onlyCloneWater->setChecked(true);
@@ -174,7 +176,7 @@ void GeneratorPage::OnPageShown() {
   Workspace& ws = shell_.ws;
   if (!ws.Tilesets) {
     ws.Tilesets = std::make_unique<TilesetLibrary>();
-    ws.Tilesets->Create(ws.ProgramDir);
+    ws.Tilesets->Create(ws.Folders.Tilesets, ws.Folders.SharedTilesets);
   }
   c_.tilesetList->Show(ws.Tilesets->FillList(false), false);
   const Tileset* current = ws.Tilesets->Current;
@@ -183,6 +185,11 @@ void GeneratorPage::OnPageShown() {
 }
 
 void GeneratorPage::OnShutdown() {
+  AppSettings& saved = shell_.settings;
+  const MapGenerator* g = generator();
+  saved.GeneratorCode = QString::fromStdString(EncodeMapCode(ReadSettings(c_), g ? std::optional<int>(g->SeedIndex) : std::nullopt));
+  saved.Compile = ReadCompileOptions(c_);
+  saved.CreatePreview = c_.createPreview->isChecked();
   previewTimer_.stop();
   c_.preview->SetPicture(nullptr);
   preview_.reset();
@@ -328,10 +335,39 @@ void GeneratorPage::applyMapCode(const QString& code) {
   if (c_.zoom->Value() != 1) rebuildPreview();
 }
 
+// The last run's settings and seed; nullopt (a new seed) when none were kept or they do not fit.
+std::optional<int> GeneratorPage::restoreSaved() {
+  const AppSettings& saved = shell_.settings;
+  if (saved.Compile) WriteCompileOptions(c_, *saved.Compile);
+  c_.createPreview->setChecked(saved.CreatePreview);
+  if (saved.GeneratorCode.isEmpty()) return std::nullopt;
+  const std::optional<DecodedMapCode> decoded = DecodeMapCode(saved.GeneratorCode.toStdString());
+  const GeneratorSettings pageSize;
+  if (!decoded || decoded->Settings.MapWidth != pageSize.MapWidth || decoded->Settings.MapHeight != pageSize.MapHeight)
+    return std::nullopt;
+  WriteSettings(c_, decoded->Settings);
+  showModeGroup();
+  return decoded->SeedIndex;
+}
+
 // --- commands ---
 
+void GeneratorPage::showMapsFolder() {
+  c_.mapsFolder->setText(QString::fromStdString(shell_.ws.Folders.Maps));
+  c_.mapsFolder->setCursorPosition(0);
+  c_.fileName->setText(QString::fromStdString(FirstFreeMapName(shell_.ws.Folders.Maps)));
+}
+
+void GeneratorPage::selectMapsFolder() {
+  const std::optional<std::string> folder = shell_.dialogs.SelectFolder(shell_.ws.Folders.Maps);
+  if (!folder) return;
+  shell_.ws.Folders.Maps = WithTrailingSeparator(*folder);
+  showMapsFolder();
+  if (c_.cloneType->isChecked()) shell_.RunCommand("FindOrvoName");
+}
+
 void GeneratorPage::findOrvoName() {
-  c_.fileName->setText(QString::fromStdString(FindOrvoName(shell_.ws.ProgramDir)));
+  c_.fileName->setText(QString::fromStdString(FindOrvoName(shell_.ws.Folders.Maps)));
 }
 
 void GeneratorPage::checkForOrvo() {
@@ -350,7 +386,7 @@ void GeneratorPage::checkForOrvo() {
 }
 
 void GeneratorPage::selectSaveFile() {
-  const auto chosen = shell_.dialogs.OpenFile(shell_.ws.ProgramDir, "*.hot HotSeat save files|*.hot");
+  const auto chosen = shell_.dialogs.OpenFile(shell_.ws.Folders.Maps, "*.hot HotSeat save files|*.hot");
   if (!chosen) {
     c_.savefile->clear();
     return;
@@ -374,9 +410,13 @@ void GeneratorPage::compileMap() {
   MapGenerator* g = generator();
   if (!g) return;
   const std::string name = c_.fileName->text().trimmed().toStdString();
-  // The map name is a file name in the program folder, never a path.
+  // The map name is a file name in the maps folder, never a path.
   if (const std::string problem = FileNameProblem(name); !problem.empty()) {
     shell_.host.ShowMessage(problem);
+    return;
+  }
+  if (!DirectoryExists(ws.Folders.Maps) && !MakeDirectories(ws.Folders.Maps)) {
+    shell_.host.ShowMessage("Не удалось создать папку карт:\r\nCannot make the maps folder:\r\n" + ws.Folders.Maps);
     return;
   }
   // 1-2: remember the caption, enable STOP, copy the options into the context.
@@ -399,12 +439,12 @@ void GeneratorPage::compileMap() {
       options.HighQualityAnimation = c_.highQualityAnimation->isChecked();
       options.WaterChoice = c_.onlyCloneWater->isChecked() ? static_cast<uint8_t>(c_.waterList->currentIndex())
                                                            : CloneWaterOwn;
-      options.CloneDir = ws.ProgramDir;
+      options.CloneDir = ws.Folders.Maps;
       result = CompileAndWriteClone(ws, settings, name, options).Result;
     } else {
       result = CompileAndHandOver(ws, settings, {}, [&](MaxMap& map) {
-        if (!WriteMaxMap(map, ws.ProgramDir, name, &problem)) return false;
-        return !withPreview || SaveMapPng(map, ws.ProgramDir + name + "Preview.png", 16, &problem);
+        if (!WriteMaxMap(map, ws.Folders.Maps, name, &problem)) return false;
+        return !withPreview || SaveMapPng(map, ws.Folders.Maps + name + "Preview.png", 16, &problem);
       });
     }
   }
@@ -419,7 +459,7 @@ void GeneratorPage::compileMap() {
   // The compilation left the layout at scale 16: back to the zoom the page shows.
   rebuildPreview();
   // 7-8: the next free name.
-  c_.fileName->setText(QString::fromStdString(FirstFreeMapName(ws.ProgramDir)));
+  c_.fileName->setText(QString::fromStdString(FirstFreeMapName(ws.Folders.Maps)));
   if (clone) shell_.RunCommand("FindOrvoName");
 }
 

@@ -56,10 +56,13 @@ class GeneratorPage : public Page {
   void redoStroke();
   void enterSeed();
   void applyMapCode(const QString& code);
+  std::optional<int> restoreSaved();
+  void showMapsFolder();
 
   void findOrvoName();
   void checkForOrvo();
   void selectSaveFile();
+  void selectMapsFolder();
   void compileMap();
   void selectTileset();
 

@@ -104,7 +104,7 @@ ObstacleEditorGroup::ObstacleEditorGroup(Shell& shell, GroupStack& stack, std::f
   connect(saveToFile, &QPushButton::clicked, this, [this] {
     const Tileset* t = tileset();
     std::string error;
-    if (t && !t->SaveEditorToFile(showPassability_->isChecked(), shell_.ws.ProgramDir, &error) &&
+    if (t && !t->SaveEditorToFile(showPassability_->isChecked(), shell_.ws.Folders.Maps, &error) &&
         !error.empty())
       shell_.host.ShowMessage(error);
   });

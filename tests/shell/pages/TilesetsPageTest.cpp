@@ -437,7 +437,7 @@ TEST_F(TilesetsPageTest, PicksFromTheExternalPictureAndAFailedCutTakesNothing) {
   dialogs.Files.push_back(dir.File("stripes.bmp"));
   Click(Button("Загрузить картинку"));
   ASSERT_EQ(dialogs.FileCalls.size(), 1u);
-  EXPECT_EQ(dialogs.FileCalls[0].Folder, ws().ProgramDir);
+  EXPECT_EQ(dialogs.FileCalls[0].Folder, ws().Folders.Maps);
   EXPECT_EQ(dialogs.FileCalls[0].Filter, "*.bmp 256 color BMP|*.bmp");
   ASSERT_TRUE(ws().ExtPicGenerator);
   PictureBox* view = box("externalPicture");
@@ -786,7 +786,7 @@ TEST_F(TilesetsPageTest, TilesetFromThisMapMakesTheMapsTilesetCurrentOrSaysWhatI
   // A compiled map gives its tileset, current and listed, with the map's name.
   TempDir dir;
   const CliRun run = RunCliInProcess({"generate", "--mode", "islands", "--seed", "77", "--set", "map.width=40",
-                                      "--set", "map.height=40", "--clock", "1", "--name", "Coast"},
+                                      "--set", "map.height=40", "--clock", "1", "--name", "Coast", "-o", dir.Path()},
                                      dir.Path());
   ASSERT_EQ(run.code, ExitOk) << run.err;
   ASSERT_TRUE(ReadMaxMap(*ws().CurrentMap, dir.Path(), "Coast.wrl"));
