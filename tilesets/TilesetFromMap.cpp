@@ -29,8 +29,16 @@ struct TileUse {
   int InnerCells = 0;
 };
 
+// The passability of the cell's tile, read from the map data as the tiles are; a tile index
+// past the map's tiles reads as none of the four.
+constexpr uint8_t NoTile = 0xFF;
 uint8_t passOf(const MaxMap& map, int x, int y) {
-  return TilePassability(map, x, y);
+  const uint16_t index = map.MapDataAt(x, y);
+  return index < map.PassTable.size() ? map.PassTable[index] : NoTile;
+}
+
+bool blockedTileAt(const MaxMap& map, int x, int y) {
+  return passOf(map, x, y) == PassBlocked;
 }
 
 std::vector<TileUse> countUses(const MaxMap& map) {
@@ -256,7 +264,7 @@ std::vector<Obstacle> blockedRegions(const MaxMap& map) {
   std::vector<std::vector<uint16_t>> order;
   for (int y0 = 0; y0 < map.Height; ++y0)
     for (int x0 = 0; x0 < map.Width; ++x0) {
-      if (seen[static_cast<size_t>(y0) * map.Width + x0] || passOf(map, x0, y0) != PassBlocked) continue;
+      if (seen[static_cast<size_t>(y0) * map.Width + x0] || !blockedTileAt(map, x0, y0)) continue;
       std::vector<Point> cells;
       std::deque<Point> queue{MakePoint(x0, y0)};
       seen[static_cast<size_t>(y0) * map.Width + x0] = true;
@@ -269,7 +277,7 @@ std::vector<Obstacle> blockedRegions(const MaxMap& map) {
         for (const Point& n : next) {
           if (n.x < 0 || n.y < 0 || n.x >= map.Width || n.y >= map.Height) continue;
           const size_t at = static_cast<size_t>(n.y) * map.Width + n.x;
-          if (seen[at] || passOf(map, n.x, n.y) != PassBlocked) continue;
+          if (seen[at] || !blockedTileAt(map, n.x, n.y)) continue;
           seen[at] = true;
           queue.push_back(n);
         }

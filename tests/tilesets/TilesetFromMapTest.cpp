@@ -169,6 +169,24 @@ TEST(TilesetFromMapRefuses, MapsWithoutWaterLandOrCoast) {
   ASSERT_FALSE(tileset->Beach.empty());
   EXPECT_EQ(tileset->Beach[0].Kind, SpriteKindColourPack);
   EXPECT_EQ(tileset->Beach[0].Colours, (std::vector<uint8_t>{0, 130, 131}));
+  EXPECT_TRUE(tileset->Obstacles.empty());
+
+  // A blocked cell becomes an obstacle; a cell naming a tile the map does not have is none.
+  withSand.Tiles.push_back(withSand.Tiles[0]);
+  withSand.PassTable.push_back(PassBlocked);
+  withSand.MapDataAt(1, 0) = 3;
+  withSand.MapDataAt(2, 0) = 3;
+  withSand.MapDataAt(3, 1) = 999;
+  const auto withRock = MakeTilesetFromMap(withSand, "", &problem);
+  ASSERT_NE(withRock, nullptr) << problem;
+  EXPECT_EQ(withRock->Name, "made");
+  ASSERT_EQ(withRock->Obstacles.size(), 1u);
+  const Obstacle& rock = withRock->Obstacles[0];
+  EXPECT_EQ(rock.Width, 2);
+  EXPECT_EQ(rock.Height, 1);
+  ASSERT_EQ(rock.Tiles.size(), 2u);
+  EXPECT_EQ(rock.Tiles[0].Passability, PassBlocked);
+  EXPECT_EQ(rock.GridAt(1, 0), PassBlocked);
 }
 
 TEST(TilesetFromMapRefuses, DamagedFilesAndBadArguments) {
