@@ -10,6 +10,7 @@
 #include "CliSupport.h"
 #include "generator/GeneratorSettings.h"
 
+class CommandLine;
 class TilesetLibrary;
 class Tileset;
 
@@ -22,12 +23,9 @@ struct GeneratorOptions {
   bool FromCode = false;               // --code gave every setting
 };
 
-// When arg is a generator option, takes it (and its value from cursor) into options and
-// returns true; false for any other argument. Bad values are usage errors naming the option.
-bool ParseGeneratorOption(const std::string& arg, ArgCursor& cursor, GeneratorOptions& options);
-
-// The help lines of every generator option, with ranges and start values.
-std::string GeneratorOptionsHelp();
+// Adds the generator options to a command's line; their actions fill options. Bad values are
+// usage errors naming the option.
+void AddGeneratorOptions(CommandLine& line, GeneratorOptions& options);
 
 // Rejects settings a build cannot use: a value outside its range (usage error) or a savefile
 // mode without a readable, long enough savefile (rejected, naming the file).

@@ -27,3 +27,18 @@ GeneratorSettings ScaleToMapSide(const GeneratorSettings& settings, const std::v
   }
   return scaled;
 }
+
+GeneratorSettings RescaleToMapSide(const GeneratorSettings& settings, int fromWidth, int fromHeight) {
+  GeneratorSettings before, after;
+  before.MapWidth = fromWidth, before.MapHeight = fromHeight;
+  after.MapWidth = settings.MapWidth, after.MapHeight = settings.MapHeight;
+  before = ScaleToMapSide(before);
+  after = ScaleToMapSide(after);
+  GeneratorSettings rescaled = settings;
+  for (const SliderInfo& info : SliderTable()) {
+    SliderSetting& slider = rescaled.*info.Member;
+    if (slider.Position != (before.*info.Member).Position) continue;
+    slider.Position = std::clamp((after.*info.Member).Position, info.Low, std::max(info.Low, slider.Maximum));
+  }
+  return rescaled;
+}

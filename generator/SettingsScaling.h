@@ -14,3 +14,7 @@ bool ScalesWithMapSide(const SliderInfo& info);
 // smaller of the map's width and height), rounded and kept within its low .. maximum. Maps of
 // 112 or more a side come back unchanged.
 GeneratorSettings ScaleToMapSide(const GeneratorSettings& settings, const std::vector<std::string>& givenKeys = {});
+// The generator page's size edits: settings (of the new size) whose sliders were scaled for a
+// map of fromWidth x fromHeight. A slider still at the value ScaleToMapSide gives its start
+// value at the old size takes the one at the new size; a slider the user moved keeps its place.
+GeneratorSettings RescaleToMapSide(const GeneratorSettings& settings, int fromWidth, int fromHeight);

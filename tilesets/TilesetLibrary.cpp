@@ -24,6 +24,7 @@ void TilesetLibrary::Create(const std::string& folder, const std::string& shared
   // A first compilation must always find a tileset to paint with.
   if (Items.empty()) {
     Items.push_back(MakeDefaultTileset());
+    Items.front()->MarkSaved();  // built in: nothing to save unless it is changed
     Current = Items.front().get();
   }
 }
@@ -52,6 +53,7 @@ bool TilesetLibrary::LoadFile(const std::string& path, std::string* problem) {
   }
   for (auto& tileset : read) {
     tileset->FileName = path;
+    tileset->MarkSaved();
     Items.push_back(std::move(tileset));
   }
   if (!Items.empty()) Current = Items.front().get();
@@ -73,14 +75,29 @@ bool TilesetLibrary::SaveAll(std::vector<std::string>* problems) const {
     std::string error;
     const std::string path = SavePath(fileName);
     const std::vector<uint8_t> bytes = BuildTilesetFile(group);
+    const auto markSaved = [&group] {
+      for (const Tileset* tileset : group) tileset->MarkSaved();
+    };
     // An unchanged shared file gets no copy, so that a newer installed one still shows.
-    if (path != fileName && ReadWholeFile(fileName, TilesetLargestFileSize) == bytes) continue;
+    if (path != fileName && ReadWholeFile(fileName, TilesetLargestFileSize) == bytes) {
+      markSaved();
+      continue;
+    }
     if (!WriteFileAtomic(path, bytes, &error)) {
       ok = false;
       if (problems) problems->push_back("Tileset file \"" + path + "\" cannot be written: " + error);
+    } else {
+      markSaved();
     }
   }
   return ok;
+}
+
+std::vector<const Tileset*> TilesetLibrary::UnsavedTilesets() const {
+  std::vector<const Tileset*> unsaved;
+  for (const auto& item : Items)
+    if (item->HasUnsavedChanges()) unsaved.push_back(item.get());
+  return unsaved;
 }
 
 Tileset* TilesetLibrary::AddTileset(std::unique_ptr<Tileset> tileset) {
@@ -153,6 +170,7 @@ Tileset* TilesetLibrary::FindOrMakeTileset(const std::string& name) {
       if (!wanted.empty() && item->Name == wanted) return item.get();
   if (!builtIn) return nullptr;
   Items.push_back(MakeBuiltInTileset(builtIn->Kind));
+  Items.back()->MarkSaved();  // built in: nothing to save unless it is changed
   return Items.back().get();
 }
 

@@ -74,6 +74,8 @@ class TilesetLibrary {
   // tileset of that climate, made and held in memory when no file brought it. nullptr when
   // there is neither.
   Tileset* FindOrMakeTileset(const std::string& name);
+  // The tilesets changed since they were read or saved (see Tileset::HasUnsavedChanges).
+  std::vector<const Tileset*> UnsavedTilesets() const;
   // Names of the tilesets that SaveAll does not write because they have no file yet.
   std::vector<std::string> TilesetsWithoutFile() const;
   // The tileset to paint with: Current, else the first one, else none.

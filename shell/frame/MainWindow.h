@@ -24,6 +24,7 @@ class MessageSink;
 class QTabWidget;
 class QtHost;
 class ShellSignals;
+class TilesetHistory;
 
 struct MainWindowOptions {
   std::string ProgramDir;           // tests: a portable program folder that holds the settings too
@@ -61,6 +62,8 @@ class MainWindow : public QMainWindow {
   void shutDown();
   void restoreSettings(const MainWindowOptions& options);
   void saveSettings();
+  // Closing with changed tilesets: save, discard or cancel. False keeps the window open.
+  bool confirmUnsavedTilesets();
 
   std::unique_ptr<QtHost> host_;
   std::unique_ptr<Workspace> workspace_;
@@ -72,6 +75,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<BusyMode> busy_;
   std::unique_ptr<Dialogs> ownDialogs_;
   std::unique_ptr<ShellSignals> signals_;
+  std::unique_ptr<TilesetHistory> tilesetHistory_;
   std::unique_ptr<Shell> shell_;
   QTabWidget* tabs_ = nullptr;
   std::array<Page*, PageSlotCount> pages_{};

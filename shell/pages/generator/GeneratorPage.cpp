@@ -25,6 +25,7 @@
 #include "frame/Shell.h"
 #include "generator/LayoutShares.h"
 #include "generator/MapGenerator.h"
+#include "generator/SettingsScaling.h"
 #include "generator/Startup.h"
 #include "mapfiles/CloneMap.h"
 #include "mapfiles/MapPictures.h"
@@ -50,6 +51,17 @@ GeneratorPage::GeneratorPage(Shell& shell)
   previewTimer_.setInterval(PreviewTimerInterval);
   connect(&previewTimer_, &QTimer::timeout, this, &GeneratorPage::onPreviewTimer);
   connect(&wiring_, &GeneratorWiring::SettingsChanged, this, &GeneratorPage::startPreviewTimer);
+  connect(&wiring_, &GeneratorWiring::MapSizeEdited, this, [this](int width, int height) {
+    // A new size is a new geometry: the timer prepares again, keeping the seed. The sizes and
+    // counts the user left alone follow the side, from the size last prepared.
+    if (const MapGenerator* g = shell_.ws.Generator.get()) {
+      const GeneratorSettings rescaled = RescaleToMapSide(ReadSettings(c_), g->MapWidth, g->MapHeight);
+      for (const auto& [member, row] : c_.sliders) row->SetValue((rescaled.*member).Position);
+    }
+    sizeChanged_ = true;
+    emit MapSizeEdited(width, height);
+    startPreviewTimer();
+  });
   buildLayout();
   connectControls();
   registerCommands();
@@ -91,8 +103,8 @@ void GeneratorPage::connectControls() {
     });
   connect(c_.zoom, &SliderRow::Moved, this, [this] { startPreviewTimer(); });
   connect(c_.resetStrokes, &QPushButton::clicked, this, [this] {
-    if (MapGenerator* g = generator()) g->ClearStrokes();
-    strokes_.Clear();
+    // One step that Ctrl+Z takes back.
+    if (MapGenerator* g = generator()) strokes_.Reset(*g);
     startPreviewTimer();
   });
   connect(c_.colouredPreview, &QCheckBox::clicked, this, &GeneratorPage::rebuildPreview);
@@ -120,6 +132,9 @@ void GeneratorPage::connectControls() {
   connect(c_.copyCode, &QPushButton::clicked, this, [this] { QApplication::clipboard()->setText(c_.code->text()); });
   connect(c_.pasteCode, &QPushButton::clicked, this, [this] { applyMapCode(QApplication::clipboard()->text()); });
   c_.text->installEventFilter(this);
+  c_.previewArea->installEventFilter(this);
+  connect(c_.manualPaint, &QCheckBox::toggled, this, &GeneratorPage::showPenOutline);
+  connect(c_.penWidth, &SliderRow::Moved, this, &GeneratorPage::showPenOutline);
 }
 
 void GeneratorPage::registerCommands() {
@@ -139,7 +154,7 @@ void GeneratorPage::setStartHeights() {
   c_.obstacleGroup->SetGroupHeight(CollapsibleGroup::CaptionHeight);
   c_.paintGroup->SetGroupHeight(72);
   c_.mirrorGroup->SetGroupHeight(180);
-  c_.nameGroup->SetGroupHeight(165);
+  c_.nameGroup->SetGroupHeight(NameGroupHeight);
   c_.qualityGroup->SetGroupHeight(97);
   c_.tilesetGroup->SetGroupHeight(184);
 }
@@ -213,6 +228,11 @@ void GeneratorPage::startPreviewTimer() {
 void GeneratorPage::onPreviewTimer() {
   MapGenerator* g = generator();
   if (g && g->Stopped) {
+    if (sizeChanged_) {
+      sizeChanged_ = false;
+      const LayoutBuildResult prepared = g->Prepare(ReadSettings(c_), shell_.ws.Random, shell_.ws.host, g->SeedIndex);
+      if (prepared.MirrorSwitchedOff) c_.mirrors[static_cast<int>(MirrorEffect::Off)]->setChecked(true);
+    }
     g->ColouredPreview = c_.colouredPreview->isChecked();
     const LayoutBuildResult result =
         g->BuildLayout(c_.zoom->Value(), ReadSettings(c_), shell_.ws.Random.Table, shell_.ws.host);
@@ -247,13 +267,30 @@ void GeneratorPage::showPreview() {
     preview_.reset();
   }
   c_.preview->SetPicture(PreviewPicture());
-  if (preview_) c_.preview->resize(preview_->Width, preview_->Height);
+  fitPreview();
   if (g) {
     c_.seed->setText(QString::number(g->SeedIndex));
     c_.code->setText(QString::fromStdString(EncodeMapCode(ReadSettings(c_), g->SeedIndex)));
   }
   showStatus();
   emit PreviewRebuilt();
+}
+
+void GeneratorPage::fitPreview() {
+  if (!preview_) return;
+  // Whole steps keep every layout cell the same number of sharp pixels.
+  const QSize size(preview_->Width, preview_->Height);
+  const int k = WholeScaleToFit(size, c_.previewArea->maximumViewportSize());
+  c_.preview->SetMagnification(k);
+  c_.preview->resize(size * k);
+  showPenOutline();
+}
+
+void GeneratorPage::showPenOutline() {
+  const MapGenerator* g = generator();
+  const bool painting = g && c_.manualPaint->isChecked();
+  c_.preview->SetPointerOutline(painting ? g->PenRadiusInPreview(c_.penWidth->Value()) * c_.preview->Magnification()
+                                         : 0);
 }
 
 void GeneratorPage::showStatus() {
@@ -286,7 +323,7 @@ void GeneratorPage::paintStroke(QMouseEvent* event) {
   } else {
     return;
   }
-  const QPoint p = event->position().toPoint();
+  const QPoint p = c_.preview->PicturePoint(event->position());
   g->AddStroke(p.x(), p.y(), mode, static_cast<uint8_t>(c_.penWidth->Value()));
   startPreviewTimer();
 }
@@ -321,11 +358,8 @@ void GeneratorPage::applyMapCode(const QString& code) {
     shell_.host.ShowMessage("Неверный код карты: " + error + "\r\nBad map code: " + error);
     return;
   }
-  const GeneratorSettings pageSize;
-  if (decoded->Settings.MapWidth != pageSize.MapWidth || decoded->Settings.MapHeight != pageSize.MapHeight) {
-    const std::string size = std::to_string(decoded->Settings.MapWidth) + " x " + std::to_string(decoded->Settings.MapHeight);
-    shell_.host.ShowMessage("Этот код - для карты " + size + ", а здесь карты 112 x 112.\r\nThis code is for a " + size +
-                            " map; this page makes 112 x 112 maps.");
+  if (const std::string problem = CompiledSizeProblem(decoded->Settings, false); !problem.empty()) {
+    shell_.host.ShowMessage(problem);
     return;
   }
   WriteSettings(c_, decoded->Settings);
@@ -342,9 +376,8 @@ std::optional<int> GeneratorPage::restoreSaved() {
   c_.createPreview->setChecked(saved.CreatePreview);
   if (saved.GeneratorCode.isEmpty()) return std::nullopt;
   const std::optional<DecodedMapCode> decoded = DecodeMapCode(saved.GeneratorCode.toStdString());
-  const GeneratorSettings pageSize;
-  if (!decoded || decoded->Settings.MapWidth != pageSize.MapWidth || decoded->Settings.MapHeight != pageSize.MapHeight)
-    return std::nullopt;
+  // A code the page cannot compile (edited by hand) gives the start values.
+  if (!decoded || !CompiledSizeProblem(decoded->Settings, false).empty()) return std::nullopt;
   WriteSettings(c_, decoded->Settings);
   showModeGroup();
   return decoded->SeedIndex;
@@ -415,6 +448,11 @@ void GeneratorPage::compileMap() {
     shell_.host.ShowMessage(problem);
     return;
   }
+  const bool clone = c_.cloneType->isChecked();
+  if (const std::string problem = CompiledSizeProblem(ReadSettings(c_), clone); !problem.empty()) {
+    shell_.host.ShowMessage(problem);
+    return;
+  }
   if (!DirectoryExists(ws.Folders.Maps) && !MakeDirectories(ws.Folders.Maps)) {
     shell_.host.ShowMessage("Не удалось создать папку карт:\r\nCannot make the maps folder:\r\n" + ws.Folders.Maps);
     return;
@@ -424,7 +462,6 @@ void GeneratorPage::compileMap() {
   c_.stop->setEnabled(true);
   GeneratorSettings settings = ReadSettings(c_);
   ApplyCompileOptions(ReadCompileOptions(c_), *g, settings);
-  const bool clone = c_.cloneType->isChecked();
   const bool withPreview = c_.createPreview->isChecked();
   // 3: compile with the button showing progress; only STOP reaches the window meanwhile.
   c_.compile->setText("Wait...");
@@ -469,6 +506,7 @@ bool GeneratorPage::eventFilter(QObject* watched, QEvent* event) {
     textEntered_ = true;
     c_.text->clear();
   }
+  if (watched == c_.previewArea && event->type() == QEvent::Resize) fitPreview();
   return Page::eventFilter(watched, event);
 }
 

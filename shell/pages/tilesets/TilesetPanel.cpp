@@ -12,6 +12,7 @@
 #include "frame/Captions.h"
 #include "frame/QtHost.h"
 #include "frame/Shell.h"
+#include "frame/TilesetHistory.h"
 #include "mapfiles/MapPictures.h"
 #include "mapfiles/MaxMap.h"
 #include "spritegen/SpriteCommands.h"
@@ -127,7 +128,8 @@ void TilesetPanel::chooseSheetSprite(QPoint at) {
 void TilesetPanel::pickAtPointer() {
   Workspace& ws = shell_.ws;
   if (!ws.Tilesets || !ws.Tilesets->Current) return;
-  ws.Tilesets->Current->PickAt(pointer_.x(), pointer_.y(), MainGenerator(ws));
+  // A picked obstacle replaces what the editor held: undoable.
+  shell_.tilesetHistory.Record("Pick", [&] { ws.Tilesets->Current->PickAt(pointer_.x(), pointer_.y(), MainGenerator(ws)); });
   emit EditorChanged(true);
   emit SpriteGeneratorChanged();
 }
@@ -246,12 +248,14 @@ void TilesetPanel::RunPopupItem(PopupItem item) {
     case PopupItem::DeleteSelected: {
       const int row = list_->SelectedRow();
       if (row < 0 || row > library.High()) return;
+      shell_.tilesetHistory.Forget(library.Items[row].get());
       library.DeleteTileset(row);
       FillList();
       break;
     }
     case PopupItem::PaletteFromMap:
-      if (library.Current) library.Current->CopyMapPalette(*ws.CurrentMap);
+      if (library.Current)
+        shell_.tilesetHistory.Record("Palette from map", [&] { library.Current->CopyMapPalette(*ws.CurrentMap); });
       break;
     case PopupItem::Cancel:
       return;
@@ -263,7 +267,7 @@ void TilesetPanel::RunPopupItem(PopupItem item) {
 void TilesetPanel::deleteAtPointer() {
   Workspace& ws = shell_.ws;
   if (!ws.Tilesets || !ws.Tilesets->Current) return;
-  ws.Tilesets->Current->DeleteAt(pointer_.x(), pointer_.y());
+  shell_.tilesetHistory.Record("Delete", [&] { ws.Tilesets->Current->DeleteAt(pointer_.x(), pointer_.y()); });
   RepaintTilesetPicture();
 }
 

@@ -20,6 +20,7 @@
 #include "frame/Commands.h"
 #include "frame/QtHost.h"
 #include "frame/Shell.h"
+#include "frame/TilesetHistory.h"
 #include "mapfiles/MaxMap.h"
 #include "widgets/CollapsibleGroup.h"
 #include "widgets/FormBuilder.h"
@@ -84,6 +85,11 @@ QWidget* ViewerPage::buildLeftPanel() {
   shell_.captions.Add(maxScale_, "Максимальный масштаб", "Maximum scale");
   connect(maxScale_, &QPushButton::clicked, this, [this] { shell_.RunCommand("MaxScaleToView"); });
   panel->Add(maxScale_);
+  fit_ = new QPushButton;
+  fit_->setObjectName("fitToWindowButton");
+  shell_.captions.Add(fit_, "По размеру окна", "Fit to window");
+  connect(fit_, &QPushButton::clicked, this, &ViewerPage::fitToWindow);
+  panel->Add(fit_);
 
   buildObstacleGroup(*panel);
   showPassability_ = new QCheckBox;
@@ -104,6 +110,7 @@ void ViewerPage::fitPanelWidth(QWidget* panel) {
   boldFont.setBold(true);
   const QFontMetrics bold(boldFont);
   width = std::max(width, plain.horizontalAdvance(maxScale_->text()) + 28);
+  width = std::max(width, plain.horizontalAdvance(fit_->text()) + 28);
   width = std::max(width, plain.horizontalAdvance(showPassability_->text()) + 36);
   width = std::max(width, plain.horizontalAdvance(pickCorner_->text()) + 32);
   for (const auto* group : panel->findChildren<CollapsibleGroup*>())
@@ -118,6 +125,7 @@ void ViewerPage::buildScaleGroup(GroupStack& panel) {
   // With its position beside it: the scale is otherwise not to be read anywhere.
   auto* row = new SliderRow(nullptr, ViewerMinScale, ViewerMaxScale, ViewerStartScale, 10, false);
   form.Add(row, SliderRow::SliderHeight);
+  scaleRow_ = row;
   scale_ = row->Slider();
   scale_->setObjectName("scaleSlider");
   scale_->setAccessibleName("Scale");
@@ -177,6 +185,13 @@ void ViewerPage::showViewer() {
   viewer_.KeepInView(box_->width(), box_->height());
   box_->SetPicture(viewer_.ViewerPicture ? &*viewer_.ViewerPicture : nullptr);
   box_->SetOrigin(qpoint(viewer_.Pan));
+  showScalePercent();
+}
+
+void ViewerPage::showScalePercent() {
+  // The picture shown, else the one the slider asks for.
+  const int cell = viewer_.ShownCellSize() > 0 ? viewer_.ShownCellSize() : RenderCellSize(scale_->value());
+  scaleRow_->SetValueText(QString::number(ScalePercent(cell)) + "%");
 }
 
 void ViewerPage::OnPageShown() {
@@ -184,6 +199,10 @@ void ViewerPage::OnPageShown() {
 }
 
 bool ViewerPage::ShowSubPage(const QString& name) {
+  if (name == "fit") {
+    fitToWindow();
+    return true;
+  }
   if (name != "passability") return false;
   if (!showPassability_->isChecked()) showPassability_->click();
   return true;
@@ -215,6 +234,18 @@ void ViewerPage::maxScale() {
   viewerTimer_.start();
 }
 
+void ViewerPage::fitToWindow() {
+  if (!shell_.ws.CurrentMap->Loaded) return;
+  int scale = scale_->value();
+  change([&] { scale = viewer_.FitToBox(*shell_.ws.CurrentMap, box_->width(), box_->height()); });
+  {
+    const QSignalBlocker quiet(scale_);  // the picture is rendered here, not by the timer
+    scale_->setValue(scale);
+  }
+  viewerTimer_.stop();
+  timerFired();
+}
+
 void ViewerPage::genPassGrid() {
   change([this] { viewer_.SetPassability(*shell_.ws.CurrentMap, showPassability_->isChecked()); });
   viewerTimer_.start();
@@ -239,8 +270,11 @@ void ViewerPage::pointerMoved(QPoint at, bool dragging) {
 void ViewerPage::pressed(QPoint at) {
   viewer_.LastPointer = MakePoint(at.x(), at.y());
   if (!viewer_.PickCornerMode) return;
-  if (viewer_.PickBlock(shell_.ws, viewer_.LastPointer, FieldNumber(blockWidth_, "2"), FieldNumber(blockHeight_, "2")))
-    emit shell_.pageSignals.ObstacleEditorChanged();
+  bool picked = false;
+  shell_.tilesetHistory.Record("Pick from map", [&] {
+    picked = viewer_.PickBlock(shell_.ws, viewer_.LastPointer, FieldNumber(blockWidth_, "2"), FieldNumber(blockHeight_, "2"));
+  });
+  if (picked) emit shell_.pageSignals.ObstacleEditorChanged();
   showViewer();  // a new map met in between has been dropped
 }
 

@@ -66,6 +66,15 @@ class GeneratorPageTest : public ShellTest {
                         C().preview->mapToGlobal(QPointF(points.back())), button, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(C().preview, &release);
   }
+  // The page's Ctrl+Z and Ctrl+Shift+Z.
+  std::pair<QShortcut*, QShortcut*> UndoShortcuts() {
+    std::pair<QShortcut*, QShortcut*> found{};
+    for (QShortcut* s : Page().findChildren<QShortcut*>()) {
+      if (s->key() == QKeySequence(Qt::CTRL | Qt::Key_Z)) found.first = s;
+      if (s->key() == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)) found.second = s;
+    }
+    return found;
+  }
   std::vector<uint8_t> PreviewPixels() { return Page().PreviewPicture() ? Page().PreviewPicture()->Pixels : std::vector<uint8_t>{}; }
 
  private:
@@ -114,28 +123,13 @@ TEST_F(GeneratorPageTest, StartsWithOnlyOrvoWaterTickedAndGivesTheOptionsBackWhe
   EXPECT_EQ(C().text->text(), "Зенит - чемпион!");
   EXPECT_EQ(C().cloneGroup->GroupHeight(), 16);
   EXPECT_EQ(C().obstacleGroup->GroupHeight(), 16);
-  EXPECT_EQ(C().nameGroup->GroupHeight(), 165);
+  EXPECT_EQ(C().nameGroup->GroupHeight(), NameGroupHeight);
   EXPECT_EQ(ReadSettings(C()), GeneratorSettings());
   // Before any click on a mode radio the Stripes group is the one shown.
   EXPECT_FALSE(C().modeGroups[static_cast<int>(GeneratorMode::Stripes)]->isHidden());
   EXPECT_TRUE(C().modeGroups[static_cast<int>(GeneratorMode::Islands)]->isHidden());
   ASSERT_NE(Page().PreviewPicture(), nullptr);
   EXPECT_TRUE(sink.Messages.empty());
-}
-
-TEST_F(GeneratorPageTest, MapSizeFieldsReadTheirNumbersAsEveryNumberFieldDoes) {
-  StartApp();
-  const struct {
-    const char* typed;
-    int read;
-  } cases[] = {{"", 112}, {"abc", 112}, {"1a6x0", 160}, {"-40", -40}, {"99999999999", 2147483647}};
-  for (const auto& c : cases) {
-    C().mapWidth->setText(c.typed);
-    C().mapHeight->setText(c.typed);
-    const GeneratorSettings s = ReadSettings(C());
-    EXPECT_EQ(s.MapWidth, c.read) << c.typed;
-    EXPECT_EQ(s.MapHeight, c.read) << c.typed;
-  }
 }
 
 TEST_F(GeneratorPageTest, EveryHelpButtonOfThePageShowsExactlyOneMessage) {
@@ -247,12 +241,7 @@ TEST_F(GeneratorPageTest, UndoAndRedoTakeBackAndRestoreAWholeStroke) {
   Stroke({{20, 20}, {30, 20}, {40, 20}});
   Stroke({{80, 80}, {90, 90}}, Qt::RightButton);
   ASSERT_EQ(G().StrokePoints.size(), 5u);
-  QShortcut* undo = nullptr;
-  QShortcut* redo = nullptr;
-  for (QShortcut* s : Page().findChildren<QShortcut*>()) {
-    if (s->key() == QKeySequence(Qt::CTRL | Qt::Key_Z)) undo = s;
-    if (s->key() == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)) redo = s;
-  }
+  const auto [undo, redo] = UndoShortcuts();
   ASSERT_TRUE(undo && redo);
   int* rebuilds = CountRebuilds();
   emit undo->activated();
@@ -286,9 +275,9 @@ TEST_F(GeneratorPageTest, SeedEditAndMapCodeReproduceTheSamePreview) {
   EXPECT_EQ(PreviewPixels(), first);
   EXPECT_TRUE(sink.Messages.empty());
   // A bad code or seed gets a message and changes nothing.
-  // (A code for another map size cannot be made on this page.)
+  // (A code for a map side under 16 cannot be compiled, so the page refuses it.)
   const std::pair<QLineEdit*, const char*> bad[] = {
-      {C().code, "v1_s17_nosuchmode"}, {C().code, "v1_s17_map.width=50"}, {C().seed, "13333"}, {C().seed, "x"}};
+      {C().code, "v1_s17_nosuchmode"}, {C().code, "v1_s17_map.width=8"}, {C().seed, "13333"}, {C().seed, "x"}};
   for (const auto& [edit, text] : bad) {
     sink.Messages.clear();
     edit->setText(text);
@@ -482,4 +471,30 @@ TEST_F(GeneratorPageTest, ACompiledMapReplacesWhatTheViewerAndTheConverterShowed
   EXPECT_EQ(shown->Colours, compiled.Palette);
   EXPECT_EQ(shown->At(0, 0), compiled.Tiles[compiled.CellAt(0, 0)].At(2, 2));
   EXPECT_EQ(viewer->Box()->Origin(), QPoint(0, 0));
+}
+
+TEST_F(GeneratorPageTest, ResetOfTheHandPaintingIsOneStepThatCtrlZTakesBack) {
+  StartApp();
+  window->ShowPath("generator");
+  C().manualPaint->click();
+  Wait(300);
+  const std::vector<uint8_t> unpainted = PreviewPixels();
+  Stroke({{20, 20}, {60, 20}, {100, 20}});
+  Stroke({{80, 80}, {90, 90}}, Qt::RightButton);
+  Wait(300);
+  const std::vector<Point> points = G().StrokePoints;
+  const std::vector<uint8_t> painted = PreviewPixels();
+  ASSERT_NE(painted, unpainted);
+  C().resetStrokes->click();
+  Wait(300);
+  EXPECT_TRUE(G().StrokePoints.empty());
+  EXPECT_EQ(PreviewPixels(), unpainted);
+  const auto [undo, redo] = UndoShortcuts();
+  ASSERT_TRUE(undo && redo);
+  emit undo->activated();
+  Wait(300);
+  EXPECT_EQ(G().StrokePoints, points);
+  EXPECT_EQ(PreviewPixels(), painted);
+  emit redo->activated();
+  EXPECT_TRUE(G().StrokePoints.empty());
 }
