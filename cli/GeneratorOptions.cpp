@@ -64,11 +64,13 @@ std::string sliderKeys() {
            std::to_string(info.Start) + (ScalesWithMapSide(info) ? " *" : "  ") + " (\"" + info.Caption + "\")";
   }
   return out +
-         "\n  * on maps smaller than 112 a side generate scales these with the side (default x"
-         "\n    side / 112, within the range) unless --set or --code gives them; --no-scale keeps"
-         "\n    the defaults; the map code it prints holds the values used" +
-         "\n  map.width, map.height 1..112 (generate: 16..112), default 112; the map may be non-square,"
-         "\n                       but diagonal mirrors and Orvo's MAX Clone need a square map, and"
+         "\n  * on maps smaller than 112 a side, generate scales these with"
+         "\n    the side (default x side / 112, within the range) unless"
+         "\n    --set or --code gives them; --no-scale keeps the defaults;"
+         "\n    the map code it prints holds the values used" +
+         "\n  map.width, map.height 1..112 (generate: 16..112), default 112;"
+         "\n                       the map may be non-square, but diagonal mirrors"
+         "\n                       and Orvo's MAX Clone need a square map, and"
          "\n                       some game engines play only square maps";
 }
 
@@ -77,12 +79,12 @@ std::string sliderKeys() {
 void AddGeneratorOptions(CommandLine& line, GeneratorOptions& options) {
   GeneratorSettings& s = options.Settings;
   line.Group("Generator options (later options override earlier ones, and --code)");
-  line.Value("--mode", "MODE", names(GeneratorModeCount, ModeName) + " (default: stripes)",
+  line.Value("--mode", "MODE", names(GeneratorModeCount, ModeName) + "\n(default: stripes)",
              [&s](const std::string& v) { s.Mode = namedValue("--mode", v, ModeFromName, GeneratorModeCount, ModeName); });
   line.Value("--savefile", "PATH", "the M.A.X. saved game (\".hot\") of --mode savefile",
              [&s](const std::string& v) { s.SavefilePath = v; });
   line.Value("--set", "KEY=VALUE", sliderKeys(), [&options](const std::string& v) { setSlider(options, v); });
-  line.Value("--mirror", "MIRROR", names(MirrorEffectCount, MirrorName) + " (default: off)",
+  line.Value("--mirror", "MIRROR", names(MirrorEffectCount, MirrorName) + "\n(default: off)",
              [&s](const std::string& v) {
                s.Mirror = namedValue("--mirror", v, MirrorFromName, MirrorEffectCount, MirrorName);
              });
