@@ -18,13 +18,8 @@ INSTANTIATE_TEST_SUITE_P(Climates, ClimateMap, ::testing::ValuesIn(BuiltInTilese
 
 TEST_P(ClimateMap, CompiledMapIsValidAndItsStillPixelsKeepStill) {
   TempDir dir;
-  const CliRun run = RunCliInProcess({"generate", "--tileset", GetParam().Key, "--mode", "islands", "--seed", "4242",
-                                      "--obstacles", "ring,land", "--clock", "7", "--name", "m", "-o", dir.Path()},
-                                     dir.Path());
-  ASSERT_EQ(run.code, ExitOk) << run.err;
   MaxMap map;
-  std::string message;
-  ASSERT_TRUE(ReadMaxMap(map, dir.Path(), "m.wrl", &message)) << message;
+  ASSERT_NO_FATAL_FAILURE(CompileClimateMap(dir, GetParam(), "ring,land", "m", map));
   ASSERT_EQ(map.Width, 112);
   ASSERT_EQ(map.Height, 112);
   ExpectWholeMap(map);

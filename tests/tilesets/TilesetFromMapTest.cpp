@@ -54,13 +54,9 @@ INSTANTIATE_TEST_SUITE_P(Climates, FromMap, ::testing::ValuesIn(BuiltInTilesets(
 // the tileset it gave is a whole map again.
 TEST_P(FromMap, GivesTheSourceClimatesColoursAndCompilesAgain) {
   TempDir dir;
-  const CliRun made = RunCliInProcess({"generate", "--tileset", GetParam().Key, "--mode", "islands", "--seed", "4242",
-                                       "--obstacles", "land", "--clock", "3", "--name", "source", "-o", dir.Path()},
-                                      dir.Path());
-  ASSERT_EQ(made.code, ExitOk) << made.err;
   MaxMap map;
+  ASSERT_NO_FATAL_FAILURE(CompileClimateMap(dir, GetParam(), "land", "source", map));
   std::string message;
-  ASSERT_TRUE(ReadMaxMap(map, dir.Path(), "source.wrl", &message)) << message;
   std::string problem;
   const auto taken = MakeTilesetFromMap(map, "Taken", &problem);
   ASSERT_NE(taken, nullptr) << problem;

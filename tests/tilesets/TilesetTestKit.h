@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "CliRun.h"
 #include "mapfiles/MaxMap.h"
 #include "tilesets/Tileset.h"
 #include "tilesets/TilesetCommands.h"
@@ -17,6 +18,18 @@ inline void PrintTo(const BuiltInTileset& b, std::ostream* out) {
 }
 inline std::string ClimateTestName(const ::testing::TestParamInfo<BuiltInTileset>& info) {
   return info.param.Key;
+}
+
+// The islands map of seed 4242 with the climate's tileset, as `generate --tileset KEY` makes it
+// in dir (a folder without tileset files), read back into map.
+inline void CompileClimateMap(const TempDir& dir, const BuiltInTileset& climate, const std::string& obstacles,
+                              const std::string& name, MaxMap& map) {
+  const CliRun run = RunCliInProcess({"generate", "--tileset", climate.Key, "--mode", "islands", "--seed", "4242",
+                                      "--obstacles", obstacles, "--clock", "7", "--name", name, "-o", dir.Path()},
+                                     dir.Path());
+  ASSERT_EQ(run.code, ExitOk) << run.err;
+  std::string message;
+  ASSERT_TRUE(ReadMaxMap(map, dir.Path(), name + ".wrl", &message)) << message;
 }
 
 // A compiled map whose every cell names a tile with a passability code, and which has cells of
