@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "CliSupport.h"
 #include "generator/GeneratorSettings.h"
@@ -18,6 +19,8 @@ struct GeneratorOptions {
   std::optional<int> SeedIndex;  // none: a new one is drawn
   std::string TilesetName;       // empty: the library's current tileset
   std::string Dir;               // empty: the program folder
+  std::vector<std::string> GivenKeys;  // sliders --set named (KEY or KEY.max)
+  bool FromCode = false;               // --code gave every setting
 };
 
 // Adds the generator options to a command's line; their actions fill options. Bad values are

@@ -25,6 +25,7 @@
 #include "frame/Shell.h"
 #include "generator/LayoutShares.h"
 #include "generator/MapGenerator.h"
+#include "generator/SettingsScaling.h"
 #include "generator/Startup.h"
 #include "mapfiles/CloneMap.h"
 #include "mapfiles/MapPictures.h"
@@ -51,7 +52,12 @@ GeneratorPage::GeneratorPage(Shell& shell)
   connect(&previewTimer_, &QTimer::timeout, this, &GeneratorPage::onPreviewTimer);
   connect(&wiring_, &GeneratorWiring::SettingsChanged, this, &GeneratorPage::startPreviewTimer);
   connect(&wiring_, &GeneratorWiring::MapSizeEdited, this, [this](int width, int height) {
-    // A new size is a new geometry: the timer prepares again, keeping the seed.
+    // A new size is a new geometry: the timer prepares again, keeping the seed. The sizes and
+    // counts the user left alone follow the side, from the size last prepared.
+    if (const MapGenerator* g = shell_.ws.Generator.get()) {
+      const GeneratorSettings rescaled = RescaleToMapSide(ReadSettings(c_), g->MapWidth, g->MapHeight);
+      for (const auto& [member, row] : c_.sliders) row->SetValue((rescaled.*member).Position);
+    }
     sizeChanged_ = true;
     emit MapSizeEdited(width, height);
     startPreviewTimer();
