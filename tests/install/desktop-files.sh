@@ -41,7 +41,7 @@ check_man() {
   local help option
   for help in "$@"; do
     for option in $(eval "$help" | grep -oE -- '(^|[[ ])--?[a-zA-Z][a-zA-Z0-9-]*' | tr -d '[ ' | sort -u); do
-      printf '%s\n' "$text" | grep -qF -- "$option" || fail "$page lacks $option of: $help"
+      grep -qF -- "$option" <<<"$text" || fail "$page lacks $option of: $help"
     done
   done
 }
