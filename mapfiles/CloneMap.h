@@ -103,3 +103,5 @@ bool ReadCloneFolders(const std::string& cloneDir, std::string& terrainDir, std:
 // The first "random_NN" name (random_00 .. random_09, random_10, ...) without a ".map" file in
 // the maps folder named by cloneDir + "max.ini" (cloneDir itself when that folder is refused).
 std::string FindOrvoName(const std::string& cloneDir);
+// The files of map mapName in that maps folder that a clone compile writes (".map", ".bmp").
+std::vector<std::string> CloneMapFiles(const std::string& cloneDir, const std::string& mapName);

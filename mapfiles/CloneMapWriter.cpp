@@ -197,6 +197,12 @@ std::string FindOrvoName(const std::string& cloneDir) {
   }
 }
 
+std::vector<std::string> CloneMapFiles(const std::string& cloneDir, const std::string& mapName) {
+  std::string terrainDir, mapsDir;
+  if (!ReadCloneFolders(cloneDir, terrainDir, mapsDir, nullptr)) mapsDir = WithTrailingSeparator(cloneDir);
+  return {ResolveCaseInsensitive(mapsDir + mapName + ".map"), ResolveCaseInsensitive(mapsDir + mapName + ".bmp")};
+}
+
 CloneMapReport WriteCloneMap(Workspace& workspace, MapGenerator& context, const std::string& mapName,
                              const CloneMapOptions& options) {
   CloneMapReport report;

@@ -101,6 +101,10 @@ void GeneratorPage::connectControls() {
   });
   connect(c_.compile, &QPushButton::clicked, this, [this] { shell_.RunCommand("compilemap"); });
   connect(c_.tilesetList, &QTreeWidget::itemClicked, this, &GeneratorPage::selectTileset);
+  // Each map type has its own files: the name shown is free among the chosen type's.
+  connect(c_.maxType, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) c_.fileName->setText(QString::fromStdString(freeMapName(false)));
+  });
 
   connect(c_.preview, &PictureBox::MousePressed, this, [this] {
     if (MapGenerator* g = generator()) strokes_.Begin(*g);
@@ -330,8 +334,47 @@ void GeneratorPage::applyMapCode(const QString& code) {
 
 // --- commands ---
 
-void GeneratorPage::findOrvoName() {
-  c_.fileName->setText(QString::fromStdString(FindOrvoName(shell_.ws.ProgramDir)));
+void GeneratorPage::findOrvoName() { c_.fileName->setText(QString::fromStdString(freeMapName(true))); }
+
+std::string GeneratorPage::freeMapName(bool clone) const {
+  return clone ? FindOrvoName(shell_.ws.ProgramDir) : FirstFreeMapName(shell_.ws.ProgramDir);
+}
+
+std::vector<std::string> GeneratorPage::existingMapFiles(const std::string& name, bool clone) const {
+  const std::string& folder = shell_.ws.ProgramDir;
+  std::vector<std::string> files = clone ? CloneMapFiles(folder, name) : std::vector<std::string>{folder + name + ".wrl"};
+  if (!clone && c_.createPreview->isChecked()) files.push_back(folder + name + "Preview.png");
+  std::erase_if(files, [](const std::string& path) { return !FileExists(path); });
+  return files;
+}
+
+std::optional<GeneratorPage::ClaimedName> GeneratorPage::claimMapName(const std::string& name, bool clone) {
+  const std::vector<std::string> existing = existingMapFiles(name, clone);
+  if (existing.empty()) return ClaimedName{name, {}};
+  std::string list;
+  for (const std::string& path : existing) list += "\r\n" + path;
+  const int answer = shell_.host.Ask(
+      "Карта \"" + name + "\" уже есть:" + list +
+          "\r\nЗаменить её (старые файлы уйдут в корзину) или взять следующее свободное имя?"
+          "\r\nThe map \"" + name + "\" exists already. Replace it (the old files go to the trash) or take the next "
+          "free name?",
+      "Заменить (Replace)/Следующее свободное имя (Next free name)/Отмена (Cancel)", 2);
+  if (answer == 1) {
+    const std::string next = freeMapName(clone);
+    c_.fileName->setText(QString::fromStdString(next));
+    return ClaimedName{next, {}};
+  }
+  if (answer != 0) return std::nullopt;
+  return ClaimedName{name, existing};
+}
+
+bool GeneratorPage::trashOldFiles(const std::vector<std::string>& paths, std::string* problem) {
+  for (const std::string& path : paths)
+    if (FileExists(path) && !shell_.host.DisposeReplaced(path)) {
+      *problem = "Не удалось убрать в корзину:\r\n" + path + "\r\nCould not move to the trash:\r\n" + path;
+      return false;
+    }
+  return true;
 }
 
 void GeneratorPage::checkForOrvo() {
@@ -373,18 +416,21 @@ void GeneratorPage::compileMap() {
   Workspace& ws = shell_.ws;
   MapGenerator* g = generator();
   if (!g) return;
-  const std::string name = c_.fileName->text().trimmed().toStdString();
+  const std::string typed = c_.fileName->text().trimmed().toStdString();
   // The map name is a file name in the program folder, never a path.
-  if (const std::string problem = FileNameProblem(name); !problem.empty()) {
+  if (const std::string problem = FileNameProblem(typed); !problem.empty()) {
     shell_.host.ShowMessage(problem);
     return;
   }
+  const bool clone = c_.cloneType->isChecked();
+  const std::optional<ClaimedName> claimed = claimMapName(typed, clone);
+  if (!claimed) return;
+  const std::string& name = claimed->Name;
   // 1-2: remember the caption, enable STOP, copy the options into the context.
   const QString caption = c_.compile->text();
   c_.stop->setEnabled(true);
   GeneratorSettings settings = ReadSettings(c_);
   ApplyCompileOptions(ReadCompileOptions(c_), *g, settings);
-  const bool clone = c_.cloneType->isChecked();
   const bool withPreview = c_.createPreview->isChecked();
   // 3: compile with the button showing progress; only STOP reaches the window meanwhile.
   c_.compile->setText("Wait...");
@@ -400,10 +446,14 @@ void GeneratorPage::compileMap() {
       options.WaterChoice = c_.onlyCloneWater->isChecked() ? static_cast<uint8_t>(c_.waterList->currentIndex())
                                                            : CloneWaterOwn;
       options.CloneDir = ws.ProgramDir;
-      result = CompileAndWriteClone(ws, settings, name, options).Result;
+      // The clone writer would ask about each old file again: they go before it runs.
+      if (trashOldFiles(claimed->ToTrash, &problem))
+        result = CompileAndWriteClone(ws, settings, name, options).Result;
+      else
+        shell_.host.ShowMessage(problem);
     } else {
       result = CompileAndHandOver(ws, settings, {}, [&](MaxMap& map) {
-        if (!WriteMaxMap(map, ws.ProgramDir, name, &problem)) return false;
+        if (!trashOldFiles(claimed->ToTrash, &problem) || !WriteMaxMap(map, ws.ProgramDir, name, &problem)) return false;
         return !withPreview || SaveMapPng(map, ws.ProgramDir + name + "Preview.png", 16, &problem);
       });
     }
@@ -419,7 +469,7 @@ void GeneratorPage::compileMap() {
   // The compilation left the layout at scale 16: back to the zoom the page shows.
   rebuildPreview();
   // 7-8: the next free name.
-  c_.fileName->setText(QString::fromStdString(FirstFreeMapName(ws.ProgramDir)));
+  c_.fileName->setText(QString::fromStdString(freeMapName(false)));
   if (clone) shell_.RunCommand("FindOrvoName");
 }
 

@@ -4,6 +4,8 @@
 
 #include <QTimer>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "GeneratorControls.h"
 #include "GeneratorTabs.h"
@@ -58,6 +60,17 @@ class GeneratorPage : public Page {
   void applyMapCode(const QString& code);
 
   void findOrvoName();
+  // The first free name of the map type; the files a compile of name would replace.
+  std::string freeMapName(bool clone) const;
+  std::vector<std::string> existingMapFiles(const std::string& name, bool clone) const;
+  // The name to write: name itself when it is free or the user lets its old files go to the
+  // trash, the next free one when asked for; nullopt when cancelled. Asked before the compile.
+  struct ClaimedName {
+    std::string Name;
+    std::vector<std::string> ToTrash;  // old files of that name, to go just before the write
+  };
+  std::optional<ClaimedName> claimMapName(const std::string& name, bool clone);
+  bool trashOldFiles(const std::vector<std::string>& paths, std::string* problem);
   void checkForOrvo();
   void selectSaveFile();
   void compileMap();

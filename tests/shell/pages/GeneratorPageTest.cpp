@@ -483,3 +483,34 @@ TEST_F(GeneratorPageTest, ACompiledMapReplacesWhatTheViewerAndTheConverterShowed
   EXPECT_EQ(shown->At(0, 0), compiled.Tiles[compiled.CellAt(0, 0)].At(2, 2));
   EXPECT_EQ(viewer->Box()->Origin(), QPoint(0, 0));
 }
+
+TEST_F(GeneratorPageTest, TheShownNameIsFreeForTheChosenTypeAndATakenNameIsAskedAbout) {
+  std::ofstream(dir.File("random_00.wrl")) << "old";
+  StartApp();
+  ASSERT_EQ(C().fileName->text(), "random_01");
+  C().cloneType->click();
+  EXPECT_EQ(C().fileName->text(), "random_00");  // free among the clone's .map files
+  C().maxType->click();
+  EXPECT_EQ(C().fileName->text(), "random_01");
+  // The typed name exists: replace (the old file to the trash), next free name, cancel.
+  const struct {
+    int answer;
+    const char* written;  // the map file the compile wrote, or nullptr
+    bool oldTrashed;
+  } cases[] = {{2, nullptr, false}, {1, "random_01.wrl", false}, {0, "random_00.wrl", true}};
+  for (const auto& c : cases) {
+    for (const char* name : {"random_00.wrl.trash", "random_01.wrl"}) RemoveFile(dir.File(name));
+    std::ofstream(dir.File("random_00.wrl")) << "old";
+    sink.Questions.clear();
+    sink.Answers = {c.answer};
+    C().fileName->setText("random_00");
+    C().compile->click();
+    ASSERT_EQ(sink.Questions.size(), 1u) << c.answer;
+    EXPECT_NE(sink.Questions[0].Text.find(dir.File("random_00.wrl")), std::string::npos);
+    EXPECT_EQ(FileExists(dir.File("random_00.wrl.trash")), c.oldTrashed) << c.answer;
+    const std::optional<std::vector<uint8_t>> old = ReadWholeFile(dir.File("random_00.wrl"));
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->size() == 3, !c.oldTrashed) << c.answer;  // "old" stays unless replaced
+    EXPECT_EQ(FileExists(dir.File("random_01.wrl")), c.written && std::string(c.written) == "random_01.wrl");
+  }
+}
