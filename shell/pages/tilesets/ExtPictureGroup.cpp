@@ -1,5 +1,6 @@
 #include "ExtPictureGroup.h"
 
+#include <QButtonGroup>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -58,6 +59,9 @@ ExtPictureGroup::ExtPictureGroup(Shell& shell, GroupStack& stack, QObject* paren
   obstacle_ = MakeRadio(shell, body, "Pick obtacle to obtacle editor");
   beach_ = MakeRadio(shell, body, "Pick beach to sprite editor");
   water_->setChecked(true);
+  // The radios sit in two rows: one group keeps them exclusive across the rows.
+  auto* targets = new QButtonGroup(body);
+  for (QRadioButton* radio : {water_, land_, obstacle_, beach_}) targets->addButton(radio);
   MakeRow(body, QRect(2, 26, 392, 18), {water_, obstacle_});
   MakeRow(body, QRect(2, 44, 392, 18), {land_, beach_});
 
@@ -104,6 +108,7 @@ ExtPictureGroup::ExtPictureGroup(Shell& shell, GroupStack& stack, QObject* paren
                             if (target == PickTarget::Beach)
                               emit SpritePicked(MainGenerator(ws).ShowColourStatistics(), PassCoast);
                             emit EditorChanged(target == PickTarget::Obstacle);
+                            emit TilesetListChanged();  // the pick may have made a new tileset
                             emit TilesetChanged();
                             return CommandResult::Continue();
                           }));
