@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/Files.h"
+#include "platform/Host.h"
 
 void TilesetLibrary::Create(const std::string& programDir, std::vector<std::string>* problems) {
   Items.clear();
@@ -53,19 +54,39 @@ bool TilesetLibrary::SaveAll(std::vector<std::string>* problems) const {
     if (std::find(fileNames.begin(), fileNames.end(), item->FileName) == fileNames.end())
       fileNames.push_back(item->FileName);
   bool ok = true;
-  for (const std::string& fileName : fileNames) {
-    // Tilesets not yet given a file are kept in memory only.
-    if (fileName.empty()) continue;
-    std::vector<const Tileset*> group;
-    for (const auto& item : Items)
-      if (item->FileName == fileName) group.push_back(item.get());
-    std::string error;
-    if (!WriteFileAtomic(fileName, BuildTilesetFile(group), &error)) {
-      ok = false;
-      if (problems) problems->push_back("Tileset file \"" + fileName + "\" cannot be written: " + error);
-    }
-  }
+  for (const std::string& fileName : fileNames) ok = SaveFile(fileName, problems) && ok;
   return ok;
+}
+
+bool TilesetLibrary::SaveFile(const std::string& fileName, std::vector<std::string>* problems) const {
+  // Tilesets not yet given a file are kept in memory only.
+  if (fileName.empty()) return true;
+  std::vector<const Tileset*> group;
+  for (const auto& item : Items)
+    if (item->FileName == fileName) group.push_back(item.get());
+  std::string error;
+  if (WriteFileAtomic(fileName, BuildTilesetFile(group), &error)) return true;
+  if (problems) problems->push_back("Tileset file \"" + fileName + "\" cannot be written: " + error);
+  return false;
+}
+
+namespace {
+bool putAside(const std::string& path, Host& host, std::vector<std::string>* problems) {
+  if (!FileExists(path) || host.DisposeReplaced(path)) return true;
+  if (problems) problems->push_back("Tileset file \"" + path + "\" could not be moved to the trash.");
+  return false;
+}
+}  // namespace
+
+bool TilesetLibrary::holdsFile(const std::string& fileName) const {
+  return std::any_of(Items.begin(), Items.end(), [&](const auto& item) { return item->FileName == fileName; });
+}
+
+bool TilesetLibrary::leaveFile(const std::string& fileName, Host& host, std::vector<std::string>* problems) const {
+  if (fileName.empty()) return true;
+  // What stays is written back; a file none is left in goes aside.
+  if (holdsFile(fileName)) return SaveFile(fileName, problems);
+  return putAside(fileName, host, problems);
 }
 
 Tileset* TilesetLibrary::AddTileset(std::unique_ptr<Tileset> tileset) {
@@ -80,6 +101,15 @@ void TilesetLibrary::DeleteTileset(int index) {
   if (index < 0 || index > High()) return;
   Current = nullptr;
   Items.erase(Items.begin() + index);
+}
+
+bool TilesetLibrary::DeleteTilesetAndFile(int index, Host& host, std::vector<std::string>* problems) {
+  if (index < 0 || index > High()) return false;
+  const std::string fileName = Items[static_cast<size_t>(index)]->FileName;
+  // The old file, the deleted tileset in it, stays in the trash.
+  if (!fileName.empty() && !putAside(fileName, host, problems)) return false;
+  DeleteTileset(index);
+  return fileName.empty() || !holdsFile(fileName) || SaveFile(fileName, problems);
 }
 
 void TilesetLibrary::SelectCurrent(int selectedRow, const std::string& caption, ColourPalette* generatorPalette) {
@@ -105,19 +135,26 @@ bool hasResExtension(const std::string& fileName) {
 
 }  // namespace
 
-bool TilesetLibrary::Rename(const std::string& name, const std::string& fileName,
-                            const std::string& programDir, std::vector<std::string>* problems) {
+bool TilesetLibrary::Rename(const std::string& name, const std::string& fileName, const std::string& programDir,
+                            Host& host, std::vector<std::string>* problems) {
   if (!Current) return false;
   if (const std::string problem = FileNameProblem(fileName); !problem.empty()) {
     if (problems) problems->push_back(problem);
     return false;
   }
-  Current->Name = name;
-  std::string dir = FolderOf(Current->FileName);
+  const std::string oldFile = Current->FileName;
+  std::string dir = FolderOf(oldFile);
   if (dir.empty()) dir = WithTrailingSeparator(programDir);
-  Current->FileName = dir + fileName;
-  if (!hasResExtension(fileName)) Current->FileName += ".res";
-  return SaveAll(problems);
+  std::string newFile = dir + fileName;
+  if (!hasResExtension(fileName)) newFile += ".res";
+  // Another program's file (or one from an earlier run) of that name is not overwritten unasked.
+  if (newFile != oldFile && FileExists(newFile) && !holdsFile(newFile)) {
+    if (!host.ConfirmReplace(newFile) || !putAside(newFile, host, problems)) return false;
+  }
+  Current->Name = name;
+  Current->FileName = newFile;
+  if (!SaveFile(newFile, problems)) return false;
+  return newFile == oldFile || leaveFile(oldFile, host, problems);
 }
 
 bool TilesetLibrary::RenameRow(int row, const std::string& name) {

@@ -75,9 +75,8 @@ void TilesetManagerGroup::Set() {
   Workspace& ws = shell_.ws;
   if (!ws.Tilesets) return;
   std::vector<std::string> problems;
-  ws.Tilesets->Rename(name_->text().toStdString(), file_->text().toStdString(), ws.ProgramDir, &problems);
+  ws.Tilesets->Rename(name_->text().toStdString(), file_->text().toStdString(), ws.ProgramDir, shell_.host,
+                      &problems);
   Load();
-  std::string message;
-  for (const std::string& problem : problems) message += (message.empty() ? "" : "\r\n") + problem;
-  if (!message.empty()) shell_.host.ShowMessage(message);
+  ShowProblems(shell_.host, problems);
 }

@@ -180,8 +180,11 @@ void TilesetPanel::FillList() {
   if (!ws.Tilesets) return;
   filling_ = true;
   list_->Show(ws.Tilesets->FillList(false), false);
-  for (int i = 0; i < list_->topLevelItemCount(); ++i)
+  for (int i = 0; i < list_->topLevelItemCount(); ++i) {
     list_->topLevelItem(i)->setFlags(list_->topLevelItem(i)->flags() | Qt::ItemIsEditable);
+    // The current tileset keeps its highlight across a refill.
+    if (i <= ws.Tilesets->High() && ws.Tilesets->Items[i].get() == ws.Tilesets->Current) list_->SelectRow(i);
+  }
   filling_ = false;
 }
 
@@ -231,8 +234,9 @@ void TilesetPanel::RunPopupItem(PopupItem item) {
       break;
     case PopupItem::DeleteSelected: {
       const int row = list_->SelectedRow();
-      if (row < 0 || row > library.High()) return;
-      library.DeleteTileset(row);
+      if (row < 0 || row > library.High() || !confirmDelete(*library.Items[row])) return;
+      std::vector<std::string> problems;
+      if (!library.DeleteTilesetAndFile(row, shell_.host, &problems)) ShowProblems(shell_.host, problems);
       FillList();
       break;
     }
@@ -244,6 +248,15 @@ void TilesetPanel::RunPopupItem(PopupItem item) {
   }
   RepaintTilesetPicture();
   emit EditorChanged(false);
+}
+
+bool TilesetPanel::confirmDelete(const Tileset& tileset) {
+  const std::string name = "\"" + tileset.Name + "\"";
+  std::string question = "Удалить тайлсет " + name + "?";
+  if (!tileset.FileName.empty()) question += " Файл " + tileset.FileName + " уйдёт в корзину.";
+  question += "\r\nDelete the tileset " + name + "?";
+  if (!tileset.FileName.empty()) question += " The file " + tileset.FileName + " goes to the trash.";
+  return shell_.host.Ask(question, "Да (Yes)/Нет (No)", 1) == 0;
 }
 
 void TilesetPanel::deleteAtPointer() {
