@@ -149,13 +149,17 @@ std::vector<std::string> MapFileNames(const std::string& mapDir) {
   return names;
 }
 
-bool SelectMapFile(Workspace& workspace, ConverterSettings& settings, const std::string& name) {
+void SetOutputNames(ConverterSettings& settings, const std::string& name) {
   settings.HeaderName = name + settings.HeaderModifier;
   settings.MinimapName = name + settings.MinimapModifier;
   settings.MapDataName = name + settings.MapDataModifier;
   settings.PassTableName = name + settings.PassTableModifier;
   settings.SpritesName = name + settings.SpritesModifier;
   settings.SvaName = name;
+}
+
+bool SelectMapFile(Workspace& workspace, ConverterSettings& settings, const std::string& name) {
+  SetOutputNames(settings, name);
   if (!MatchesMask(name, "*.wrl")) return false;
   std::string message;
   if (ReadMaxMap(*workspace.CurrentMap, workspace.MapDir, name, &message,

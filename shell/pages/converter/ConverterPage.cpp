@@ -55,7 +55,7 @@ ConverterPage::ConverterPage(Shell& shell) : Page(shell, PageSlot::Converter) {
   formats_ = new FileNameFormatsGroup(shell);
   shell.OptionsSlot(OptionsSlotId::FileNameFormats)->layout()->addWidget(formats_);
 
-  connect(&shell.pageSignals, &ShellSignals::NewMap, this, &ConverterPage::showPreview);
+  connect(&shell.pageSignals, &ShellSignals::NewMap, this, &ConverterPage::followMap);
   connect(&shell.pageSignals, &ShellSignals::FilesDropped, this, [this](const QStringList& paths) {
     if (!paths.isEmpty()) selectPath(paths.front());
   });
@@ -238,6 +238,20 @@ void ConverterPage::select(const std::string& name) {
   if (MatchesMask(name, "*.wrl")) emit shell_.pageSignals.NewMap();
 }
 
+void ConverterPage::followMap() {
+  const MaxMap& map = *shell_.ws.CurrentMap;
+  // A map this page did not read (a compiled one): its file's row and names, none without a file.
+  if (map.Loaded && map.Revision != selectedRevision_) {
+    readFields();
+    SetOutputNames(settings_, map.FileName);
+    custom_->ShowNames(settings_);
+    selectedRevision_ = map.FileName.empty() ? 0 : map.Revision;
+    if (!folderPanel_->text().isEmpty()) folderPanel_->setText(qtext(shell_.ws.MapDir));
+    refreshList();
+  }
+  showPreview();
+}
+
 void ConverterPage::selectPath(const QString& path) {
   readFields();
   const std::string before = shell_.ws.MapDir;
@@ -270,6 +284,11 @@ void ConverterPage::convert() {
     convert_->setText(caption);
   };
   ConversionReport report;
+  // The outputs are named after the map's file: a map without one is not converted.
+  if (ws.CurrentMap->Loaded && ws.CurrentMap->FileName.empty())
+    return shell_.host.ShowMessage(
+        "У карты нет файла .wrl: выберите файл карты в списке.\r\nThe map has no .wrl file: choose a map file in the "
+        "list.");
   if (ws.CurrentMap->Loaded && (settings_.CustomDirection || settings_.SvaDirection)) {
     BusyMode::Scope busy(shell_.busy, convert_, {});
     if (settings_.CustomDirection) run([&] { report.Add(RunCustomExport(ws, settings_, ProblemsShown::Later)); });

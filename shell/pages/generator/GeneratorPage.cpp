@@ -461,8 +461,12 @@ void GeneratorPage::compileMap() {
   // 4: STOP off, the caption back.
   c_.stop->setEnabled(false);
   c_.compile->setText(caption);
-  // 5: a map reached CurrentMap: the other pages drop what they drew from the old one.
+  // 5: a map reached CurrentMap: the other pages drop what they drew from the old one, and
+  // follow the file it was written to (a clone map has no .wrl file).
   if (result == CompileCommandResult::Written || result == CompileCommandResult::NotWritten) {
+    const bool wrlWritten = !clone && result == CompileCommandResult::Written;
+    ws.CurrentMap->FileName = wrlWritten ? name + ".wrl" : std::string();
+    if (wrlWritten) ws.MapDir = WithTrailingSeparator(ws.ProgramDir);
     emit shell_.pageSignals.NewMap();
   }
   if (result == CompileCommandResult::NotWritten && !problem.empty()) shell_.host.ShowMessage(problem);

@@ -472,7 +472,7 @@ TEST_F(GeneratorPageTest, ACompiledMapReplacesWhatTheViewerAndTheConverterShowed
   C().compile->click();
   const MaxMap& compiled = *GetShell().ws.CurrentMap;
   ASSERT_TRUE(compiled.Loaded);
-  EXPECT_EQ(Find<CollapsibleGroup>("previewGroup")->Title(), "Карта");  // no file name: not read from one
+  EXPECT_EQ(Find<CollapsibleGroup>("previewGroup")->Title(), "Карта random_00.wrl");  // the file it went to
   window->ShowPath("viewer");
   Wait(150);
   EXPECT_FALSE(Find<QCheckBox>("showPassability")->isChecked());
