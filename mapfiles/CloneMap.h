@@ -29,6 +29,7 @@ struct CloneMapOptions {
   uint8_t WaterChoice = CloneWaterOwn;  // 0xFF, or 0, 1, 2 for the clone's own water
   bool StatusControl = true;            // show the "Saving Orvo..." progress
   std::string CloneDir;                 // folder of "max.ini"; ProgramDir when empty
+  bool AskWithoutIni = false;           // ask before writing into a folder without "max.ini"
 };
 
 enum class CloneMapResult {

@@ -446,6 +446,7 @@ void GeneratorPage::compileMap() {
       options.WaterChoice = c_.onlyCloneWater->isChecked() ? static_cast<uint8_t>(c_.waterList->currentIndex())
                                                            : CloneWaterOwn;
       options.CloneDir = ws.ProgramDir;
+      options.AskWithoutIni = true;
       // The clone writer would ask about each old file again: they go before it runs.
       if (trashOldFiles(claimed->ToTrash, &problem))
         result = CompileAndWriteClone(ws, settings, name, options).Result;

@@ -514,3 +514,28 @@ TEST_F(GeneratorPageTest, TheShownNameIsFreeForTheChosenTypeAndATakenNameIsAsked
     EXPECT_EQ(FileExists(dir.File("random_01.wrl")), c.written && std::string(c.written) == "random_01.wrl");
   }
 }
+
+TEST_F(GeneratorPageTest, CloneTypeWithoutMaxIniSaysWhereAndHowManyFilesGoBeforeWriting) {
+  StartApp();
+  C().cloneType->click();
+  sink.Answers = {1};  // "Отмена (Cancel)"
+  C().compile->click();
+  ASSERT_EQ(sink.Questions.size(), 1u);
+  const std::string& question = sink.Questions[0].Text;
+  EXPECT_NE(question.find("max.ini"), std::string::npos);
+  EXPECT_NE(question.find(dir.Path()), std::string::npos);
+  EXPECT_NE(question.find(" files"), std::string::npos);
+  EXPECT_TRUE(ListFiles(dir.Path(), "*.pcx").empty());
+  EXPECT_FALSE(FileExists(dir.File("random_00.map")));
+  EXPECT_TRUE(sink.Messages.empty());
+  sink.Answers = {0};
+  C().compile->click();
+  EXPECT_TRUE(FileExists(dir.File("random_00.map")));
+  EXPECT_FALSE(ListFiles(dir.Path(), "*.pcx").empty());
+  // With a max.ini the clone's own folders are used, unasked.
+  std::ofstream(dir.File("max.ini")) << "[max]\nmaps=maps\nterrain=terrain\n";
+  sink.Questions.clear();
+  C().compile->click();
+  EXPECT_TRUE(sink.Questions.empty());
+  EXPECT_EQ(ListFiles(dir.File("maps"), "*.map").size(), 1u);
+}
