@@ -149,11 +149,11 @@ void checkCompiledSize(const GeneratorSettings& s, bool toClone) {
 
 int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
   GeneratorOptions options;
-  std::string name, outDir, text;
-  bool ring = false, land = false, flatMinimap = false, json = false, addText = false, preview = false;
-  int amount = 50;
+  std::string name, outDir;
+  bool json = false, preview = false;
   std::optional<uint64_t> clock;
-  bool toClone = false, cloneOptionGiven = false, yes = false;
+  bool cloneOptionGiven = false, yes = false;
+  CompileOptions& compile = options.Compile;
   CloneCliOptions clone;
   ArgCursor cursor(args);
   while (!cursor.Done()) {
@@ -170,17 +170,18 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
       if (outDir.empty()) throw UsageError("-o needs a folder");
     } else if (arg == "--obstacles") {
       const std::string where = cursor.Value(arg);
-      ring = where == "ring" || where == "ring,land" || where == "land,ring";
-      land = where == "land" || where == "ring,land" || where == "land,ring";
-      if (!ring && !land)
+      compile.Ring = where == "ring" || where == "ring,land" || where == "land,ring";
+      compile.WholeMap = where == "land" || where == "ring,land" || where == "land,ring";
+      compile.Obstacles = compile.Ring || compile.WholeMap;
+      if (!compile.Obstacles)
         throw UsageError("--obstacles: \"" + where + "\" is not one of ring, land, ring,land");
     } else if (arg == "--obstacle-amount") {
-      amount = cursor.IntValue(arg, 1, 200);
+      compile.ObstacleAmount = cursor.IntValue(arg, 1, 200);
     } else if (arg == "--flat-minimap") {
-      flatMinimap = true;
+      compile.FlatMinimap = true;
     } else if (arg == "--text") {
-      text = cursor.Value(arg);
-      addText = true;
+      compile.Text = cursor.Value(arg);
+      compile.AddText = true;
     } else if (arg == "--clock") {
       clock = parseClock(cursor.Value(arg));
     } else if (arg == "--json") {
@@ -191,7 +192,7 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
       const std::string format = cursor.Value(arg);
       if (format != "max" && format != "clone")
         throw UsageError("--format: \"" + format + "\" is not one of max, clone");
-      toClone = format == "clone";
+      options.CloneType = format == "clone";
     } else if (arg == "--yes") {
       yes = true;
     } else if (ParseCloneOption(arg, cursor, clone)) {
@@ -201,6 +202,7 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
     }
   }
   CheckGeneratorOptions(options);
+  const bool toClone = options.CloneType;
   checkCompiledSize(options.Settings, toClone);
   if (cloneOptionGiven && !toClone) throw UsageError("the --clone-* options need --format clone");
   if (toClone && !outDir.empty())
@@ -229,15 +231,8 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
 
   MapGenerator& g = *ws.Generator;
   host.Generator = &g;
-  CompileOptions compileOptions;
-  compileOptions.Obstacles = ring || land;
-  compileOptions.Ring = ring;
-  compileOptions.WholeMap = land;
-  compileOptions.ObstacleAmount = amount;
+  CompileOptions compileOptions = compile;
   compileOptions.UnevenBeach = settings.NonFlatBeach;
-  compileOptions.FlatMinimap = flatMinimap;
-  compileOptions.AddText = addText;
-  compileOptions.Text = text;
   ApplyCompileOptions(compileOptions, g, settings);
 
   const std::string previewFile = preview ? folder + name + PreviewFileEnding : std::string();
@@ -286,7 +281,8 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
       if (index < map.PassTable.size() && map.PassTable[index] <= PassBlocked) ++cells[map.PassTable[index]];
     }
   const std::string file = toClone ? cloned.Report.MapsDir + name + ".map" : folder + name + ".wrl";
-  const std::string code = EncodeMapCode(settings, g.SeedIndex);
+  const Tileset* painted = ws.Tilesets ? ws.Tilesets->PaintTileset() : nullptr;
+  const std::string code = MapCodeOf(options, settings, g.SeedIndex, painted ? painted->Name : options.TilesetName);
   if (json) {
     char secondsText[32];
     std::snprintf(secondsText, sizeof secondsText, "%.3f", seconds);

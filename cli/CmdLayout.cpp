@@ -92,7 +92,7 @@ int RunLayoutCommand(CliContext& context, const CommandArgs& args) {
   if (!WriteFileAtomic(outPath, bytes, &error))
     throw RejectedError(CannotWrite(outPath, error));
   context.out << "seed index: " << generator.SeedIndex << "\n"
-              << "map code: " << EncodeMapCode(settings, generator.SeedIndex) << "\n"
+              << "map code: " << MapCodeOf(options, settings, generator.SeedIndex, options.TilesetName) << "\n"
               << "layout written to " << outPath << "\n";
   return ExitOk;
 }

@@ -82,10 +82,25 @@ bool ParseGeneratorOption(const std::string& arg, ArgCursor& cursor, GeneratorOp
     if (!decoded) throw UsageError("--code: " + error);
     s = decoded->Settings;
     options.SeedIndex = decoded->SeedIndex;
+    options.Compile = decoded->Compile;
+    options.CloneType = decoded->CloneType;
+    if (!decoded->TilesetName.empty()) options.TilesetName = decoded->TilesetName;
   } else {
     return false;
   }
   return true;
+}
+
+std::string MapCodeOf(const GeneratorOptions& options, const GeneratorSettings& settings, int seedIndex,
+                      const std::string& tilesetName) {
+  DecodedMapCode code;
+  code.Settings = settings;
+  code.SeedIndex = seedIndex;
+  code.Compile = options.Compile;
+  code.Compile.UnevenBeach = settings.NonFlatBeach;
+  code.CloneType = options.CloneType;
+  code.TilesetName = tilesetName;
+  return EncodeMapCode(code);
 }
 
 std::string GeneratorOptionsHelp() {
@@ -118,7 +133,8 @@ std::string GeneratorOptionsHelp() {
       "  --tileset NAME         the tileset to use (start: the current one)\n"
       "  --dir DIR              folder of the tileset files (start: the program folder)\n"
       "  --seed N               seed index 1..13332 (start: a new one from the clock)\n"
-      "  --code CODE            a map code printed by an earlier run: its seed and settings\n";
+      "  --code CODE            a map code printed by an earlier run or copied from the app: its seed,\n"
+      "                         settings, obstacles, text, minimap, map type and tileset\n";
   return out;
 }
 

@@ -17,7 +17,13 @@ struct GeneratorOptions {
   std::optional<int> SeedIndex;  // none: a new one is drawn
   std::string TilesetName;       // empty: the library's current tileset
   std::string Dir;               // empty: the program folder
+  CompileOptions Compile;        // generate's obstacles, minimap and text (also from --code)
+  bool CloneType = false;        // generate's --format clone (also from --code)
 };
+
+// The map code of what the options and the settings built make with that tileset.
+std::string MapCodeOf(const GeneratorOptions& options, const GeneratorSettings& settings, int seedIndex,
+                      const std::string& tilesetName);
 
 // When arg is a generator option, takes it (and its value from cursor) into options and
 // returns true; false for any other argument. Bad values are usage errors naming the option.

@@ -17,6 +17,7 @@ struct CompileOptions {
   bool FlatMinimap = false;   // "Flat minimap"
   bool AddText = false;       // "Add text"
   std::string Text;
+  bool operator==(const CompileOptions&) const = default;
 };
 
 // Copies the options into the context (obstacles stay off in the savefile mode, whose blocked

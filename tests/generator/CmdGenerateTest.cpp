@@ -133,9 +133,12 @@ TEST(CmdGenerate, WritesAMapThatInfoAndTheReaderAccept) {
   EXPECT_EQ(info.code, ExitOk) << info.err;
   EXPECT_NE(info.out.find("(matches)"), std::string::npos) << info.out;
   EXPECT_TRUE(cacheFiles(dir.Path()).empty());
-  // The next run takes the next free name; the map code builds the same layout again.
-  const CliRun next = generate(dir, {"--code", code, "--clock", "99", "--obstacles", "ring,land", "--text",
-                                     "Hi", "-o", dir.File("out")});
+  // The next run takes the next free name; the map code alone (obstacles and text are in it)
+  // builds the same map again.
+  EXPECT_NE(code.find("_obstacles_whole-land"), std::string::npos) << code;
+  EXPECT_NE(code.find("_text=Hi"), std::string::npos) << code;
+  EXPECT_NE(code.find("_tileset="), std::string::npos) << code;
+  const CliRun next = generate(dir, {"--code", code, "--clock", "99", "-o", dir.File("out")});
   ASSERT_EQ(next.code, ExitOk) << next.err;
   EXPECT_EQ(LineAfter(next.out, "file: "), dir.File("out/random_01.wrl"));
   EXPECT_EQ(ReadWholeFile(file), ReadWholeFile(dir.File("out/random_01.wrl")));
@@ -162,7 +165,7 @@ TEST(CmdGenerate, JsonObject) {
       generate(dir, with(smallMap, {"--seed", "12", "--name", "j", "--flat-minimap", "--json"}));
   ASSERT_EQ(run.code, ExitOk) << run.err;
   for (const char* key :
-       {"{\"name\": \"j\"", "\"file\": \"", "j.wrl\"", "\"seed\": 12", "\"code\": \"v1_s12", "\"tiles\": ",
+       {"{\"name\": \"j\"", "\"file\": \"", "j.wrl\"", "\"seed\": 12", "\"code\": \"v2_s12", "\"tiles\": ",
         "\"cells\": {\"land\": ", "\"water\": ", "\"coast\": ", "\"blocked\": 0}", "\"seconds\": "})
     EXPECT_NE(run.out.find(key), std::string::npos) << key << " in " << run.out;
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1);

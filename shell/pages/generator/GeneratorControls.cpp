@@ -85,3 +85,15 @@ CompileOptions ReadCompileOptions(const GeneratorControls& c) {
   o.Text = c.text->text().toStdString();
   return o;
 }
+
+void WriteCompileOptions(GeneratorControls& c, const CompileOptions& o) {
+  const QSignalBlocker blockers[] = {QSignalBlocker(c.obstacles), QSignalBlocker(c.ring), QSignalBlocker(c.wholeMap),
+                                     QSignalBlocker(c.flatMinimap), QSignalBlocker(c.addText)};
+  c.obstacles->setChecked(o.Obstacles);
+  c.ring->setChecked(o.Ring);
+  c.wholeMap->setChecked(o.WholeMap);
+  c.density->SetValue(o.ObstacleAmount);
+  c.flatMinimap->setChecked(o.FlatMinimap);
+  c.addText->setChecked(o.AddText);
+  if (o.AddText) c.text->setText(QString::fromStdString(o.Text));
+}

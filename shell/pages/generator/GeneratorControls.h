@@ -96,5 +96,6 @@ struct GeneratorControls {
 GeneratorSettings ReadSettings(const GeneratorControls& c);
 void WriteSettings(GeneratorControls& c, const GeneratorSettings& settings);
 CompileOptions ReadCompileOptions(const GeneratorControls& c);
+void WriteCompileOptions(GeneratorControls& c, const CompileOptions& options);
 // The range and start of a slider of the settings record.
 const SliderInfo& SliderInfoOf(SliderSetting GeneratorSettings::*member);

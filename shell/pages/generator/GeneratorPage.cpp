@@ -120,7 +120,15 @@ void GeneratorPage::connectControls() {
 
   connect(c_.seed, &QLineEdit::returnPressed, this, &GeneratorPage::enterSeed);
   connect(c_.code, &QLineEdit::returnPressed, this, [this] { applyMapCode(c_.code->text()); });
-  connect(c_.copyCode, &QPushButton::clicked, this, [this] { QApplication::clipboard()->setText(c_.code->text()); });
+  connect(c_.copyCode, &QPushButton::clicked, this, [this] { QApplication::clipboard()->setText(mapCode()); });
+  // The code follows every setting it holds, also those the preview does not show.
+  for (QAbstractButton* box : {static_cast<QAbstractButton*>(c_.obstacles), static_cast<QAbstractButton*>(c_.ring),
+                               static_cast<QAbstractButton*>(c_.wholeMap), static_cast<QAbstractButton*>(c_.flatMinimap),
+                               static_cast<QAbstractButton*>(c_.addText), static_cast<QAbstractButton*>(c_.cloneType)})
+    connect(box, &QAbstractButton::toggled, this, &GeneratorPage::showMapCode);
+  connect(c_.density, &SliderRow::Moved, this, &GeneratorPage::showMapCode);
+  connect(c_.text, &QLineEdit::textChanged, this, &GeneratorPage::showMapCode);
+  connect(c_.savefile, &QLineEdit::textChanged, this, &GeneratorPage::showMapCode);
   connect(c_.pasteCode, &QPushButton::clicked, this, [this] { applyMapCode(QApplication::clipboard()->text()); });
   c_.text->installEventFilter(this);
 }
@@ -245,10 +253,8 @@ void GeneratorPage::showPreview() {
   }
   c_.preview->SetPicture(PreviewPicture());
   if (preview_) c_.preview->resize(preview_->Width, preview_->Height);
-  if (g) {
-    c_.seed->setText(QString::number(g->SeedIndex));
-    c_.code->setText(QString::fromStdString(EncodeMapCode(ReadSettings(c_), g->SeedIndex)));
-  }
+  if (g) c_.seed->setText(QString::number(g->SeedIndex));
+  showMapCode();
   showStatus();
   emit PreviewRebuilt();
 }
@@ -311,21 +317,56 @@ void GeneratorPage::enterSeed() {
   prepare(seed);
 }
 
+QString GeneratorPage::mapCode() const {
+  const MapGenerator* g = generator();
+  if (!g) return {};
+  DecodedMapCode code;
+  code.Settings = ReadSettings(c_);
+  code.SeedIndex = g->SeedIndex;
+  code.Compile = ReadCompileOptions(c_);
+  code.CloneType = c_.cloneType->isChecked();
+  const Workspace& ws = shell_.ws;
+  if (const Tileset* tileset = ws.Tilesets ? ws.Tilesets->PaintTileset() : nullptr) code.TilesetName = tileset->Name;
+  return QString::fromStdString(EncodeMapCode(code));
+}
+
+void GeneratorPage::showMapCode() { c_.code->setText(mapCode()); }
+
 void GeneratorPage::applyMapCode(const QString& code) {
   std::string error;
-  const std::optional<DecodedMapCode> decoded = DecodeMapCode(code.trimmed().toStdString(), &error);
-  if (!decoded) {
-    shell_.host.ShowMessage("Неверный код карты: " + error + "\r\nBad map code: " + error);
-    return;
-  }
+  std::optional<DecodedMapCode> decoded = DecodeMapCode(code.trimmed().toStdString(), &error);
+  // A code that is not taken leaves the code of what the page shows.
+  const auto reject = [this](const std::string& message) {
+    shell_.host.ShowMessage(message);
+    showMapCode();
+  };
+  if (!decoded) return reject("Неверный код карты: " + error + "\r\nBad map code: " + error);
   const GeneratorSettings pageSize;
   if (decoded->Settings.MapWidth != pageSize.MapWidth || decoded->Settings.MapHeight != pageSize.MapHeight) {
     const std::string size = std::to_string(decoded->Settings.MapWidth) + " x " + std::to_string(decoded->Settings.MapHeight);
-    shell_.host.ShowMessage("Этот код - для карты " + size + ", а здесь карты 112 x 112.\r\nThis code is for a " + size +
-                            " map; this page makes 112 x 112 maps.");
-    return;
+    return reject("Этот код - для карты " + size + ", а здесь карты 112 x 112.\r\nThis code is for a " + size +
+                  " map; this page makes 112 x 112 maps.");
   }
-  WriteSettings(c_, decoded->Settings);
+  if (!selectTilesetNamed(decoded->TilesetName))
+    return reject("Тайлсета \"" + decoded->TilesetName + "\" нет среди загруженных.\r\nThe tileset \"" +
+                  decoded->TilesetName + "\" is not loaded.");
+  // The display stays as it is; a saved game named by the code is looked for where the page
+  // finds them.
+  GeneratorSettings& s = decoded->Settings;
+  const GeneratorSettings shown = ReadSettings(c_);
+  s.ColouredPreview = shown.ColouredPreview;
+  s.PenWidth = shown.PenWidth;
+  if (!s.SavefilePath.empty() && FileNameOf(shown.SavefilePath) != s.SavefilePath)
+    s.SavefilePath = shell_.ws.ProgramDir + s.SavefilePath;
+  else if (!s.SavefilePath.empty())
+    s.SavefilePath = shown.SavefilePath;
+  WriteSettings(c_, s);
+  WriteCompileOptions(c_, decoded->Compile);
+  if (decoded->Compile.AddText) textEntered_ = true;  // not cleared on its first focus
+  if (decoded->CloneType != c_.cloneType->isChecked()) {
+    (decoded->CloneType ? c_.cloneType : c_.maxType)->setChecked(true);
+    c_.fileName->setText(QString::fromStdString(freeMapName(decoded->CloneType)));
+  }
   showModeGroup();
   prepare(decoded->SeedIndex);
   // The code's zoom is not part of it: rebuild at the zoom the page shows.
@@ -402,6 +443,18 @@ void GeneratorPage::selectSaveFile() {
   startPreviewTimer();
 }
 
+bool GeneratorPage::selectTilesetNamed(const std::string& name) {
+  Workspace& ws = shell_.ws;
+  if (name.empty() || !ws.Tilesets) return true;
+  for (int i = 0; i <= ws.Tilesets->High(); ++i)
+    if (ws.Tilesets->Items[i]->Name == name) {
+      ws.Tilesets->Current = ws.Tilesets->Items[i].get();
+      c_.tilesetList->SelectRow(i);
+      return true;
+    }
+  return false;
+}
+
 void GeneratorPage::selectTileset() {
   Workspace& ws = shell_.ws;
   if (!ws.Tilesets) return;
@@ -409,6 +462,7 @@ void GeneratorPage::selectTileset() {
   QTreeWidgetItem* item = c_.tilesetList->currentItem();
   ws.Tilesets->SelectCurrent(row, item ? item->text(0).toStdString() : std::string(),
                                 ws.MainSpriteGenerator ? &ws.MainSpriteGenerator->Palette : nullptr);
+  showMapCode();
   startPreviewTimer();
 }
 

@@ -58,6 +58,11 @@ class GeneratorPage : public Page {
   void redoStroke();
   void enterSeed();
   void applyMapCode(const QString& code);
+  // The code of every setting the page shows that changes the compiled file.
+  QString mapCode() const;
+  void showMapCode();
+  // Makes the loaded tileset of that name current (an empty name keeps the current one).
+  bool selectTilesetNamed(const std::string& name);
 
   void findOrvoName();
   // The first free name of the map type; the files a compile of name would replace.

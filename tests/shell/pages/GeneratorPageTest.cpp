@@ -1,6 +1,8 @@
 // The generator page: start-up state, captions, preview timer, hand painting, seed and map
 // code, and the compile command with STOP and busy mode.
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -538,4 +540,63 @@ TEST_F(GeneratorPageTest, CloneTypeWithoutMaxIniSaysWhereAndHowManyFilesGoBefore
   C().compile->click();
   EXPECT_TRUE(sink.Questions.empty());
   EXPECT_EQ(ListFiles(dir.File("maps"), "*.map").size(), 1u);
+}
+
+TEST_F(GeneratorPageTest, TheMapCodeFollowsEverySettingOfTheCompiledFileAndNothingElse) {
+  StartApp();
+  const QString start = C().code->text();
+  EXPECT_TRUE(start.startsWith("v2_s")) << start.toStdString();
+  EXPECT_TRUE(start.contains("_tileset=")) << start.toStdString();
+  // Settings the preview does not show change the code at once.
+  C().obstacles->click();
+  EXPECT_TRUE(C().code->text().contains("_obstacles")) << C().code->text().toStdString();
+  C().density->SetValue(80);
+  EXPECT_TRUE(C().code->text().contains("_obstacles.amount=80"));
+  C().addText->click();
+  C().text->setText("GG");
+  EXPECT_TRUE(C().code->text().contains("_text=GG"));
+  C().flatMinimap->click();
+  EXPECT_TRUE(C().code->text().contains("_flat-minimap"));
+  const QString coded = C().code->text();
+  // Display preferences do not.
+  C().penWidth->SetValue(33);
+  C().colouredPreview->click();
+  EXPECT_EQ(C().code->text(), coded);
+  // A saved game goes by its file name.
+  dialogs.Files = {dir.File("my game.hot")};
+  C().browseSavefile->click();
+  EXPECT_TRUE(C().code->text().contains("_savefile=my%20game.hot"));
+  EXPECT_FALSE(C().code->text().contains(QString::fromStdString(dir.Path())));
+
+  // A rejected code gives way to the code shown before, which Copy copies.
+  const QString before = C().code->text();
+  C().code->setText("v2_nosuchmode");
+  QTest::keyClick(C().code, Qt::Key_Return);
+  EXPECT_EQ(sink.Messages.size(), 1u);
+  EXPECT_EQ(C().code->text(), before);
+  C().code->setText("typed, not entered");
+  C().copyCode->click();
+  EXPECT_EQ(QApplication::clipboard()->text(), before);
+
+  // A code sets the compile options and the map type too.
+  C().code->setText("v2_s17_chess_obstacles_no-ring_whole-land_clone");
+  QTest::keyClick(C().code, Qt::Key_Return);
+  EXPECT_EQ(G().SeedIndex, 17);
+  EXPECT_TRUE(C().obstacles->isChecked());
+  EXPECT_FALSE(C().ring->isChecked());
+  EXPECT_TRUE(C().wholeMap->isChecked());
+  EXPECT_EQ(C().density->Value(), 50);
+  EXPECT_FALSE(C().addText->isChecked());
+  EXPECT_FALSE(C().flatMinimap->isChecked());
+  EXPECT_TRUE(C().cloneType->isChecked());
+  EXPECT_EQ(C().penWidth->Value(), 33);  // the display stays
+  EXPECT_FALSE(C().colouredPreview->isChecked());
+  EXPECT_TRUE(C().code->text().startsWith("v2_s17_chess_obstacles_no-ring_whole-land_clone_tileset="));
+  // A tileset that is not loaded is named, and nothing changes.
+  sink.Messages.clear();
+  C().code->setText("v2_s18_islands_tileset=Nowhere");
+  QTest::keyClick(C().code, Qt::Key_Return);
+  ASSERT_EQ(sink.Messages.size(), 1u);
+  EXPECT_NE(sink.Messages[0].Text.find("Nowhere"), std::string::npos);
+  EXPECT_EQ(G().SeedIndex, 17);
 }
