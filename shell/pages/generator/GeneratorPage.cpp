@@ -120,6 +120,9 @@ void GeneratorPage::connectControls() {
 
   connect(c_.seed, &QLineEdit::returnPressed, this, &GeneratorPage::enterSeed);
   connect(c_.code, &QLineEdit::returnPressed, this, [this] { applyMapCode(c_.code->text()); });
+  // Left without Enter, the edits show again what the preview was built from.
+  connect(c_.seed, &QLineEdit::editingFinished, this, &GeneratorPage::showSeed);
+  connect(c_.code, &QLineEdit::editingFinished, this, &GeneratorPage::showMapCode);
   connect(c_.copyCode, &QPushButton::clicked, this, [this] { QApplication::clipboard()->setText(mapCode()); });
   // The code follows every setting it holds, also those the preview does not show.
   for (QAbstractButton* box : {static_cast<QAbstractButton*>(c_.obstacles), static_cast<QAbstractButton*>(c_.ring),
@@ -253,7 +256,7 @@ void GeneratorPage::showPreview() {
   }
   c_.preview->SetPicture(PreviewPicture());
   if (preview_) c_.preview->resize(preview_->Width, preview_->Height);
-  if (g) c_.seed->setText(QString::number(g->SeedIndex));
+  showSeed();
   showMapCode();
   showStatus();
   emit PreviewRebuilt();
@@ -311,7 +314,7 @@ void GeneratorPage::enterSeed() {
   const int seed = c_.seed->text().trimmed().toInt(&ok);
   if (!ok || seed < SeedIndexLow || seed > SeedIndexHigh) {
     shell_.host.ShowMessage("Зерно - число от 1 до 13332.\r\nThe seed is a number from 1 to 13332.");
-    if (MapGenerator* g = generator()) c_.seed->setText(QString::number(g->SeedIndex));
+    showSeed();
     return;
   }
   prepare(seed);
@@ -331,6 +334,10 @@ QString GeneratorPage::mapCode() const {
 }
 
 void GeneratorPage::showMapCode() { c_.code->setText(mapCode()); }
+
+void GeneratorPage::showSeed() {
+  if (const MapGenerator* g = generator()) c_.seed->setText(QString::number(g->SeedIndex));
+}
 
 void GeneratorPage::applyMapCode(const QString& code) {
   std::string error;

@@ -61,6 +61,7 @@ class GeneratorPage : public Page {
   // The code of every setting the page shows that changes the compiled file.
   QString mapCode() const;
   void showMapCode();
+  void showSeed();
   // Makes the loaded tileset of that name current (an empty name keeps the current one).
   bool selectTilesetNamed(const std::string& name);
 

@@ -298,7 +298,14 @@ TEST_F(GeneratorPageTest, SeedEditAndMapCodeReproduceTheSamePreview) {
     EXPECT_EQ(sink.Messages.size(), 1u);
     EXPECT_EQ(G().SeedIndex, 4242);
     EXPECT_EQ(PreviewPixels(), first);
+    // The edit shows the seed or code of the preview again.
+    EXPECT_EQ(edit->text(), edit == C().seed ? "4242" : code) << text;
   }
+  // Typed and left without Enter: the same.
+  C().seed->setText("99");
+  emit C().seed->editingFinished();
+  EXPECT_EQ(C().seed->text(), "4242");
+  EXPECT_EQ(G().SeedIndex, 4242);
 }
 
 TEST_F(GeneratorPageTest, TextFieldIsClearedOnlyOnItsFirstFocus) {
