@@ -222,9 +222,11 @@ bool MapGenerator::savefileStep(const GeneratorSettings& settings, Host& host) {
   std::string error;
   auto cells = ReadSavefileCells(*bytes, settings.SavefilePath, &error);
   if (!cells) {
-    host.ShowMessage(error);
+    if (SavefileReported != path) host.ShowMessage(error);
+    SavefileReported = path;
     return true;
   }
+  SavefileReported.clear();
   SavefileName = settings.SavefilePath;
   SavefileBlocked = std::move(cells->Blocked);
   const std::vector<uint8_t>& codes = cells->Codes;

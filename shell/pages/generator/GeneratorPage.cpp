@@ -119,6 +119,7 @@ void GeneratorPage::connectControls() {
   redo->setContext(Qt::WidgetWithChildrenShortcut);
 
   connect(c_.seed, &QLineEdit::returnPressed, this, &GeneratorPage::enterSeed);
+  connect(c_.savefile, &QLineEdit::returnPressed, this, &GeneratorPage::rebuildPreview);
   connect(c_.code, &QLineEdit::returnPressed, this, [this] { applyMapCode(c_.code->text()); });
   // Left without Enter, the edits show again what the preview was built from.
   connect(c_.seed, &QLineEdit::editingFinished, this, &GeneratorPage::showSeed);
@@ -442,11 +443,8 @@ void GeneratorPage::checkForOrvo() {
 
 void GeneratorPage::selectSaveFile() {
   const auto chosen = shell_.dialogs.OpenFile(shell_.ws.ProgramDir, "*.hot HotSeat save files|*.hot");
-  if (!chosen) {
-    c_.savefile->clear();
-    return;
-  }
-  c_.savefile->setText(QString::fromStdString(*chosen));
+  // Cancelled, the field is cleared: the preview shows what a compile would make of that too.
+  c_.savefile->setText(chosen ? QString::fromStdString(*chosen) : QString());
   startPreviewTimer();
 }
 

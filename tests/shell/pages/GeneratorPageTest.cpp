@@ -607,3 +607,31 @@ TEST_F(GeneratorPageTest, TheMapCodeFollowsEverySettingOfTheCompiledFileAndNothi
   EXPECT_NE(sink.Messages[0].Text.find("Nowhere"), std::string::npos);
   EXPECT_EQ(G().SeedIndex, 17);
 }
+
+TEST_F(GeneratorPageTest, SavedGameModeFollowsTheFieldAndNamesAShortFileOnce) {
+  // A saved game of land (type 1) everywhere, and one too short to hold the map.
+  std::ofstream(dir.File("land.hot"), std::ios::binary) << std::string(224 + 112 * 112, '\1');
+  std::ofstream(dir.File("short.hot"), std::ios::binary) << std::string(10, '\1');
+  StartApp();
+  C().modes[static_cast<int>(GeneratorMode::Savefile)]->click();
+  dialogs.Files = {dir.File("land.hot")};
+  C().browseSavefile->click();
+  Wait(300);
+  const std::vector<uint8_t> land = PreviewPixels();
+  // Cancelled: the field is empty and the preview shows the all-water map a compile would make.
+  C().browseSavefile->click();
+  EXPECT_TRUE(C().savefile->text().isEmpty());
+  Wait(300);
+  const std::vector<uint8_t> water = PreviewPixels();
+  EXPECT_NE(water, land);
+  // Enter in the field rebuilds.
+  C().savefile->setText(QString::fromStdString(dir.File("land.hot")));
+  QTest::keyClick(C().savefile, Qt::Key_Return);
+  EXPECT_EQ(PreviewPixels(), land);
+  // A file too short: its message once, however often the preview is rebuilt.
+  C().savefile->setText(QString::fromStdString(dir.File("short.hot")));
+  for (int i = 0; i < 3; ++i) QTest::keyClick(C().savefile, Qt::Key_Return);
+  C().genPreview->click();
+  ASSERT_EQ(sink.Messages.size(), 1u);
+  EXPECT_NE(sink.Messages[0].Text.find("short.hot"), std::string::npos);
+}
