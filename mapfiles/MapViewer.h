@@ -8,6 +8,7 @@
 
 #include "MapPictures.h"
 #include "common/Point.h"
+#include "common/TileRecord.h"
 
 class Host;
 class MaxMap;
@@ -26,7 +27,8 @@ constexpr int ViewerPanMargin = 50;
 int ClampPan(int offset, int boxSize, int pictureSize);
 // The slider position that notches of the wheel move to: each notch forward goes to the next
 // smaller scale (larger cells), each one back to the next larger, skipping positions that give
-// the same cell size; kept within the slider's range.
+// the same cell size; kept within the slider's range. Scale 1 is the full-size picture
+// ("MaxScaleToView"), where forward stays and back goes to the slider's first position.
 int WheelScale(int scale, int notches);
 // The cell readout of the pick mode: "10x20".
 std::string CellReadoutText(Point cell);
@@ -45,6 +47,8 @@ class MapViewer {
   bool Follow(const MaxMap& map);
   void DropPicture() { ViewerPicture.reset(); }
   bool OverlayOn() const { return PassGrid.has_value(); }
+  // The scale of the picture shown (1 for the full-size picture), 0 without one.
+  int PictureScale() const { return ViewerPicture && cell_ > 0 ? TileSide / cell_ : 0; }
 
   // "GenPassGrid": the overlay built from map's passability when on, freed when off; the
   // picture is dropped either way.

@@ -245,10 +245,15 @@ void ViewerPage::pressed(QPoint at) {
 }
 
 void ViewerPage::wheelTurned(QPoint at, int notches) {
-  const int scale = WheelScale(scale_->value(), notches);
-  if (scale == scale_->value()) return;
+  // The step goes from the picture shown, which after "Maximum scale" is not the slider's.
+  const int from = viewer_.PictureScale() == 1 ? 1 : scale_->value();
+  const int scale = WheelScale(from, notches);
+  if (scale == from) return;
   viewer_.ZoomAround(MakePoint(at.x(), at.y()), scale, box_->width(), box_->height());
-  scale_->setValue(scale);  // drops the picture and starts the timer
+  if (scale == scale_->value())
+    scaleMoved();
+  else
+    scale_->setValue(scale);  // drops the picture and starts the timer
   box_->SetOrigin(qpoint(viewer_.Pan));
 }
 

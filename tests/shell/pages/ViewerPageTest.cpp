@@ -283,3 +283,32 @@ TEST_F(ViewerPageTest, WithoutAMapTheViewerShowsItsBackgroundAndMaximumScaleDoes
   EXPECT_FALSE(Find<QCheckBox>("showPassability")->isChecked());
   EXPECT_TRUE(sink.Messages.empty());
 }
+
+TEST_F(ViewerPageTest, TheWheelAfterMaximumScaleStepsFromTheFullSizePicture) {
+  for (const int slider : {4, 2}) {
+    SCOPED_TRACE(slider);
+    StartWithMap(NumberedMap());
+    scale()->setValue(slider);
+    Settle();
+    Click(Button("maxScaleButton"));
+    ASSERT_EQ(box->Picture()->Width, 112 * 64);
+    drag(QPoint(400, 300), QPoint(100, 100));
+    const QPoint pointer(240, 200);
+    const Point before = *viewer().CellUnder(MakePoint(pointer.x(), pointer.y()));
+    const auto turn = [&](int delta) {
+      QWheelEvent wheel(QPointF(pointer), box->mapToGlobal(QPointF(pointer)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(box, &wheel);
+      Settle();
+    };
+    turn(120);  // forward: there are no larger cells
+    ASSERT_NE(box->Picture(), nullptr);
+    EXPECT_EQ(box->Picture()->Width, 112 * 64);
+    turn(-120);  // back: 32 pixels a cell, the cell under the pointer kept
+    EXPECT_EQ(scale()->value(), 2);
+    ASSERT_NE(box->Picture(), nullptr);
+    EXPECT_EQ(box->Picture()->Width, 112 * 32);
+    EXPECT_EQ(*viewer().CellUnder(MakePoint(pointer.x(), pointer.y())), before);
+    window.reset();
+  }
+}
