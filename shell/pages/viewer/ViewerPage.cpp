@@ -1,5 +1,6 @@
 #include "ViewerPage.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <algorithm>
@@ -59,6 +60,9 @@ ViewerPage::ViewerPage(Shell& shell) : Page(shell, PageSlot::Viewer) {
   });
   connect(box_, &PictureBox::MousePressed, this, [this](QMouseEvent* event) {
     pressed(event->position().toPoint());
+  });
+  connect(box_, &PictureBox::MouseReleased, this, [this](QMouseEvent* event) {
+    released(event->position().toPoint(), event->button());
   });
   connect(box_, &PictureBox::WheelTurned, this, [this](QWheelEvent* event) {
     wheelRest_ += event->angleDelta().y();
@@ -150,7 +154,10 @@ void ViewerPage::buildObstacleGroup(GroupStack& panel) {
   form.AddSpace(4);
   pickCorner_ = form.Button("Указать левый верх", "Set Left Up Corner");
   pickCorner_->setObjectName("pickCornerButton");
-  connect(pickCorner_, &QPushButton::clicked, this, [this] { viewer_.PickCornerMode = true; });
+  connect(pickCorner_, &QPushButton::clicked, this, [this] {
+    viewer_.PickCornerMode = true;
+    showPickMode();
+  });
 }
 
 void ViewerPage::registerCommands() {
@@ -177,6 +184,12 @@ void ViewerPage::showViewer() {
   viewer_.KeepInView(box_->width(), box_->height());
   box_->SetPicture(viewer_.ViewerPicture ? &*viewer_.ViewerPicture : nullptr);
   box_->SetOrigin(qpoint(viewer_.Pan));
+  showPickMode();
+}
+
+void ViewerPage::showPickMode() {
+  box_->setCursor(viewer_.PickCornerMode ? Qt::CrossCursor : Qt::OpenHandCursor);
+  if (!viewer_.PickCornerMode) readout_->clear();
 }
 
 void ViewerPage::OnPageShown() {
@@ -238,9 +251,20 @@ void ViewerPage::pointerMoved(QPoint at, bool dragging) {
 
 void ViewerPage::pressed(QPoint at) {
   viewer_.LastPointer = MakePoint(at.x(), at.y());
-  if (!viewer_.PickCornerMode) return;
-  if (viewer_.PickBlock(shell_.ws, viewer_.LastPointer, FieldNumber(blockWidth_, "2"), FieldNumber(blockHeight_, "2")))
+  pressedAt_ = at;
+}
+
+void ViewerPage::released(QPoint at, Qt::MouseButton button) {
+  // A pick is a left click without a drag: a drag pans, in pick mode too.
+  if (!viewer_.PickCornerMode || button != Qt::LeftButton || !pressedAt_ ||
+      (at - *pressedAt_).manhattanLength() >= QApplication::startDragDistance())
+    return;
+  pressedAt_.reset();
+  if (viewer_.PickBlock(shell_.ws, MakePoint(at.x(), at.y()), FieldNumber(blockWidth_, "2"), FieldNumber(blockHeight_, "2"))) {
+    // One block a pick; the button starts the next.
+    viewer_.PickCornerMode = false;
     emit shell_.pageSignals.ObstacleEditorChanged();
+  }
   showViewer();  // a new map met in between has been dropped
 }
 

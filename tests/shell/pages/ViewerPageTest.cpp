@@ -206,17 +206,34 @@ TEST_F(ViewerPageTest, APickWith2x2OverCell10x20FillsTheObstacleEditor) {
   };
   EXPECT_EQ(placed, expected);
 
-  // Other sizes are read from the edits at each click; pick mode stays on.
+  // One block a pick: the mode ends, with its pointer and readout.
+  EXPECT_FALSE(viewer().PickCornerMode);
+  EXPECT_NE(box->cursor().shape(), Qt::CrossCursor);
+  EXPECT_TRUE(Find<QLabel>("cellReadout")->text().isEmpty());
+  const auto click = [&] {
+    sendMouse(box, QEvent::MouseButtonPress, cell, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(box, QEvent::MouseButtonRelease, cell, Qt::LeftButton, Qt::NoButton);
+  };
+  click();
+  EXPECT_EQ(editorChanges, 1);
+  // Other sizes are read from the edits at each pick the button starts.
   Find<QLineEdit>("blockWidth")->setText("3");
   Find<QLineEdit>("blockHeight")->setText("1");
-  sendMouse(box, QEvent::MouseButtonPress, cell, Qt::LeftButton, Qt::LeftButton);
+  Click(Button("pickCornerButton"));
+  EXPECT_EQ(box->cursor().shape(), Qt::CrossCursor);
+  // A drag in pick mode pans and picks nothing.
+  drag(cell, cell + QPoint(40, 30));
+  EXPECT_EQ(editorChanges, 1);
+  EXPECT_TRUE(viewer().PickCornerMode);
+  click();
   EXPECT_EQ(editorChanges, 2);
   EXPECT_EQ(tileset->Editor.Width, 3);
   EXPECT_EQ(tileset->Editor.Height, 1);
   // Showing the page again ends pick mode.
+  Click(Button("pickCornerButton"));
   window->ShowPath("converter");
   window->ShowPath("viewer");
-  sendMouse(box, QEvent::MouseButtonPress, cell, Qt::LeftButton, Qt::LeftButton);
+  click();
   EXPECT_EQ(editorChanges, 2);
 }
 
