@@ -47,6 +47,7 @@ struct CloneMapReport {
   std::string MapsDir;                 // M
   int NewTiles = 0;                    // tiles written as new pictures
   std::vector<std::string> KeptInTmp;  // paths of new files left in a "tmp" folder
+  std::vector<std::string> Written;    // paths of the files put in place, terrain files first
 };
 
 // Writes the context's compiled map (after HandOver, so CurrentMap holds its minimap) into the

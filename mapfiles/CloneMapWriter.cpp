@@ -96,6 +96,7 @@ bool moveOut(const std::string& tmp, const std::string& folder, Host& host, Clon
     std::string error;
     switch (MoveReplacing(from, to, host, &error)) {
       case MoveResult::Moved:
+        report.Written.push_back(to);
         break;
       case MoveResult::Declined:
         host.ShowMessage("\"" + to + "\" was not replaced. The new file stays in \"" + from + "\".");

@@ -70,9 +70,9 @@ Tileset* AddEmptyTileset(Workspace& workspace) {
   return tileset;
 }
 
-std::string SaveTilesets(const TilesetLibrary& library) {
+std::string SaveTilesets(const TilesetLibrary& library, std::vector<std::string>* written) {
   std::vector<std::string> parts;
-  library.SaveAll(&parts);
+  library.SaveAll(&parts, written);
   const std::vector<std::string> unnamed = library.TilesetsWithoutFile();
   if (!unnamed.empty()) {
     std::string names;

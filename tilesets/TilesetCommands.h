@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/Point.h"
 #include "common/ReportTable.h"
@@ -35,7 +36,8 @@ Tileset* AddEmptyTileset(Workspace& workspace);
 // The "Save Tileset" buttons: SaveAll, then the message to show; empty when every tileset was
 // written. It lists the files that failed and the tilesets that have no file yet, with how to
 // give them one.
-std::string SaveTilesets(const TilesetLibrary& library);
+// written, when given, gets the path of every file written.
+std::string SaveTilesets(const TilesetLibrary& library, std::vector<std::string>* written = nullptr);
 
 // The one-shot boxes of an obstacle editor click.
 struct EditorClickMarks {

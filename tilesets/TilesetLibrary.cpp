@@ -48,24 +48,28 @@ bool TilesetLibrary::LoadFile(const std::string& path, std::string* problem) {
   return true;
 }
 
-bool TilesetLibrary::SaveAll(std::vector<std::string>* problems) const {
+bool TilesetLibrary::SaveAll(std::vector<std::string>* problems, std::vector<std::string>* written) const {
   std::vector<std::string> fileNames;
   for (const auto& item : Items)
     if (std::find(fileNames.begin(), fileNames.end(), item->FileName) == fileNames.end())
       fileNames.push_back(item->FileName);
   bool ok = true;
-  for (const std::string& fileName : fileNames) ok = SaveFile(fileName, problems) && ok;
+  for (const std::string& fileName : fileNames) ok = SaveFile(fileName, problems, written) && ok;
   return ok;
 }
 
-bool TilesetLibrary::SaveFile(const std::string& fileName, std::vector<std::string>* problems) const {
+bool TilesetLibrary::SaveFile(const std::string& fileName, std::vector<std::string>* problems,
+                              std::vector<std::string>* written) const {
   // Tilesets not yet given a file are kept in memory only.
   if (fileName.empty()) return true;
   std::vector<const Tileset*> group;
   for (const auto& item : Items)
     if (item->FileName == fileName) group.push_back(item.get());
   std::string error;
-  if (WriteFileAtomic(fileName, BuildTilesetFile(group), &error)) return true;
+  if (WriteFileAtomic(fileName, BuildTilesetFile(group), &error)) {
+    if (written) written->push_back(fileName);
+    return true;
+  }
   if (problems) problems->push_back("Tileset file \"" + fileName + "\" cannot be written: " + error);
   return false;
 }

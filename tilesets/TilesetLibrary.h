@@ -31,9 +31,11 @@ class TilesetLibrary {
   // Writes every tileset back to its file, the tilesets of one file together in library order.
   // Tilesets without a file name are not written. False when a file could not be written,
   // with a message naming it in problems.
-  bool SaveAll(std::vector<std::string>* problems = nullptr) const;
+  // written, when given, gets the path of every file written.
+  bool SaveAll(std::vector<std::string>* problems = nullptr, std::vector<std::string>* written = nullptr) const;
   // Writes the tilesets of one file together, in library order (nothing for an empty name).
-  bool SaveFile(const std::string& fileName, std::vector<std::string>* problems = nullptr) const;
+  bool SaveFile(const std::string& fileName, std::vector<std::string>* problems = nullptr,
+                std::vector<std::string>* written = nullptr) const;
   // Appends tileset (a new empty one when none), names it "Tileset #" + its index and makes
   // it current.
   Tileset* AddTileset(std::unique_ptr<Tileset> tileset = nullptr);

@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -18,6 +19,7 @@
 #include "Pages.h"
 #include "QtHost.h"
 #include "Shell.h"
+#include "StatusReport.h"
 #include "common/Workspace.h"
 #include "generator/MapGenerator.h"
 #include "mapfiles/MaxMap.h"
@@ -80,14 +82,17 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent) : QMainWindow
     dialogs = ownDialogs_.get();
   }
   signals_ = std::make_unique<ShellSignals>();
-  shell_ = std::make_unique<Shell>(Shell{*workspace_, *host_, *commands_, *captions_, *busy_, *dialogs, *signals_, this,
-                                         options.Arguments, makeSlot(), makeSlot()});
+  status_ = new StatusReport(*statusBar(), *captions_, options.OpenFolder);
+  shell_ = std::make_unique<Shell>(Shell{*workspace_, *host_, *commands_, *captions_, *busy_, *dialogs, *signals_,
+                                         *status_, this, options.Arguments, makeSlot(), makeSlot()});
   registerFrameCommands();
   buildPages();
   connect(busy_.get(), &BusyMode::Finished, this, [this] {
     if (closePending_) QTimer::singleShot(0, this, &QWidget::close);
   });
 
+  // The pages keep their size: the status bar is added below them.
+  resize(width(), height() + statusBar()->sizeHint().height());
   // 5. Centre, 6. start-up handler.
   centre();
   startUp();

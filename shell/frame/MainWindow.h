@@ -22,6 +22,7 @@ class MessageSink;
 class QTabWidget;
 class QtHost;
 class ShellSignals;
+class StatusReport;
 
 struct MainWindowOptions {
   std::string ProgramDir;           // empty: the folder of the running program
@@ -30,6 +31,7 @@ struct MainWindowOptions {
   Dialogs* FileDialogs = nullptr;   // tests: scripted dialogs (nullptr: the Qt dialogs)
   std::optional<uint64_t> FixedClock;
   std::function<bool(const std::string& path)> Dispose;  // tests: in place of the trash
+  std::function<void(const std::string& folder)> OpenFolder;  // tests: in place of the file manager
 };
 
 class MainWindow : public QMainWindow {
@@ -63,6 +65,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<BusyMode> busy_;
   std::unique_ptr<Dialogs> ownDialogs_;
   std::unique_ptr<ShellSignals> signals_;
+  StatusReport* status_ = nullptr;  // owned by the status bar
   std::unique_ptr<Shell> shell_;
   QTabWidget* tabs_ = nullptr;
   std::array<Page*, PageSlotCount> pages_{};

@@ -12,6 +12,7 @@ class CommandTable;
 class Dialogs;
 class QtHost;
 class QWidget;
+class StatusReport;
 
 // Signals between pages; pages never reach into each other's widgets.
 class ShellSignals : public QObject {
@@ -36,6 +37,7 @@ struct Shell {
   BusyMode& busy;
   Dialogs& dialogs;
   ShellSignals& pageSignals;
+  StatusReport& status;       // the status bar: what the last command wrote and where
   QWidget* window;            // owner of message boxes and dialogs
   QStringList arguments;      // command-line arguments after the program name
   QWidget* fileNameSlot;      // see OptionsSlot

@@ -64,6 +64,7 @@ MainWindow& ShellTest::StartAppIn(const std::string& programDir, QStringList arg
   options.FileDialogs = &dialogs;
   options.FixedClock = 12345;
   options.Dispose = [](const std::string& path) { return std::rename(path.c_str(), (path + ".trash").c_str()) == 0; };
+  options.OpenFolder = [this](const std::string& folder) { openedFolders.push_back(folder); };
   window = std::make_unique<MainWindow>(options);
   window->show();
   return *window;

@@ -86,6 +86,7 @@ class ShellTest : public ::testing::Test {
   TempDir dir;
   RecordingSink sink;
   ScriptedDialogs dialogs;
+  std::vector<std::string> openedFolders;  // what "Show in folder" opened
   std::unique_ptr<MainWindow> window;
 
  private:

@@ -18,6 +18,7 @@
 #include "frame/Dialogs.h"
 #include "frame/QtHost.h"
 #include "frame/Shell.h"
+#include "frame/StatusReport.h"
 #include "mapfiles/MapPictures.h"
 #include "mapfiles/MaxMap.h"
 #include "platform/Files.h"
@@ -285,10 +286,12 @@ void ConverterPage::convert() {
   };
   ConversionReport report;
   // The outputs are named after the map's file: a map without one is not converted.
-  if (ws.CurrentMap->Loaded && ws.CurrentMap->FileName.empty())
-    return shell_.host.ShowMessage(
+  if (ws.CurrentMap->Loaded && ws.CurrentMap->FileName.empty()) {
+    shell_.host.ShowMessage(
         "У карты нет файла .wrl: выберите файл карты в списке.\r\nThe map has no .wrl file: choose a map file in the "
         "list.");
+    return shell_.status.NothingWritten("у карты нет файла .wrl", "the map has no .wrl file");
+  }
   if (ws.CurrentMap->Loaded && (settings_.CustomDirection || settings_.SvaDirection)) {
     BusyMode::Scope busy(shell_.busy, convert_, {});
     if (settings_.CustomDirection) run([&] { report.Add(RunCustomExport(ws, settings_, ProblemsShown::Later)); });
@@ -296,6 +299,14 @@ void ConverterPage::convert() {
   }
   // What neither direction could write, in one message.
   if (!report.Ok()) shell_.host.ShowMessage(CouldNotWriteMessage(report));
+  if (!report.Written.empty())
+    shell_.status.Written(report.Written);
+  else if (!ws.CurrentMap->Loaded)
+    shell_.status.NothingWritten("карта не выбрана", "no map is selected");
+  else if (report.Ok())
+    shell_.status.NothingWritten("не отмечено ни одного вида файлов", "no kind of output is ticked");
+  else
+    shell_.status.NothingWritten("ни один файл не удалось записать", "no file could be written");
   subFolder_->setText(qtext(settings_.SubFolder));  // with the separator the move gave it
   refreshList();
 }

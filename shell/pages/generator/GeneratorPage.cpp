@@ -22,6 +22,7 @@
 #include "frame/Dialogs.h"
 #include "frame/QtHost.h"
 #include "frame/Shell.h"
+#include "frame/StatusReport.h"
 #include "generator/LayoutShares.h"
 #include "generator/MapGenerator.h"
 #include "generator/Startup.h"
@@ -479,11 +480,11 @@ void GeneratorPage::compileMap() {
   // The map name is a file name in the program folder, never a path.
   if (const std::string problem = FileNameProblem(typed); !problem.empty()) {
     shell_.host.ShowMessage(problem);
-    return;
+    return shell_.status.NothingWritten("имя карты - не имя файла", "the map name is not a file name");
   }
   const bool clone = c_.cloneType->isChecked();
   const std::optional<ClaimedName> claimed = claimMapName(typed, clone);
-  if (!claimed) return;
+  if (!claimed) return shell_.status.NothingWritten("отменено", "cancelled");
   const std::string& name = claimed->Name;
   // 1-2: remember the caption, enable STOP, copy the options into the context.
   const QString caption = c_.compile->text();
@@ -494,6 +495,7 @@ void GeneratorPage::compileMap() {
   // 3: compile with the button showing progress; only STOP reaches the window meanwhile.
   c_.compile->setText("Wait...");
   CompileCommandResult result = CompileCommandResult::Stopped;
+  CloneMapReport cloneReport;
   std::string problem;
   {
     BusyMode::Scope busy(shell_.busy, c_.compile, [g] { g->Stopped = true; }, {c_.stop});
@@ -507,10 +509,13 @@ void GeneratorPage::compileMap() {
       options.CloneDir = ws.ProgramDir;
       options.AskWithoutIni = true;
       // The clone writer would ask about each old file again: they go before it runs.
-      if (trashOldFiles(claimed->ToTrash, &problem))
-        result = CompileAndWriteClone(ws, settings, name, options).Result;
-      else
+      if (trashOldFiles(claimed->ToTrash, &problem)) {
+        CloneCompileOutcome outcome = CompileAndWriteClone(ws, settings, name, options);
+        result = outcome.Result;
+        cloneReport = std::move(outcome.Report);
+      } else {
         shell_.host.ShowMessage(problem);
+      }
     } else {
       result = CompileAndHandOver(ws, settings, {}, [&](MaxMap& map) {
         if (!trashOldFiles(claimed->ToTrash, &problem) || !WriteMaxMap(map, ws.ProgramDir, name, &problem)) return false;
@@ -530,11 +535,42 @@ void GeneratorPage::compileMap() {
     emit shell_.pageSignals.NewMap();
   }
   if (result == CompileCommandResult::NotWritten && !problem.empty()) shell_.host.ShowMessage(problem);
+  reportCompile(result, clone ? &cloneReport : nullptr, name, withPreview, problem);
   // The compilation left the layout at scale 16: back to the zoom the page shows.
   rebuildPreview();
   // 7-8: the next free name.
   c_.fileName->setText(QString::fromStdString(freeMapName(false)));
   if (clone) shell_.RunCommand("FindOrvoName");
+}
+
+void GeneratorPage::reportCompile(CompileCommandResult result, const CloneMapReport* clone, const std::string& name,
+                                  bool withPreview, const std::string& problem) {
+  StatusReport& status = shell_.status;
+  std::vector<std::string> written;
+  if (clone) {
+    // The map's own files first, then the tiles it added to the terrain folder.
+    written = clone->Written;
+    for (const char* ending : {".bmp", ".map"})
+      std::stable_partition(written.begin(), written.end(),
+                            [&](const std::string& path) { return FileNameOf(path) == name + ending; });
+  } else if (result == CompileCommandResult::Written) {
+    written = {shell_.ws.ProgramDir + name + ".wrl"};
+    if (withPreview) written.push_back(shell_.ws.ProgramDir + name + "Preview.png");
+  }
+  if (!written.empty()) return status.Written(written);
+  switch (result) {
+    case CompileCommandResult::Stopped:
+      return status.NothingWritten("компиляция остановлена", "the compilation was stopped");
+    case CompileCommandResult::NoTileset:
+      return status.NothingWritten("нет тайлсета, чтобы рисовать", "no tileset to paint with");
+    case CompileCommandResult::NotWritten:
+      if (clone && (clone->Result == CloneMapResult::Declined || clone->Result == CloneMapResult::Refused))
+        return status.NothingWritten("отменено", "cancelled");
+      return status.NothingWritten(problem.empty() ? "файл не записан" : problem,
+                                   problem.empty() ? "the file could not be written" : problem);
+    case CompileCommandResult::Written:
+      return;
+  }
 }
 
 bool GeneratorPage::eventFilter(QObject* watched, QEvent* event) {

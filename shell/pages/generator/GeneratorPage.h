@@ -10,11 +10,13 @@
 #include "GeneratorControls.h"
 #include "GeneratorTabs.h"
 #include "frame/Page.h"
+#include "generator/Startup.h"
 #include "generator/StrokeHistory.h"
 #include "platform/Picture8.h"
 
 class QMouseEvent;
 class MapGenerator;
+struct CloneMapReport;
 
 class GeneratorPage : public Page {
   Q_OBJECT
@@ -80,6 +82,9 @@ class GeneratorPage : public Page {
   void checkForOrvo();
   void selectSaveFile();
   void compileMap();
+  // The status bar after a compile: the files written, or why there are none.
+  void reportCompile(CompileCommandResult result, const CloneMapReport* clone, const std::string& name,
+                     bool withPreview, const std::string& problem);
   void selectTileset();
 
   GeneratorControls c_;

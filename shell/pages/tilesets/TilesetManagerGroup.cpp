@@ -9,6 +9,7 @@
 #include "frame/Captions.h"
 #include "frame/QtHost.h"
 #include "frame/Shell.h"
+#include "frame/StatusReport.h"
 #include "platform/Files.h"
 #include "tilesets/Tileset.h"
 #include "tilesets/TilesetLibrary.h"
@@ -75,8 +76,9 @@ void TilesetManagerGroup::Set() {
   Workspace& ws = shell_.ws;
   if (!ws.Tilesets) return;
   std::vector<std::string> problems;
-  ws.Tilesets->Rename(name_->text().toStdString(), file_->text().toStdString(), ws.ProgramDir, shell_.host,
-                      &problems);
+  if (ws.Tilesets->Rename(name_->text().toStdString(), file_->text().toStdString(), ws.ProgramDir, shell_.host,
+                          &problems))
+    shell_.status.Written({ws.Tilesets->Current->FileName});
   Load();
   ShowProblems(shell_.host, problems);
 }

@@ -12,6 +12,7 @@
 #include "frame/Captions.h"
 #include "frame/QtHost.h"
 #include "frame/Shell.h"
+#include "frame/StatusReport.h"
 #include "mapfiles/MapPictures.h"
 #include "mapfiles/MaxMap.h"
 #include "spritegen/SpriteCommands.h"
@@ -219,8 +220,13 @@ void TilesetPanel::MapChanged() {
 void TilesetPanel::SaveTilesets() {
   const Workspace& ws = shell_.ws;
   if (!ws.Tilesets) return;
-  const std::string message = ::SaveTilesets(*ws.Tilesets);
+  std::vector<std::string> written;
+  const std::string message = ::SaveTilesets(*ws.Tilesets, &written);
   if (!message.empty()) shell_.host.ShowMessage(message);
+  if (!written.empty())
+    shell_.status.Written(written);
+  else
+    shell_.status.NothingWritten("ни у одного тайлсета нет файла", "no tileset has a file");
 }
 
 void TilesetPanel::RunPopupItem(PopupItem item) {

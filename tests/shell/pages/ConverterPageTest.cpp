@@ -12,6 +12,7 @@
 #include "frame/HelpTexts.h"
 #include "frame/QtHost.h"
 #include "frame/Shell.h"
+#include "frame/StatusReport.h"
 #include "mapfiles/MaxMap.h"
 #include "platform/Files.h"
 #include "widgets/CollapsibleGroup.h"
@@ -375,6 +376,8 @@ TEST_F(ConverterPageTest, AfterACompileTheSelectionAndTheNamesFollowTheCompiledM
   // Only the converted map moves into the sub-folder.
   EXPECT_TRUE(FileExists(dir.File("MaxMaps/random_00.wrl")));
   EXPECT_TRUE(FileExists(dir.File("Green.wrl")));
+  EXPECT_EQ(GetShell().status.Text().toStdString(), "Записано: random_00.wrl.header.dat и random_00.wrl.sprites.png в папке " + dir.Path() +
+                                                         "; random_00.wrl в папке " + dir.File("MaxMaps/"));
   EXPECT_TRUE(sink.Messages.empty());
 }
 
@@ -392,4 +395,5 @@ TEST_F(ConverterPageTest, AMapWithoutAFileIsNotConvertedUnderTheOldNames) {
   Click(Button("convertButton"));
   EXPECT_EQ(sink.Messages.size(), 1u);
   EXPECT_TRUE(ListFiles(dir.Path(), "Green.wrl.*").empty());
+  EXPECT_EQ(GetShell().status.Text(), "Ничего не записано: у карты нет файла .wrl");
 }

@@ -23,6 +23,7 @@
 #include "frame/BusyMode.h"
 #include "frame/Captions.h"
 #include "frame/Shell.h"
+#include "frame/StatusReport.h"
 #include "generator/MapGenerator.h"
 #include "mapfiles/MaxMap.h"
 #include "pages/generator/GeneratorPage.h"
@@ -362,6 +363,10 @@ TEST_F(GeneratorPageTest, CompileWritesTheMapAndItsPreviewThenShowsTheNextName) 
   C().compile->click();
   EXPECT_TRUE(FileExists(dir.File("random_03.wrl")));
   EXPECT_TRUE(FileExists(dir.File("random_03Preview.png")));
+  // The status bar says what was written and where.
+  EXPECT_EQ(GetShell().status.Text().toStdString(),
+            "Записано: random_03.wrl и random_03Preview.png в папке " + dir.Path());
+  EXPECT_EQ(GetShell().status.Folder(), dir.Path());
   EXPECT_EQ(C().fileName->text(), "random_04");
   EXPECT_EQ(newMaps, 1);
   EXPECT_TRUE(GetShell().ws.CurrentMap && GetShell().ws.CurrentMap->Loaded);
@@ -405,6 +410,8 @@ TEST_F(GeneratorPageTest, StopDuringCompileWritesNothingAndRefusesEverythingElse
   EXPECT_GE(steps, 1);
   EXPECT_EQ(deepest, 1);
   EXPECT_FALSE(FileExists(dir.File("random_00.wrl")));
+  EXPECT_EQ(GetShell().status.Text(), "Ничего не записано: компиляция остановлена");
+  EXPECT_TRUE(GetShell().status.Folder().empty());
   EXPECT_EQ(C().fileName->text(), "random_00");  // the next free name, still random_00
   EXPECT_TRUE(GetShell().captions.RussianUi());
   EXPECT_EQ(*rebuilds, 1);  // only the one after the compile: the timer did nothing meanwhile
@@ -537,9 +544,13 @@ TEST_F(GeneratorPageTest, CloneTypeWithoutMaxIniSaysWhereAndHowManyFilesGoBefore
   EXPECT_TRUE(ListFiles(dir.Path(), "*.pcx").empty());
   EXPECT_FALSE(FileExists(dir.File("random_00.map")));
   EXPECT_TRUE(sink.Messages.empty());
+  EXPECT_EQ(GetShell().status.Text(), "Ничего не записано: отменено");
   sink.Answers = {0};
   C().compile->click();
   EXPECT_TRUE(FileExists(dir.File("random_00.map")));
+  // The map's own files come first in the status bar, the tiles after them.
+  EXPECT_TRUE(GetShell().status.Text().startsWith("Записано: random_00.map, random_00.bmp, "))
+      << GetShell().status.Text().toStdString();
   EXPECT_FALSE(ListFiles(dir.Path(), "*.pcx").empty());
   // With a max.ini the clone's own folders are used, unasked.
   std::ofstream(dir.File("max.ini")) << "[max]\nmaps=maps\nterrain=terrain\n";

@@ -15,6 +15,7 @@
 #include "frame/Captions.h"
 #include "frame/QtHost.h"
 #include "frame/Shell.h"
+#include "frame/StatusReport.h"
 #include "mapfiles/MaxMap.h"
 #include "pages/tilesets/ExtPictureGroup.h"
 #include "pages/tilesets/TilesetPanel.h"
@@ -506,8 +507,10 @@ TEST_F(TilesetsPageTest, SingleSpriteFilesStayInTheMapFolder) {
   calc(1);
   Click(Button("spriteToFile"));
   EXPECT_TRUE(FileExists(dir.File("1.bmp")));
+  EXPECT_EQ(GetShell().status.Text().toStdString(), "Записано: 1.bmp в папке " + dir.Path());
   Click(Button("Pcx в файл"));
   EXPECT_TRUE(FileExists(dir.File("1.Pcx")));
+  EXPECT_EQ(GetShell().status.Text().toStdString(), "Записано: 1.Pcx в папке " + dir.Path());
   EXPECT_TRUE(sink.Messages.empty());
 
   edit("spriteNumber")->setText("../1");
@@ -721,6 +724,7 @@ TEST_F(TilesetsPageTest, TechnoDemoShowsItsProgressOnTheButtonAndIsNotInterrupte
   EXPECT_EQ(demo->text(), QString::fromUtf8("Технодемо"));
   EXPECT_TRUE(GetShell().captions.RussianUi());
   EXPECT_TRUE(FileExists(dir.File("DemoMap1.wrl")));
+  EXPECT_EQ(GetShell().status.Text().toStdString(), "Записано: DemoMap1.wrl в папке " + dir.Path());
   EXPECT_TRUE(sink.Messages.empty());
 }
 
@@ -873,9 +877,14 @@ TEST_F(TilesetsPageTest, DeleteAsksAndSendsTheFileToTheTrashAndSetWritesOnlyThat
   edit("tilesetFile")->setText("forest");
   Click(Button("Set"));
   EXPECT_TRUE(FileExists(dir.File("forest.res")));
+  EXPECT_EQ(GetShell().status.Text().toStdString(), "Записано: forest.res в папке " + dir.Path());
   EXPECT_TRUE(FileExists(dir.File("a.res.trash")));
   EXPECT_FALSE(FileExists(dir.File("a.res")));
   EXPECT_EQ(ReadWholeFile(dir.File("b.res")), bytes);
+  // "Save Tileset" writes them all and says which.
+  window->ShowPath("tilesets");
+  Click(Button("saveTilesetSprites"));
+  EXPECT_EQ(GetShell().status.Text().toStdString(), "Записано: forest.res и b.res в папке " + dir.Path());
 
   window->ShowPath("tilesets");
   for (const int answer : {1, 0}) {
