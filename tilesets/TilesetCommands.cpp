@@ -87,6 +87,16 @@ std::string SaveTilesets(const TilesetLibrary& library, std::vector<std::string>
   return message;
 }
 
+std::string MissingSamplesWarning(const Tileset& tileset) {
+  const bool water = !tileset.Water.empty(), land = !tileset.Land.empty();
+  if (water && land) return {};
+  const std::string name = "\"" + tileset.Name + "\"";
+  const std::string ru = !water && !land ? "ни воды, ни земли" : !water ? "воды" : "земли";
+  const std::string en = !water && !land ? "water and land" : !water ? "water" : "land";
+  return "В тайлсете " + name + " нет спрайтов " + ru + ": эти места карты будут чёрными.\r\nThe tileset " + name +
+         " has no " + en + " sprites: those parts of the map will be black.";
+}
+
 void ClickObstacleEditor(Workspace& workspace, Point pointer, int spriteNumber, EditorClickMarks& marks) {
   if (!workspace.Tilesets || !workspace.Tilesets->Current) return;
   Tileset& tileset = *workspace.Tilesets->Current;

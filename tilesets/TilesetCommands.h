@@ -39,6 +39,10 @@ Tileset* AddEmptyTileset(Workspace& workspace);
 // written, when given, gets the path of every file written.
 std::string SaveTilesets(const TilesetLibrary& library, std::vector<std::string>* written = nullptr);
 
+// Why a compile with tileset would paint areas black (no water or no land samples), in both
+// languages; empty when it has both.
+std::string MissingSamplesWarning(const Tileset& tileset);
+
 // The one-shot boxes of an obstacle editor click.
 struct EditorClickMarks {
   bool NonPassable = false;     // 'Set "non passable"'

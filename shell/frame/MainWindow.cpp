@@ -93,6 +93,8 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent) : QMainWindow
 
   // The pages keep their size: the status bar is added below them.
   resize(width(), height() + statusBar()->sizeHint().height());
+  // Smaller, the tabs would scroll and the pages' controls shrink past use.
+  setMinimumSize(size());
   // 5. Centre, 6. start-up handler.
   centre();
   startUp();
@@ -186,16 +188,20 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   QMainWindow::closeEvent(event);
 }
 
+// A dropped file is only read: the drop is a copy, so the source never removes its file.
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-  if (event->mimeData()->hasUrls() && !busy_->IsBusy()) event->acceptProposedAction();
+  if (!event->mimeData()->hasUrls() || busy_->IsBusy() || !(event->possibleActions() & Qt::CopyAction)) return;
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
   QStringList paths;
   for (const QUrl& url : event->mimeData()->urls())
     if (url.isLocalFile()) paths << url.toLocalFile();
-  if (paths.isEmpty() || busy_->IsBusy()) return;
-  event->acceptProposedAction();
+  if (paths.isEmpty() || busy_->IsBusy() || !(event->possibleActions() & Qt::CopyAction)) return;
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
   emit signals_->FilesDropped(paths);
 }
 

@@ -32,6 +32,7 @@
 #include "platform/Files.h"
 #include "spritegen/SpriteGenerator.h"
 #include "tilesets/Tileset.h"
+#include "tilesets/TilesetCommands.h"
 #include "tilesets/TilesetLibrary.h"
 #include "widgets/CollapsibleGroup.h"
 #include "widgets/GroupStack.h"
@@ -108,10 +109,12 @@ void GeneratorPage::connectControls() {
   });
 
   connect(c_.preview, &PictureBox::MousePressed, this, [this] {
+    lastStrokePoint_.reset();
     if (MapGenerator* g = generator()) strokes_.Begin(*g);
   });
   connect(c_.preview, &PictureBox::MouseMoved, this, &GeneratorPage::paintStroke);
   connect(c_.preview, &PictureBox::MouseReleased, this, [this] {
+    lastStrokePoint_.reset();
     if (MapGenerator* g = generator()) strokes_.End(*g);
   });
   auto* undo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this, this, &GeneratorPage::undoStroke);
@@ -197,6 +200,9 @@ void GeneratorPage::OnPageShown() {
   const Tileset* current = ws.Tilesets->Current;
   for (int i = 0; i <= ws.Tilesets->High(); ++i)
     if (ws.Tilesets->Items[i].get() == current) c_.tilesetList->SelectRow(i);
+  // The Tilesets page may have chosen or changed the tileset the preview is drawn with.
+  showMapCode();
+  if (ws.Tilesets->PaintTileset() != previewTileset_) startPreviewTimer();
 }
 
 void GeneratorPage::OnShutdown() {
@@ -251,6 +257,7 @@ void GeneratorPage::afterLayout(bool mirrorSwitchedOff) {
 void GeneratorPage::showPreview() {
   MapGenerator* g = generator();
   const Picture8* picture = g ? g->PreviewBitmap(shell_.ws.Tilesets.get()) : nullptr;
+  previewTileset_ = shell_.ws.Tilesets ? shell_.ws.Tilesets->PaintTileset() : nullptr;
   if (picture) {
     preview_ = *picture;
   } else {
@@ -295,7 +302,15 @@ void GeneratorPage::paintStroke(QMouseEvent* event) {
     return;
   }
   const QPoint p = event->position().toPoint();
-  g->AddStroke(p.x(), p.y(), mode, static_cast<uint8_t>(c_.penWidth->Value()));
+  const Point at = MakePoint(p.x(), p.y());
+  const auto width = static_cast<uint8_t>(c_.penWidth->Value());
+  // Pointer events come far apart in a quick drag: the discs between are joined.
+  if (lastStrokePoint_ && lastStrokeMode_ == mode)
+    AddStrokeSegment(*g, *lastStrokePoint_, at, mode, width);
+  else
+    g->AddStroke(at.x, at.y, mode, width);
+  lastStrokePoint_ = at;
+  lastStrokeMode_ = mode;
   startPreviewTimer();
 }
 
@@ -418,6 +433,13 @@ std::optional<GeneratorPage::ClaimedName> GeneratorPage::claimMapName(const std:
   return ClaimedName{name, existing};
 }
 
+bool GeneratorPage::tilesetCanPaint() {
+  const Tileset* tileset = shell_.ws.Tilesets ? shell_.ws.Tilesets->PaintTileset() : nullptr;
+  if (!tileset) return true;  // the compile says so itself
+  const std::string missing = MissingSamplesWarning(*tileset);
+  return missing.empty() || shell_.host.Ask(missing, "Компилировать (Compile)/Отмена (Cancel)", 1) == 0;
+}
+
 bool GeneratorPage::trashOldFiles(const std::vector<std::string>& paths, std::string* problem) {
   for (const std::string& path : paths)
     if (FileExists(path) && !shell_.host.DisposeReplaced(path)) {
@@ -482,6 +504,7 @@ void GeneratorPage::compileMap() {
     shell_.host.ShowMessage(problem);
     return shell_.status.NothingWritten("имя карты - не имя файла", "the map name is not a file name");
   }
+  if (!tilesetCanPaint()) return shell_.status.NothingWritten("отменено", "cancelled");
   const bool clone = c_.cloneType->isChecked();
   const std::optional<ClaimedName> claimed = claimMapName(typed, clone);
   if (!claimed) return shell_.status.NothingWritten("отменено", "cancelled");

@@ -10,12 +10,14 @@
 #include "GeneratorControls.h"
 #include "GeneratorTabs.h"
 #include "frame/Page.h"
+#include "common/Point.h"
 #include "generator/Startup.h"
 #include "generator/StrokeHistory.h"
 #include "platform/Picture8.h"
 
 class QMouseEvent;
 class MapGenerator;
+class Tileset;
 struct CloneMapReport;
 
 class GeneratorPage : public Page {
@@ -79,6 +81,8 @@ class GeneratorPage : public Page {
   };
   std::optional<ClaimedName> claimMapName(const std::string& name, bool clone);
   bool trashOldFiles(const std::vector<std::string>& paths, std::string* problem);
+  // A tileset without water or land samples paints those areas black: the user is asked first.
+  bool tilesetCanPaint();
   void checkForOrvo();
   void selectSaveFile();
   void compileMap();
@@ -94,6 +98,9 @@ class GeneratorPage : public Page {
   std::optional<Picture8> preview_;
   std::array<bool, 3> savedOrvoOptions_{};
   bool textEntered_ = false;  // the text field was cleared on its first focus
+  std::optional<Point> lastStrokePoint_;  // of the stroke being painted
+  uint8_t lastStrokeMode_ = 0;
+  const Tileset* previewTileset_ = nullptr;  // the tileset the preview was drawn with
   QString statusFormat_;      // "Land %1%  Water %2%  Coast %3%" in the current language
   void showStatus();
 };

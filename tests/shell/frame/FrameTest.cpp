@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <fstream>
 
+#include <QUrl>
 #include "ShellFixture.h"
 #include "common/Workspace.h"
 #include "frame/BusyMode.h"
@@ -310,4 +311,25 @@ TEST_F(FrameTest, TheStatusBarFollowsTheLanguageAndShowsTheFolder) {
   EXPECT_FALSE(show->isVisible());
   RunCommand("ENGRUS");
   EXPECT_EQ(status.Text(), "Ничего не записано: отменено");
+}
+
+TEST_F(FrameTest, ADropIsACopyAndTheWindowIsNoSmallerThanAtTheStart) {
+  MainWindow& w = StartApp();
+  EXPECT_EQ(w.minimumSize(), w.size());
+  w.resize(300, 200);
+  EXPECT_GE(w.width(), 650);
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(dir.File("x.wrl")))});
+  for (const QEvent::Type type : {QEvent::DragEnter, QEvent::Drop}) {
+    std::unique_ptr<QDropEvent> event;
+    if (type == QEvent::DragEnter)
+      event = std::make_unique<QDragEnterEvent>(QPoint(10, 10), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                                                Qt::NoModifier);
+    else
+      event = std::make_unique<QDropEvent>(QPointF(10, 10), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                                           Qt::NoModifier);
+    QApplication::sendEvent(&w, event.get());
+    EXPECT_TRUE(event->isAccepted()) << type;
+    EXPECT_EQ(event->dropAction(), Qt::CopyAction) << type;
+  }
 }

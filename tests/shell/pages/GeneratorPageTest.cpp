@@ -29,6 +29,7 @@
 #include "pages/generator/GeneratorPage.h"
 #include "pages/viewer/ViewerPage.h"
 #include "platform/Files.h"
+#include "tilesets/Tileset.h"
 #include "tilesets/TilesetLibrary.h"
 #include "widgets/CollapsibleGroup.h"
 #include "widgets/PictureBox.h"
@@ -248,8 +249,9 @@ TEST_F(GeneratorPageTest, UndoAndRedoTakeBackAndRestoreAWholeStroke) {
   window->ShowPath("generator");
   C().manualPaint->click();
   Stroke({{20, 20}, {30, 20}, {40, 20}});
+  const size_t first = G().StrokePoints.size();
   Stroke({{80, 80}, {90, 90}}, Qt::RightButton);
-  ASSERT_EQ(G().StrokePoints.size(), 5u);
+  ASSERT_GT(G().StrokePoints.size(), first);
   QShortcut* undo = nullptr;
   QShortcut* redo = nullptr;
   for (QShortcut* s : Page().findChildren<QShortcut*>()) {
@@ -259,11 +261,11 @@ TEST_F(GeneratorPageTest, UndoAndRedoTakeBackAndRestoreAWholeStroke) {
   ASSERT_TRUE(undo && redo);
   int* rebuilds = CountRebuilds();
   emit undo->activated();
-  EXPECT_EQ(G().StrokePoints.size(), 3u);
+  EXPECT_EQ(G().StrokePoints.size(), first);
   emit undo->activated();
   EXPECT_TRUE(G().StrokePoints.empty());
   emit redo->activated();
-  EXPECT_EQ(G().StrokePoints.size(), 3u);
+  EXPECT_EQ(G().StrokePoints.size(), first);
   Wait(300);
   EXPECT_EQ(*rebuilds, 1);
 }
@@ -645,4 +647,57 @@ TEST_F(GeneratorPageTest, SavedGameModeFollowsTheFieldAndNamesAShortFileOnce) {
   C().genPreview->click();
   ASSERT_EQ(sink.Messages.size(), 1u);
   EXPECT_NE(sink.Messages[0].Text.find("short.hot"), std::string::npos);
+}
+
+TEST_F(GeneratorPageTest, AQuickDragPaintsALineOfDiscsNotDots) {
+  StartApp();
+  C().manualPaint->click();
+  C().penWidth->SetValue(10);
+  Stroke({{10, 10}, {100, 10}, {100, 60}});
+  const std::vector<Point>& points = G().StrokePoints;
+  ASSERT_GE(points.size(), 3u);
+  // The context keeps layout cells, two preview pixels each.
+  EXPECT_EQ(points.front(), MakePoint(5, 5));
+  EXPECT_EQ(points.back(), MakePoint(50, 30));
+  // No two discs of the line more than half the pen width (5 pixels) apart.
+  for (size_t i = 1; i < points.size(); ++i)
+    EXPECT_LE(std::abs(points[i].x - points[i - 1].x) + std::abs(points[i].y - points[i - 1].y), 3) << i;
+  // A new press starts afresh: nothing joins it to the last stroke.
+  const size_t before = points.size();
+  Stroke({{200, 200}});
+  EXPECT_EQ(points.size(), before + 1);
+}
+
+TEST_F(GeneratorPageTest, ATilesetWithoutWaterOrLandSamplesIsAskedAboutBeforeTheCompile) {
+  StartApp();
+  Tileset& tileset = *GetShell().ws.Tilesets->PaintTileset();
+  tileset.Water.clear();
+  sink.Answers = {1};
+  C().compile->click();
+  ASSERT_EQ(sink.Questions.size(), 1u);
+  EXPECT_NE(sink.Questions[0].Text.find("no water sprites"), std::string::npos) << sink.Questions[0].Text;
+  EXPECT_FALSE(FileExists(dir.File("random_00.wrl")));
+  EXPECT_EQ(GetShell().status.Text(), "Ничего не записано: отменено");
+}
+
+TEST_F(GeneratorPageTest, ThePreviewTakesTheColoursOfATilesetChosenElsewhere) {
+  const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(BinDir() + "/DefaultTileset.res");
+  ASSERT_TRUE(bytes);
+  for (const char* name : {"a.res", "b.res"}) ASSERT_TRUE(WriteFileAtomic(dir.File(name), *bytes));
+  StartApp();
+  window->ShowPath("generator");
+  Wait(200);
+  TilesetLibrary& library = *GetShell().ws.Tilesets;
+  ASSERT_EQ(library.Current, library.Items[0].get());
+  ASSERT_NE(Page().PreviewPicture(), nullptr);
+  const ColourPalette before = Page().PreviewPicture()->Colours;
+  // The Tilesets page makes the other one current, with its own colours.
+  window->ShowPath("tilesets");
+  for (PaletteEntry& entry : library.Items[1]->Palette) entry.Red = static_cast<uint8_t>(255 - entry.Red);
+  library.Current = library.Items[1].get();
+  window->ShowPath("generator");
+  Wait(300);
+  ASSERT_NE(Page().PreviewPicture(), nullptr);
+  EXPECT_NE(Page().PreviewPicture()->Colours, before);
+  EXPECT_TRUE(C().code->text().contains("_tileset="));
 }
