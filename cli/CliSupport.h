@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/ProgramFolders.h"
+
 class Host;
+
+// Where commands write when no -o says otherwise: the current folder.
+inline std::string CurrentFolder() { return "./"; }
 
 // Exit codes of every command.
 enum : int { ExitOk = 0, ExitRejected = 1, ExitUsage = 2 };
@@ -24,7 +29,7 @@ struct CliContext {
   Host& host;
   std::ostream& out;
   std::ostream& err;
-  std::string programDir;  // default folder of tilesets and outputs (the executable's folder)
+  ProgramFolders folders;  // tilesets and cache (outputs go to the current folder)
 };
 
 // Walks a command's arguments in order.

@@ -40,7 +40,7 @@ void CheckCloneOptions(const CloneCliOptions& options) {
 
 std::string CloneOptionsHelp() {
   return "Clone map (--format clone):\n"
-         "  --clone-dir DIR          folder of the clone's max.ini (default: the program folder);\n"
+         "  --clone-dir DIR          folder of the clone's max.ini (default: the current folder);\n"
          "                           its [max] keys terrain= and maps= name the folders written to\n"
          "  --clone-hq-graphics      high quality map graphic (mixed tiles keep their water)\n"
          "  --clone-animate-water    water animation\n"
@@ -82,6 +82,8 @@ std::string CloneNotWrittenReason(const CloneMapReport& report) {
       return "the size question was answered no; nothing was written (--yes answers yes)";
     case CloneMapResult::Refused:
       return "the clone map was refused (see the message above); nothing was written";
+    case CloneMapResult::Failed:
+      return "a folder or file of the clone map could not be made (see the message above); nothing was written";
     case CloneMapResult::Incomplete:
       return "the clone map is not complete: " + std::to_string(report.KeptInTmp.size()) +
              " new file(s) stay in the tmp folders (see the messages above)";

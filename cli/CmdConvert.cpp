@@ -122,7 +122,7 @@ int RunConvertCommand(CliContext& context, const CommandArgs& args) {
     throw UsageError("nothing to write: choose outputs (--all, --header-dat, ...) or --sva");
   if (!outDir.empty() && !DirectoryExists(outDir)) throw RejectedError(outDir + ": no such folder");
 
-  Workspace workspace(context.host, context.programDir);
+  Workspace workspace(context.host, context.folders);
   const std::string mapFolder = FolderOf(path);
   workspace.MapDir = mapFolder.empty() ? std::string(".") + PathSeparator : mapFolder;
   const std::string name = FileNameOf(path);

@@ -89,7 +89,7 @@ void printGenerateHelp(std::ostream& out) {
          "Prints the seed index, the map code, the file and the tile count. Ctrl-C stops the\n"
          "compilation and writes nothing.\n"
          "  --name NAME            map name (start: the first free random_00, random_01, ... in DIR)\n"
-         "  -o DIR                 output folder (start: the program folder, or --dir); made if missing\n"
+         "  -o DIR                 output folder (start: the current folder); made if missing\n"
          "  --obstacles WHERE      ring, land or ring,land: scatter the tileset's obstacles along the\n"
          "                         map border and/or on free land (not in savefile mode, where the\n"
          "                         savefile's blocked cells get them)\n"
@@ -209,9 +209,9 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
     throw UsageError("-o does not apply to --format clone (max.ini names its folders; see --clone-dir)");
   if (toClone && preview) throw UsageError("--preview goes with a M.A.X. map file, not with --format clone");
   CheckCloneOptions(clone);
-  const std::string programDir = TilesetFolder(options, context.programDir);
-  const std::string cloneDir = toClone ? CloneDirOf(clone, programDir) : std::string();
-  const std::string folder = WithTrailingSeparator(outDir.empty() ? programDir : outDir);
+  const ProgramFolders folders = FoldersFor(options, context.folders);
+  const std::string cloneDir = toClone ? CloneDirOf(clone, CurrentFolder()) : std::string();
+  const std::string folder = WithTrailingSeparator(outDir.empty() ? CurrentFolder() : outDir);
   if (!toClone && !DirectoryExists(folder) && !MakeDirectories(folder))
     throw RejectedError("cannot make the output folder \"" + folder + "\"");
   if (name.empty()) name = toClone ? FindOrvoName(cloneDir) : FirstFreeMapName(folder);
@@ -220,14 +220,14 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
   AnsweringHost answering(context.host, yes);
   GenerateHost host(answering);
   host.FixedClock = clock;
-  // The cache file of this run lives in the program folder and goes when ws ends.
-  Workspace ws(host, programDir);
+  // The cache file of this run lives in the cache folder and goes when ws ends.
+  Workspace ws(host, folders);
   std::vector<std::string> problems;
   GeneratorSettings settings = options.Settings;
   const LayoutBuildResult prepared = StartGenerator(ws, settings, options.SeedIndex, &problems);
   for (const std::string& problem : problems) context.err << "generate: " << problem << "\n";
   if (prepared.MirrorSwitchedOff) settings.Mirror = MirrorEffect::Off;  // as the page turns it off
-  SelectTileset(*ws.Tilesets, options.TilesetName, programDir);
+  SelectTileset(*ws.Tilesets, options.TilesetName, folders.Tilesets);
 
   MapGenerator& g = *ws.Generator;
   host.Generator = &g;

@@ -5,6 +5,7 @@
 
 #include "Commands.h"
 #include "MapArgument.h"
+#include "common/ProgramVersion.h"
 #include "mapfiles/ColourAnalysis.h"
 #include "mapfiles/MaxMap.h"
 #include "platform/Files.h"
@@ -82,7 +83,8 @@ int RunInfoCommand(CliContext& context, const CommandArgs& args) {
         s += std::string(i ? ", " : "") + "\"" + passNames[i] + "\": " + std::to_string(counts[i]);
       return s + "}";
     };
-    out << "{\"file\": " << JsonText(path) << ", \"header\": [";
+    out << "{\"program\": " << JsonText(ProgramVersionLine()) << ", \"file\": " << JsonText(path)
+        << ", \"header\": [";
     for (size_t i = 0; i < map.Header.size(); ++i) out << (i ? ", " : "") << int(map.Header[i]);
     out << "], \"width\": " << map.Width << ", \"height\": " << map.Height
         << ", \"headerWidth\": " << layout.HeaderWidth << ", \"headerHeight\": " << layout.HeaderHeight

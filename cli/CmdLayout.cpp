@@ -65,7 +65,7 @@ int RunLayoutCommand(CliContext& context, const CommandArgs& args) {
   CheckGeneratorOptions(options);
 
   TilesetLibrary library;
-  if (bmp) LoadTilesetsFor(library, options, TilesetFolder(options, context.programDir), "layout", context.err);
+  if (bmp) LoadTilesetsFor(library, options, FoldersFor(options, context.folders), "layout", context.err);
 
   RandomSources random;
   MapGenerator generator;

@@ -19,12 +19,12 @@ static const char* const technoDemoHelp =
     "those tiles and in the minimap, and a palette chart.\n"
     "  --sprite N   the tile of MAP.wrl to show (0 .. its tile count - 1; default 0)\n"
     "  --number n   the number in the file name and the minimap title (default N)\n"
-    "  -o DIR       folder to write into (default: the program folder)\n"
+    "  -o DIR       folder to write into (default: the current folder)\n"
     "  --progress   show the progress also where stderr is no terminal, a line a step\n";
 
 int RunTechnoDemoCommand(CliContext& context, const CommandArgs& args) {
   ArgCursor cursor(args);
-  std::string path, spriteText, outDir = context.programDir;
+  std::string path, spriteText, outDir = CurrentFolder();
   int number = -1;
   while (!cursor.Done()) {
     const std::string arg = cursor.Next();

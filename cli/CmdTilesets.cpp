@@ -17,9 +17,10 @@ constexpr uint64_t SheetMaxPixels = 64ull * 1024 * 1024;
 
 void printTilesetsHelp(std::ostream& out) {
   out << "Usage: shoreline-cli tilesets [--dir DIR] [--sheet OUT.bmp] [--tileset NAME]\n"
-         "Lists every tileset of the \"*.res\" files in DIR (default: the program folder) with its\n"
-         "file and the counts of its land, water and beach sprites and obstacles; \"*\" marks the\n"
-         "current one. Without any tileset file the built-in tileset is listed.\n"
+         "Lists every tileset of the \"*.res\" files in DIR (default: the program's tileset folders:\n"
+         "the program folder, or when installed the user's and the shared one) with its file and the\n"
+         "counts of its land, water and beach sprites and obstacles; \"*\" marks the current one.\n"
+         "Without any tileset file the built-in tileset is listed.\n"
          "  --dir DIR        folder of the tileset files\n"
          "  --sheet OUT.bmp  draws every sprite and obstacle of the current tileset (or of NAME)\n"
          "                   side by side into an 8-bit BMP; colour packs show a swatch of their colours\n"
@@ -118,14 +119,16 @@ Picture8 drawSheet(const Tileset& tileset) {
   return sheet;
 }
 
-std::string fileColumn(const Tileset& tileset) {
-  return tileset.FileName.empty() ? "(built-in)" : FileNameOf(tileset.FileName);
+// The file's name, or its whole path where tilesets come from two folders.
+std::string fileColumn(const Tileset& tileset, bool wholePath) {
+  if (tileset.FileName.empty()) return "(built-in)";
+  return wholePath ? tileset.FileName : FileNameOf(tileset.FileName);
 }
 
 }  // namespace
 
 int RunTilesetsCommand(CliContext& context, const CommandArgs& args) {
-  std::string dir = context.programDir;
+  std::string dir;
   std::string sheetPath;
   std::string tilesetName;
   bool named = false;
@@ -147,17 +150,19 @@ int RunTilesetsCommand(CliContext& context, const CommandArgs& args) {
       throw UsageError("unknown option \"" + arg + "\" (options: --dir, --sheet, --tileset)");
   }
   if (named && sheetPath.empty()) throw UsageError("--tileset needs --sheet");
-  dir = WithTrailingSeparator(dir);
-  if (!DirectoryExists(dir)) throw RejectedError("folder \"" + dir + "\" does not exist");
+  const ProgramFolders folders = dir.empty() ? context.folders : PortableFolders(WithTrailingSeparator(dir));
+  if (!dir.empty() && !DirectoryExists(folders.Tilesets))
+    throw RejectedError("folder \"" + folders.Tilesets + "\" does not exist");
 
   TilesetLibrary library;
   std::vector<std::string> problems;
-  library.Create(dir, &problems);
+  library.Create(folders.Tilesets, folders.SharedTilesets, &problems);
+  const bool wholePath = !folders.SharedTilesets.empty();
   for (const std::string& problem : problems) context.err << "tilesets: " << problem << "\n";
 
   context.out << "current\tname\tfile\tland\twater\tbeach\tobstacles\n";
   for (const auto& item : library.Items)
-    context.out << (item.get() == library.Current ? "*" : "") << "\t" << item->Name << "\t" << fileColumn(*item)
+    context.out << (item.get() == library.Current ? "*" : "") << "\t" << item->Name << "\t" << fileColumn(*item, wholePath)
                 << "\t" << item->Land.size() << "\t" << item->Water.size() << "\t" << item->Beach.size()
                 << "\t" << item->Obstacles.size() << "\n";
 
@@ -170,7 +175,7 @@ int RunTilesetsCommand(CliContext& context, const CommandArgs& args) {
         chosen = item.get();
         break;
       }
-    if (!chosen) throw RejectedError("there is no tileset named \"" + tilesetName + "\" in \"" + dir + "\"");
+    if (!chosen) throw RejectedError("there is no tileset named \"" + tilesetName + "\" in \"" + folders.Tilesets + "\"");
   }
   const Picture8 sheet = drawSheet(*chosen);
   std::string error;

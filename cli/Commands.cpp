@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "common/ProgramVersion.h"
+
 const std::vector<CliCommand>& AllCommands() {
   static const std::vector<CliCommand> commands = {
       {"generate", "compile a map from generator settings and a seed into a .wrl file", RunGenerateCommand},
@@ -10,7 +12,7 @@ const std::vector<CliCommand>& AllCommands() {
       {"stats", "colour statistics of a map, or its free palette slots", RunStatsCommand},
       {"convert", "split a map into header, minimap, map data, passability and tile files; SVA files", RunConvertCommand},
       {"layout", "build the generator's land/water layout: preview BMP or PNG, or raw grid", RunLayoutCommand},
-      {"tilesets", "list the tilesets of the program folder, draw a sheet of one", RunTilesetsCommand},
+      {"tilesets", "list the tilesets the program reads, draw a sheet of one", RunTilesetsCommand},
       {"techno-demo", "write the demonstration map of a map's palette and one of its tiles",
        RunTechnoDemoCommand},
       {"write-default-tileset", "", RunWriteDefaultTilesetCommand},  // hidden: used by the build
@@ -19,7 +21,8 @@ const std::vector<CliCommand>& AllCommands() {
 }
 
 static void printUsage(std::ostream& out) {
-  out << "Usage: shoreline-cli COMMAND [OPTIONS]   (COMMAND --help for its options)\n\nCommands:\n";
+  out << "Usage: shoreline-cli COMMAND [OPTIONS]   (COMMAND --help for its options)\n"
+         "       shoreline-cli --version\n\nCommands:\n";
   for (const CliCommand& command : AllCommands()) {
     if (!*command.Summary) continue;  // hidden
     const size_t length = std::string(command.Name).size();
@@ -31,6 +34,10 @@ int RunCli(CliContext& context, const CommandArgs& args) {
   if (args.empty() || IsHelp(args[0])) {
     printUsage(args.empty() ? context.err : context.out);
     return args.empty() ? ExitUsage : ExitOk;
+  }
+  if (args[0] == "--version") {
+    context.out << ProgramVersionText();
+    return ExitOk;
   }
   for (const CliCommand& command : AllCommands()) {
     if (args[0] != command.Name) continue;

@@ -131,7 +131,7 @@ std::string GeneratorOptionsHelp() {
       "  --colored-preview      preview in the tileset's colours (start)\n"
       "  --plain-preview        preview in plain green, blue and grey\n"
       "  --tileset NAME         the tileset to use (start: the current one)\n"
-      "  --dir DIR              folder of the tileset files (start: the program folder)\n"
+      "  --dir DIR              folder of the tileset files and the cache (start: the program's)\n"
       "  --seed N               seed index 1..13332 (start: a new one from the clock)\n"
       "  --code CODE            a map code printed by an earlier run or copied from the app: its seed,\n"
       "                         settings, obstacles, text, minimap, map type and tileset\n";
@@ -144,24 +144,25 @@ void CheckGeneratorOptions(const GeneratorOptions& options) {
   if (!problem.empty()) throw UsageError(problem);
   if (s.Mode != GeneratorMode::Savefile) return;
   if (s.SavefilePath.empty()) throw UsageError("--mode savefile needs --savefile PATH");
-  const auto bytes = ReadWholeFile(ResolveCaseInsensitive(s.SavefilePath));
-  if (!bytes) throw RejectedError("cannot read the savefile \"" + s.SavefilePath + "\"");
   std::string error;
+  const auto bytes = ReadWholeFile(ResolveCaseInsensitive(s.SavefilePath), SavefileLargestSize, &error);
+  if (!bytes) throw RejectedError("cannot read the savefile \"" + ShortForMessage(s.SavefilePath) + "\": " + error);
   if (!ReadSavefileCells(*bytes, s.SavefilePath, &error)) throw RejectedError(error);
 }
 
-std::string TilesetFolder(const GeneratorOptions& options, const std::string& programDir) {
-  const std::string dir = WithTrailingSeparator(options.Dir.empty() ? programDir : options.Dir);
+ProgramFolders FoldersFor(const GeneratorOptions& options, const ProgramFolders& folders) {
+  if (options.Dir.empty()) return folders;
+  const std::string dir = WithTrailingSeparator(options.Dir);
   if (!DirectoryExists(dir)) throw RejectedError("folder \"" + dir + "\" does not exist");
-  return dir;
+  return PortableFolders(dir);
 }
 
-void LoadTilesetsFor(TilesetLibrary& library, const GeneratorOptions& options, const std::string& folder,
+void LoadTilesetsFor(TilesetLibrary& library, const GeneratorOptions& options, const ProgramFolders& folders,
                      const std::string& command, std::ostream& err) {
   std::vector<std::string> problems;
-  library.Create(folder, &problems);
+  library.Create(folders.Tilesets, folders.SharedTilesets, &problems);
   for (const std::string& problem : problems) err << command << ": " << problem << "\n";
-  SelectTileset(library, options.TilesetName, folder);
+  SelectTileset(library, options.TilesetName, folders.Tilesets);
 }
 
 void SelectTileset(TilesetLibrary& library, const std::string& name, const std::string& folder) {

@@ -36,12 +36,11 @@ std::string GeneratorOptionsHelp();
 // mode without a readable, long enough savefile (rejected, naming the file).
 void CheckGeneratorOptions(const GeneratorOptions& options);
 
-// The folder of the tilesets: --dir or the program folder, with its separator; rejected when
-// it does not exist.
-std::string TilesetFolder(const GeneratorOptions& options, const std::string& programDir);
-// Loads the tilesets of the folder into library (problems go to err, prefixed with the command)
-// and makes the --tileset one current; rejected when there is no tileset of that name.
-void LoadTilesetsFor(TilesetLibrary& library, const GeneratorOptions& options, const std::string& folder,
+// The program's folders, or with --dir every folder that one (rejected when it does not exist).
+ProgramFolders FoldersFor(const GeneratorOptions& options, const ProgramFolders& folders);
+// Loads the tilesets of the folders into library (problems go to err, prefixed with the
+// command) and makes the --tileset one current; rejected when there is no tileset of that name.
+void LoadTilesetsFor(TilesetLibrary& library, const GeneratorOptions& options, const ProgramFolders& folders,
                      const std::string& command, std::ostream& err);
 // Makes the tileset of that name current (an empty name keeps the current one); rejected,
 // naming the folder, when the library has none of that name.

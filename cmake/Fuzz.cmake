@@ -17,10 +17,3 @@ foreach(src ${FUZZ_SOURCES})
   endif()
 endforeach()
 
-# The coast shape target compares with the plain builder that the tests keep.
-foreach(target fuzz_coast_shape replay_coast_shape)
-  if(TARGET ${target})
-    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/ReferenceCoastShape.cpp)
-    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
-  endif()
-endforeach()

@@ -6,10 +6,9 @@
 #include "spritegen/SpriteGenerator.h"
 #include "tilesets/TilesetLibrary.h"
 
-Workspace::Workspace(Host& h, std::string programDir)
-    : host(h),
-      ProgramDir(WithTrailingSeparator(programDir)),
-      MapDir(ProgramDir),
-      CurrentMap(std::make_unique<MaxMap>()) {}
+Workspace::Workspace(Host& h, ProgramFolders folders)
+    : host(h), Folders(std::move(folders)), MapDir(Folders.Maps), CurrentMap(std::make_unique<MaxMap>()) {}
+
+Workspace::Workspace(Host& h, const std::string& programDir) : Workspace(h, PortableFolders(programDir)) {}
 
 Workspace::~Workspace() = default;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "RandomSources.h"
+#include "platform/ProgramFolders.h"
 
 class Host;
 class MaxMap;
@@ -14,14 +15,16 @@ class SpriteGenerator;
 class MapGenerator;
 
 struct Workspace {
-  Workspace(Host& host, std::string programDir);
+  Workspace(Host& host, ProgramFolders folders);
+  // Portable: every folder is programDir.
+  Workspace(Host& host, const std::string& programDir);
   ~Workspace();
   Workspace(const Workspace&) = delete;
   Workspace& operator=(const Workspace&) = delete;
 
   Host& host;
-  std::string ProgramDir;  // ends in the separator
-  std::string MapDir;      // ends in the separator
+  ProgramFolders Folders;  // tilesets, cache and maps; every folder ends in the separator
+  std::string MapDir;      // the converter's folder; ends in the separator
   RandomSources Random;
   std::unique_ptr<MaxMap> CurrentMap;
   std::unique_ptr<TilesetLibrary> Tilesets;

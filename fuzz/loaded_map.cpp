@@ -38,7 +38,7 @@ void checkReport(const ConversionReport& report, const std::string& folder) {
 // counts by class add up to the tile count.
 void checkInfo(Host& host, const std::string& path, bool readable) {
   std::ostringstream out, err;
-  CliContext context{host, out, err, FolderOf(path)};
+  CliContext context{host, out, err, PortableFolders(FolderOf(path))};
   const int code = RunCli(context, {"info", path, "--json"});
   if (!readable) {
     check(code == ExitRejected && err.str().find(FileNameOf(path)) != std::string::npos);

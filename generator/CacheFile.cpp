@@ -7,10 +7,29 @@
 
 #include <cerrno>
 
+#include "platform/Files.h"
+
 namespace {
 
 bool sameFile(const struct stat& a, dev_t device, ino_t inode) {
   return a.st_dev == device && a.st_ino == inode;
+}
+
+// What a cache file of ours can be: empty, or the header holding the last index of the entries
+// that follow; one name only, since emptying it would empty every other name too.
+bool ownCache(int fd, const struct stat& st) {
+  if (!S_ISREG(st.st_mode) || st.st_nlink != 1) return false;
+  const uint64_t size = static_cast<uint64_t>(st.st_size);
+  if (size == 0) return true;
+  if (size < CacheHeaderSize || size > CacheLargestFileSize || (size - CacheHeaderSize) % CacheEntrySize != 0)
+    return false;
+  uint8_t header[4];
+  if (::pread(fd, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header)) return false;
+  const int64_t high = static_cast<int32_t>(static_cast<uint32_t>(header[0]) | header[1] << 8 | header[2] << 16 |
+                                            static_cast<uint32_t>(header[3]) << 24);
+  // An entry is written before the header that counts it: a run may have ended in between.
+  const int64_t entries = static_cast<int64_t>((size - CacheHeaderSize) / CacheEntrySize);
+  return high + 1 == entries || high + 2 == entries;
 }
 
 std::string candidateName(int k) {
@@ -37,6 +56,7 @@ void CacheFile::close(bool remove) {
 }
 
 bool CacheFile::open(const std::string& folder) {
+  if (!DirectoryExists(folder)) MakeDirectories(folder);  // an installed program's cache folder
   for (int k = 0; k < 64; ++k) {
     const std::string path = folder + candidateName(k);
     for (int attempt = 0; attempt < 4; ++attempt) {
@@ -54,6 +74,10 @@ bool CacheFile::open(const std::string& folder) {
       // The holder before us may have deleted the name between our open and our lock.
       if (::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &named) == 0 && S_ISREG(opened.st_mode) &&
           sameFile(named, opened.st_dev, opened.st_ino)) {
+        if (!ownCache(fd, opened)) {
+          ::close(fd);
+          break;  // a file that is not ours stays as it is: try the next name
+        }
         if (::ftruncate(fd, 0) != 0) {
           ::close(fd);
           return false;
@@ -117,7 +141,9 @@ bool CacheFile::WriteAt(uint64_t offset, const uint8_t* data, size_t count) {
 }
 
 void CacheFile::Reset(const std::string& folder) {
-  if (fd_ >= 0 && AtPath() && ::ftruncate(fd_, 0) == 0) {
+  struct stat st {};
+  const bool alone = fd_ >= 0 && ::fstat(fd_, &st) == 0 && st.st_nlink == 1;
+  if (alone && AtPath() && ::ftruncate(fd_, 0) == 0) {
     Entries = 0;
     return;
   }

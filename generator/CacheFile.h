@@ -13,11 +13,16 @@
 // Entry layout of the cache file.
 constexpr uint64_t CacheHeaderSize = 4;
 constexpr uint64_t CacheEntrySize = KeySize + TileRecordSize;  // 4360
+// Entries are found by int32 offsets: the largest file the cache can have.
+constexpr uint64_t CacheLargestFileSize =
+    CacheHeaderSize + (INT32_MAX - CacheHeaderSize) / CacheEntrySize * CacheEntrySize;
 
 // The cache file of one generator context: "GenCache.res" in the program folder, locked
 // (flock) for as long as the context lives; when another process holds that lock, a file of
 // this process's own, "GenCache-" + pid + ".res". A file that is locked afresh belongs to no
-// running program, so it starts empty. The file is deleted when the context ends.
+// running program, so it starts empty. The file is deleted when the context ends. A file of that
+// name that is not a cache of this program's (its length and header do not fit, or it has other
+// names: hard links) is left as it is, and the next name is taken.
 class CacheFile {
  public:
   CacheFile() = default;

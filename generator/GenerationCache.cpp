@@ -27,7 +27,7 @@ void MapGenerator::LoadCache(Workspace& ws) {
   CompileState& state = compileState();
   forgetCache(*this, state);
   CacheFile& file = state.File;
-  if (!file.Ensure(ws.ProgramDir)) return;
+  if (!file.Ensure(ws.Folders.Cache)) return;
   const int64_t size = file.Size();
   if (size <= 0) {  // no cache yet
     file.Entries = 0;
@@ -37,7 +37,8 @@ void MapGenerator::LoadCache(Workspace& ws) {
   const uint64_t body =
       static_cast<uint64_t>(size) - std::min<uint64_t>(static_cast<uint64_t>(size), CacheHeaderSize);
   const uint64_t count = body / CacheEntrySize;
-  bool fits = size >= static_cast<int64_t>(CacheHeaderSize) && body % CacheEntrySize == 0 &&
+  bool fits = size >= static_cast<int64_t>(CacheHeaderSize) &&
+              static_cast<uint64_t>(size) <= CacheLargestFileSize && body % CacheEntrySize == 0 &&
               count <= static_cast<uint64_t>(INT32_MAX) && file.ReadAt(0, header, 4);
   if (fits) {
     const int32_t high = static_cast<int32_t>(static_cast<uint32_t>(header[0]) | header[1] << 8 |
@@ -57,7 +58,7 @@ void MapGenerator::LoadCache(Workspace& ws) {
   if (!fits) {
     // Not what a cache of ours looks like: start it anew.
     CacheIndex.clear();
-    file.Reset(ws.ProgramDir);
+    file.Reset(ws.Folders.Cache);
     return;
   }
   file.Entries = static_cast<int32_t>(count);
@@ -93,7 +94,7 @@ const TileRecord* MapGenerator::CachedShape(int32_t index, Workspace& ws) {
     if (!fits) {
       // Changed or vanished: the cache counts as empty, and the file starts anew.
       forgetCache(*this, state);
-      file.Reset(ws.ProgramDir);
+      file.Reset(ws.Folders.Cache);
       return nullptr;
     }
     item.tile.assign(1, record);
@@ -106,11 +107,11 @@ void MapGenerator::AppendToCache(const TileKey& key, const TileRecord& shape, Wo
   CacheFile& file = state.File;
   // A file that vanished is made anew, one that changed is emptied: the index starts over.
   const bool vanished = file.IsOpen() && !file.AtPath();
-  if (!file.Ensure(ws.ProgramDir)) return;  // no writable program folder: no cache
+  if (!file.Ensure(ws.Folders.Cache)) return;  // no writable program folder: no cache
   const bool changed = !file.SizeFits(file.Size());
   if (vanished || changed) {
     forgetCache(*this, state);
-    if (changed) file.Reset(ws.ProgramDir);
+    if (changed) file.Reset(ws.Folders.Cache);
     if (!file.IsOpen()) return;
   }
   const int32_t k = file.Entries;
@@ -123,7 +124,7 @@ void MapGenerator::AppendToCache(const TileKey& key, const TileRecord& shape, Wo
                              static_cast<uint8_t>(k >> 16), static_cast<uint8_t>(k >> 24)};
   if (!file.WriteAt(at, entry.data(), entry.size()) || !file.WriteAt(0, header, 4)) {
     forgetCache(*this, state);
-    file.Reset(ws.ProgramDir);
+    file.Reset(ws.Folders.Cache);
     return;
   }
   file.Entries = k + 1;

@@ -8,8 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "generator/CompileOptions.h"
-
 enum class GeneratorMode : uint8_t {
   Stripes,
   Islands,
@@ -124,6 +122,20 @@ std::string ValidateSettings(const GeneratorSettings& settings);
 
 constexpr int SeedIndexLow = 1;
 constexpr int SeedIndexHigh = 13332;
+
+// The options a compilation takes beside the layout settings: obstacles, minimap and text. The
+// generator page and shoreline-cli generate both fill this record.
+struct CompileOptions {
+  bool Obstacles = false;     // "Enable Obtacles"
+  bool Ring = true;           // "Ring on the map corners"
+  bool WholeMap = false;      // "On entire land"
+  int ObstacleAmount = 50;    // "Amount of obtacles on land", 1..200
+  bool UnevenBeach = false;   // "Non flat beach"
+  bool FlatMinimap = false;   // "Flat minimap"
+  bool AddText = false;       // "Add text"
+  std::string Text;
+  bool operator==(const CompileOptions&) const = default;
+};
 
 // The map code, e.g. "v2_s4242_islands_islands.count=20_mirror=leftup-all_obstacles_tileset=Green":
 // the seed index and every setting that changes the compiled file (the layout settings, the

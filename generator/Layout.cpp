@@ -217,9 +217,13 @@ LayoutBuildResult MapGenerator::BuildLayout(int scale, const GeneratorSettings& 
 bool MapGenerator::savefileStep(const GeneratorSettings& settings, Host& host) {
   if (settings.SavefilePath.empty()) return false;
   const std::string path = ResolveCaseInsensitive(settings.SavefilePath);
-  const auto bytes = ReadWholeFile(path);
-  if (!bytes) return false;  // a missing file leaves the layout all water
   std::string error;
+  if (!FileExists(path)) return false;  // a missing file leaves the layout all water
+  const auto bytes = ReadWholeFile(path, SavefileLargestSize, &error);
+  if (!bytes) {
+    host.ShowMessage("Savefile \"" + ShortForMessage(settings.SavefilePath) + "\": " + error + ".");
+    return true;
+  }
   auto cells = ReadSavefileCells(*bytes, settings.SavefilePath, &error);
   if (!cells) {
     if (SavefileReported != path) host.ShowMessage(error);

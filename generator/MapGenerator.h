@@ -272,7 +272,7 @@ class MapGenerator {
   int32_t CacheLookup(const TileKey& key, Workspace& ws);
   int32_t FetchCachedTile(int32_t index, Workspace& ws);
 
-  // The generation cache in ws.ProgramDir ("GenCache.res", or this process's own file while
+  // The generation cache in ws.Folders.Cache ("GenCache.res", or this process's own file while
   // another process holds that one). It knows keys and class patterns, nothing of painting.
   void LoadCache(Workspace& ws);
   // The first cache entry with the key; -1 when there is none or the cache is not loaded.

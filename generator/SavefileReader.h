@@ -12,6 +12,8 @@
 constexpr int SavefileSide = 112;
 constexpr size_t SavefileCellOffset = 224;
 constexpr size_t SavefileMinimumSize = SavefileCellOffset + SavefileSide * SavefileSide;
+// A game's savefile holds far less; a longer file is refused unread.
+constexpr uint64_t SavefileLargestSize = 64ull << 20;
 struct SavefileCells {
   std::vector<uint8_t> Codes;
   std::vector<bool> Blocked;

@@ -11,7 +11,7 @@
 LayoutBuildResult StartGenerator(Workspace& ws, const GeneratorSettings& settings,
                                  std::optional<int> seedIndex, std::vector<std::string>* problems) {
   ws.Tilesets = std::make_unique<TilesetLibrary>();
-  ws.Tilesets->Create(ws.ProgramDir, problems);
+  ws.Tilesets->Create(ws.Folders.Tilesets, ws.Folders.SharedTilesets, problems);
   ws.MainSpriteGenerator = std::make_unique<SpriteGenerator>();
   ws.Generator = MapGenerator::Create();
   return ws.Generator->Prepare(settings, ws.Random, ws.host, seedIndex);

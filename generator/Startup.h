@@ -12,7 +12,7 @@ class MaxMap;
 struct Workspace;
 
 // The generator side of start-up, in its order: the tileset library (every tileset file of
-// ws.ProgramDir; problems collects the files that could not be loaded), the main sprite
+// ws.Folders; problems collects the files that could not be loaded), the main sprite
 // generator, the generator context and its Prepare.
 LayoutBuildResult StartGenerator(Workspace& ws, const GeneratorSettings& settings,
                                  std::optional<int> seedIndex = std::nullopt,

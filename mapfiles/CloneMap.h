@@ -28,7 +28,7 @@ struct CloneMapOptions {
   bool HighQualityAnimation = false;
   uint8_t WaterChoice = CloneWaterOwn;  // 0xFF, or 0, 1, 2 for the clone's own water
   bool StatusControl = true;            // show the "Saving Orvo..." progress
-  std::string CloneDir;                 // folder of "max.ini"; ProgramDir when empty
+  std::string CloneDir;                 // folder of "max.ini"; the maps folder when empty
   bool AskWithoutIni = false;           // ask before writing into a folder without "max.ini"
 };
 
@@ -38,7 +38,8 @@ enum class CloneMapResult {
   Declined,    // the user declined a size question: nothing written
   Refused,     // "max.ini" or the map name named a place outside the clone's folders, or the map
                // is not square: nothing written
-  Incomplete,  // a replacement was declined or a file failed: what is left stays in "tmp"
+  Failed,      // a folder or file could not be made: what the save made is taken back
+  Incomplete,  // a replacement was declined or a move failed: what is left stays in "tmp"
 };
 
 struct CloneMapReport {
@@ -72,6 +73,8 @@ CloneCompileOutcome CompileAndWriteClone(Workspace& ws, const GeneratorSettings&
 
 constexpr size_t CloneDescriptorMagicSize = 5;  // "QmSp" and a zero byte
 constexpr size_t CloneDescriptorMinimumSize = CloneDescriptorMagicSize + 256 + TileRecordSize + 1 + 3;
+// With the longest tileset name; a longer file is of other origin and is not read.
+constexpr size_t CloneDescriptorLargestSize = CloneDescriptorMinimumSize + 64 * 1024;
 
 // One ".sps" descriptor as read. Own is false for files of other origin, which never match.
 struct CloneDescriptor {
@@ -94,13 +97,20 @@ std::string CloneTileName(int k);
 
 // The folder base + value of a "max.ini" key: backslashes become separators and each name is
 // matched case-insensitively when the exact one is missing. Empty (with problem set) when the
-// value is absolute or climbs out of base with "..".
+// value is absolute, climbs out of base with ".." or holds a zero byte.
 std::string CloneFolder(const std::string& base, const std::string& value, std::string* problem);
 
 // T and M as named by cloneDir + "max.ini" (section "max", keys "terrain" and "maps"; a missing
 // file or key gives cloneDir itself). False with problem set when a value is refused.
 bool ReadCloneFolders(const std::string& cloneDir, std::string& terrainDir, std::string& mapsDir,
                       std::string* problem);
+
+// The folder with every link followed (its missing end as named), ending in the separator;
+// empty when it cannot be followed (a link loop, a path too long).
+std::string RealFolder(const std::string& folder);
+// Empty when folder and its "tmp" work folder really lie inside cloneDir (every link
+// followed) and that "tmp" folder is no link; else a message naming the folder and where it leads.
+std::string CloneFolderLinkProblem(const std::string& cloneDir, const std::string& folder);
 
 // The first "random_NN" name (random_00 .. random_09, random_10, ...) without a ".map" file in
 // the maps folder named by cloneDir + "max.ini" (cloneDir itself when that folder is refused).

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -57,9 +58,12 @@ bool sameFolder(const std::string& a, const std::string& b) {
   return fs::equivalent(withoutTrailingSeparator(a), withoutTrailingSeparator(b), ec) && !ec;
 }
 
+// The new file a (the writer's own) and the file b it would replace hold the same bytes.
 bool sameContents(const std::string& a, const std::string& b) {
-  const auto x = ReadWholeFile(a);
-  const auto y = ReadWholeFile(b);
+  const auto size = FileSize(a);
+  if (!size || FileSize(b) != size) return false;
+  const auto x = ReadWholeFile(a, *size);
+  const auto y = ReadWholeFile(b, *size);
   return x && y && *x == *y;
 }
 
@@ -99,12 +103,13 @@ bool moveOut(const std::string& tmp, const std::string& folder, Host& host, Clon
         report.Written.push_back(to);
         break;
       case MoveResult::Declined:
-        host.ShowMessage("\"" + to + "\" was not replaced. The new file stays in \"" + from + "\".");
+        host.ShowMessage("\"" + ShortForMessage(to) + "\" was not replaced. The new file stays in \"" +
+                         ShortForMessage(from) + "\".");
         report.KeptInTmp.push_back(from);
         all = false;
         break;
       case MoveResult::Failed:
-        host.ShowMessage(error + "\nThe new file stays in \"" + from + "\".");
+        host.ShowMessage(ShortForMessage(error) + "\nThe new file stays in \"" + ShortForMessage(from) + "\".");
         report.KeptInTmp.push_back(from);
         all = false;
         break;
@@ -112,6 +117,45 @@ bool moveOut(const std::string& tmp, const std::string& folder, Host& host, Clon
   }
   return all;
 }
+
+// The "tmp" folders a save works in and the folders it makes for them, so that a failure before
+// anything is moved out can take them away again with what the save wrote into them.
+class WorkFolders {
+ public:
+  // Makes the tmp folder with its missing parents; false when it is not there afterwards.
+  bool Make(const std::string& tmp) {
+    std::error_code ec;
+    for (fs::path p = withoutTrailingSeparator(tmp);
+         !p.empty() && !fs::exists(fs::symlink_status(p, ec)) && p != p.parent_path(); p = p.parent_path())
+      made_.push_back(p.string());
+    MakeDirectories(tmp);
+    if (!DirectoryExists(tmp)) return false;
+    tmps_.push_back(tmp);
+    return true;
+  }
+  // Empties the tmp folders (the save emptied them first, so only its own files are in them),
+  // removes them and the folders made when they are empty, and says what that leaves changed.
+  std::string TakeBack() {
+    std::error_code ec;
+    for (const std::string& tmp : tmps_) {
+      EmptyFolder(tmp);
+      fs::remove(withoutTrailingSeparator(tmp), ec);
+    }
+    // Deepest first, so that a parent is empty when its turn comes.
+    std::sort(made_.begin(), made_.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    std::string kept;
+    for (const std::string& folder : made_) {
+      fs::remove(folder, ec);
+      if (fs::exists(fs::symlink_status(folder, ec)) && kept.empty()) kept = folder;
+    }
+    if (kept.empty()) return "Nothing was written into the clone's folders.";
+    return "Nothing was written into the clone's folders, but the folder " + ShortForMessage(kept) +
+           " that this save made could not be removed.";
+  }
+
+ private:
+  std::vector<std::string> made_, tmps_;
+};
 
 // The writer borrows the cache index for its list; afterwards the next compilation reloads it.
 struct BorrowedCache {
@@ -137,13 +181,15 @@ std::string CloneFolder(const std::string& base, const std::string& value, std::
   const std::string path = BackslashesToSeparators(value);
   auto refuse = [&]() {
     if (problem)
-      *problem = "\"" + value + "\" is not a folder name inside " + base +
-                 " (absolute paths and \"..\" are refused)";
+      *problem = "\"" + ShortForMessage(value) + "\" is not a folder name inside " + ShortForMessage(base) +
+                 " (absolute paths, \"..\" and zero bytes are refused)";
     return std::string();
   };
   const bool drive = path.size() >= 2 && path[1] == ':' &&
                      ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-  if ((!path.empty() && path[0] == PathSeparator) || drive) return refuse();
+  // A zero byte would end the name the system sees early, somewhere other than the name says.
+  if ((!path.empty() && path[0] == PathSeparator) || drive || path.find('\0') != std::string::npos)
+    return refuse();
   std::string folder = WithTrailingSeparator(base);
   size_t start = 0;
   while (start <= path.size()) {
@@ -162,30 +208,64 @@ bool ReadCloneFolders(const std::string& cloneDir, std::string& terrainDir, std:
                       std::string* problem) {
   const std::string base = WithTrailingSeparator(cloneDir);
   const std::string iniPath = ResolveCaseInsensitive(base + "max.ini");
-  const IniFile ini = IniFile::Load(iniPath);
+  auto refuse = [&](const std::string& why) {
+    if (problem) *problem = ShortForMessage(iniPath) + why;
+    return false;
+  };
+  std::string unread;
+  const IniFile ini = IniFile::Load(iniPath, &unread);
+  if (!unread.empty()) return refuse(": " + unread + ".");
   for (auto [key, folder] :
        {std::pair<const char*, std::string*>{"terrain", &terrainDir}, {"maps", &mapsDir}}) {
     std::string why;
     *folder = CloneFolder(base, ini.Get("max", key, ""), &why);
-    if (folder->empty()) {
-      if (problem) *problem = iniPath + ", key \"" + key + "\": " + why + ".";
-      return false;
-    }
+    if (folder->empty()) return refuse(", key \"" + std::string(key) + "\": " + why + ".");
+    // Written into and emptied: links may not lead it, or its "tmp" folder, anywhere else.
+    why = CloneFolderLinkProblem(base, *folder);
+    if (!why.empty()) return refuse(", key \"" + std::string(key) + "\": " + why);
   }
   // Each "tmp" folder is emptied and moved out of: it must not be the other folder itself.
+  // Compared as named and as they really are, with every link followed.
+  const std::string realTerrain = RealFolder(terrainDir), realMaps = RealFolder(mapsDir);
   auto isTmpOf = [](const std::string& folder, const std::string& other) {
-    const std::string tmp = other + "tmp" + PathSeparator;
-    return LowerAscii(folder) == LowerAscii(tmp) || sameFolder(folder, tmp);
+    return LowerAscii(folder) == LowerAscii(other + "tmp" + PathSeparator);
   };
-  for (auto [folder, other, what, otherWhat] :
-       {std::tuple{&terrainDir, &mapsDir, "terrain", "maps"}, {&mapsDir, &terrainDir, "maps", "terrain"}})
-    if (isTmpOf(*folder, *other)) {
-      if (problem)
-        *problem = iniPath + ": the " + what + " folder " + *folder + " is the " + otherWhat +
-                   " folder's \"tmp\" work folder, which a save empties.";
-      return false;
-    }
+  for (const auto& [folder, other, real, otherReal, what, otherWhat] :
+       {std::tuple{terrainDir, mapsDir, realTerrain, realMaps, "terrain", "maps"},
+        {mapsDir, terrainDir, realMaps, realTerrain, "maps", "terrain"}})
+    if (isTmpOf(folder, other) || isTmpOf(real, otherReal))
+      return refuse(": the " + std::string(what) + " folder " + ShortForMessage(folder) + " is the " +
+                    otherWhat + " folder's \"tmp\" work folder, which a save empties.");
   return true;
+}
+
+std::string RealFolder(const std::string& folder) {
+  std::error_code ec;
+  const fs::path real = fs::weakly_canonical(fs::absolute(withoutTrailingSeparator(folder), ec), ec);
+  return ec ? std::string() : WithTrailingSeparator(real.string());
+}
+
+std::string CloneFolderLinkProblem(const std::string& cloneDir, const std::string& folder) {
+  const std::string realBase = RealFolder(cloneDir);
+  if (realBase.empty()) return "the clone folder " + ShortForMessage(cloneDir) + " cannot be followed to a real place.";
+  const std::string tmp = folder + "tmp";
+  auto inside = [&](const std::string& real) {
+    return real.compare(0, realBase.size(), realBase) == 0;
+  };
+  for (const std::string& named : {folder, tmp + PathSeparator}) {
+    const std::string real = RealFolder(named);
+    if (real.empty())
+      return "the folder " + ShortForMessage(named) +
+             " cannot be followed to a real place (a link loop, or a path too long).";
+    if (!inside(real))
+      return "the folder " + ShortForMessage(named) + " leads through a link to " + ShortForMessage(real) +
+             ", outside the clone folder " + ShortForMessage(realBase) + ".";
+  }
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(tmp, ec)))
+    return "the work folder " + ShortForMessage(tmp) +
+           " is a link; a save empties it, so it must be a folder of its own.";
+  return {};
 }
 
 std::string FindOrvoName(const std::string& cloneDir) {
@@ -260,7 +340,7 @@ CloneMapReport WriteCloneMap(Workspace& workspace, MapGenerator& context, const 
 
   // Both folders are checked before anything is touched, since the "tmp" folders get emptied.
   const std::string cloneDir =
-      options.CloneDir.empty() ? workspace.ProgramDir : WithTrailingSeparator(options.CloneDir);
+      options.CloneDir.empty() ? workspace.Folders.Maps : WithTrailingSeparator(options.CloneDir);
   std::string problem;
   std::string terrainDir, mapsDir;
   if (!ReadCloneFolders(cloneDir, terrainDir, mapsDir, &problem)) {
@@ -283,20 +363,26 @@ CloneMapReport WriteCloneMap(Workspace& workspace, MapGenerator& context, const 
       return report;
     }
   }
+  const std::string terrainTmp = terrainDir + "tmp" + PathSeparator;
+  const std::string mapsTmp = mapsDir + "tmp" + PathSeparator;
+  WorkFolders work;
+  // Before anything is moved out, a failure takes back what the save made.
   auto fail = [&](const std::string& what) {
-    host.ShowMessage(what + "\nThe clone's folders were not changed.");
-    report.Result = CloneMapResult::Incomplete;
+    host.ShowMessage(what + "\n" + work.TakeBack());
+    report.Result = CloneMapResult::Failed;
     return report;
   };
 
-  const std::string terrainTmp = terrainDir + "tmp" + PathSeparator;
-  if (!MakeDirectories(terrainTmp) || !DirectoryExists(terrainTmp))
-    return fail(terrainTmp + ": the folder cannot be created.");
+  if (!work.Make(terrainTmp)) return fail(ShortForMessage(terrainTmp) + ": the folder cannot be created.");
   EmptyFolder(terrainTmp);
   const std::string terrainIni = ResolveCaseInsensitive(terrainDir + "terrain.ini");
   const std::string terrainCopy = terrainTmp + "terrain.ini";
-  const bool terrainExisted = FileExists(terrainIni);
-  if (terrainExisted && !CopyFileWhole(terrainIni, terrainCopy, &problem)) return fail(problem);
+  if (FileExists(terrainIni)) {
+    std::string why;
+    const auto text = ReadWholeFile(terrainIni, IniLargestFileSize, &why);
+    if (!text) return fail(ShortForMessage(terrainIni) + ": " + why + ".");
+    if (!WriteFileAtomic(terrainCopy, *text, &problem)) return fail(ShortForMessage(problem));
+  }
   IniFile terrain = IniFile::Load(terrainCopy);
 
   // The existing-tile list, kept in the borrowed cache index; own descriptors carry their shape.
@@ -304,7 +390,7 @@ CloneMapReport WriteCloneMap(Workspace& workspace, MapGenerator& context, const 
   const std::vector<std::string> descriptorFiles = ListFiles(terrainDir, "*.sps");
   context.CacheIndex.reserve(descriptorFiles.size());
   for (const std::string& file : descriptorFiles) {
-    const auto bytes = ReadWholeFile(terrainDir + file);
+    const auto bytes = ReadWholeFile(terrainDir + file, CloneDescriptorLargestSize);
     const CloneDescriptor descriptor =
         bytes ? ReadCloneDescriptor(bytes->data(), bytes->size()) : CloneDescriptor{};
     CacheEntry item;
@@ -367,7 +453,7 @@ CloneMapReport WriteCloneMap(Workspace& workspace, MapGenerator& context, const 
     if (!written ||
         !WriteFileAtomic(terrainTmp + name + ".sps",
                          CloneDescriptorBytes(tile.key, shape, tileset->Name, saveOptions), &problem))
-      return fail(problem);
+      return fail(ShortForMessage(problem));
 
     // A stale section of a picture that is gone must not lend its keys to the new tile.
     terrain.RemoveSection(name);
@@ -380,11 +466,9 @@ CloneMapReport WriteCloneMap(Workspace& workspace, MapGenerator& context, const 
     ++report.NewTiles;
   }
   // Without new sections the copy stays byte for byte what the clone had.
-  if (terrainChanged && !terrain.Save(terrainCopy, &problem)) return fail(problem);
+  if (terrainChanged && !terrain.Save(terrainCopy, &problem)) return fail(ShortForMessage(problem));
 
-  const std::string mapsTmp = mapsDir + "tmp" + PathSeparator;
-  if (!MakeDirectories(mapsTmp) || !DirectoryExists(mapsTmp))
-    return fail(mapsTmp + ": the folder cannot be created.");
+  if (!work.Make(mapsTmp)) return fail(ShortForMessage(mapsTmp) + ": the folder cannot be created.");
   // With both folders the same, the terrain files waiting there must stay.
   if (!sameFolder(mapsTmp, terrainTmp)) EmptyFolder(mapsTmp);
 
@@ -437,7 +521,7 @@ CloneMapReport WriteCloneMap(Workspace& workspace, MapGenerator& context, const 
   WriteMinimapBmp(*workspace.CurrentMap, minimap);
   if (!WriteFileAtomic(mapsTmp + mapName + ".map", map.Buffer(), &problem) ||
       !WriteFileAtomic(mapsTmp + mapName + ".bmp", minimap, &problem))
-    return fail(problem);
+    return fail(ShortForMessage(problem));
 
   bool complete = moveOut(terrainTmp, terrainDir, host, report);
   complete = moveOut(mapsTmp, mapsDir, host, report) && complete;

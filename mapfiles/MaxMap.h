@@ -39,6 +39,10 @@ constexpr size_t WrlFileSize(size_t cells, size_t tiles) {
   return WrlTilesOffset(cells) + WrlPaletteSize + 4097 * tiles;
 }
 
+// The largest file the reader takes: 256 x 256 sections and 65,535 tiles (a file may carry
+// bytes after the map, but not more than that in all). Anything longer is refused unread.
+constexpr size_t WrlLargestFileSize = WrlFileSize(size_t{MapSideLimit} * MapSideLimit, WrlMaxTiles);
+
 // What the writer puts in front of every map: W, R, X, 1, 0.
 inline constexpr std::array<uint8_t, WrlHeaderSize> WrlHeader = {0x57, 0x52, 0x58, 0x01, 0x00};
 

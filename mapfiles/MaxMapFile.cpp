@@ -167,9 +167,10 @@ bool ReadMaxMap(MaxMap& map, const std::string& folder, const std::string& fileN
     if (message) *message = fileName + ": no such file";
     return notLoaded(map, fileName);
   }
-  const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path);
+  std::string problem;
+  const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path, WrlLargestFileSize, &problem);
   if (!bytes) {
-    if (message) *message = fileName + ": the file cannot be read";
+    if (message) *message = fileName + ": " + problem;
     return notLoaded(map, fileName);
   }
   return ReadMaxMapBytes(map, bytes->data(), bytes->size(), fileName, message, spriteGenerator);

@@ -11,7 +11,8 @@
 namespace fs = std::filesystem;
 
 bool CopyFileWhole(const std::string& from, const std::string& to, std::string* error) {
-  const auto bytes = ReadWholeFile(from);
+  // What is copied is the program's own new file, whatever its size.
+  const auto bytes = ReadWholeFile(from, UINT64_MAX);
   if (!bytes) {
     if (error) *error = from + ": cannot be read";
     return false;
@@ -42,11 +43,15 @@ MoveResult MoveReplacing(const std::string& from, const std::string& to, Host& h
 }
 
 bool EmptyFolder(const std::string& folder) {
-  bool all = true;
   std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+  fs::path named(folder);
+  if (!named.has_filename()) named = named.parent_path();
+  if (fs::is_symlink(fs::symlink_status(named, ec))) return false;
+  bool all = true;
+  for (fs::directory_iterator it(named, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code typeError;
-    if (it->is_regular_file(typeError) && !fs::remove(it->path(), typeError)) all = false;
+    const fs::file_status own = it->symlink_status(typeError);
+    if ((fs::is_regular_file(own) || fs::is_symlink(own)) && !fs::remove(it->path(), typeError)) all = false;
   }
   return all;
 }

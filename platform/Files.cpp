@@ -1,5 +1,7 @@
 #include "Files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,21 +10,70 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 namespace fs = std::filesystem;
 
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0) return std::nullopt;
-  in.seekg(0, std::ios::beg);
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
+namespace {
+
+// An open file to read from: a regular file only, opened non-blocking, so that a FIFO under a
+// file's name cannot hold the reader up.
+struct ReadableFile {
+  explicit ReadableFile(const std::string& path) : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
+    if (fd < 0) {
+      problem = errno == ENOENT ? "no such file" : std::strerror(errno);
+    } else if (::fstat(fd, &st) != 0) {
+      problem = std::strerror(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+      problem = "not a file";
+    }
+  }
+  ~ReadableFile() {
+    if (fd >= 0) ::close(fd);
+  }
+  ReadableFile(const ReadableFile&) = delete;
+  ReadableFile& operator=(const ReadableFile&) = delete;
+
+  // Up to count bytes from the start; false with problem set on a read error.
+  bool Read(std::vector<uint8_t>& bytes, size_t count) {
+    bytes.resize(count);
+    size_t done = 0;
+    while (done < count) {
+      const ssize_t n = ::read(fd, bytes.data() + done, count - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        problem = std::strerror(errno);
+        return false;
+      }
+      if (n == 0) break;  // shorter (or cut short while being read): what is there
+      done += static_cast<size_t>(n);
+    }
+    bytes.resize(done);
+    return true;
+  }
+
+  int fd;
+  struct stat st {};
+  std::string problem;  // empty while the file can be read
+};
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, uint64_t maxSize, std::string* problem) {
+  ReadableFile file(path);
+  const uint64_t size = static_cast<uint64_t>(file.st.st_size);
+  if (file.problem.empty() && size > maxSize)
+    file.problem = "the file is " + std::to_string(size) + " bytes, more than the largest of its kind (" +
+                   std::to_string(maxSize) + " bytes)";
+  std::vector<uint8_t> bytes;
+  if (file.problem.empty() && file.Read(bytes, static_cast<size_t>(size))) return bytes;
+  if (problem) *problem = file.problem;
+  return std::nullopt;
+}
+
+std::vector<uint8_t> ReadFileStart(const std::string& path, size_t count) {
+  ReadableFile file(path);
+  std::vector<uint8_t> bytes;
+  if (!file.problem.empty() || !file.Read(bytes, count)) bytes.clear();
   return bytes;
 }
 
@@ -166,6 +217,17 @@ std::string AbsolutePath(const std::string& path) {
   std::error_code ec;
   const fs::path full = fs::absolute(path, ec);
   return ec ? path : full.lexically_normal().string();
+}
+
+std::string ShortForMessage(const std::string& text) {
+  constexpr size_t Keep = 60;  // bytes of each end
+  if (text.size() <= 2 * Keep + 20) return text;
+  // Cut between characters, never inside a UTF-8 sequence.
+  auto continuation = [&](size_t i) { return (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; };
+  size_t head = Keep, tail = text.size() - Keep;
+  while (head > 0 && continuation(head)) --head;
+  while (tail < text.size() && continuation(tail)) ++tail;
+  return text.substr(0, head) + " … " + text.substr(tail);
 }
 
 std::string FileNameProblem(const std::string& text) {

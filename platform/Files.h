@@ -12,8 +12,15 @@ class Host;
 // The platform separator; the folders the system keeps always end in it.
 constexpr char PathSeparator = '/';
 
-// Reads a whole file; nullopt when it cannot be opened or read.
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path);
+// Reads a whole file of at most maxSize bytes (the largest its format allows). The length is
+// checked before anything is read, so a huge or sparse file costs nothing. nullopt when the file
+// is missing, not a regular file, longer than maxSize or cannot be read; problem (when given)
+// then says which, without the path.
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, uint64_t maxSize,
+                                                  std::string* problem = nullptr);
+// The first count bytes of a file (fewer when it is shorter; none when it cannot be read), to
+// tell what a file is before its length is held against it.
+std::vector<uint8_t> ReadFileStart(const std::string& path, size_t count);
 // Writes a whole file atomically (temporary file in the same folder, then rename). On failure
 // the old file (if any) is untouched and error (when given) says why.
 bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes,
@@ -67,6 +74,9 @@ std::string FolderOf(const std::string& path);
 std::string FileNameOf(const std::string& path);
 // The path made absolute against the current folder, with "." and ".." resolved.
 std::string AbsolutePath(const std::string& path);
+// A path or value for a message: a long one keeps its start and its end around " … ", so a
+// message stays readable whatever a file named.
+std::string ShortForMessage(const std::string& text);
 // Text typed where the program asks for a file name (it is put into a folder the program
 // chooses): empty when it is one, else a message naming the text. Empty text, separators of
 // either platform and the names "." and ".." would leave that folder or name none.

@@ -45,9 +45,13 @@ IniFile IniFile::Parse(const std::string& text) {
   return ini;
 }
 
-IniFile IniFile::Load(const std::string& path) {
-  const auto bytes = ReadWholeFile(path);
-  if (!bytes) return IniFile();
+IniFile IniFile::Load(const std::string& path, std::string* problem) {
+  std::string why;
+  const auto bytes = ReadWholeFile(path, IniLargestFileSize, &why);
+  if (!bytes) {
+    if (problem && FileExists(path)) *problem = why;
+    return IniFile();
+  }
   return Parse(Cp1251ToUtf8(std::string(bytes->begin(), bytes->end())));
 }
 

@@ -4,14 +4,19 @@
 // other line stays as it was. The file is Windows-1251 on disk, UTF-8 in memory.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+// Far more than any INI file of the game or the clone holds; a longer one is not read.
+constexpr uint64_t IniLargestFileSize = 64ull << 20;
+
 class IniFile {
  public:
-  // Reads path; a missing file gives an empty INI (as the Windows functions treat it).
-  static IniFile Load(const std::string& path);
+  // Reads path; a missing file gives an empty INI (as the Windows functions treat it), and so does
+  // one that cannot be read or is longer than IniLargestFileSize, with problem (when given) set.
+  static IniFile Load(const std::string& path, std::string* problem = nullptr);
   static IniFile Parse(const std::string& utf8Text);
 
   std::optional<std::string> Get(const std::string& section, const std::string& key) const;

@@ -23,6 +23,17 @@ max_ini = {
     "maps_inside_terrain_tmp": text(["[max]", "maps=Terrain\\tmp", "terrain=Terrain"]),
     "no_max_section": text(["[video]", "maps=Maps"]),
     "empty": b"",
+    # Links of the target's scratch tree: out of the clone folder, inside it, a linked tmp, a loop.
+    "link_out": text(["[max]", "maps=Out", "terrain=Terrain"]),
+    "link_absolute_out": text(["[max]", "maps=MAPS", "terrain=AbsOut\\sub"]),
+    "link_inside": text(["[max]", "maps=MAPS", "terrain=In"]),
+    "linked_tmp": text(["[max]", "maps=LinkedTmp", "terrain=OutTmp"]),
+    "link_loop": text(["[max]", "maps=Loop\\a", "terrain=Deep\\x"]),
+    "link_dangling": text(["[max]", "maps=Dangling", "terrain=DanglingOut"]),
+    "link_to_tmp": text(["[max]", "maps=MAPS", "terrain=ToTmp"]),
+    "link_climbing": text(["[max]", "maps=sub\\deeper\\up\\deeper", "terrain=Terrain"]),
+    # A zero byte ends the name the system sees: "Out" is the link out of the clone folder.
+    "zero_byte": text(["[max]", "maps=Out\0anything", "terrain=\0\0DanglingOut"]),
 }
 
 terrain_ini = text(["; written by the map generator", "[Qmzt0001]", "file=Qmzt0001.pcx", "water=1", "",

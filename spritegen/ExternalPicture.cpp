@@ -23,9 +23,10 @@ bool SpriteGenerator::LoadPicture(const std::string& path, Host& host) {
     host.ShowMessage("Picture \"" + path + "\" does not exist.");
     return false;
   }
-  const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(file);
+  std::string why;
+  const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(file, PictureLargestFileSize, &why);
   if (!bytes) {
-    host.ShowMessage("Picture \"" + path + "\" cannot be read.");
+    host.ShowMessage("Picture \"" + ShortForMessage(path) + "\" cannot be read: " + why + ".");
     return false;
   }
   return LoadPictureBytes(*bytes, path, host);

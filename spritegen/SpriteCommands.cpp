@@ -107,6 +107,6 @@ void MaketClick(Workspace& workspace, int px, int py, int width, int height) {
 
 bool TechnoDemo(Workspace& workspace, int n, bool showProgress, std::string* error) {
   const ColourPalette palette = workspace.CurrentMap ? workspace.CurrentMap->Palette : ColourPalette{};
-  return MainGenerator(workspace).BuildDemoMap(n, palette, workspace.ProgramDir,
+  return MainGenerator(workspace).BuildDemoMap(n, palette, workspace.Folders.Maps,
                                                showProgress ? &workspace.host : nullptr, error);
 }

@@ -160,6 +160,9 @@ class SpriteGenerator {
   // else (a missing, truncated or compressed file too); PictureLoaded is false then and the
   // rest of the generator is as it was.
   bool LoadPicture(const std::string& path, Host& host);
+  // An 8-bit BMP of 16384 x 16384 pixels, the picture of a 256 x 256 map at full size; a longer
+  // file is refused unread.
+  static constexpr uint64_t PictureLargestFileSize = 16384ull * 16384 + 1078;
   bool LoadPictureBytes(const std::vector<uint8_t>& bytes, const std::string& fileName, Host& host);
   // The statistics FitToPalette works with: 256 unmapped colours, map entries 64..95 and
   // 128..159 free.

@@ -169,6 +169,9 @@ int32_t WriteObstacle(const Obstacle& obstacle, ByteWriter& out);
 std::unique_ptr<Tileset> ReadTileset(ByteReader& in, std::string* problem = nullptr);
 void WriteTileset(const Tileset& tileset, ByteWriter& out);
 
+// Room for over 100,000 sprites, more than any tileset holds; a longer file is refused unread.
+constexpr uint64_t TilesetLargestFileSize = 512ull << 20;
+
 enum class TilesetFileStatus { Loaded, NotTileset, Corrupt };
 // Reads a whole file image: NotTileset when it does not start with the magic, Corrupt (with
 // what does not fit in problem, nothing in tilesets) when its contents do not fit.

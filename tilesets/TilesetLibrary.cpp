@@ -7,14 +7,21 @@
 #include "platform/Files.h"
 #include "platform/Host.h"
 
-void TilesetLibrary::Create(const std::string& programDir, std::vector<std::string>* problems) {
+void TilesetLibrary::Create(const std::string& folder, const std::string& sharedFolder,
+                            std::vector<std::string>* problems) {
   Items.clear();
   Current = nullptr;
-  const std::string dir = WithTrailingSeparator(programDir);
-  for (const std::string& name : ListFiles(dir, "*.res")) {
+  Folder = WithTrailingSeparator(folder);
+  SharedFolder = sharedFolder.empty() ? std::string() : WithTrailingSeparator(sharedFolder);
+  const std::vector<std::string> own = ListFiles(Folder, "*.res");
+  const auto load = [&](const std::string& path) {
     std::string problem;
-    if (!LoadFile(dir + name, &problem) && problems) problems->push_back(problem);
-  }
+    if (!LoadFile(path, &problem) && problems) problems->push_back(problem);
+  };
+  for (const std::string& name : own) load(Folder + name);
+  if (!SharedFolder.empty() && SharedFolder != Folder)
+    for (const std::string& name : ListFiles(SharedFolder, "*.res"))
+      if (std::find(own.begin(), own.end(), name) == own.end()) load(SharedFolder + name);
   // A first compilation must always find a tileset to paint with.
   if (Items.empty()) {
     Items.push_back(MakeDefaultTileset());
@@ -24,13 +31,17 @@ void TilesetLibrary::Create(const std::string& programDir, std::vector<std::stri
 
 bool TilesetLibrary::LoadFile(const std::string& path, std::string* problem) {
   if (!FileExists(path)) return true;
-  const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path);
+  std::string why;
+  const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path, TilesetLargestFileSize, &why);
   if (!bytes) {
-    if (problem) *problem = "Tileset file \"" + path + "\" cannot be read.";
+    // Other ".res" files of the folder (the generation cache) are no tilesets, whatever their size.
+    const std::string magic = std::string(TilesetMagic) + '\0';
+    const std::vector<uint8_t> start = ReadFileStart(path, magic.size());
+    if (start.size() == magic.size() && std::string(start.begin(), start.end()) != magic) return true;
+    if (problem) *problem = "Tileset file \"" + ShortForMessage(path) + "\" cannot be read: " + why + ".";
     return false;
   }
   std::vector<std::unique_ptr<Tileset>> read;
-  std::string why;
   switch (ReadTilesetFile(*bytes, read, &why)) {
     case TilesetFileStatus::NotTileset:
       return true;
@@ -66,11 +77,15 @@ bool TilesetLibrary::SaveFile(const std::string& fileName, std::vector<std::stri
   for (const auto& item : Items)
     if (item->FileName == fileName) group.push_back(item.get());
   std::string error;
-  if (WriteFileAtomic(fileName, BuildTilesetFile(group), &error)) {
-    if (written) written->push_back(fileName);
+  const std::string path = SavePath(fileName);
+  const std::vector<uint8_t> bytes = BuildTilesetFile(group);
+  // An unchanged shared file gets no copy, so that a newer installed one still shows.
+  if (path != fileName && ReadWholeFile(fileName, TilesetLargestFileSize) == bytes) return true;
+  if (WriteFileAtomic(path, bytes, &error)) {
+    if (written) written->push_back(path);
     return true;
   }
-  if (problems) problems->push_back("Tileset file \"" + fileName + "\" cannot be written: " + error);
+  if (problems) problems->push_back("Tileset file \"" + path + "\" cannot be written: " + error);
   return false;
 }
 
@@ -90,7 +105,7 @@ bool TilesetLibrary::leaveFile(const std::string& fileName, Host& host, std::vec
   if (fileName.empty()) return true;
   // What stays is written back; a file none is left in goes aside.
   if (holdsFile(fileName)) return SaveFile(fileName, problems);
-  return putAside(fileName, host, problems);
+  return putAside(SavePath(fileName), host, problems);
 }
 
 Tileset* TilesetLibrary::AddTileset(std::unique_ptr<Tileset> tileset) {
@@ -111,7 +126,7 @@ bool TilesetLibrary::DeleteTilesetAndFile(int index, Host& host, std::vector<std
   if (index < 0 || index > High()) return false;
   const std::string fileName = Items[static_cast<size_t>(index)]->FileName;
   // The old file, the deleted tileset in it, stays in the trash.
-  if (!fileName.empty() && !putAside(fileName, host, problems)) return false;
+  if (!fileName.empty() && !putAside(SavePath(fileName), host, problems)) return false;
   DeleteTileset(index);
   return fileName.empty() || !holdsFile(fileName) || SaveFile(fileName, problems);
 }
@@ -139,7 +154,12 @@ bool hasResExtension(const std::string& fileName) {
 
 }  // namespace
 
-bool TilesetLibrary::Rename(const std::string& name, const std::string& fileName, const std::string& programDir,
+std::string TilesetLibrary::SavePath(const std::string& fileName) const {
+  if (SharedFolder.empty() || FolderOf(fileName) != SharedFolder) return fileName;
+  return WithTrailingSeparator(Folder) + FileNameOf(fileName);
+}
+
+bool TilesetLibrary::Rename(const std::string& name, const std::string& fileName, const std::string& folder,
                             Host& host, std::vector<std::string>* problems) {
   if (!Current) return false;
   if (const std::string problem = FileNameProblem(fileName); !problem.empty()) {
@@ -147,12 +167,12 @@ bool TilesetLibrary::Rename(const std::string& name, const std::string& fileName
     return false;
   }
   const std::string oldFile = Current->FileName;
-  std::string dir = FolderOf(oldFile);
-  if (dir.empty()) dir = WithTrailingSeparator(programDir);
+  std::string dir = FolderOf(SavePath(oldFile));
+  if (dir.empty()) dir = WithTrailingSeparator(folder);
   std::string newFile = dir + fileName;
   if (!hasResExtension(fileName)) newFile += ".res";
   // Another program's file (or one from an earlier run) of that name is not overwritten unasked.
-  if (newFile != oldFile && FileExists(newFile) && !holdsFile(newFile)) {
+  if (newFile != SavePath(oldFile) && FileExists(newFile) && !holdsFile(newFile)) {
     if (!host.ConfirmReplace(newFile) || !putAside(newFile, host, problems)) return false;
   }
   Current->Name = name;

@@ -19,16 +19,26 @@ class TilesetLibrary {
 
   virtual ~TilesetLibrary() = default;
 
-  // Loads every "*.res" file of programDir in listing order; when the folder holds no
-  // tileset file at all the built-in tileset is held in memory instead. Files that are
-  // corrupt are skipped, each with a message in problems (naming the file).
-  void Create(const std::string& programDir, std::vector<std::string>* problems = nullptr);
+  // The folder of the tileset files (the program folder, or the user's tileset folder) and,
+  // installed, the shared folder read after it and never written: a changed tileset of a shared
+  // file is saved into folder under the same file name, and that copy is read in its place later.
+  std::string Folder, SharedFolder;
+
+  // Loads every "*.res" file of folder, then of sharedFolder (those of a name folder has too
+  // are left out), in listing order; when neither holds a tileset file at all the built-in
+  // tileset is held in memory instead. Files that are corrupt are skipped, each with a message
+  // in problems (naming the file).
+  void Create(const std::string& folder, const std::string& sharedFolder, std::vector<std::string>* problems = nullptr);
+  void Create(const std::string& folder, std::vector<std::string>* problems = nullptr) {
+    Create(folder, std::string(), problems);
+  }
   // Appends the tilesets of one file; false with a message naming the file when it is
   // corrupt (nothing of it is appended then). A missing file or one without the magic is
   // skipped silently (true).
   bool LoadFile(const std::string& path, std::string* problem = nullptr);
 
-  // Writes every tileset back to its file, the tilesets of one file together in library order.
+  // Writes every tileset back to its file (see SharedFolder), the tilesets of one file together
+  // in library order.
   // Tilesets without a file name are not written. False when a file could not be written,
   // with a message naming it in problems.
   // written, when given, gets the path of every file written.
@@ -48,14 +58,14 @@ class TilesetLibrary {
   // The selected row of the tileset list, or else the tileset whose name is the row's
   // caption (then its palette goes to the main sprite generator's palette, when given).
   void SelectCurrent(int selectedRow, const std::string& caption, ColourPalette* generatorPalette);
-  // Sets the current tileset's name and file (in the folder of its file, else programDir;
+  // Sets the current tileset's name and file (in the folder of its file, else folder;
   // ".res" appended unless the name ends in exactly that) and writes only the files that
   // changed: the tileset moves to the new file, and its old file is written back with the
   // tilesets left in it, or put aside through host when none is left. A file on disk that no
   // loaded tileset belongs to is replaced only when host confirms (and put aside). False when
   // there is no current tileset, the replacement was declined or saving failed, and false with
   // the reason in problems (nothing changed) when fileName is not a plain file name.
-  bool Rename(const std::string& name, const std::string& fileName, const std::string& programDir, Host& host,
+  bool Rename(const std::string& name, const std::string& fileName, const std::string& folder, Host& host,
               std::vector<std::string>* problems = nullptr);
   // The in-place edit of a tileset list row: the tileset at row takes name (its file stays).
   // False for a row that is no tileset.
@@ -67,6 +77,10 @@ class TilesetLibrary {
   // Picture sprites that occur in other tilesets; nullopt (the view stays as it is) with fewer
   // than two tilesets.
   std::optional<ReportTable> EqualSpritesReport() const;
+
+  // Where a tileset read from fileName is written: fileName itself, or its name in Folder when
+  // it lies in SharedFolder.
+  std::string SavePath(const std::string& fileName) const;
 
   int32_t High() const { return static_cast<int32_t>(Items.size()) - 1; }
   // Names of the tilesets that SaveAll does not write because they have no file yet.

@@ -30,14 +30,19 @@ const std::vector<std::string>& actionKeysAfterHelp() {
       "RegenerateGenSprite"};
   return keys;
 }
+
+// Commands of this program's own, after the inherited ones so that their order stays as it was.
+const std::vector<std::string>& ownActionKeys() {
+  static const std::vector<std::string> keys = {"SelectMapsFolder", "About"};
+  return keys;
+}
 }  // namespace
 
 const std::vector<std::string>& CommandTable::DispatchOrder() {
   static const std::vector<std::string> order = [] {
     std::vector<std::string> keys = actionKeysBeforeHelp();
     for (const HelpTopic& topic : HelpTopics()) keys.push_back(topic.Key);
-    const auto& after = actionKeysAfterHelp();
-    keys.insert(keys.end(), after.begin(), after.end());
+    for (const auto* list : {&actionKeysAfterHelp(), &ownActionKeys()}) keys.insert(keys.end(), list->begin(), list->end());
     return keys;
   }();
   return order;
@@ -47,7 +52,7 @@ bool CommandTable::IsActionKey(const std::string& key) {
   const auto has = [&](const std::vector<std::string>& keys) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
   };
-  return has(actionKeysBeforeHelp()) || has(actionKeysAfterHelp());
+  return has(actionKeysBeforeHelp()) || has(actionKeysAfterHelp()) || has(ownActionKeys());
 }
 
 void CommandTable::Register(const std::string& key, Handler handler) {

@@ -5,6 +5,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "AppSettings.h"
 #include "BusyMode.h"
 #include "Captions.h"
 #include "Commands.h"
@@ -25,6 +27,7 @@
 #include "mapfiles/MaxMap.h"
 #include "platform/Files.h"
 #include "spritegen/SpriteGenerator.h"
+#include "tilesets/Tileset.h"
 #include "tilesets/TilesetLibrary.h"
 
 namespace {
@@ -40,6 +43,18 @@ constexpr std::array<PageCaption, PageSlotCount> PageCaptions = {{
     {"Базы спрайтов", "Tilesets"},
     {"Настройки", "Options"},
 }};
+
+ProgramFolders foldersOf(const MainWindowOptions& options) {
+  if (options.Folders) return *options.Folders;
+  if (options.ProgramDir.empty()) {
+    ProgramFolders folders = FindProgramFolders();
+    MakeStartFolders(folders);  // a failure shows when a tileset is saved there
+    return folders;
+  }
+  ProgramFolders folders = PortableFolders(options.ProgramDir);
+  folders.Settings = folders.Program + ".config/shoreline.conf";
+  return folders;
+}
 
 QWidget* makeSlot() {
   auto* slot = new QWidget;
@@ -69,8 +84,8 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent) : QMainWindow
   host_->SetSink(options.Sink);
   host_->FixedClock = options.FixedClock;
   host_->Dispose = options.Dispose;
-  const std::string programDir = options.ProgramDir.empty() ? ExecutableDir() : options.ProgramDir;
-  workspace_ = std::make_unique<Workspace>(*host_, programDir);
+  workspace_ = std::make_unique<Workspace>(*host_, foldersOf(options));
+  restoreSettings(options);
 
   // 4. Dialogs, timers (owned by the pages), then the pages and their controls.
   commands_ = std::make_unique<CommandTable>();
@@ -84,7 +99,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent) : QMainWindow
   signals_ = std::make_unique<ShellSignals>();
   status_ = new StatusReport(*statusBar(), *captions_, options.OpenFolder);
   shell_ = std::make_unique<Shell>(Shell{*workspace_, *host_, *commands_, *captions_, *busy_, *dialogs, *signals_,
-                                         *status_, this, options.Arguments, makeSlot(), makeSlot()});
+                                         *status_, this, options.Arguments, makeSlot(), makeSlot(), *settings_});
   registerFrameCommands();
   buildPages();
   connect(busy_.get(), &BusyMode::Finished, this, [this] {
@@ -95,9 +110,33 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent) : QMainWindow
   resize(width(), height() + statusBar()->sizeHint().height());
   // Smaller, the tabs would scroll and the pages' controls shrink past use.
   setMinimumSize(size());
-  // 5. Centre, 6. start-up handler.
+  // 5. Centre (or where the last run left the window), 6. start-up handler.
   centre();
+  if (!settings_->WindowGeometry.isEmpty()) restoreGeometry(settings_->WindowGeometry);
   startUp();
+  if (!startRussian_) captions_->Switch();
+}
+
+// The saved folders go into the workspace before the pages read them.
+void MainWindow::restoreSettings(const MainWindowOptions& options) {
+  settings_ = std::make_unique<AppSettings>(ReadAppSettings(QString::fromStdString(workspace_->Folders.Settings)));
+  ProgramFolders& folders = workspace_->Folders;
+  startMaps_ = folders.Maps;
+  if (!settings_->MapsFolder.isEmpty()) folders.Maps = WithTrailingSeparator(settings_->MapsFolder.toStdString());
+  const std::string converter = settings_->ConverterFolder.toStdString();
+  workspace_->MapDir = !converter.empty() && DirectoryExists(converter) ? WithTrailingSeparator(converter) : folders.Maps;
+  startRussian_ = StartsInRussian(*settings_, options.SystemLocale.isEmpty() ? QLocale::system().name() : options.SystemLocale);
+}
+
+void MainWindow::saveSettings() {
+  AppSettings& s = *settings_;
+  s.Russian = captions_->RussianUi();
+  s.WindowGeometry = saveGeometry();
+  // Kept only when chosen, so that the start folder of the other mode still applies.
+  s.MapsFolder = workspace_->Folders.Maps == startMaps_ ? QString() : QString::fromStdString(workspace_->Folders.Maps);
+  s.ConverterFolder = QString::fromStdString(workspace_->MapDir);
+  const Tileset* current = workspace_->Tilesets ? workspace_->Tilesets->Current : nullptr;
+  s.Tileset = current ? QString::fromStdString(current->Name) : QString();
 }
 
 MainWindow::~MainWindow() { shutDown(); }
@@ -145,8 +184,10 @@ void MainWindow::startUp() {
   allPages(StartupStep::SaveOptions);
   std::vector<std::string> problems;
   workspace_->Tilesets = std::make_unique<TilesetLibrary>();
-  workspace_->Tilesets->Create(workspace_->ProgramDir, &problems);
+  workspace_->Tilesets->Create(workspace_->Folders.Tilesets, workspace_->Folders.SharedTilesets, &problems);
   workspace_->MainSpriteGenerator = std::make_unique<SpriteGenerator>();
+  if (!settings_->Tileset.isEmpty())
+    workspace_->Tilesets->SelectCurrent(-1, settings_->Tileset.toStdString(), &workspace_->MainSpriteGenerator->Palette);
   if (!problems.empty()) {
     std::string list;
     for (const std::string& problem : problems) list += "\r\n" + problem;
@@ -165,7 +206,9 @@ void MainWindow::startUp() {
 void MainWindow::shutDown() {
   if (shutDown_) return;
   shutDown_ = true;
+  saveSettings();
   for (Page* page : pages_) page->OnShutdown();
+  WriteAppSettings(QString::fromStdString(workspace_->Folders.Settings), *settings_);
   // The context deletes its own cache file; one that another program holds stays.
   workspace_->Generator.reset();
   workspace_->CurrentMap.reset();

@@ -11,7 +11,9 @@
 #include <string>
 
 #include "Page.h"
+#include "platform/ProgramFolders.h"
 
+struct AppSettings;
 struct Shell;
 struct Workspace;
 class BusyMode;
@@ -25,12 +27,14 @@ class ShellSignals;
 class StatusReport;
 
 struct MainWindowOptions {
-  std::string ProgramDir;           // empty: the folder of the running program
+  std::string ProgramDir;           // tests: a portable program folder that holds the settings too
+  std::optional<ProgramFolders> Folders;  // tests: these folders (before ProgramDir)
   QStringList Arguments;            // command-line arguments after the program name
   MessageSink* Sink = nullptr;      // tests: messages and questions without modal boxes
   Dialogs* FileDialogs = nullptr;   // tests: scripted dialogs (nullptr: the Qt dialogs)
   std::optional<uint64_t> FixedClock;
   std::function<bool(const std::string& path)> Dispose;  // tests: in place of the trash
+  QString SystemLocale;             // tests: in place of the system's locale name ("ru_RU")
   std::function<void(const std::string& folder)> OpenFolder;  // tests: in place of the file manager
 };
 
@@ -57,9 +61,14 @@ class MainWindow : public QMainWindow {
   void centre();
   void startUp();
   void shutDown();
+  void restoreSettings(const MainWindowOptions& options);
+  void saveSettings();
 
   std::unique_ptr<QtHost> host_;
   std::unique_ptr<Workspace> workspace_;
+  std::unique_ptr<AppSettings> settings_;
+  std::string startMaps_;  // the maps folder before the saved setting
+  bool startRussian_ = true;
   std::unique_ptr<CommandTable> commands_;
   std::unique_ptr<Captions> captions_;
   std::unique_ptr<BusyMode> busy_;

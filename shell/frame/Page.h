@@ -11,7 +11,7 @@
 //
 // What a page may rely on (everything through the Shell it gets, see Shell.h):
 // - shell.ws: the workspace (CurrentMap, Tilesets, MainSpriteGenerator, the generator context,
-//   ProgramDir, MapDir); its objects exist from the start-up steps on and are freed by the
+//   Folders, MapDir); its objects exist from the start-up steps on and are freed by the
 //   shutdown handler, after every page's OnShutdown and before the pages are destroyed.
 // - shell.commands: register the action keys the page owns (RunCommand dispatches them in the
 //   fixed order, with chaining and early stops); a "?" button runs its help key, whose text is

@@ -2,12 +2,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <chrono>
 
 #include "Shell.h"
+#include "platform/Trash.h"
 
 std::string PlainLineBreaks(const std::string& text) {
   std::string out;
@@ -71,5 +71,15 @@ bool QtHost::ConfirmReplace(const std::string& path) {
 
 bool QtHost::DisposeReplaced(const std::string& path) {
   if (Dispose) return Dispose(path);
-  return QFile::moveToTrash(QString::fromStdString(path));
+  switch (PutReplacedFileAside(path)) {
+    case PutAside::Trashed:
+      return true;
+    case PutAside::KeptAsBackup:
+      ShowMessage("Корзина недоступна, прежний файл сохранён рядом:\r\nNo trash could be used; the old file was kept as:\r\n" +
+                  path + ".bak");
+      return true;
+    case PutAside::Failed:
+      break;
+  }
+  return false;
 }

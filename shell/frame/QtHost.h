@@ -1,7 +1,7 @@
 // The desktop app's Host: message boxes owned by the window with its title as caption, questions
 // with the buttons of a "/"-separated text, progress as the caption of the control that the
-// running command names, and replaced files sent to the desktop trash. A MessageSink (tests)
-// takes messages and questions instead of modal boxes.
+// running command names, and replaced files sent to the user's trash (else kept as NAME.bak,
+// and said so). A MessageSink (tests) takes messages and questions instead of modal boxes.
 #pragma once
 
 #include <QPointer>

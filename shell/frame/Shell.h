@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+struct AppSettings;
 struct Workspace;
 class BusyMode;
 class Captions;
@@ -42,6 +43,7 @@ struct Shell {
   QStringList arguments;      // command-line arguments after the program name
   QWidget* fileNameSlot;      // see OptionsSlot
   QWidget* tilesetManagerSlot;
+  AppSettings& settings;      // read at start, written at shutdown (pages fill their part in OnShutdown)
 
   // A container with a QVBoxLayout on the Options page; add the group to its layout.
   QWidget* OptionsSlot(OptionsSlotId id) const {

@@ -182,8 +182,9 @@ TEST(Cache, FileChangedOrVanishedAfterLoadGeneratesTheKeyAnew) {
 
 TEST(Cache, FileIsDeletedWithTheContextAndStartsEmpty) {
   TempDir dir;
-  // A cache left behind by a program that did not end cleanly is not used.
-  writeBytes(dir.File("GenCache.res"), {0, 0, 0, 0});
+  // A cache left behind by a program that did not end cleanly (one entry) is not used.
+  std::vector<uint8_t> leftover(4 + 4360, 0);
+  writeBytes(dir.File("GenCache.res"), leftover);
   std::string path;
   {
     RecordingHost host;
@@ -221,12 +222,60 @@ TEST(Cache, SecondContextInTheFolderUsesItsOwnFile) {
   EXPECT_EQ(a.Generator->CacheHigh() + 1, static_cast<int>((sizeOf(dir.File("GenCache.res")) - 4) / 4360));
 }
 
+TEST(Cache, MissingCacheFolderIsMade) {
+  const GeneratorSettings s = smallIslands();
+  CompileFixture f(s);
+  f.ws.Folders.Cache = f.dir.File("cache/shoreline/");
+  ASSERT_EQ(f.Compile(s), CompileResult::Compiled);
+  EXPECT_EQ(f.g().CacheFilePath(), f.dir.File("cache/shoreline/GenCache.res"));
+}
+
 TEST(Cache, UnwritableFolderCompilesWithoutCache) {
   const GeneratorSettings s = smallIslands();
   CompileFixture f(s);
-  f.ws.ProgramDir = f.dir.File("missing/");
+  // A folder below a plain file can be neither made nor written, even by root.
+  ASSERT_TRUE(WriteFileAtomic(f.dir.File("plain"), std::string("x")));
+  f.ws.Folders.Cache = f.dir.File("plain/cache/");
   ASSERT_EQ(f.Compile(s), CompileResult::Compiled);
   EXPECT_EQ(f.g().CacheFilePath(), "");
   EXPECT_EQ(f.g().CacheHigh(), -1);
   EXPECT_GT(f.g().MapTilesHigh(), 0);
+}
+
+TEST(Cache, AFileOfThatNameThatIsNotOursIsLeftAsItIs) {
+  // Bytes of other origin, a leftover that looks like ours but has a second name, an empty file
+  // with one: none is truncated or deleted; the context takes a name of its own.
+  std::vector<uint8_t> foreign(100 * 1024);
+  for (size_t i = 0; i < foreign.size(); ++i) foreign[i] = static_cast<uint8_t>(i * 7 + 3);
+  std::vector<uint8_t> shaped(4 + 4360, 0);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    bool hardLink;
+  };
+  const std::vector<Case> cases = {
+      {"unrelated bytes", foreign, false},
+      {"a cache-shaped file with a second name", shaped, true},
+      {"an empty file with a second name", {}, true},
+  };
+  const GeneratorSettings s = smallIslands();
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string name = dir.File("GenCache.res");
+    const std::string original = c.hardLink ? dir.File("theirs.bin") : name;
+    writeBytes(original, c.bytes);
+    if (c.hardLink) ASSERT_EQ(link(original.c_str(), name.c_str()), 0) << c.what;
+    {
+      RecordingHost host;
+      Workspace ws(host, dir.Path());
+      StartGenerator(ws, s, 77);
+      ws.Generator->Stopped = false;
+      ASSERT_EQ(ws.Generator->Compile(s, ws), CompileResult::Compiled) << c.what;
+      EXPECT_NE(ws.Generator->CacheFilePath(), name) << c.what;
+      EXPECT_GT(ws.Generator->CacheHigh(), 0) << c.what;
+    }
+    EXPECT_EQ(ReadWholeFile(original), c.bytes) << c.what;
+    EXPECT_EQ(ReadWholeFile(name), c.bytes) << c.what;
+    EXPECT_EQ(ListFiles(dir.Path(), "GenCache*").size(), 1u) << c.what;
+  }
 }

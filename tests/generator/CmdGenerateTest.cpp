@@ -19,7 +19,11 @@
 
 namespace {
 
+// Runs generate with dir as the program folder and, unless the test names one, the output folder.
 CliRun generate(const TempDir& dir, CommandArgs args) {
+  const bool outputNamed = std::find(args.begin(), args.end(), "-o") != args.end() ||
+                           std::find(args.begin(), args.end(), "--format") != args.end();
+  if (!outputNamed) args.insert(args.begin(), {"-o", dir.Path()});
   args.insert(args.begin(), "generate");
   return RunCliInProcess(args, dir.Path());
 }
@@ -242,7 +246,7 @@ TEST(CmdGenerate, BadOptions) {
 // asks for the progress: then one whole line per step that changed, without padding.
 TEST(CmdGenerate, OffATerminalPrintsOnlyItsResultsUnlessAskedForProgress) {
   TempDir dir;
-  const std::vector<std::string> args = with({"generate", "--dir", dir.Path(), "--seed", "6"}, smallMap);
+  const std::vector<std::string> args = with({"generate", "--dir", dir.Path(), "-o", dir.Path(), "--seed", "6"}, smallMap);
   Child quiet(args, dir.File("out.txt"));
   ASSERT_EQ(quiet.Wait(), 0) << quiet.errText;
   EXPECT_EQ(quiet.errText, "");
@@ -270,7 +274,7 @@ TEST(CmdGenerate, OffATerminalPrintsOnlyItsResultsUnlessAskedForProgress) {
 TEST(CmdGenerate, OnATerminalTheProgressIsOneLineRewrittenInPlace) {
   TempDir dir;
   const std::string exe = BinDir() + "shoreline-cli";
-  const std::vector<std::string> args = with({exe, "generate", "--dir", dir.Path(), "--seed", "6"}, smallMap);
+  const std::vector<std::string> args = with({exe, "generate", "--dir", dir.Path(), "-o", dir.Path(), "--seed", "6"}, smallMap);
   int terminal = -1;
   const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
   ASSERT_GE(pid, 0);
@@ -299,7 +303,7 @@ TEST(CmdGenerate, OnATerminalTheProgressIsOneLineRewrittenInPlace) {
 TEST(CmdGenerate, TwoProcessesAtOnceKeepToTheirOwnCache) {
   TempDir dir, alone;
   const std::vector<std::string> args = with(smallMap, {"--seed", "4000", "--clock", "3"});
-  ASSERT_EQ(Child(with({"generate", "--dir", alone.Path(), "--name", "ref"}, args)).Wait(), 0);
+  ASSERT_EQ(Child(with({"generate", "--dir", alone.Path(), "-o", alone.Path(), "--name", "ref"}, args)).Wait(), 0);
   // This process holds "GenCache.res" of the folder for the whole test.
   RecordingHost host;
   Workspace holder(host, dir.Path());
@@ -310,8 +314,8 @@ TEST(CmdGenerate, TwoProcessesAtOnceKeepToTheirOwnCache) {
   holder.Generator->AppendToCache(key, TileRecord{}, holder);
   const auto held = ReadWholeFile(dir.File("GenCache.res"));
 
-  Child a(with({"generate", "--dir", dir.Path(), "--name", "a"}, args));
-  Child b(with({"generate", "--dir", dir.Path(), "--name", "b"}, args));
+  Child a(with({"generate", "--dir", dir.Path(), "-o", dir.Path(), "--name", "a"}, args));
+  Child b(with({"generate", "--dir", dir.Path(), "-o", dir.Path(), "--name", "b"}, args));
   // Both in the middle of their compilations (held there for a look), each with a file of its
   // own beside the one held here.
   // Each is stopped as soon as its first entry shows, so neither can finish before the look.
@@ -351,7 +355,7 @@ TEST(CmdGenerate, TwoProcessesAtOnceKeepToTheirOwnCache) {
 
 TEST(CmdGenerate, CtrlCStopsAndWritesNothing) {
   TempDir dir;
-  Child child({"generate", "--dir", dir.Path(), "--mode", "swamp", "--seed", "9", "--name", "stopped"});
+  Child child({"generate", "--dir", dir.Path(), "-o", dir.Path(), "--mode", "swamp", "--seed", "9", "--name", "stopped"});
   ASSERT_TRUE(child.WaitForCacheEntry(dir.File("GenCache.res"))) << child.errText;
   EXPECT_EQ(cacheFiles(dir.Path()).size(), 1u);
   kill(child.pid, SIGINT);

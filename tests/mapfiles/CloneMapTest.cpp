@@ -389,7 +389,7 @@ TEST_F(CloneMapTest, FoldersOutsideTheCloneFolderAreRefused) {
   const std::string self = FileNameOf(dir.Path().substr(0, dir.Path().size() - 1));
   const std::vector<std::string> values = {
       "/tmp/terrain", "\\\\server\\share", "..",       "..\\" + self + "\\outside",
-      "a\\..\\..\\b", "C:\\MAX\\terrain",  "c:terrain"};
+      "a\\..\\..\\b", "C:\\MAX\\terrain",  "c:terrain", std::string("tmp\0x", 5)};
   for (const char* key : {"terrain", "maps"})
     for (const std::string& value : values) {
       host.Messages.clear();

@@ -3,6 +3,7 @@
 #include "CliRun.h"
 #include "TestSupport.h"
 #include "cli/Commands.h"
+#include "common/ProgramVersion.h"
 #include "mapfiles/MaxMap.h"
 #include "platform/Files.h"
 
@@ -53,6 +54,7 @@ TEST(CmdInfo, JsonAndSizeMismatch) {
   const CliRun run = RunCliInProcess({"info", "--json", writeInfoMap(dir, 3)});
   ASSERT_EQ(run.code, ExitOk) << run.err;
   EXPECT_EQ(run.out.back(), '\n');
+  EXPECT_EQ(run.out.rfind("{\"program\": " + JsonText(ProgramVersionLine()) + ", ", 0), 0u) << run.out;
   EXPECT_NE(run.out.find("\"header\": [87, 82, 88, 1, 0]"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("\"tileCount\": 2"), std::string::npos);
   EXPECT_NE(run.out.find("\"tilesByPassability\": {\"land\": 0, \"water\": 1, \"coast\": 0, \"blocked\": 1}"),

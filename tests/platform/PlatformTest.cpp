@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "TestSupport.h"
 #include "platform/ByteStream.h"
@@ -47,6 +48,53 @@ TEST(Files, PieceWriterReplacesOnlyOnCommit) {
   nowhere.Write(first, sizeof first);
   EXPECT_FALSE(nowhere.Commit(&error));
   EXPECT_NE(error.find("missing/x.wrl"), std::string::npos) << error;
+}
+
+TEST(Files, ReadingChecksTheLengthAndTheKindOfFileFirst) {
+  TempDir dir;
+  ASSERT_TRUE(WriteFileAtomic(dir.File("ten"), std::string("0123456789")));
+  ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+  MakeDirectories(dir.File("folder"));
+  struct Case {
+    const char* file;
+    uint64_t limit;
+    const char* problem;  // empty: read
+  };
+  const Case cases[] = {
+      {"ten", 10, ""},
+      {"ten", 9, "the file is 10 bytes, more than the largest of its kind (9 bytes)"},
+      {"missing", 100, "no such file"},
+      {"fifo", 100, "not a file"},  // without waiting for a writer
+      {"folder", 100, "not a file"},
+  };
+  for (const Case& c : cases) {
+    std::string problem;
+    const auto bytes = ReadWholeFile(dir.File(c.file), c.limit, &problem);
+    EXPECT_EQ(bytes.has_value(), *c.problem == 0) << c.file << " " << c.limit;
+    EXPECT_EQ(problem, c.problem) << c.file << " " << c.limit;
+  }
+  EXPECT_EQ(ReadFileStart(dir.File("ten"), 4), (std::vector<uint8_t>{'0', '1', '2', '3'}));
+  EXPECT_EQ(ReadFileStart(dir.File("ten"), 40).size(), 10u);
+  EXPECT_TRUE(ReadFileStart(dir.File("fifo"), 4).empty());
+}
+
+TEST(Files, LongTextInMessagesKeepsItsStartAndEnd) {
+  EXPECT_EQ(ShortForMessage("/games/max/maps/"), "/games/max/maps/");
+  const std::string path = "/start/" + std::string(1000, 'a') + "/end.map";
+  const std::string shortened = ShortForMessage(path);
+  EXPECT_LT(shortened.size(), 200u);
+  EXPECT_EQ(shortened.rfind("/start/", 0), 0u);
+  EXPECT_EQ(shortened.substr(shortened.size() - 8), "/end.map");
+  EXPECT_NE(shortened.find(" … "), std::string::npos);
+  // Cut between characters: two-byte Cyrillic letters stay whole.
+  const std::string cyrillic = ShortForMessage(std::string(500, 'x') + "Карты" + std::string(3, 'y') + [] {
+    std::string letters;
+    for (int i = 0; i < 200; ++i) letters += "ж";
+    return letters;
+  }());
+  const std::string tail = cyrillic.substr(cyrillic.find(" … ") + 5);
+  EXPECT_EQ(tail.size() % 2, 0u);
+  EXPECT_EQ(tail.substr(0, 2), "ж");
 }
 
 TEST(Files, MasksMatchCaseInsensitively) {

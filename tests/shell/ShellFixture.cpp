@@ -60,9 +60,14 @@ MainWindow& ShellTest::StartAppIn(const std::string& programDir, QStringList arg
   MainWindowOptions options;
   options.ProgramDir = programDir;
   options.Arguments = std::move(arguments);
+  return StartAppWith(std::move(options));
+}
+
+MainWindow& ShellTest::StartAppWith(MainWindowOptions options) {
   options.Sink = &sink;
   options.FileDialogs = &dialogs;
   options.FixedClock = 12345;
+  if (options.SystemLocale.isEmpty()) options.SystemLocale = "ru_RU";  // the captions the tests name
   options.Dispose = [](const std::string& path) { return std::rename(path.c_str(), (path + ".trash").c_str()) == 0; };
   options.OpenFolder = [this](const std::string& folder) { openedFolders.push_back(folder); };
   window = std::make_unique<MainWindow>(options);

@@ -65,6 +65,8 @@ class ShellTest : public ::testing::Test {
   // Builds the window over the program folder (start-up handler included) and shows it.
   MainWindow& StartApp(QStringList arguments = {}) { return StartAppIn(dir.Path(), std::move(arguments)); }
   MainWindow& StartAppIn(const std::string& programDir, QStringList arguments = {});
+  // Builds the window with options, the test's sink, dialogs, clock, trash and locale added.
+  MainWindow& StartAppWith(MainWindowOptions options);
   Shell& GetShell() { return window->GetShell(); }
   void RunCommand(const std::string& key);
 

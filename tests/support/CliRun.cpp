@@ -9,7 +9,7 @@ CliRun RunCliInProcess(const CommandArgs& args, const std::string& programDir) {
 
 CliRun RunCliInProcess(RecordingHost& host, const CommandArgs& args, const std::string& programDir) {
   std::ostringstream out, err;
-  CliContext context{host, out, err, programDir};
+  CliContext context{host, out, err, PortableFolders(programDir)};
   CliRun run;
   run.code = RunCli(context, args);
   run.out = out.str();

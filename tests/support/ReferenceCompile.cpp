@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ReferenceCoastShape.h"
+#include "TestSupport.h"
 #include "common/Workspace.h"
 #include "platform/Files.h"
 #include "platform/Host.h"

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/Files.h"
+
 int RecordingHost::Ask(const std::string& text, const std::string& buttons, int defaultIndex) {
   Questions.push_back(text + " [" + buttons + "]");
   if (Answers.empty()) return defaultIndex;
@@ -42,3 +44,7 @@ TempDir::~TempDir() {
 
 std::string BinDir() { return std::string(SHORELINE_BIN_DIR) + "/"; }
 std::string SourceDir() { return std::string(SHORELINE_SOURCE_DIR) + "/"; }
+
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
+  return ReadWholeFile(path, UINT64_MAX);
+}

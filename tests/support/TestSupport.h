@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ class TempDir {
  private:
   std::string path_;
 };
+
+// Tests read what they wrote themselves, whatever its size.
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path);
 
 // The build's bin folder (executables and the built-in tileset file) and the source tree.
 std::string BinDir();

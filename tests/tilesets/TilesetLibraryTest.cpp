@@ -362,3 +362,44 @@ TEST(TilesetLibrary, SaveAllReportsAFileThatCannotBeWritten) {
   EXPECT_NE(problems[0].find(dir.File("missing/a.res")), std::string::npos) << problems[0];
   EXPECT_TRUE(FileExists(dir.File("b.res")));
 }
+
+TEST(TilesetLibrary, SharedFolderIsReadAfterTheOwnAndNeverWritten) {
+  TempDir own, shared;
+  writeNamed(shared.File("DefaultTileset.res"), {"shared default"});
+  writeNamed(shared.File("Extra.res"), {"shared extra"});
+  writeNamed(own.File("Mine.res"), {"mine"});
+  TilesetLibrary library;
+  library.Create(own.Path(), shared.Path());
+  EXPECT_EQ(namesOf(library), (std::vector<std::string>{"mine", "shared default", "shared extra"}));
+  const auto sharedBefore = ReadWholeFile(shared.File("DefaultTileset.res"));
+
+  // A changed shared tileset is saved into the own folder under its file's name ...
+  library.Items[1]->Name = "changed default";
+  ASSERT_TRUE(library.SaveAll());
+  EXPECT_EQ(ReadWholeFile(shared.File("DefaultTileset.res")), sharedBefore);
+  EXPECT_FALSE(FileExists(own.File("Extra.res")));  // unchanged: no copy
+  ASSERT_EQ(readFile(own.File("DefaultTileset.res")).size(), 1u);
+  EXPECT_EQ(readFile(own.File("DefaultTileset.res"))[0]->Name, "changed default");
+  // ... and that copy is read in its place from then on.
+  library.Create(own.Path(), shared.Path());
+  EXPECT_EQ(namesOf(library), (std::vector<std::string>{"changed default", "mine", "shared extra"}));
+
+  // Renaming a shared tileset's file puts the new file into the own folder too.
+  library.Current = library.Items[2].get();
+  RecordingHost host;
+  ASSERT_TRUE(library.Rename("renamed", "Renamed", own.Path(), host));
+  EXPECT_TRUE(FileExists(own.File("Renamed.res")));
+  EXPECT_FALSE(FileExists(shared.File("Renamed.res")));
+  EXPECT_TRUE(FileExists(shared.File("Extra.res")));  // the shared file is not ours to move
+  EXPECT_TRUE(host.Disposed.empty());
+}
+
+TEST(TilesetLibrary, BuiltInOnlyWhenNeitherFolderHasATileset) {
+  TempDir own, shared;
+  TilesetLibrary library;
+  library.Create(own.Path(), shared.Path());
+  EXPECT_EQ(namesOf(library), std::vector<std::string>{MakeDefaultTileset()->Name});
+  writeNamed(shared.File("DefaultTileset.res"), {"shared default"});
+  library.Create(own.Path(), shared.Path());
+  EXPECT_EQ(namesOf(library), std::vector<std::string>{"shared default"});
+}

@@ -87,13 +87,13 @@ CompileOptions ReadCompileOptions(const GeneratorControls& c) {
 }
 
 void WriteCompileOptions(GeneratorControls& c, const CompileOptions& o) {
-  const QSignalBlocker blockers[] = {QSignalBlocker(c.obstacles), QSignalBlocker(c.ring), QSignalBlocker(c.wholeMap),
-                                     QSignalBlocker(c.flatMinimap), QSignalBlocker(c.addText)};
   c.obstacles->setChecked(o.Obstacles);
   c.ring->setChecked(o.Ring);
   c.wholeMap->setChecked(o.WholeMap);
   c.density->SetValue(o.ObstacleAmount);
+  c.unevenBeach->setChecked(o.UnevenBeach);
   c.flatMinimap->setChecked(o.FlatMinimap);
   c.addText->setChecked(o.AddText);
-  if (o.AddText) c.text->setText(QString::fromStdString(o.Text));
+  // A code without text leaves the field as it is.
+  if (o.AddText || !o.Text.empty()) c.text->setText(QString::fromStdString(o.Text));
 }

@@ -31,6 +31,8 @@ struct GeneratorControls {
   QLineEdit* mapWidth = nullptr;
   QLineEdit* mapHeight = nullptr;
   QLineEdit* fileName = nullptr;
+  QLineEdit* mapsFolder = nullptr;  // read-only: the maps folder setting
+  QPushButton* mapsFolderBrowse = nullptr;
   CollapsibleGroup* cloneGroup = nullptr;
   QCheckBox* highQualityGraphic = nullptr;
   QCheckBox* animateWater = nullptr;

@@ -21,7 +21,7 @@ namespace {
 void buildNameGroup(GeneratorWiring& w, GroupStack& stack) {
   Shell& shell = w.shell;
   GeneratorControls& c = w.c;
-  c.nameGroup = AddGroup(shell, stack, "Имя и тип карты", "Map name & format", 128, "HSelectMT", true);
+  c.nameGroup = AddGroup(shell, stack, "Имя и тип карты", "Map name & format", 165, "HSelectMT", true);
   FormBuilder form(shell, c.nameGroup->Body());
   form.BeginRow(CheckRowHeight);
   c.maxType = form.Radio("Карта M.A.X. 1", "M.A.X. Map");
@@ -59,6 +59,24 @@ void buildNameGroup(GeneratorWiring& w, GroupStack& stack) {
   nameLabel->setBuddy(c.fileName);
   shell.captions.Add(c.fileName, "Имя файла карты", "Map filename",
                      [edit = c.fileName](const QString& text) { edit->setAccessibleName(text); });
+  form.AddSpace(3);
+
+  // Where compiled maps go: a setting kept between runs, changed through a folder dialog.
+  QLabel* folderLabel = form.Label("Папка карт", "Maps folder");
+  form.BeginRow(EditRowHeight);
+  c.mapsFolder = form.Edit();
+  c.mapsFolder->setObjectName("mapsFolder");
+  c.mapsFolder->setReadOnly(true);
+  c.mapsFolderBrowse = form.Button("Обзор...", "Browse...");
+  c.mapsFolderBrowse->setObjectName("mapsFolderBrowse");
+  c.mapsFolderBrowse->setFixedWidth(70);
+  form.EndRow();
+  folderLabel->setBuddy(c.mapsFolder);
+  shell.captions.Add(c.mapsFolder, "Папка карт", "Maps folder", [&c](const QString& text) {
+    c.mapsFolder->setAccessibleName(text);
+    c.mapsFolderBrowse->setAccessibleName(text + ": " + c.mapsFolderBrowse->text());
+  });
+  QObject::connect(c.mapsFolderBrowse, &QPushButton::clicked, [&shell] { shell.RunCommand("SelectMapsFolder"); });
 }
 
 void buildCloneGroup(GeneratorWiring& w, GroupStack& stack) {

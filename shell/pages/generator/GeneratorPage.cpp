@@ -16,6 +16,7 @@
 #include <QTabWidget>
 
 #include "common/Workspace.h"
+#include "frame/AppSettings.h"
 #include "frame/BusyMode.h"
 #include "frame/Captions.h"
 #include "frame/Commands.h"
@@ -146,6 +147,7 @@ void GeneratorPage::registerCommands() {
   shell_.commands.Register("CheckForOrvo", [this] { checkForOrvo(); });
   shell_.commands.Register("SelectSaveFileForMap", [this] { selectSaveFile(); });
   shell_.commands.Register("compilemap", [this] { compileMap(); });
+  shell_.commands.Register("SelectMapsFolder", [this] { selectMapsFolder(); });
 }
 
 MapGenerator* GeneratorPage::generator() const { return shell_.ws.Generator.get(); }
@@ -157,7 +159,7 @@ void GeneratorPage::setStartHeights() {
   c_.obstacleGroup->SetGroupHeight(CollapsibleGroup::CaptionHeight);
   c_.paintGroup->SetGroupHeight(72);
   c_.mirrorGroup->SetGroupHeight(180);
-  c_.nameGroup->SetGroupHeight(128);
+  c_.nameGroup->SetGroupHeight(165);
   c_.qualityGroup->SetGroupHeight(97);
   c_.tilesetGroup->SetGroupHeight(184);
 }
@@ -173,10 +175,10 @@ void GeneratorPage::OnStartup(StartupStep step) {
       break;
     case StartupStep::Generator:
       shell_.ws.Generator = MapGenerator::Create();
-      prepare(std::nullopt);
+      prepare(restoreSaved());
       break;
     case StartupStep::FirstName:
-      c_.fileName->setText(QString::fromStdString(FirstFreeMapName(shell_.ws.ProgramDir)));
+      showMapsFolder();
       break;
     case StartupStep::CheckOptions:
       c_.onlyCloneWater->setChecked(true);
@@ -194,7 +196,7 @@ void GeneratorPage::OnPageShown() {
   Workspace& ws = shell_.ws;
   if (!ws.Tilesets) {
     ws.Tilesets = std::make_unique<TilesetLibrary>();
-    ws.Tilesets->Create(ws.ProgramDir);
+    ws.Tilesets->Create(ws.Folders.Tilesets, ws.Folders.SharedTilesets);
   }
   c_.tilesetList->Show(ws.Tilesets->FillList(false), false);
   const Tileset* current = ws.Tilesets->Current;
@@ -206,6 +208,11 @@ void GeneratorPage::OnPageShown() {
 }
 
 void GeneratorPage::OnShutdown() {
+  AppSettings& saved = shell_.settings;
+  const MapGenerator* g = generator();
+  saved.GeneratorCode = QString::fromStdString(EncodeMapCode(ReadSettings(c_), g ? std::optional<int>(g->SeedIndex) : std::nullopt));
+  saved.Compile = ReadCompileOptions(c_);
+  saved.CreatePreview = c_.createPreview->isChecked();
   previewTimer_.stop();
   c_.preview->SetPicture(nullptr);
   preview_.reset();
@@ -381,7 +388,7 @@ void GeneratorPage::applyMapCode(const QString& code) {
   s.ColouredPreview = shown.ColouredPreview;
   s.PenWidth = shown.PenWidth;
   if (!s.SavefilePath.empty() && FileNameOf(shown.SavefilePath) != s.SavefilePath)
-    s.SavefilePath = shell_.ws.ProgramDir + s.SavefilePath;
+    s.SavefilePath = shell_.ws.Folders.Maps + s.SavefilePath;
   else if (!s.SavefilePath.empty())
     s.SavefilePath = shown.SavefilePath;
   WriteSettings(c_, s);
@@ -397,16 +404,31 @@ void GeneratorPage::applyMapCode(const QString& code) {
   if (c_.zoom->Value() != 1) rebuildPreview();
 }
 
+// The last run's settings and seed; nullopt (a new seed) when none were kept or they do not fit.
+std::optional<int> GeneratorPage::restoreSaved() {
+  const AppSettings& saved = shell_.settings;
+  if (saved.Compile) WriteCompileOptions(c_, *saved.Compile);
+  c_.createPreview->setChecked(saved.CreatePreview);
+  if (saved.GeneratorCode.isEmpty()) return std::nullopt;
+  const std::optional<DecodedMapCode> decoded = DecodeMapCode(saved.GeneratorCode.toStdString());
+  const GeneratorSettings pageSize;
+  if (!decoded || decoded->Settings.MapWidth != pageSize.MapWidth || decoded->Settings.MapHeight != pageSize.MapHeight)
+    return std::nullopt;
+  WriteSettings(c_, decoded->Settings);
+  showModeGroup();
+  return decoded->SeedIndex;
+}
+
 // --- commands ---
 
 void GeneratorPage::findOrvoName() { c_.fileName->setText(QString::fromStdString(freeMapName(true))); }
 
 std::string GeneratorPage::freeMapName(bool clone) const {
-  return clone ? FindOrvoName(shell_.ws.ProgramDir) : FirstFreeMapName(shell_.ws.ProgramDir);
+  return clone ? FindOrvoName(shell_.ws.Folders.Maps) : FirstFreeMapName(shell_.ws.Folders.Maps);
 }
 
 std::vector<std::string> GeneratorPage::existingMapFiles(const std::string& name, bool clone) const {
-  const std::string& folder = shell_.ws.ProgramDir;
+  const std::string& folder = shell_.ws.Folders.Maps;
   std::vector<std::string> files = clone ? CloneMapFiles(folder, name) : std::vector<std::string>{folder + name + ".wrl"};
   if (!clone && c_.createPreview->isChecked()) files.push_back(folder + name + "Preview.png");
   std::erase_if(files, [](const std::string& path) { return !FileExists(path); });
@@ -449,6 +471,20 @@ bool GeneratorPage::trashOldFiles(const std::vector<std::string>& paths, std::st
   return true;
 }
 
+void GeneratorPage::showMapsFolder() {
+  c_.mapsFolder->setText(QString::fromStdString(shell_.ws.Folders.Maps));
+  c_.mapsFolder->setCursorPosition(0);
+  c_.fileName->setText(QString::fromStdString(freeMapName(false)));
+}
+
+void GeneratorPage::selectMapsFolder() {
+  const std::optional<std::string> folder = shell_.dialogs.SelectFolder(shell_.ws.Folders.Maps);
+  if (!folder) return;
+  shell_.ws.Folders.Maps = WithTrailingSeparator(*folder);
+  showMapsFolder();
+  if (c_.cloneType->isChecked()) shell_.RunCommand("FindOrvoName");
+}
+
 void GeneratorPage::checkForOrvo() {
   const std::array<QCheckBox*, 3> options = {c_.highQualityGraphic, c_.animateWater, c_.highQualityAnimation};
   const bool only = c_.onlyCloneWater->isChecked();
@@ -465,7 +501,7 @@ void GeneratorPage::checkForOrvo() {
 }
 
 void GeneratorPage::selectSaveFile() {
-  const auto chosen = shell_.dialogs.OpenFile(shell_.ws.ProgramDir, "*.hot HotSeat save files|*.hot");
+  const auto chosen = shell_.dialogs.OpenFile(shell_.ws.Folders.Maps, "*.hot HotSeat save files|*.hot");
   // Cancelled, the field is cleared: the preview shows what a compile would make of that too.
   c_.savefile->setText(chosen ? QString::fromStdString(*chosen) : QString());
   startPreviewTimer();
@@ -499,10 +535,14 @@ void GeneratorPage::compileMap() {
   MapGenerator* g = generator();
   if (!g) return;
   const std::string typed = c_.fileName->text().trimmed().toStdString();
-  // The map name is a file name in the program folder, never a path.
+  // The map name is a file name in the maps folder, never a path.
   if (const std::string problem = FileNameProblem(typed); !problem.empty()) {
     shell_.host.ShowMessage(problem);
     return shell_.status.NothingWritten("имя карты - не имя файла", "the map name is not a file name");
+  }
+  if (!DirectoryExists(ws.Folders.Maps) && !MakeDirectories(ws.Folders.Maps)) {
+    shell_.host.ShowMessage("Не удалось создать папку карт:\r\nCannot make the maps folder:\r\n" + ws.Folders.Maps);
+    return;
   }
   if (!tilesetCanPaint()) return shell_.status.NothingWritten("отменено", "cancelled");
   const bool clone = c_.cloneType->isChecked();
@@ -529,7 +569,7 @@ void GeneratorPage::compileMap() {
       options.HighQualityAnimation = c_.highQualityAnimation->isChecked();
       options.WaterChoice = c_.onlyCloneWater->isChecked() ? static_cast<uint8_t>(c_.waterList->currentIndex())
                                                            : CloneWaterOwn;
-      options.CloneDir = ws.ProgramDir;
+      options.CloneDir = ws.Folders.Maps;
       options.AskWithoutIni = true;
       // The clone writer would ask about each old file again: they go before it runs.
       if (trashOldFiles(claimed->ToTrash, &problem)) {
@@ -541,8 +581,8 @@ void GeneratorPage::compileMap() {
       }
     } else {
       result = CompileAndHandOver(ws, settings, {}, [&](MaxMap& map) {
-        if (!trashOldFiles(claimed->ToTrash, &problem) || !WriteMaxMap(map, ws.ProgramDir, name, &problem)) return false;
-        return !withPreview || SaveMapPng(map, ws.ProgramDir + name + "Preview.png", 16, &problem);
+        if (!trashOldFiles(claimed->ToTrash, &problem) || !WriteMaxMap(map, ws.Folders.Maps, name, &problem)) return false;
+        return !withPreview || SaveMapPng(map, ws.Folders.Maps + name + "Preview.png", 16, &problem);
       });
     }
   }
@@ -554,7 +594,7 @@ void GeneratorPage::compileMap() {
   if (result == CompileCommandResult::Written || result == CompileCommandResult::NotWritten) {
     const bool wrlWritten = !clone && result == CompileCommandResult::Written;
     ws.CurrentMap->FileName = wrlWritten ? name + ".wrl" : std::string();
-    if (wrlWritten) ws.MapDir = WithTrailingSeparator(ws.ProgramDir);
+    if (wrlWritten) ws.MapDir = WithTrailingSeparator(ws.Folders.Maps);
     emit shell_.pageSignals.NewMap();
   }
   if (result == CompileCommandResult::NotWritten && !problem.empty()) shell_.host.ShowMessage(problem);
@@ -577,8 +617,8 @@ void GeneratorPage::reportCompile(CompileCommandResult result, const CloneMapRep
       std::stable_partition(written.begin(), written.end(),
                             [&](const std::string& path) { return FileNameOf(path) == name + ending; });
   } else if (result == CompileCommandResult::Written) {
-    written = {shell_.ws.ProgramDir + name + ".wrl"};
-    if (withPreview) written.push_back(shell_.ws.ProgramDir + name + "Preview.png");
+    written = {shell_.ws.Folders.Maps + name + ".wrl"};
+    if (withPreview) written.push_back(shell_.ws.Folders.Maps + name + "Preview.png");
   }
   if (!written.empty()) return status.Written(written);
   switch (result) {

@@ -68,6 +68,8 @@ class GeneratorPage : public Page {
   void showSeed();
   // Makes the loaded tileset of that name current (an empty name keeps the current one).
   bool selectTilesetNamed(const std::string& name);
+  std::optional<int> restoreSaved();
+  void showMapsFolder();
 
   void findOrvoName();
   // The first free name of the map type; the files a compile of name would replace.
@@ -85,6 +87,7 @@ class GeneratorPage : public Page {
   bool tilesetCanPaint();
   void checkForOrvo();
   void selectSaveFile();
+  void selectMapsFolder();
   void compileMap();
   // The status bar after a compile: the files written, or why there are none.
   void reportCompile(CompileCommandResult result, const CloneMapReport* clone, const std::string& name,

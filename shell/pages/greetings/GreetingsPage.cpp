@@ -1,10 +1,14 @@
-// The first page: the introduction and the language button.
+// The first page: the introduction, the About box and the language button.
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QtGlobal>
 
+#include "common/ProgramVersion.h"
 #include "frame/Captions.h"
+#include "frame/Commands.h"
 #include "frame/Page.h"
+#include "frame/QtHost.h"
 #include "frame/Shell.h"
 
 namespace {
@@ -35,6 +39,16 @@ const char* Introduction =
     "The raw .Dat parts can be joined into one map file again in this order: header + minimap + "
     "map + sprites + palette + passability table.\n";
 
+// The About box in the language the window shows: version, licence and the Qt in use.
+std::string aboutText(bool russian) {
+  const std::string qt = std::string("Qt ") + qVersion();
+  if (russian)
+    return ProgramVersionLine() + "\r\nГенератор карт для M.A.X.\r\n\r\nЛицензия: " + ProgramLicense() +
+           " (GNU GPL версии 3 или более поздней).\r\nЭто свободная программа без каких-либо гарантий.\r\n\r\n" + qt;
+  return ProgramVersionLine() + "\r\nMap generator for M.A.X.\r\n\r\nLicense: " + ProgramLicense() +
+         " (GNU GPL version 3 or later).\r\nThis is free software with no warranty.\r\n\r\n" + qt;
+}
+
 class GreetingsPage : public Page {
  public:
   explicit GreetingsPage(Shell& shell) : Page(shell, PageSlot::Greetings) {
@@ -43,6 +57,12 @@ class GreetingsPage : public Page {
     layout->setSpacing(0);
     auto* bar = new QWidget(this);
     bar->setFixedHeight(39);
+    auto* about = new QPushButton(bar);
+    about->setObjectName("aboutButton");
+    about->setGeometry(5, 5, 120, 25);
+    shell.captions.Add(about, "О программе", "About");
+    shell.commands.Register("About", [&shell] { shell.host.ShowMessage(aboutText(shell.captions.RussianUi())); });
+    connect(about, &QPushButton::clicked, this, [&shell] { shell.RunCommand("About"); });
     auto* language = new QPushButton(bar);
     language->setObjectName("languageButton");
     language->setGeometry(445, 5, 177, 25);

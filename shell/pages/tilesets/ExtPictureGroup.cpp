@@ -125,7 +125,7 @@ void ExtPictureGroup::loadExtPic() {
   Workspace& ws = shell_.ws;
   // Without a map there is no palette to fit the picture into: say so before any dialog.
   if (!ws.CurrentMap->Loaded) return shell_.host.ShowMessage(OpenMapFirstMessage);
-  const std::optional<std::string> path = shell_.dialogs.OpenFile(ws.ProgramDir, BmpFilter);
+  const std::optional<std::string> path = shell_.dialogs.OpenFile(ws.Folders.Maps, BmpFilter);
   if (!path) return;
   offset_ = QPoint(0, 0);
   LoadExternalPicture(ws, *path);

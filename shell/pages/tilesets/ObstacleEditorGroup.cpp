@@ -105,8 +105,8 @@ ObstacleEditorGroup::ObstacleEditorGroup(Shell& shell, GroupStack& stack, std::f
   connect(saveToFile, &QPushButton::clicked, this, [this] {
     const Tileset* t = tileset();
     std::string error;
-    if (t && t->SaveEditorToFile(showPassability_->isChecked(), shell_.ws.ProgramDir, &error))
-      shell_.status.Written({shell_.ws.ProgramDir + EditorFileName});
+    if (t && t->SaveEditorToFile(showPassability_->isChecked(), shell_.ws.Folders.Maps, &error))
+      shell_.status.Written({shell_.ws.Folders.Maps + EditorFileName});
     else if (!error.empty())
       shell_.host.ShowMessage(error);
   });

@@ -352,7 +352,7 @@ void SpriteStatsGroup::technoDemo() {
   }
   technoDemo_->setText(caption);
   if (!written && !error.empty()) shell_.host.ShowMessage(error);
-  if (written) shell_.status.Written({shell_.ws.ProgramDir + DemoMapFileName(SpriteNumber())});
+  if (written) shell_.status.Written({shell_.ws.Folders.Maps + DemoMapFileName(SpriteNumber())});
 }
 
 void SpriteStatsGroup::singleSprite(bool pcx) {

@@ -76,7 +76,7 @@ void TilesetManagerGroup::Set() {
   Workspace& ws = shell_.ws;
   if (!ws.Tilesets) return;
   std::vector<std::string> problems;
-  if (ws.Tilesets->Rename(name_->text().toStdString(), file_->text().toStdString(), ws.ProgramDir, shell_.host,
+  if (ws.Tilesets->Rename(name_->text().toStdString(), file_->text().toStdString(), ws.Folders.Tilesets, shell_.host,
                           &problems))
     shell_.status.Written({ws.Tilesets->Current->FileName});
   Load();

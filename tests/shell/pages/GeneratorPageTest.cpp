@@ -118,7 +118,7 @@ TEST_F(GeneratorPageTest, StartsWithOnlyOrvoWaterTickedAndGivesTheOptionsBackWhe
   EXPECT_EQ(C().text->text(), "Зенит - чемпион!");
   EXPECT_EQ(C().cloneGroup->GroupHeight(), 16);
   EXPECT_EQ(C().obstacleGroup->GroupHeight(), 16);
-  EXPECT_EQ(C().nameGroup->GroupHeight(), 128);
+  EXPECT_EQ(C().nameGroup->GroupHeight(), 165);
   EXPECT_EQ(ReadSettings(C()), GeneratorSettings());
   // Before any click on a mode radio the Stripes group is the one shown.
   EXPECT_FALSE(C().modeGroups[static_cast<int>(GeneratorMode::Stripes)]->isHidden());

@@ -438,7 +438,7 @@ TEST_F(TilesetsPageTest, PicksFromTheExternalPictureAndAFailedCutTakesNothing) {
   dialogs.Files.push_back(dir.File("stripes.bmp"));
   Click(Button("Загрузить картинку"));
   ASSERT_EQ(dialogs.FileCalls.size(), 1u);
-  EXPECT_EQ(dialogs.FileCalls[0].Folder, ws().ProgramDir);
+  EXPECT_EQ(dialogs.FileCalls[0].Folder, ws().Folders.Maps);
   EXPECT_EQ(dialogs.FileCalls[0].Filter, "*.bmp 256 color BMP|*.bmp");
   ASSERT_TRUE(ws().ExtPicGenerator);
   PictureBox* view = box("externalPicture");
