@@ -414,7 +414,10 @@ std::optional<int> GeneratorPage::restoreSaved() {
   const GeneratorSettings pageSize;
   if (!decoded || decoded->Settings.MapWidth != pageSize.MapWidth || decoded->Settings.MapHeight != pageSize.MapHeight)
     return std::nullopt;
-  WriteSettings(c_, decoded->Settings);
+  GeneratorSettings settings = decoded->Settings;
+  // The code names a saved game by its file name: it is looked for where the page finds them.
+  if (!settings.SavefilePath.empty()) settings.SavefilePath = shell_.ws.Folders.Maps + settings.SavefilePath;
+  WriteSettings(c_, settings);
   showModeGroup();
   return decoded->SeedIndex;
 }
