@@ -44,6 +44,7 @@
 namespace {
 constexpr int LeftPanelWidth = 247;
 constexpr int PreviewTimerInterval = 100;
+constexpr int SharesTimerInterval = 400;
 }  // namespace
 
 GeneratorPage::GeneratorPage(Shell& shell)
@@ -52,6 +53,9 @@ GeneratorPage::GeneratorPage(Shell& shell)
   previewTimer_.setInterval(PreviewTimerInterval);
   connect(&previewTimer_, &QTimer::timeout, this, &GeneratorPage::onPreviewTimer);
   connect(&wiring_, &GeneratorWiring::SettingsChanged, this, &GeneratorPage::startPreviewTimer);
+  sharesTimer_.setSingleShot(true);
+  sharesTimer_.setInterval(SharesTimerInterval);
+  connect(&sharesTimer_, &QTimer::timeout, this, &GeneratorPage::measureShares);
   buildLayout();
   connectControls();
   registerCommands();
@@ -208,6 +212,7 @@ void GeneratorPage::OnPageShown() {
 }
 
 void GeneratorPage::OnShutdown() {
+  sharesTimer_.stop();
   AppSettings& saved = shell_.settings;
   const MapGenerator* g = generator();
   saved.GeneratorCode = QString::fromStdString(EncodeMapCode(ReadSettings(c_), g ? std::optional<int>(g->SeedIndex) : std::nullopt));
@@ -274,15 +279,22 @@ void GeneratorPage::showPreview() {
   if (preview_) c_.preview->resize(preview_->Width, preview_->Height);
   showSeed();
   showMapCode();
-  showStatus();
+  sharesTimer_.start();
   emit PreviewRebuilt();
 }
 
 void GeneratorPage::showStatus() {
-  const MapGenerator* g = generator();
-  if (!g) return;
-  const LayoutShares shares = MeasureLayout(*g);
-  c_.status->setText(statusFormat_.arg(shares.Land).arg(shares.Water).arg(shares.Coast));
+  if (!shares_) return c_.status->clear();
+  c_.status->setText(statusFormat_.arg(shares_->Land).arg(shares_->Water).arg(shares_->Coast));
+}
+
+void GeneratorPage::measureShares() {
+  // The shares of the map a compile makes, not of the preview's grid: measured at the compile's
+  // scale once the preview has stood still a moment.
+  MapGenerator* g = generator();
+  if (!g || !g->Stopped || shell_.busy.IsBusy()) return;
+  shares_ = MeasureCompiledShares(*g, ReadSettings(c_), shell_.ws.Random.Table, shell_.ws.host);
+  showStatus();
 }
 
 void GeneratorPage::showModeGroup() {
