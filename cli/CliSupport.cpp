@@ -1,17 +1,12 @@
 #include "CliSupport.h"
 
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
+#include <iostream>
 
-std::string ArgCursor::Value(const std::string& option) {
-  if (Done()) throw UsageError(option + " needs a value");
-  return Next();
-}
-
-int ArgCursor::IntValue(const std::string& option, int low, int high) {
-  return ParseIntInRange(option, Value(option), low, high);
-}
+#include "platform/Files.h"
 
 int ParseIntInRange(const std::string& option, const std::string& text, int low, int high) {
   const std::string range = std::to_string(low) + ".." + std::to_string(high);
@@ -30,21 +25,40 @@ std::string CannotWrite(const std::string& path, const std::string& error) {
   return "cannot write " + path + (error.empty() ? "" : ": " + error);
 }
 
-bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
+void PrepareOutputDir(const std::string& folder) {
+  std::string error;
+  if (!PrepareOutputFolder(folder, &error)) throw RejectedError(error, folder);
+}
 
-std::string JsonText(const std::string& s) {
-  std::string out = "\"";
-  for (const unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
-    } else {
-      out += static_cast<char>(c);
-    }
+void PrepareOutputFile(const std::string& path, bool force) {
+  PrepareOutputDir(FolderOf(path));
+  if (!force && (FileExists(path) || DirectoryExists(path))) throw RejectedError(AlreadyExists(path), path);
+}
+
+bool ToStdout(const std::string& path) {
+  return path == "-";
+}
+
+void PrepareOutput(CliContext& context, const std::string& path, bool force) {
+  if (!ToStdout(path)) return PrepareOutputFile(path, force);
+  if (&context.out == &std::cout && isatty(STDOUT_FILENO))
+    throw UsageError("-o -: stdout is a terminal; send the picture to a file or a pipe");
+}
+
+void WriteOutput(CliContext& context, const std::string& path, const std::vector<uint8_t>& bytes, bool force) {
+  if (ToStdout(path)) {
+    context.out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return;
   }
-  return out + "\"";
+  std::string error;
+  if (!WriteFileAtomic(path, bytes, &error, force ? ExistingFile::Replace : ExistingFile::Refuse))
+    throw RejectedError(CannotWrite(path, error), path);
+}
+
+std::string AlreadyExists(const std::string& path) {
+  return path + " already exists (--force replaces it)";
+}
+
+void Note(CliContext& context, const std::string& text) {
+  if (!context.quiet) context.err << text << "\n";
 }

@@ -1,9 +1,11 @@
-// Shared pieces of the CLI commands: the context, argument walking, errors with exit codes.
+// Shared pieces of the CLI commands: the context, errors with exit codes, numbers and outputs.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ProgramFolders.h"
@@ -16,13 +18,19 @@ inline std::string CurrentFolder() { return "./"; }
 // Exit codes of every command.
 enum : int { ExitOk = 0, ExitRejected = 1, ExitUsage = 2 };
 
+// A failure of a command, with the file it concerns (empty when none), for --json's error.
+struct CliError : std::runtime_error {
+  explicit CliError(const std::string& message, std::string file = {})
+      : std::runtime_error(message), File(std::move(file)) {}
+  std::string File;
+};
 // An unknown or out-of-range option: exit code 2.
-struct UsageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+struct UsageError : CliError {
+  using CliError::CliError;
 };
 // A rejected input or an output that cannot be written: exit code 1.
-struct RejectedError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+struct RejectedError : CliError {
+  using CliError::CliError;
 };
 
 struct CliContext {
@@ -30,28 +38,26 @@ struct CliContext {
   std::ostream& out;
   std::ostream& err;
   ProgramFolders folders;  // tilesets and cache (outputs go to the current folder)
+  bool quiet = false;      // -q: only errors on stderr
 };
 
-// Walks a command's arguments in order.
-class ArgCursor {
- public:
-  explicit ArgCursor(std::vector<std::string> args) : args_(std::move(args)) {}
-  bool Done() const { return index_ >= args_.size(); }
-  const std::string& Peek() const { return args_[index_]; }
-  std::string Next() { return args_[index_++]; }
-  // The value after option; a missing value is a usage error.
-  std::string Value(const std::string& option);
-  int IntValue(const std::string& option, int low, int high);
-
- private:
-  std::vector<std::string> args_;
-  size_t index_ = 0;
-};
+// A line on stderr that is no error (a warning, what was written); -q leaves it out.
+void Note(CliContext& context, const std::string& text);
 
 // Parses a whole decimal integer and checks its range; a usage error names the option.
 int ParseIntInRange(const std::string& option, const std::string& text, int low, int high);
-bool IsHelp(const std::string& arg);
 // "cannot write PATH: why", without repeating the path when the reason already starts with it.
 std::string CannotWrite(const std::string& path, const std::string& error);
-// s as a quoted JSON string: quotes, backslashes and control characters escaped.
-std::string JsonText(const std::string& s);
+// The folder of the outputs made when missing and checked writable before any work; rejected,
+// naming the folder, when it cannot be.
+void PrepareOutputDir(const std::string& folder);
+// The same for the folder of one output file, which is refused when it exists unless force.
+void PrepareOutputFile(const std::string& path, bool force);
+// "-o -": the output goes to stdout (and what the command reports about it to stderr).
+bool ToStdout(const std::string& path);
+// PrepareOutputFile, or for "-" a check that stdout is no terminal.
+void PrepareOutput(CliContext& context, const std::string& path, bool force);
+// Writes bytes to path atomically (an existing file only with force), or to stdout for "-".
+void WriteOutput(CliContext& context, const std::string& path, const std::vector<uint8_t>& bytes, bool force);
+// The message of an output that exists.
+std::string AlreadyExists(const std::string& path);

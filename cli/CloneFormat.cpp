@@ -2,32 +2,37 @@
 
 #include <ostream>
 
+#include "CommandLine.h"
 #include "platform/Files.h"
 
-bool ParseCloneOption(const std::string& arg, ArgCursor& cursor, CloneCliOptions& options) {
-  if (arg == "--clone-dir") {
-    options.Dir = cursor.Value(arg);
-  } else if (arg == "--clone-hq-graphics") {
-    options.Map.HighQualityGraphic = true;
-  } else if (arg == "--clone-animate-water") {
-    options.Map.WaterAnimation = true;
-  } else if (arg == "--clone-hq-animation") {
-    options.Map.HighQualityAnimation = true;
-  } else if (arg == "--clone-water") {
-    const std::string value = cursor.Value(arg);
-    if (value == "blue")
-      options.Map.WaterChoice = CloneWaterBlue;
-    else if (value == "light-blue")
-      options.Map.WaterChoice = CloneWaterLightBlue;
-    else if (value == "brown")
-      options.Map.WaterChoice = CloneWaterBrown;
-    else
-      throw UsageError(arg + ": \"" + value + "\" is not one of blue, light-blue, brown");
-    options.WaterGiven = true;
-  } else {
-    return false;
-  }
-  return true;
+void AddCloneOptions(CommandLine& line, CloneCliOptions& options) {
+  CloneMapOptions& m = options.Map;
+  line.Group("Clone map (--format clone)");
+  line.Value("--clone-dir", "DIR",
+             "folder of the clone's max.ini (default: the current folder);\n"
+             "its [max] keys terrain= and maps= name the folders written to",
+             [&options](const std::string& v) {
+               options.Dir = v;
+               options.Given = true;
+             });
+  line.Flag("--clone-hq-graphics", "high quality map graphic (mixed tiles keep their water)",
+            [&] { m.HighQualityGraphic = options.Given = true; });
+  line.Flag("--clone-animate-water", "water animation", [&] { m.WaterAnimation = options.Given = true; });
+  line.Flag("--clone-hq-animation", "14 instead of 7 animation frames",
+            [&] { m.HighQualityAnimation = options.Given = true; });
+  line.Value("--clone-water", "blue|light-blue|brown", "use only the clone's own water (not with the three above)",
+             [&](const std::string& value) {
+               if (value == "blue")
+                 m.WaterChoice = CloneWaterBlue;
+               else if (value == "light-blue")
+                 m.WaterChoice = CloneWaterLightBlue;
+               else if (value == "brown")
+                 m.WaterChoice = CloneWaterBrown;
+               else
+                 throw UsageError("--clone-water: \"" + value + "\" is not one of blue, light-blue, brown");
+               options.WaterGiven = options.Given = true;
+             });
+  line.Group("Options");
 }
 
 void CheckCloneOptions(const CloneCliOptions& options) {
@@ -36,20 +41,6 @@ void CheckCloneOptions(const CloneCliOptions& options) {
     throw UsageError(
         "--clone-water uses the clone's own water and cannot be combined with --clone-hq-graphics, "
         "--clone-animate-water or --clone-hq-animation");
-}
-
-std::string CloneOptionsHelp() {
-  return "Clone map (--format clone):\n"
-         "  --clone-dir DIR          folder of the clone's max.ini (default: the current folder);\n"
-         "                           its [max] keys terrain= and maps= name the folders written to\n"
-         "  --clone-hq-graphics      high quality map graphic (mixed tiles keep their water)\n"
-         "  --clone-animate-water    water animation\n"
-         "  --clone-hq-animation     14 instead of 7 animation frames\n"
-         "  --clone-water blue|light-blue|brown\n"
-         "                           use only the clone's own water (not with the three above)\n"
-         "  --yes                    answer the size questions and file replacements with yes\n"
-         "                           (without it: asked on the terminal, else no)\n"
-         "  the map name defaults to the first free random_NN among the maps folder's .map files\n";
 }
 
 int AnsweringHost::Ask(const std::string& text, const std::string& buttons, int defaultIndex) {

@@ -9,19 +9,21 @@
 #include "mapfiles/CloneMap.h"
 #include "platform/Host.h"
 
+class CommandLine;
+
 struct CloneCliOptions {
   std::string Dir;  // --clone-dir; empty: the program folder
   CloneMapOptions Map;
   bool WaterGiven = false;
+  bool Given = false;  // any clone option
 };
 
-// When arg is a clone option, takes it (and its value) and returns true. Bad values are usage
-// errors naming the option.
-bool ParseCloneOption(const std::string& arg, ArgCursor& cursor, CloneCliOptions& options);
+// Adds the clone options to the generate command's line. Bad values are usage errors naming
+// the option.
+void AddCloneOptions(CommandLine& line, CloneCliOptions& options);
 // Usage errors for combinations the clone writer does not take (--clone-water with the other
 // three options, which the clone's own water switches off).
 void CheckCloneOptions(const CloneCliOptions& options);
-std::string CloneOptionsHelp();
 
 // Forwards to another host; with yes set, questions and replacements are answered with yes
 // (the question still shows, with the answer given).

@@ -2,42 +2,14 @@
 #include <ostream>
 #include <utility>
 
+#include "CommandLine.h"
 #include "Commands.h"
+#include "Json.h"
+#include "TerminalHost.h"
 #include "MapArgument.h"
 #include "common/Workspace.h"
 #include "mapfiles/MapConverter.h"
 #include "platform/Files.h"
-
-static const char* const convertHelp =
-    "Usage: shoreline-cli convert MAP.wrl [-o DIR] [--all] [--header-dat] [--minimap-dat]\n"
-    "         [--minimap-bmp] [--minimap-png] [--map-dat] [--map-txt] [--pass-dat] [--sprites-dat]\n"
-    "         [--sprites-bmp] [--sprites-png] [--grid] [--columns N] [--single-bmp] [--single-png]\n"
-    "         [--scale P] [--sva-cfg] [--sva] [--modifier KIND=TEXT]\n"
-    "Splits a M.A.X. map into its components, named after the map file and a modifier\n"
-    "(Green.wrl gives Green.wrl.header.dat, Green.wrl.sprites.png, ...).\n"
-    "  -o DIR          folder of the outputs (default: the map's folder)\n"
-    "  --all           every output below\n"
-    "  --header-dat    header and sizes, 9 bytes (NAME.header.dat)\n"
-    "  --minimap-dat   the minimap bytes, one per cell (NAME.minimap.dat)\n"
-    "  --minimap-bmp   the minimap as BMP (NAME.minimap.bmp)\n"
-    "  --minimap-png   the minimap as PNG (NAME.minimap.png)\n"
-    "  --map-dat       the cell tile indices, uint16 each (NAME.map.dat)\n"
-    "  --map-txt       the passability text grid (NAME.sprites.txt)\n"
-    "  --pass-dat      one passability byte per tile (NAME.passtable.dat)\n"
-    "  --sprites-dat   the 4096 pixels of every tile (NAME.sprites.dat)\n"
-    "  --sprites-bmp   the tile sheet as BMP (NAME.sprites.bmp)\n"
-    "  --sprites-png   the tile sheet as PNG (NAME.sprites.png)\n"
-    "  --grid          a one-pixel grid between the sheet's tiles\n"
-    "  --columns N     tiles per sheet row, 1..65535 (default 10)\n"
-    "  --single-bmp    the whole map as one BMP (NAME.spritesMap.bmp)\n"
-    "  --single-png    the whole map as one PNG (NAME.spritesMap.png)\n"
-    "  --scale P       size of the whole-map picture, 1..64 (default 60: 16 pixels a cell;\n"
-    "                  64: every tile at full size)\n"
-    "  --sva-cfg       the SVA configuration file (NAME.cfg)\n"
-    "  --sva           the SVA map: minimap BMP, map data, passability, tile sheet BMP, cfg\n"
-    "  --modifier KIND=TEXT\n"
-    "                  the name modifier of header, minimap, map, passtable or sprites\n"
-    "                  (defaults .header, .minimap, .map, .passtable, .sprites)\n";
 
 namespace {
 
@@ -68,79 +40,93 @@ int RunConvertCommand(CliContext& context, const CommandArgs& args) {
   ConverterSettings settings;
   settings.SpritesPng = false;  // only what is asked for
   settings.CustomDirection = false;
-  std::pair<const char*, bool*> outputs[] = {
-      {"--header-dat", &settings.HeaderDat},
-      {"--minimap-dat", &settings.MinimapDat},
-      {"--minimap-bmp", &settings.MinimapBmp},
-      {"--minimap-png", &settings.MinimapPng},
-      {"--map-dat", &settings.MapDataDat},
-      {"--map-txt", &settings.MapDataTxt},
-      {"--pass-dat", &settings.PassTableDat},
-      {"--sprites-dat", &settings.SpritesDat},
-      {"--sprites-bmp", &settings.SpritesBmp},
-      {"--sprites-png", &settings.SpritesPng},
-      {"--single-bmp", &settings.SpritesSingleBmp},
-      {"--single-png", &settings.SpritesSinglePng},
-      {"--sva-cfg", &settings.SvaCfg},
+  struct Output {
+    const char* name;
+    bool* flag;
+    const char* help;
+  } outputs[] = {
+      {"--header-dat", &settings.HeaderDat, "header and sizes, 9 bytes (NAME.header.dat)"},
+      {"--minimap-dat", &settings.MinimapDat, "the minimap bytes, one per cell (NAME.minimap.dat)"},
+      {"--minimap-bmp", &settings.MinimapBmp, "the minimap as BMP (NAME.minimap.bmp)"},
+      {"--minimap-png", &settings.MinimapPng, "the minimap as PNG (NAME.minimap.png)"},
+      {"--map-dat", &settings.MapDataDat, "the cell tile indices, uint16 each (NAME.map.dat)"},
+      {"--map-txt", &settings.MapDataTxt, "the passability text grid (NAME.sprites.txt)"},
+      {"--pass-dat", &settings.PassTableDat, "one passability byte per tile (NAME.passtable.dat)"},
+      {"--sprites-dat", &settings.SpritesDat, "the 4096 pixels of every tile (NAME.sprites.dat)"},
+      {"--sprites-bmp", &settings.SpritesBmp, "the tile sheet as BMP (NAME.sprites.bmp)"},
+      {"--sprites-png", &settings.SpritesPng, "the tile sheet as PNG (NAME.sprites.png)"},
+      {"--single-bmp", &settings.SpritesSingleBmp, "the whole map as one BMP (NAME.spritesMap.bmp)"},
+      {"--single-png", &settings.SpritesSinglePng, "the whole map as one PNG (NAME.spritesMap.png)"},
+      {"--sva-cfg", &settings.SvaCfg, "the SVA configuration file (NAME.cfg)"},
   };
-  ArgCursor cursor(args);
   std::string path, outDir;
-  while (!cursor.Done()) {
-    const std::string arg = cursor.Next();
-    if (IsHelp(arg)) {
-      context.out << convertHelp;
-      return ExitOk;
-    }
-    bool known = false;
-    for (auto& [name, flag] : outputs) {
-      if (arg == name) {
-        *flag = settings.CustomDirection = known = true;
-      }
-    }
-    if (known) continue;
-    if (arg == "--all") {
-      settings.TickAllOutputs();
-      settings.CustomDirection = true;
-    } else if (arg == "--grid") {
-      settings.SpritesGrid = true;
-    } else if (arg == "--columns") {
-      settings.Columns = cursor.IntValue(arg, 1, 65535);
-    } else if (arg == "--scale") {
-      settings.ScalePosition = cursor.IntValue(arg, 1, 64);
-    } else if (arg == "--sva") {
-      settings.SvaDirection = true;
-    } else if (arg == "--modifier") {
-      setModifier(settings, cursor.Value(arg));
-    } else if (arg == "-o") {
-      outDir = cursor.Value(arg);
-    } else {
-      TakeMapArgument(arg, path);
-    }
-  }
+  bool force = false, json = false;
+  CommandLine line("convert", "MAP.wrl [-o DIR] [outputs] [--force] [--json]",
+                   "Splits a M.A.X. map into its components, named after the map file and a modifier\n"
+                   "(Green.wrl gives Green.wrl.header.dat, Green.wrl.sprites.png, ...).");
+  AddMapArgument(line, path);
+  line.Value("-o", "DIR", "folder of the outputs (default: the map's folder; made if missing)",
+             [&outDir](const std::string& v) { outDir = v; });
+  line.Flag("--force", "replace outputs that exist (without it they are listed as not written)",
+            [&force] { force = true; });
+  line.Flag("--json", "print the files written as one JSON object", [&json] { json = true; });
+  AddQuietOption(line, context);
+  line.Group("Outputs");
+  line.Flag("--all", "every output below", [&settings] {
+    settings.TickAllOutputs();
+    settings.CustomDirection = true;
+  });
+  for (const Output& output : outputs)
+    line.Flag(output.name, output.help, [&settings, flag = output.flag] { *flag = settings.CustomDirection = true; });
+  line.Flag("--grid", "a one-pixel grid between the sheet's tiles", [&settings] { settings.SpritesGrid = true; });
+  line.Value("--columns", "N", "tiles per sheet row, 1..65535 (default 10)", [&settings](const std::string& v) {
+    settings.Columns = ParseIntInRange("--columns", v, 1, 65535);
+  });
+  line.Value("--scale", "P",
+             "size of the whole-map picture, 1..64 (default 60: 16 pixels a cell;\n64: every tile at full size)",
+             [&settings](const std::string& v) { settings.ScalePosition = ParseIntInRange("--scale", v, 1, 64); });
+  line.Flag("--sva", "the SVA map: minimap BMP, map data, passability, tile sheet BMP, cfg",
+            [&settings] { settings.SvaDirection = true; });
+  line.Value("--modifier", "KIND=TEXT",
+             "the name modifier of header, minimap, map, passtable or sprites\n"
+             "(defaults .header, .minimap, .map, .passtable, .sprites)",
+             [&settings](const std::string& v) { setModifier(settings, v); });
+  line.Examples({"convert build/bin/random_00.wrl --all --grid -o parts", "convert Green.wrl --sva -o sva",
+                 "convert Green.wrl --minimap-png --modifier minimap=.mini --json"});
+  if (!line.Parse(args, context.out)) return ExitOk;
   if (path.empty()) throw UsageError("needs a map file (convert MAP.wrl --all)");
   if (!settings.CustomDirection && !settings.SvaDirection)
     throw UsageError("nothing to write: choose outputs (--all, --header-dat, ...) or --sva");
-  if (!outDir.empty() && !DirectoryExists(outDir)) throw RejectedError(outDir + ": no such folder");
+  settings.Existing = force ? ExistingFile::Replace : ExistingFile::Refuse;
 
-  Workspace workspace(context.host, context.folders);
-  const std::string mapFolder = FolderOf(path);
+  const std::string file = ResolveMapArgument(path, true);
+  HoldingHost host(context.host);
+  Workspace workspace(host, context.folders);
+  const std::string mapFolder = FolderOf(file);
   workspace.MapDir = mapFolder.empty() ? std::string(".") + PathSeparator : mapFolder;
-  const std::string name = FileNameOf(path);
-  if (!FileExists(path)) throw RejectedError(path + ": no such file");
-  if (!MatchesMask(name, "*.wrl")) throw RejectedError(path + ": not a .wrl map file");
-  // A file that cannot be read has had its problem shown by the host.
-  if (!SelectMapFile(workspace, settings, name)) throw RejectedError(path + ": the map could not be read");
+  host.Holding = true;
+  if (!SelectMapFile(workspace, settings, FileNameOf(file))) {
+    throw RejectedError(NamingThePath(host.Held.empty() ? std::string() : host.Held.front(), file), file);
+  }
+  host.Holding = false;
   if (!outDir.empty()) workspace.MapDir = WithTrailingSeparator(outDir);
+  PrepareOutputDir(workspace.MapDir);
 
   ConversionReport report;
-  auto run = [&](ConversionReport part) {
-    report.Written.insert(report.Written.end(), part.Written.begin(), part.Written.end());
-    report.Failed.insert(report.Failed.end(), part.Failed.begin(), part.Failed.end());
-  };
-  if (settings.CustomDirection) run(RunCustomExport(workspace, settings));
-  if (settings.SvaDirection) run(RunSvaExport(workspace, settings));
-  for (const std::string& written : report.Written)
-    context.out << written << ": " << FileSize(written).value_or(0) << " bytes\n";
-  // The host has shown the problems already.
-  return report.Ok() ? ExitOk : ExitRejected;
+  if (settings.CustomDirection) report.Add(RunCustomExport(workspace, settings, ProblemsShown::Later));
+  if (settings.SvaDirection) report.Add(RunSvaExport(workspace, settings, ProblemsShown::Later));
+  if (json) {
+    Json written = Json::array();
+    for (const std::string& out : report.Written)
+      written.push_back({{"file", out}, {"bytes", FileSize(out).value_or(0)}});
+    Json result = {{"map", file}, {"written", written}, {"failed", report.Failed}};
+    if (!report.Ok()) result["error"] = {{"message", CouldNotWriteMessage(report)}, {"file", nullptr}};
+    PrintJson(context.out, result);
+  } else {
+    for (const std::string& written : report.Written)
+      context.out << written << ": " << FileSize(written).value_or(0) << " bytes\n";
+  }
+  if (report.Ok()) return ExitOk;
+  context.err << "convert: " << CouldNotWriteMessage(report) << "\n";
+  return ExitRejected;
 }

@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
 
 #include "CloneFormat.h"
+#include "CommandLine.h"
 #include "Commands.h"
 #include "GeneratorOptions.h"
+#include "Json.h"
+#include "MapPack.h"
 #include "TerminalHost.h"
 #include "common/Workspace.h"
 #include "generator/CompileOptions.h"
@@ -19,44 +23,15 @@
 #include "mapfiles/CloneMap.h"
 #include "mapfiles/MapPictures.h"
 #include "mapfiles/MaxMap.h"
+#include "platform/Cp1251.h"
 #include "platform/Files.h"
 #include "platform/Host.h"
+#include "platform/Interrupts.h"
 #include "tilesets/TilesetLibrary.h"
 
 namespace {
 
-// Set by SIGINT or SIGTERM; the compilation polls it at every progress step. A signal handler
-// can only reach a flag of this kind, so it is the one piece of process-wide state here.
-volatile std::sig_atomic_t interruptSignal = 0;
-
-extern "C" void onInterrupt(int signal) {
-  interruptSignal = signal;
-}
-
-// Installs the handler for the life of a run and puts the previous one back.
-class InterruptGuard {
- public:
-  InterruptGuard() {
-    interruptSignal = 0;
-    struct sigaction action {};
-    action.sa_handler = onInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &oldInt_);
-    sigaction(SIGTERM, &action, &oldTerm_);
-  }
-  ~InterruptGuard() {
-    sigaction(SIGINT, &oldInt_, nullptr);
-    sigaction(SIGTERM, &oldTerm_, nullptr);
-  }
-  InterruptGuard(const InterruptGuard&) = delete;
-  InterruptGuard& operator=(const InterruptGuard&) = delete;
-
- private:
-  struct sigaction oldInt_ {};
-  struct sigaction oldTerm_ {};
-};
-
-// The terminal's host with a fixed clock when asked, and STOP when an interrupt came.
+// The terminal's host with the run's one clock, and STOP when an interrupt came.
 class GenerateHost : public Host {
  public:
   explicit GenerateHost(Host& inner) : inner_(inner) {}
@@ -66,7 +41,7 @@ class GenerateHost : public Host {
   }
   void ShowProgress(const std::string& caption) override {
     inner_.ShowProgress(caption);
-    if (interruptSignal && Generator) Generator->Stopped = true;
+    if (InterruptSignal() && Generator) Generator->Stopped = true;
   }
   uint64_t Clock() override { return FixedClock ? *FixedClock : inner_.Clock(); }
   bool ConfirmReplace(const std::string& path) override { return inner_.ConfirmReplace(path); }
@@ -79,36 +54,6 @@ class GenerateHost : public Host {
   Host& inner_;
 };
 
-void printGenerateHelp(std::ostream& out) {
-  out << "Usage: shoreline-cli generate [generator options] [--name NAME] [-o DIR] [--obstacles WHERE]\n"
-         "                             [--obstacle-amount N] [--flat-minimap] [--text TEXT] [--clock N] "
-         "[--json]\n"
-         "                             [--preview] [--progress] [--format max|clone [clone options]\n"
-         "                             [--yes]]\n"
-         "Compiles a map (coast tiles, variants, obstacles, text, minimap) and writes DIR/NAME.wrl.\n"
-         "Prints the seed index, the map code, the file and the tile count. Ctrl-C stops the\n"
-         "compilation and writes nothing.\n"
-         "  --name NAME            map name (start: the first free random_00, random_01, ... in DIR)\n"
-         "  -o DIR                 output folder (start: the current folder); made if missing\n"
-         "  --obstacles WHERE      ring, land or ring,land: scatter the tileset's obstacles along the\n"
-         "                         map border and/or on free land (not in savefile mode, where the\n"
-         "                         savefile's blocked cells get them)\n"
-         "  --obstacle-amount N    amount of obstacles on land, 1..200 (start 50): N + 1 random spots\n"
-         "  --flat-minimap         minimap in the class colours instead of the tiles' centre pixels\n"
-         "  --text TEXT            write TEXT into the bottom-right tiles\n"
-         "  --clock N              fix the clock behind the random generator (0..18446744073709551615),\n"
-         "                         so that the same seed, settings and clock give the same file\n"
-         "  --preview              also write DIR/NAMEPreview.png, the whole map at 4 pixels a cell\n"
-         "                         (an 8-bit PNG, 448 x 448 for a 112 x 112 map)\n"
-         "  --json                 print one JSON object (name, file, preview, seed, code, tiles, cells,\n"
-         "                         seconds)\n"
-         "  --progress             show the progress also where stderr is no terminal, a line a step\n"
-         "                         (on a terminal it is always one line rewritten in place)\n"
-         "  --format max|clone     a M.A.X. map file (start) or a map in the folders of Orvo's MAX Clone\n\n"
-      << CloneOptionsHelp() << "\n"
-      << GeneratorOptionsHelp();
-}
-
 uint64_t parseClock(const std::string& text) {
   const std::string range = "range 0..18446744073709551615";
   bool digits = !text.empty();
@@ -119,9 +64,6 @@ uint64_t parseClock(const std::string& text) {
   if (errno == ERANGE) throw UsageError("--clock: " + text + " is out of " + range);
   return value;
 }
-
-// What the compile preview adds to the map's name.
-const char* const PreviewFileEnding = "Preview.png";
 
 std::string mapName(std::string name) {
   if (MatchesMask(name, "?*.wrl")) name.resize(name.size() - 4);
@@ -145,120 +87,192 @@ void checkCompiledSize(const GeneratorSettings& s, bool toClone) {
                      std::to_string(s.MapWidth) + " × " + std::to_string(s.MapHeight));
 }
 
+// The map text is drawn from Windows-1251 glyphs; other characters would come out as junk.
+void checkMapText(const std::string& text) {
+  const std::vector<std::string> outside = CharactersOutsideCp1251(text);
+  if (outside.empty()) return;
+  std::string list;
+  for (const std::string& c : outside) list += (list.empty() ? "\"" : ", \"") + c + "\"";
+  throw UsageError("--text: " + list + (outside.size() == 1 ? " is" : " are") +
+                   " not in Windows-1251, the only characters a map text can hold");
+}
+
+// Everything the options of one run ask for.
+struct GenerateRequest {
+  GeneratorOptions Generator;
+  std::string Name, OutDir;
+  std::optional<uint64_t> Clock;
+  bool Json = false, Preview = false, Yes = false, Force = false;
+  CloneCliOptions Clone;
+  int Count = 1;
+  int Jobs = 0;  // 0: one per core
+};
+
+void defineOptions(CommandLine& line, GenerateRequest& r, CliContext& context) {
+  line.Value("--name", "NAME",
+             "map name (default: the first free random_00, random_01, ... in DIR, claimed\n"
+             "when the map is written, so that parallel runs never share one; with\n"
+             "--format clone the first free one among the maps folder's .map files)",
+             [&r](const std::string& v) { r.Name = mapName(v); });
+  line.Value("-o", "DIR", "output folder (default: the current folder); made if missing",
+             [&r](const std::string& v) {
+               if (v.empty()) throw UsageError("-o needs a folder");
+               r.OutDir = v;
+             });
+  line.Flag("--force", "replace the map (and preview) of an existing --name", [&r] { r.Force = true; });
+  line.Value("--obstacles", "WHERE",
+             "ring, land or ring,land: scatter the tileset's obstacles along the map\n"
+             "border and/or on free land (not in savefile mode, where the savefile's\n"
+             "blocked cells get them)",
+             [&r](const std::string& where) {
+               CompileOptions& o = r.Generator.Compile;
+               o.Ring = where == "ring" || where == "ring,land" || where == "land,ring";
+               o.WholeMap = where == "land" || where == "ring,land" || where == "land,ring";
+               o.Obstacles = o.Ring || o.WholeMap;
+               if (!o.Obstacles)
+                 throw UsageError("--obstacles: \"" + where + "\" is not one of ring, land, ring,land");
+             });
+  line.Value("--obstacle-amount", "N", "amount of obstacles on land, 1..200 (default 50): N + 1 random spots",
+             [&r](const std::string& v) { r.Generator.Compile.ObstacleAmount = ParseIntInRange("--obstacle-amount", v, 1, 200); });
+  line.Flag("--flat-minimap", "minimap in the class colours instead of the tiles' centre pixels",
+            [&r] { r.Generator.Compile.FlatMinimap = true; });
+  line.Value("--text", "TEXT", "write TEXT into the bottom-right tiles (Windows-1251 characters)",
+             [&r](const std::string& v) {
+               r.Generator.Compile.Text = v;
+               r.Generator.Compile.AddText = true;
+             });
+  line.Value("--clock", "N",
+             "the clock behind the random generator (0..18446744073709551615; default:\n"
+             "the system's, printed), so that the same seed, settings and clock give the\n"
+             "same file",
+             [&r](const std::string& v) { r.Clock = parseClock(v); });
+  line.Flag("--preview", "also write DIR/NAMEPreview.png, the whole map at 4 pixels a cell\n"
+            "(an 8-bit PNG, 448 x 448 for a 112 x 112 map)",
+            [&r] { r.Preview = true; });
+  line.Flag("--json", "print one JSON object (the README lists its keys)", [&r] { r.Json = true; });
+  line.Value("--count", "N",
+             "write N maps (1..1000, default 1) with consecutive seeds from --seed (or\n"
+             "from a random one), each under its own random_NN, and a table of them",
+             [&r](const std::string& v) { r.Count = ParseIntInRange("--count", v, 1, 1000); });
+  line.Value("--jobs", "J", "with --count: maps made at once, in J processes (default: one per core);\n"
+             "the progress counts the maps done",
+             [&r](const std::string& v) { r.Jobs = ParseIntInRange("--jobs", v, 1, 256); });
+  AddProgressOptions(line, context);
+  line.Value("--format", "max|clone", "a M.A.X. map file (default) or a map in the folders of Orvo's MAX Clone",
+             [&r](const std::string& format) {
+               if (format != "max" && format != "clone")
+                 throw UsageError("--format: \"" + format + "\" is not one of max, clone");
+               r.Generator.CloneType = format == "clone";
+             });
+  line.Flag("--yes", "answer the clone's size questions and file replacements with yes\n"
+            "(without it: asked on the terminal, else no)",
+            [&r] { r.Yes = true; });
+  AddCloneOptions(line, r.Clone);
+  AddGeneratorOptions(line, r.Generator);
+  line.Examples({"generate --mode islands --seed 4242 --obstacles ring,land --text \"Shoreline\"",
+                 "generate --mode lakes --set map.width=64 --set map.height=64 --preview -o maps",
+                 "generate --count 8 --seed 100 -o pack --json"});
+}
+
+void checkRequest(const GenerateRequest& r) {
+  CheckGeneratorOptions(r.Generator);
+  checkCompiledSize(r.Generator.Settings, r.Generator.CloneType);
+  if (r.Clone.Given && !r.Generator.CloneType) throw UsageError("the --clone-* options need --format clone");
+  if (r.Generator.CloneType && !r.OutDir.empty())
+    throw UsageError("-o does not apply to --format clone (max.ini names its folders; see --clone-dir)");
+  if (r.Generator.CloneType && r.Preview) throw UsageError("--preview goes with a M.A.X. map file, not with --format clone");
+  if (r.Count > 1 && r.Generator.CloneType) throw UsageError("--count writes M.A.X. map files, not --format clone");
+  if (r.Count > 1 && !r.Name.empty()) throw UsageError("--count names its maps random_NN; leave out --name");
+  CheckCloneOptions(r.Clone);
+  checkMapText(r.Generator.Compile.Text);
+}
+
+CompileOptions compileOptionsOf(const GenerateRequest& r, const GeneratorSettings& settings) {
+  CompileOptions options = r.Generator.Compile;
+  options.UnevenBeach = settings.NonFlatBeach;
+  return options;
+}
+
+std::array<int, 4> cellsByClass(const MaxMap& map) {
+  std::array<int, 4> cells{};
+  for (int y = 0; y < map.Height; ++y)
+    for (int x = 0; x < map.Width; ++x) {
+      const uint16_t index = map.MapDataAt(x, y);
+      if (index < map.PassTable.size() && map.PassTable[index] <= PassBlocked) ++cells[map.PassTable[index]];
+    }
+  return cells;
+}
+
 }  // namespace
 
 int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
-  GeneratorOptions options;
-  std::string name, outDir;
-  bool json = false, preview = false;
-  std::optional<uint64_t> clock;
-  bool cloneOptionGiven = false, yes = false;
-  CompileOptions& compile = options.Compile;
-  CloneCliOptions clone;
-  ArgCursor cursor(args);
-  while (!cursor.Done()) {
-    const std::string arg = cursor.Next();
-    if (IsHelp(arg)) {
-      printGenerateHelp(context.out);
-      return ExitOk;
-    }
-    if (ParseGeneratorOption(arg, cursor, options) || TakeProgressOption(arg, context.host)) continue;
-    if (arg == "--name") {
-      name = mapName(cursor.Value(arg));
-    } else if (arg == "-o") {
-      outDir = cursor.Value(arg);
-      if (outDir.empty()) throw UsageError("-o needs a folder");
-    } else if (arg == "--obstacles") {
-      const std::string where = cursor.Value(arg);
-      compile.Ring = where == "ring" || where == "ring,land" || where == "land,ring";
-      compile.WholeMap = where == "land" || where == "ring,land" || where == "land,ring";
-      compile.Obstacles = compile.Ring || compile.WholeMap;
-      if (!compile.Obstacles)
-        throw UsageError("--obstacles: \"" + where + "\" is not one of ring, land, ring,land");
-    } else if (arg == "--obstacle-amount") {
-      compile.ObstacleAmount = cursor.IntValue(arg, 1, 200);
-    } else if (arg == "--flat-minimap") {
-      compile.FlatMinimap = true;
-    } else if (arg == "--text") {
-      compile.Text = cursor.Value(arg);
-      compile.AddText = true;
-    } else if (arg == "--clock") {
-      clock = parseClock(cursor.Value(arg));
-    } else if (arg == "--json") {
-      json = true;
-    } else if (arg == "--preview") {
-      preview = true;
-    } else if (arg == "--format") {
-      const std::string format = cursor.Value(arg);
-      if (format != "max" && format != "clone")
-        throw UsageError("--format: \"" + format + "\" is not one of max, clone");
-      options.CloneType = format == "clone";
-    } else if (arg == "--yes") {
-      yes = true;
-    } else if (ParseCloneOption(arg, cursor, clone)) {
-      cloneOptionGiven = true;
-    } else {
-      throw UsageError("unknown option \"" + arg + "\" (--help lists the options)");
-    }
+  GenerateRequest r;
+  CommandLine line("generate", "[generator options] [--name NAME] [-o DIR] [options]",
+                   "Compiles a map (coast tiles, variants, obstacles, text, minimap) and writes DIR/NAME.wrl.\n"
+                   "Prints the seed index, the map code, the clock, the file and the tile count. Ctrl-C\n"
+                   "stops the compilation and writes nothing.");
+  defineOptions(line, r, context);
+  if (!line.Parse(args, context.out)) return ExitOk;
+  checkRequest(r);
+  const ProgramFolders folders = FoldersFor(r.Generator, context.folders);
+  const std::string cloneDir = r.Generator.CloneType ? CloneDirOf(r.Clone, CurrentFolder()) : std::string();
+  MapFilesTarget target;
+  target.Folder = WithTrailingSeparator(r.OutDir.empty() ? CurrentFolder() : r.OutDir);
+  target.Name = r.Name;
+  target.Preview = r.Preview;
+  target.Existing = r.Force ? ExistingFile::Replace : ExistingFile::Refuse;
+  if (!r.Generator.CloneType) PrepareOutputDir(target.Folder);
+  if (!r.Generator.CloneType && !r.Force && !r.Name.empty() && !ExistingMapFile(target).empty())
+    throw RejectedError(AlreadyExists(ExistingMapFile(target)), ExistingMapFile(target));
+  // One clock for the run, printed, so that --clock repeats it.
+  const uint64_t clock = r.Clock ? *r.Clock : context.host.Clock();
+  if (r.Count > 1) {
+    MapPackRequest pack;
+    pack.Arguments = args;
+    pack.Count = r.Count;
+    pack.Jobs = r.Jobs;
+    pack.FirstSeed = r.Generator.SeedIndex ? *r.Generator.SeedIndex : SeedIndexLow + static_cast<int>(clock % SeedIndexHigh);
+    pack.Clock = clock;
+    pack.Json = r.Json;
+    return RunMapPack(context, pack);
   }
-  CheckGeneratorOptions(options);
-  const bool toClone = options.CloneType;
-  checkCompiledSize(options.Settings, toClone);
-  if (cloneOptionGiven && !toClone) throw UsageError("the --clone-* options need --format clone");
-  if (toClone && !outDir.empty())
-    throw UsageError("-o does not apply to --format clone (max.ini names its folders; see --clone-dir)");
-  if (toClone && preview) throw UsageError("--preview goes with a M.A.X. map file, not with --format clone");
-  CheckCloneOptions(clone);
-  const ProgramFolders folders = FoldersFor(options, context.folders);
-  const std::string cloneDir = toClone ? CloneDirOf(clone, CurrentFolder()) : std::string();
-  const std::string folder = WithTrailingSeparator(outDir.empty() ? CurrentFolder() : outDir);
-  if (!toClone && !DirectoryExists(folder) && !MakeDirectories(folder))
-    throw RejectedError("cannot make the output folder \"" + folder + "\"");
-  if (name.empty()) name = toClone ? FindOrvoName(cloneDir) : FirstFreeMapName(folder);
+  std::string name = r.Name;
+  if (r.Generator.CloneType && name.empty()) name = FindOrvoName(cloneDir);
 
-  InterruptGuard interrupts;
-  AnsweringHost answering(context.host, yes);
+  AnsweringHost answering(context.host, r.Yes);
   GenerateHost host(answering);
   host.FixedClock = clock;
   // The cache file of this run lives in the cache folder and goes when ws ends.
   Workspace ws(host, folders);
   std::vector<std::string> problems;
-  GeneratorSettings settings = options.Settings;
-  const LayoutBuildResult prepared = StartGenerator(ws, settings, options.SeedIndex, &problems);
-  for (const std::string& problem : problems) context.err << "generate: " << problem << "\n";
-  if (prepared.MirrorSwitchedOff) settings.Mirror = MirrorEffect::Off;  // as the page turns it off
-  SelectTileset(*ws.Tilesets, options.TilesetName, folders.Tilesets);
+  GeneratorSettings settings = r.Generator.Settings;
+  StartGenerator(ws, settings, r.Generator.SeedIndex, &problems);
+  for (const std::string& problem : problems) Note(context, "generate: " + problem);
+  SelectTileset(*ws.Tilesets, r.Generator.TilesetName, folders.Tilesets);
 
   MapGenerator& g = *ws.Generator;
   host.Generator = &g;
-  CompileOptions compileOptions = compile;
-  compileOptions.UnevenBeach = settings.NonFlatBeach;
-  ApplyCompileOptions(compileOptions, g, settings);
+  ApplyCompileOptions(compileOptionsOf(r, settings), g, settings);
 
-  const std::string previewFile = preview ? folder + name + PreviewFileEnding : std::string();
   const auto start = std::chrono::steady_clock::now();
   std::string message;
-  const auto stopRequested = [] { return interruptSignal != 0; };
+  const auto stopRequested = [] { return InterruptSignal() != 0; };
   CloneCompileOutcome cloned;
   CompileCommandResult result;
-  if (toClone) {
-    CloneMapOptions cloneMap = clone.Map;
+  if (r.Generator.CloneType) {
+    CloneMapOptions cloneMap = r.Clone.Map;
     cloneMap.CloneDir = cloneDir;
     cloned = CompileAndWriteClone(ws, settings, name, cloneMap, stopRequested);
     result = cloned.Result;
     message = CloneNotWrittenReason(cloned.Report);
-  } else if (preview) {
-    // As the generator page's "Create preview": the picture beside the map, at step 16.
-    result = CompileAndHandOver(ws, settings, stopRequested, [&](MaxMap& map) {
-      if (!WriteMaxMap(map, folder, name, &message)) return false;
-      std::string error;
-      if (SaveMapPng(map, previewFile, 16, &error)) return true;
-      message = CannotWrite(previewFile, error);
-      return false;
-    });
   } else {
-    result = CompileAndWrite(ws, settings, folder, name, &message, stopRequested);
+    // As the generator page's "Create preview": the picture beside the map, at step 16.
+    result = CompileAndHandOver(ws, settings, stopRequested,
+                                [&](MaxMap& map) { return WriteMapFiles(map, target, &message); });
+    name = target.Name;
   }
+  // An interrupt while the files were written leaves none of them.
+  if (result == CompileCommandResult::NotWritten && InterruptSignal()) result = CompileCommandResult::Stopped;
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (auto* terminal = dynamic_cast<TerminalHost*>(&context.host)) terminal->EndProgress();
   switch (result) {
@@ -268,35 +282,30 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
       throw RejectedError(message);
     case CompileCommandResult::Stopped:
       context.err << "generate: stopped; nothing was written\n";
-      return 128 + (interruptSignal ? static_cast<int>(interruptSignal) : SIGINT);
+      return 128 + (InterruptSignal() ? InterruptSignal() : SIGINT);
     case CompileCommandResult::Written:
       break;
   }
 
   const MaxMap& map = *ws.CurrentMap;
-  std::array<int, 4> cells{};
-  for (int y = 0; y < map.Height; ++y)
-    for (int x = 0; x < map.Width; ++x) {
-      const uint16_t index = map.MapDataAt(x, y);
-      if (index < map.PassTable.size() && map.PassTable[index] <= PassBlocked) ++cells[map.PassTable[index]];
-    }
-  const std::string file = toClone ? cloned.Report.MapsDir + name + ".map" : folder + name + ".wrl";
+  const std::array<int, 4> cells = cellsByClass(map);
+  const std::string file = r.Generator.CloneType ? cloned.Report.MapsDir + name + ".map" : target.Folder + name + ".wrl";
+  const std::string previewFile = r.Preview ? target.Folder + name + PreviewFileEnding : std::string();
   const Tileset* painted = ws.Tilesets ? ws.Tilesets->PaintTileset() : nullptr;
-  const std::string code = MapCodeOf(options, settings, g.SeedIndex, painted ? painted->Name : options.TilesetName);
-  if (json) {
-    char secondsText[32];
-    std::snprintf(secondsText, sizeof secondsText, "%.3f", seconds);
-    context.out << "{\"name\": " << JsonText(name) << ", \"file\": " << JsonText(file)
-                << ", \"preview\": " << (preview ? JsonText(previewFile) : "null")
-                << ", \"seed\": " << g.SeedIndex << ", \"code\": " << JsonText(code)
-                << ", \"tiles\": " << map.TileCount() << ", \"cells\": {\"land\": " << cells[0]
-                << ", \"water\": " << cells[1] << ", \"coast\": " << cells[2] << ", \"blocked\": " << cells[3]
-                << "}, \"seconds\": " << secondsText << "}\n";
+  const std::string code = MapCodeOf(r.Generator, settings, g.SeedIndex, painted ? painted->Name : r.Generator.TilesetName);
+  if (r.Json) {
+    Json result = {{"name", name}, {"file", file}, {"preview", nullptr}, {"seed", g.SeedIndex}, {"code", code},
+                   {"clock", clock}, {"tiles", map.TileCount()},
+                   {"cells", {{"land", cells[0]}, {"water", cells[1]}, {"coast", cells[2]}, {"blocked", cells[3]}}},
+                   {"seconds", std::round(seconds * 1000) / 1000}};
+    if (r.Preview) result["preview"] = previewFile;
+    PrintJson(context.out, result);
   } else {
     context.out << "seed index: " << g.SeedIndex << "\n"
                 << "map code: " << code << "\n"
+                << "clock: " << clock << "\n"
                 << "file: " << file << "\n"
-                << (preview ? "preview: " + previewFile + "\n" : "") << "tiles: " << map.TileCount() << "\n";
+                << (r.Preview ? "preview: " + previewFile + "\n" : "") << "tiles: " << map.TileCount() << "\n";
   }
   return ExitOk;
 }

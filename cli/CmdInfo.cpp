@@ -1,45 +1,39 @@
 // shoreline-cli info MAP.wrl [--json]: what a map file holds and whether its size fits.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <ostream>
 
 #include "Commands.h"
+#include "CommandLine.h"
+#include "Json.h"
 #include "MapArgument.h"
+#include "TerminalHost.h"
 #include "common/ProgramVersion.h"
 #include "mapfiles/ColourAnalysis.h"
 #include "mapfiles/MaxMap.h"
 #include "platform/Files.h"
 
-static const char* const infoHelp =
-    "Usage: shoreline-cli info MAP.wrl [--json]\n"
-    "Shows the header bytes, width, height and tile count of a M.A.X. map, how its sections are\n"
-    "laid out (112 x 112 as in the original game, or by the header's size) and how many trailing\n"
-    "bytes were ignored, the number of tiles and of cells of each passability class, the palette\n"
-    "entries in use and whether the file length matches the map's size and tile count.\n"
-    "  --json   print one JSON object instead of text\n";
-
 static const char* const passNames[4] = {"land", "water", "coast", "blocked"};
 
 int RunInfoCommand(CliContext& context, const CommandArgs& args) {
-  ArgCursor cursor(args);
   std::string path;
   bool json = false;
-  while (!cursor.Done()) {
-    const std::string arg = cursor.Next();
-    if (IsHelp(arg)) {
-      context.out << infoHelp;
-      return ExitOk;
-    }
-    if (arg == "--json") {
-      json = true;
-    } else {
-      TakeMapArgument(arg, path);
-    }
-  }
+  CommandLine line("info", "MAP.wrl [--json]",
+                   "Shows the header bytes, width, height and tile count of a M.A.X. map, how its sections are\n"
+                   "laid out (112 x 112 as in the original game, or by the header's size) and how many trailing\n"
+                   "bytes were ignored, the number of tiles and of cells of each passability class, the palette\n"
+                   "entries set (not all zero) and the colours the tiles use, and whether the file length\n"
+                   "matches the map's size and tile count.");
+  AddMapArgument(line, path);
+  line.Flag("--json", "print one JSON object instead of text (the README lists its keys)", [&json] { json = true; });
+  AddQuietOption(line, context);
+  line.Examples({"info build/bin/random_00.wrl", "info random_00.wrl --json", "info -- -odd-name.wrl"});
+  if (!line.Parse(args, context.out)) return ExitOk;
   if (path.empty()) throw UsageError("needs a map file (info MAP.wrl)");
 
   MaxMap map;
-  ReadMapOrReject(map, path);
+  path = ReadMapOrReject(map, path);
 
   std::array<int, 4> tilesByClass{};
   int otherTileCodes = 0;
@@ -61,8 +55,13 @@ int RunInfoCommand(CliContext& context, const CommandArgs& args) {
       else
         ++cellsOtherCodes;
     }
-  const int paletteInUse = static_cast<int>(map.Palette.size()) - FreePaletteSlots(map.Palette);
-  const uint64_t size = FileSize(ResolveCaseInsensitive(path)).value_or(0);
+  // Entries with a colour, and the colours the tiles draw with (what stats --free leaves in use).
+  const int paletteSet = static_cast<int>(map.Palette.size()) - FreePaletteSlots(map.Palette);
+  std::array<bool, 256> drawn{};
+  for (const TileRecord& tile : map.Tiles)
+    for (const uint8_t pixel : tile.Pixels) drawn[pixel] = true;
+  const int coloursDrawn = static_cast<int>(std::count(drawn.begin(), drawn.end(), true));
+  const uint64_t size = FileSize(path).value_or(0);
   const uint64_t expected = WrlFileSize(map.CellCount(), static_cast<size_t>(map.TileCount()));
   const WrlReadLayout& layout = map.ReadLayout;
   const std::string layoutText = layout.HeaderSized ? "sections of the header's size" : "112 × 112 sections";
@@ -77,26 +76,34 @@ int RunInfoCommand(CliContext& context, const CommandArgs& args) {
 
   std::ostream& out = context.out;
   if (json) {
-    auto classes = [](const std::array<int, 4>& counts) {
-      std::string s = "{";
-      for (int i = 0; i < 4; ++i)
-        s += std::string(i ? ", " : "") + "\"" + passNames[i] + "\": " + std::to_string(counts[i]);
-      return s + "}";
+    const auto classes = [](const std::array<int, 4>& counts) {
+      Json object;
+      for (int i = 0; i < 4; ++i) object[passNames[i]] = counts[i];
+      return object;
     };
-    out << "{\"program\": " << JsonText(ProgramVersionLine()) << ", \"file\": " << JsonText(path)
-        << ", \"header\": [";
-    for (size_t i = 0; i < map.Header.size(); ++i) out << (i ? ", " : "") << int(map.Header[i]);
-    out << "], \"width\": " << map.Width << ", \"height\": " << map.Height
-        << ", \"headerWidth\": " << layout.HeaderWidth << ", \"headerHeight\": " << layout.HeaderHeight
-        << ", \"layout\": " << JsonText(layoutText) << ", \"trailingBytes\": " << layout.TrailingBytes
-        << ", \"tileCount\": " << map.TileCount() << ", \"tilesByPassability\": " << classes(tilesByClass)
-        << ", \"tilesWithOtherCodes\": " << otherTileCodes
-        << ", \"cellsByPassability\": " << classes(cellsByClass)
-        << ", \"cellsWithOtherCodes\": " << cellsOtherCodes
-        << ", \"cellsWithTileOutOfRange\": " << cellsOutOfRange
-        << ", \"paletteEntriesInUse\": " << paletteInUse << ", \"fileSize\": " << size
-        << ", \"expectedSize\": " << expected
-        << ", \"sizeMatches\": " << (size == expected ? "true" : "false") << "}\n";
+    PrintJson(out, {{"program", ProgramVersionLine()},
+                    {"file", path},
+                    {"header", std::vector<int>(map.Header.begin(), map.Header.end())},
+                    {"width", map.Width},
+                    {"height", map.Height},
+                    {"headerWidth", layout.HeaderWidth},
+                    {"headerHeight", layout.HeaderHeight},
+                    {"layout",
+                     {{"kind", layout.HeaderSized ? "sections-by-header" : "sections-112"},
+                      {"width", layout.HeaderSized ? layout.HeaderWidth : ClassicMapSide},
+                      {"height", layout.HeaderSized ? layout.HeaderHeight : ClassicMapSide},
+                      {"trailingBytes", layout.TrailingBytes}}},
+                    {"tileCount", map.TileCount()},
+                    {"tilesByPassability", classes(tilesByClass)},
+                    {"tilesWithOtherCodes", otherTileCodes},
+                    {"cellsByPassability", classes(cellsByClass)},
+                    {"cellsWithOtherCodes", cellsOtherCodes},
+                    {"cellsWithTileOutOfRange", cellsOutOfRange},
+                    {"paletteEntriesSet", paletteSet},
+                    {"coloursInTiles", coloursDrawn},
+                    {"fileSize", size},
+                    {"expectedSize", expected},
+                    {"sizeMatches", size == expected}});
     return ExitOk;
   }
   out << "file: " << path << "\n";
@@ -118,7 +125,8 @@ int RunInfoCommand(CliContext& context, const CommandArgs& args) {
   if (cellsOtherCodes) out << ", other codes " << cellsOtherCodes;
   out << "\n";
   if (cellsOutOfRange) out << "cells with a tile index out of range: " << cellsOutOfRange << "\n";
-  out << "palette entries in use: " << paletteInUse << "\n";
+  out << "palette entries set (not all zero): " << paletteSet << "\n";
+  out << "palette colours the tiles use: " << coloursDrawn << "\n";
   out << "file size: " << size << " bytes, " << expected << " expected for " << map.TileCount() << " tiles ("
       << (size == expected ? "matches" : "does not match") << ")\n";
   return ExitOk;

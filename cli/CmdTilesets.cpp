@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <ostream>
 
+#include "CommandLine.h"
 #include "Commands.h"
+#include "Json.h"
+#include "TerminalHost.h"
 #include "platform/Files.h"
 #include "platform/Picture8.h"
+#include "platform/Png8.h"
 #include "tilesets/Tileset.h"
 #include "tilesets/TilesetLibrary.h"
 
@@ -14,18 +18,6 @@ namespace {
 constexpr int SheetGap = 4;
 constexpr int SheetPerRow = 16;
 constexpr uint64_t SheetMaxPixels = 64ull * 1024 * 1024;
-
-void printTilesetsHelp(std::ostream& out) {
-  out << "Usage: shoreline-cli tilesets [--dir DIR] [--sheet OUT.bmp] [--tileset NAME]\n"
-         "Lists every tileset of the \"*.res\" files in DIR (default: the program's tileset folders:\n"
-         "the program folder, or when installed the user's and the shared one) with its file and the\n"
-         "counts of its land, water and beach sprites and obstacles; \"*\" marks the current one.\n"
-         "Without any tileset file the built-in tileset is listed.\n"
-         "  --dir DIR        folder of the tileset files\n"
-         "  --sheet OUT.bmp  draws every sprite and obstacle of the current tileset (or of NAME)\n"
-         "                   side by side into an 8-bit BMP; colour packs show a swatch of their colours\n"
-         "  --tileset NAME   the tileset to draw (by name)\n";
-}
 
 // A colour pack's colours in proportion to their weights, in horizontal bands.
 void drawSwatch(const TileSample& sprite, Picture8& sheet, int left, int top) {
@@ -129,42 +121,65 @@ std::string fileColumn(const Tileset& tileset, bool wholePath) {
 
 int RunTilesetsCommand(CliContext& context, const CommandArgs& args) {
   std::string dir;
-  std::string sheetPath;
-  std::string tilesetName;
-  bool named = false;
-  ArgCursor cursor(args);
-  while (!cursor.Done()) {
-    const std::string arg = cursor.Next();
-    if (IsHelp(arg)) {
-      printTilesetsHelp(context.out);
-      return ExitOk;
-    }
-    if (arg == "--dir")
-      dir = cursor.Value(arg);
-    else if (arg == "--sheet")
-      sheetPath = cursor.Value(arg);
-    else if (arg == "--tileset") {
-      tilesetName = cursor.Value(arg);
-      named = true;
-    } else
-      throw UsageError("unknown option \"" + arg + "\" (options: --dir, --sheet, --tileset)");
-  }
+  std::string sheetPath, tilesetName, format;
+  bool named = false, force = false, json = false;
+  CommandLine line("tilesets", "[--dir DIR] [--sheet OUT.png|OUT.bmp|-] [--tileset NAME] [--force] [--json]",
+                   "Lists every tileset of the \"*.res\" files in DIR (default: the program's tileset folders:\n"
+                   "the program folder, or when installed the user's and the shared one) with its file and the\n"
+                   "counts of its land, water and beach sprites and obstacles; \"*\" marks the current one.\n"
+                   "Without any tileset file the built-in tileset is listed.");
+  line.Value("--dir", "DIR", "folder of the tileset files", [&dir](const std::string& v) { dir = v; });
+  line.Value("--sheet", "OUT",
+             "draws every sprite and obstacle of the current tileset (or of NAME)\n"
+             "side by side into an 8-bit PNG or BMP (by OUT's ending; \"-\": PNG to\n"
+             "stdout instead of the list); colour packs show a swatch of their colours",
+             [&sheetPath](const std::string& v) { sheetPath = v; });
+  line.Value("--format", "png|bmp", "the picture format of --sheet - (default png)", [&format](const std::string& v) {
+    if (v != "png" && v != "bmp") throw UsageError("--format: \"" + v + "\" is not one of png, bmp");
+    format = v;
+  });
+  line.Value("--tileset", "NAME", "the tileset to draw (by name)", [&](const std::string& v) {
+    tilesetName = v;
+    named = true;
+  });
+  line.Flag("--force", "replace OUT when it exists", [&force] { force = true; });
+  line.Flag("--json", "print the list as one JSON object (the README lists its keys)", [&json] { json = true; });
+  AddQuietOption(line, context);
+  line.Examples({"tilesets", "tilesets --sheet sheet.png --tileset \"Shoreline default\"", "tilesets --json"});
+  if (!line.Parse(args, context.out)) return ExitOk;
   if (named && sheetPath.empty()) throw UsageError("--tileset needs --sheet");
+  const bool toStdout = ToStdout(sheetPath);
+  if (!format.empty() && !toStdout) throw UsageError("--format goes with --sheet -; OUT's ending names the format");
+  if (json && toStdout) throw UsageError("--json and --sheet - would both write to stdout");
+  const bool png = toStdout ? format != "bmp" : MatchesMask(sheetPath, "*.png");
+  if (!sheetPath.empty() && !toStdout && !png && !MatchesMask(sheetPath, "*.bmp"))
+    throw UsageError("--sheet: \"" + sheetPath + "\" must end in .png or .bmp");
+  if (!sheetPath.empty()) PrepareOutput(context, sheetPath, force);
   const ProgramFolders folders = dir.empty() ? context.folders : PortableFolders(WithTrailingSeparator(dir));
   if (!dir.empty() && !DirectoryExists(folders.Tilesets))
-    throw RejectedError("folder \"" + folders.Tilesets + "\" does not exist");
+    throw RejectedError("folder \"" + folders.Tilesets + "\" does not exist", folders.Tilesets);
 
   TilesetLibrary library;
   std::vector<std::string> problems;
   library.Create(folders.Tilesets, folders.SharedTilesets, &problems);
   const bool wholePath = !folders.SharedTilesets.empty();
-  for (const std::string& problem : problems) context.err << "tilesets: " << problem << "\n";
+  for (const std::string& problem : problems) Note(context, "tilesets: " + problem);
 
-  context.out << "current\tname\tfile\tland\twater\tbeach\tobstacles\n";
-  for (const auto& item : library.Items)
-    context.out << (item.get() == library.Current ? "*" : "") << "\t" << item->Name << "\t" << fileColumn(*item, wholePath)
-                << "\t" << item->Land.size() << "\t" << item->Water.size() << "\t" << item->Beach.size()
-                << "\t" << item->Obstacles.size() << "\n";
+  if (json) {
+    Json list = Json::array();
+    for (const auto& item : library.Items)
+      list.push_back({{"current", item.get() == library.Current}, {"name", item->Name},
+                      {"file", item->FileName.empty() ? Json() : Json(fileColumn(*item, wholePath))},
+                      {"land", item->Land.size()}, {"water", item->Water.size()}, {"beach", item->Beach.size()},
+                      {"obstacles", item->Obstacles.size()}});
+    PrintJson(context.out, {{"folder", folders.Tilesets}, {"tilesets", list}});
+  } else if (!toStdout) {
+    context.out << "current\tname\tfile\tland\twater\tbeach\tobstacles\n";
+    for (const auto& item : library.Items)
+      context.out << (item.get() == library.Current ? "*" : "") << "\t" << item->Name << "\t" << fileColumn(*item, wholePath)
+                  << "\t" << item->Land.size() << "\t" << item->Water.size() << "\t" << item->Beach.size()
+                  << "\t" << item->Obstacles.size() << "\n";
+  }
 
   if (sheetPath.empty()) return ExitOk;
   const Tileset* chosen = library.PaintTileset();
@@ -175,35 +190,28 @@ int RunTilesetsCommand(CliContext& context, const CommandArgs& args) {
         chosen = item.get();
         break;
       }
-    if (!chosen) throw RejectedError("there is no tileset named \"" + tilesetName + "\" in \"" + folders.Tilesets + "\"");
+    if (!chosen)
+      throw RejectedError("there is no tileset named \"" + tilesetName + "\" in \"" + folders.Tilesets + "\"");
   }
   const Picture8 sheet = drawSheet(*chosen);
   std::string error;
-  if (!WriteFileAtomic(sheetPath, EncodeBmp8(sheet), &error))
-    throw RejectedError(CannotWrite(sheetPath, error));
-  context.out << "sheet of \"" << chosen->Name << "\" written to " << sheetPath << "\n";
+  const std::vector<uint8_t> bytes = png ? EncodePng8(sheet, &error) : EncodeBmp8(sheet);
+  if (bytes.empty()) throw RejectedError(CannotWrite(sheetPath, error), sheetPath);
+  WriteOutput(context, sheetPath, bytes, force);
+  // stdout holds the list (or the sheet); what was written is a note.
+  Note(context, "sheet of \"" + chosen->Name + "\" written to " + (toStdout ? "stdout" : sheetPath));
   return ExitOk;
 }
 
 int RunWriteDefaultTilesetCommand(CliContext& context, const CommandArgs& args) {
   std::string outPath;
-  ArgCursor cursor(args);
-  while (!cursor.Done()) {
-    const std::string arg = cursor.Next();
-    if (IsHelp(arg)) {
-      context.out << "Usage: shoreline-cli write-default-tileset -o PATH\n"
-                     "Writes the built-in tileset as a one-tileset \".res\" file.\n";
-      return ExitOk;
-    }
-    if (arg == "-o")
-      outPath = cursor.Value(arg);
-    else
-      throw UsageError("unknown option \"" + arg + "\" (options: -o)");
-  }
+  CommandLine line("write-default-tileset", "-o PATH", "Writes the built-in tileset as a one-tileset \".res\" file.");
+  line.Value("-o", "PATH", "the file to write (replaced when it exists)", [&outPath](const std::string& v) { outPath = v; });
+  if (!line.Parse(args, context.out)) return ExitOk;
   if (outPath.empty()) throw UsageError("-o PATH is required");
   const std::unique_ptr<Tileset> tileset = MakeDefaultTileset();
   std::string error;
   if (!WriteFileAtomic(outPath, BuildTilesetFile({tileset.get()}), &error))
-    throw RejectedError(CannotWrite(outPath, error));
+    throw RejectedError(CannotWrite(outPath, error), outPath);
   return ExitOk;
 }

@@ -1,7 +1,9 @@
 #include "GeneratorOptions.h"
 
+#include <algorithm>
 #include <ostream>
 
+#include "CommandLine.h"
 #include "generator/MapGenerator.h"
 #include "generator/SavefileReader.h"
 #include "platform/Files.h"
@@ -20,128 +22,105 @@ std::string names(int count, const char* (*name)(E)) {
 
 // The value of --mode, --mirror or --quality; an unknown name is a usage error listing them.
 template <typename E>
-E namedValue(const std::string& arg, ArgCursor& cursor, std::optional<E> (*fromName)(const std::string&),
+E namedValue(const std::string& option, const std::string& value, std::optional<E> (*fromName)(const std::string&),
              int count, const char* (*name)(E)) {
-  const std::string value = cursor.Value(arg);
   const std::optional<E> e = fromName(value);
   if (!e)
-    throw UsageError(arg + ": unknown " + arg.substr(2) + " \"" + value + "\" (" + names(count, name) + ")");
+    throw UsageError(option + ": unknown " + option.substr(2) + " \"" + value + "\" (" + names(count, name) + ")");
   return *e;
 }
-}  // namespace
 
-bool ParseGeneratorOption(const std::string& arg, ArgCursor& cursor, GeneratorOptions& options) {
-  GeneratorSettings& s = options.Settings;
-  if (arg == "--mode") {
-    s.Mode = namedValue(arg, cursor, ModeFromName, GeneratorModeCount, ModeName);
-  } else if (arg == "--savefile") {
-    s.SavefilePath = cursor.Value(arg);
-  } else if (arg == "--set") {
-    const std::string value = cursor.Value(arg);
-    const size_t eq = value.find('=');
-    if (eq == std::string::npos) throw UsageError("--set needs KEY=VALUE, not \"" + value + "\"");
-    const std::string key = value.substr(0, eq), number = value.substr(eq + 1);
-    if (key == "map.width" || key == "map.height") {
-      (key == "map.width" ? s.MapWidth : s.MapHeight) =
-          ParseIntInRange("--set " + key, number, MapSideLow, MapSideHigh);
-      return true;
-    }
-    bool isMax = false;
-    const SliderInfo* info = FindSlider(key, &isMax);
-    if (!info) throw UsageError("--set: unknown key \"" + key + "\" (--help lists them)");
-    SliderSetting& slider = s.*info->Member;
-    const int v = ParseIntInRange("--set " + key, number, info->Low, isMax ? info->High : slider.Maximum);
-    if (isMax) {
-      slider.Maximum = v;
-      if (slider.Position > v) slider.Position = v;
-    } else {
-      slider.Position = v;
-    }
-  } else if (arg == "--mirror") {
-    s.Mirror = namedValue(arg, cursor, MirrorFromName, MirrorEffectCount, MirrorName);
-  } else if (arg == "--negative") {
-    s.Negative = true;
-  } else if (arg == "--rough-beach") {
-    s.NonFlatBeach = true;
-  } else if (arg == "--quality") {
-    s.Quality = namedValue(arg, cursor, QualityFromName, BeachQualityCount, QualityName);
-  } else if (arg == "--colored-preview") {
-    s.ColouredPreview = true;
-  } else if (arg == "--plain-preview") {
-    s.ColouredPreview = false;
-  } else if (arg == "--tileset") {
-    options.TilesetName = cursor.Value(arg);
-  } else if (arg == "--dir") {
-    options.Dir = cursor.Value(arg);
-  } else if (arg == "--seed") {
-    options.SeedIndex = cursor.IntValue(arg, SeedIndexLow, SeedIndexHigh);
-  } else if (arg == "--code") {
-    const std::string code = cursor.Value(arg);
-    std::string error;
-    const auto decoded = DecodeMapCode(code, &error);
-    if (!decoded) throw UsageError("--code: " + error);
-    s = decoded->Settings;
-    options.SeedIndex = decoded->SeedIndex;
-    options.Compile = decoded->Compile;
-    options.CloneType = decoded->CloneType;
-    if (!decoded->TilesetName.empty()) options.TilesetName = decoded->TilesetName;
-  } else {
-    return false;
+void setSlider(GeneratorSettings& s, const std::string& value) {
+  const size_t eq = value.find('=');
+  if (eq == std::string::npos) throw UsageError("--set needs KEY=VALUE, not \"" + value + "\"");
+  const std::string key = value.substr(0, eq), number = value.substr(eq + 1);
+  if (key == "map.width" || key == "map.height") {
+    (key == "map.width" ? s.MapWidth : s.MapHeight) =
+        ParseIntInRange("--set " + key, number, MapSideLow, MapSideHigh);
+    return;
   }
-  return true;
+  bool isMax = false;
+  const SliderInfo* info = FindSlider(key, &isMax);
+  if (!info) throw UsageError("--set: unknown key \"" + key + "\" (--help lists them)");
+  SliderSetting& slider = s.*info->Member;
+  const int v = ParseIntInRange("--set " + key, number, info->Low, isMax ? info->High : slider.Maximum);
+  if (isMax) {
+    slider.Maximum = v;
+    if (slider.Position > v) slider.Position = v;
+  } else {
+    slider.Position = v;
+  }
 }
 
-std::string MapCodeOf(const GeneratorOptions& options, const GeneratorSettings& settings, int seedIndex,
-                      const std::string& tilesetName) {
-  DecodedMapCode code;
-  code.Settings = settings;
-  code.SeedIndex = seedIndex;
-  code.Compile = options.Compile;
-  code.Compile.UnevenBeach = settings.NonFlatBeach;
-  code.CloneType = options.CloneType;
-  code.TilesetName = tilesetName;
-  return EncodeMapCode(code);
-}
-
-std::string GeneratorOptionsHelp() {
-  std::string out =
-      "Generator options (later options override earlier ones, and --code):\n"
-      "  --mode MODE            " +
-      names(GeneratorModeCount, ModeName) +
-      " (start: stripes)\n"
-      "  --savefile PATH        the M.A.X. saved game (\".hot\") of --mode savefile\n"
-      "  --set KEY=VALUE        a slider position; KEY.max=VALUE its maximum (geometry is drawn for it)\n";
+std::string sliderKeys() {
+  std::string out = "a slider position; KEY.max=VALUE its maximum (geometry is drawn for it):";
   for (const SliderInfo& info : SliderTable()) {
     std::string key = info.Key;
     key.resize(std::max<size_t>(key.size(), 20), ' ');
-    out += "      " + key + " " + std::to_string(info.Low) + ".." + std::to_string(info.High) + ", start " +
-           std::to_string(info.Start) + "  (\"" + info.Caption + "\")\n";
+    out += "\n  " + key + " " + std::to_string(info.Low) + ".." + std::to_string(info.High) + ", default " +
+           std::to_string(info.Start) + "  (\"" + info.Caption + "\")";
   }
-  out +=
-      "      map.width, map.height 1..112 (generate: 16..112), start 112; the map may be non-square, but\n"
-      "                           diagonal mirrors and Orvo's MAX Clone need a square map, and some game\n"
-      "                           engines play only square maps\n";
-  out += "  --mirror MIRROR        " + names(MirrorEffectCount, MirrorName) + " (start: off)\n";
-  out +=
-      "  --negative             swap land and water\n"
-      "  --rough-beach          roughen the beach (not in swamp and billiards)\n"
-      "  --quality QUALITY      " +
-      names(BeachQualityCount, QualityName) +
-      " (start: normal)\n"
-      "  --colored-preview      preview in the tileset's colours (start)\n"
-      "  --plain-preview        preview in plain green, blue and grey\n"
-      "  --tileset NAME         the tileset to use (start: the current one)\n"
-      "  --dir DIR              folder of the tileset files and the cache (start: the program's)\n"
-      "  --seed N               seed index 1..13332 (start: a new one from the clock)\n"
-      "  --code CODE            a map code printed by an earlier run or copied from the app: its seed,\n"
-      "                         settings, obstacles, text, minimap, map type and tileset\n";
-  return out;
+  return out +
+         "\n  map.width, map.height 1..112 (generate: 16..112), default 112; the map may be non-square,"
+         "\n                       but diagonal mirrors and Orvo's MAX Clone need a square map, and"
+         "\n                       some game engines play only square maps";
+}
+
+}  // namespace
+
+void AddGeneratorOptions(CommandLine& line, GeneratorOptions& options) {
+  GeneratorSettings& s = options.Settings;
+  line.Group("Generator options (later options override earlier ones, and --code)");
+  line.Value("--mode", "MODE", names(GeneratorModeCount, ModeName) + " (default: stripes)",
+             [&s](const std::string& v) { s.Mode = namedValue("--mode", v, ModeFromName, GeneratorModeCount, ModeName); });
+  line.Value("--savefile", "PATH", "the M.A.X. saved game (\".hot\") of --mode savefile",
+             [&s](const std::string& v) { s.SavefilePath = v; });
+  line.Value("--set", "KEY=VALUE", sliderKeys(), [&s](const std::string& v) { setSlider(s, v); });
+  line.Value("--mirror", "MIRROR", names(MirrorEffectCount, MirrorName) + " (default: off)",
+             [&s](const std::string& v) {
+               s.Mirror = namedValue("--mirror", v, MirrorFromName, MirrorEffectCount, MirrorName);
+             });
+  line.Flag("--negative", "swap land and water", [&s] { s.Negative = true; });
+  line.Flag("--rough-beach", "roughen the beach (not in swamp and billiards)", [&s] { s.NonFlatBeach = true; });
+  line.Value("--quality", "QUALITY", names(BeachQualityCount, QualityName) + " (default: normal)",
+             [&s](const std::string& v) {
+               s.Quality = namedValue("--quality", v, QualityFromName, BeachQualityCount, QualityName);
+             });
+  line.Flag("--colored-preview", "preview in the tileset's colours (default)", [&s] { s.ColouredPreview = true; });
+  line.Flag("--plain-preview", "preview in plain green, blue and grey", [&s] { s.ColouredPreview = false; });
+  line.Value("--tileset", "NAME", "the tileset to use (default: the current one)",
+             [&options](const std::string& v) { options.TilesetName = v; });
+  line.Value("--dir", "DIR", "folder of the tileset files and the cache (default: the program's)",
+             [&options](const std::string& v) { options.Dir = v; });
+  line.Value("--seed", "N", "seed index 1..13332 (default: a new one from the clock)", [&options](const std::string& v) {
+    options.SeedIndex = ParseIntInRange("--seed", v, SeedIndexLow, SeedIndexHigh);
+  });
+  line.Value("--code", "CODE",
+             "a map code printed by an earlier run or copied from the app: its seed, settings, obstacles, text,"
+             " minimap, map type and tileset",
+             [&options](const std::string& code) {
+               std::string error;
+               const auto decoded = DecodeMapCode(code, &error);
+               if (!decoded) throw UsageError("--code: " + error);
+               options.Settings = decoded->Settings;
+               options.SeedIndex = decoded->SeedIndex;
+               options.Compile = decoded->Compile;
+               options.CloneType = decoded->CloneType;
+               if (!decoded->TilesetName.empty()) options.TilesetName = decoded->TilesetName;
+             });
+  line.Group("Options");
 }
 
 void CheckGeneratorOptions(const GeneratorOptions& options) {
   const GeneratorSettings& s = options.Settings;
   const std::string problem = ValidateSettings(s);
   if (!problem.empty()) throw UsageError(problem);
+  const MirrorEffect m = s.Mirror;
+  const bool diagonal = m == MirrorEffect::LUpRDown || m == MirrorEffect::LDownRUp ||
+                        m == MirrorEffect::LeftUpToAll || m == MirrorEffect::RightUpToAll;
+  if (diagonal && s.MapWidth != s.MapHeight)
+    throw UsageError(std::string("--mirror ") + MirrorName(m) + ": a diagonal mirror needs a square map, not " +
+                     std::to_string(s.MapWidth) + " × " + std::to_string(s.MapHeight));
   if (s.Mode != GeneratorMode::Savefile) return;
   if (s.SavefilePath.empty()) throw UsageError("--mode savefile needs --savefile PATH");
   std::string error;
@@ -173,4 +152,16 @@ void SelectTileset(TilesetLibrary& library, const std::string& name, const std::
       return;
     }
   throw RejectedError("there is no tileset named \"" + name + "\" in \"" + folder + "\"");
+}
+
+std::string MapCodeOf(const GeneratorOptions& options, const GeneratorSettings& settings, int seedIndex,
+                      const std::string& tilesetName) {
+  DecodedMapCode code;
+  code.Settings = settings;
+  code.SeedIndex = seedIndex;
+  code.Compile = options.Compile;
+  code.Compile.UnevenBeach = settings.NonFlatBeach;
+  code.CloneType = options.CloneType;
+  code.TilesetName = tilesetName;
+  return EncodeMapCode(code);
 }

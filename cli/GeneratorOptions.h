@@ -9,6 +9,7 @@
 #include "CliSupport.h"
 #include "generator/GeneratorSettings.h"
 
+class CommandLine;
 class TilesetLibrary;
 class Tileset;
 
@@ -25,12 +26,9 @@ struct GeneratorOptions {
 std::string MapCodeOf(const GeneratorOptions& options, const GeneratorSettings& settings, int seedIndex,
                       const std::string& tilesetName);
 
-// When arg is a generator option, takes it (and its value from cursor) into options and
-// returns true; false for any other argument. Bad values are usage errors naming the option.
-bool ParseGeneratorOption(const std::string& arg, ArgCursor& cursor, GeneratorOptions& options);
-
-// The help lines of every generator option, with ranges and start values.
-std::string GeneratorOptionsHelp();
+// Adds the generator options to a command's line; their actions fill options. Bad values are
+// usage errors naming the option.
+void AddGeneratorOptions(CommandLine& line, GeneratorOptions& options);
 
 // Rejects settings a build cannot use: a value outside its range (usage error) or a savefile
 // mode without a readable, long enough savefile (rejected, naming the file).

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <iostream>
 
+#include "CliSupport.h"
+#include "CommandLine.h"
 #include "platform/Files.h"
 
 void TerminalHost::EndProgress() {
@@ -40,6 +42,7 @@ int TerminalHost::Ask(const std::string& text, const std::string& buttons, int d
 }
 
 void TerminalHost::ShowProgress(const std::string& caption) {
+  if (Quiet) return;
   if (caption == lastCaption_) return;  // a step that changed nothing on the line
   lastCaption_ = caption;
   if (isatty(STDERR_FILENO)) {
@@ -66,8 +69,19 @@ bool TerminalHost::DisposeReplaced(const std::string& path) {
   return std::rename(path.c_str(), (path + ".bak").c_str()) == 0;
 }
 
-bool TakeProgressOption(const std::string& arg, Host& host) {
-  if (arg != "--progress") return false;
-  if (auto* terminal = dynamic_cast<TerminalHost*>(&host)) terminal->ProgressOffTerminal = true;
-  return true;
+void AddQuietOption(CommandLine& line, CliContext& context) {
+  line.Flag("-q,--quiet", "only errors on stderr (no progress, warnings or notes)", [&context] {
+    context.quiet = true;
+    if (auto* terminal = dynamic_cast<TerminalHost*>(&context.host)) terminal->Quiet = true;
+  });
+}
+
+void AddProgressOptions(CommandLine& line, CliContext& context) {
+  AddQuietOption(line, context);
+  line.Flag("--progress",
+            "show the progress also where stderr is no terminal, a line a step\n"
+            "(on a terminal it is always one line rewritten in place)",
+            [&context] {
+              if (auto* terminal = dynamic_cast<TerminalHost*>(&context.host)) terminal->ProgressOffTerminal = true;
+            });
 }

@@ -9,6 +9,9 @@
 
 #include "platform/Host.h"
 
+class CommandLine;
+struct CliContext;
+
 class TerminalHost : public Host {
  public:
   void ShowMessage(const std::string& text) override;
@@ -24,12 +27,16 @@ class TerminalHost : public Host {
   bool AnswerYes = false;                // --yes
   std::optional<uint64_t> FixedClock;    // --clock N
   bool ProgressOffTerminal = false;      // --progress: one line per step where stderr is no terminal
+  bool Quiet = false;                    // -q: no progress at all
 
  private:
   bool progressShown_ = false;
   std::string lastCaption_;
 };
 
-// The --progress option of the commands that show progress: true when arg is it, and then the
-// terminal's host (if that is the host) shows progress off a terminal too.
-bool TakeProgressOption(const std::string& arg, Host& host);
+// -q/--quiet (only errors on stderr, no progress) and --progress (progress off a terminal too, a
+// line a step) for the commands that show progress; they reach the terminal's host when it is
+// the context's host.
+void AddProgressOptions(CommandLine& line, CliContext& context);
+// -q/--quiet alone, for the commands without progress.
+void AddQuietOption(CommandLine& line, CliContext& context);

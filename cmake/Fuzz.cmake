@@ -17,3 +17,15 @@ foreach(src ${FUZZ_SOURCES})
   endif()
 endforeach()
 
+
+# The settings file is the desktop app's: its reader is Qt's QSettings.
+if(TARGET fuzz_settings_file OR TARGET replay_settings_file)
+  find_package(Qt6 REQUIRED COMPONENTS Core)
+  foreach(target fuzz_settings_file replay_settings_file)
+    if(TARGET ${target})
+      target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/shell/frame/AppSettings.cpp)
+      target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/shell)
+      target_link_libraries(${target} PRIVATE Qt6::Core)
+    endif()
+  endforeach()
+endif()

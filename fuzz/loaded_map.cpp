@@ -10,6 +10,7 @@
 #include "QuietHost.h"
 #include "ScratchFolder.h"
 #include "cli/Commands.h"
+#include "cli/Json.h"
 #include "common/Workspace.h"
 #include "mapfiles/MapConverter.h"
 #include "mapfiles/MaxMap.h"
@@ -21,12 +22,6 @@ namespace {
 
 void check(bool condition) {
   if (!condition) std::abort();
-}
-
-// The number after "key": in text, from position from on; -1 without one.
-long numberAfter(const std::string& text, const std::string& key, size_t from = 0) {
-  const size_t at = text.find("\"" + key + "\": ", from);
-  return at == std::string::npos ? -1 : std::strtol(text.c_str() + at + key.size() + 4, nullptr, 10);
 }
 
 void checkReport(const ConversionReport& report, const std::string& folder) {
@@ -45,12 +40,11 @@ void checkInfo(Host& host, const std::string& path, bool readable) {
     return;
   }
   check(code == ExitOk);
-  const std::string json = out.str();
-  const size_t tiles = json.find("\"tilesByPassability\"");
-  check(tiles != std::string::npos);
-  long sum = numberAfter(json, "tilesWithOtherCodes");
-  for (const char* pass : {"land", "water", "coast", "blocked"}) sum += numberAfter(json, pass, tiles);
-  check(sum == numberAfter(json, "tileCount"));
+  const Json json = Json::parse(out.str(), nullptr, false);
+  check(!json.is_discarded() && json["tilesByPassability"].is_object());
+  long sum = json["tilesWithOtherCodes"].get<long>();
+  for (const char* pass : {"land", "water", "coast", "blocked"}) sum += json["tilesByPassability"][pass].get<long>();
+  check(sum == json["tileCount"].get<long>());
 }
 
 }  // namespace

@@ -161,6 +161,18 @@ std::string ValidateSettings(const GeneratorSettings& s) {
   return {};
 }
 
+std::string CompiledSizeProblem(const GeneratorSettings& s, bool toClone) {
+  const std::string size = std::to_string(s.MapWidth) + " x " + std::to_string(s.MapHeight);
+  const auto inside = [](int side) { return side >= CompiledMapSideLow && side <= MapSideHigh; };
+  if (!inside(s.MapWidth) || !inside(s.MapHeight))
+    return "Сторона карты - " + range(CompiledMapSideLow, MapSideHigh) + " клеток, а не " + size +
+           ".\r\nA map side is " + range(CompiledMapSideLow, MapSideHigh) + " cells, not " + size + ".";
+  if (toClone && s.MapWidth != s.MapHeight)
+    return "Orvo's MAX Clone берёт только квадратные карты, а не " + size +
+           ".\r\nOrvo's MAX Clone needs a square map, not " + size + ".";
+  return {};
+}
+
 namespace {
 constexpr int ObstacleAmountLow = 1;
 constexpr int ObstacleAmountHigh = 200;

@@ -106,8 +106,7 @@ const std::array<SliderInfo, SliderCount>& SliderTable();
 // *isMax says which of the two key named.
 const SliderInfo* FindSlider(const std::string& key, bool* isMax = nullptr);
 
-// Map size limits accepted by the code and the CLI's layout command (the page always uses
-// 112 x 112).
+// Map size limits accepted by the code and the CLI's layout command.
 constexpr int MapSideLow = 1;
 constexpr int MapSideHigh = 112;
 // The smallest side of a map that generate compiles and writes.
@@ -119,6 +118,10 @@ GeneratorSettings SanitizedSettings(const GeneratorSettings& settings);
 
 // Empty when every value is inside its range, else a message naming the first bad one.
 std::string ValidateSettings(const GeneratorSettings& settings);
+
+// Empty when a map of the settings' size can be compiled (for Orvo's MAX Clone too when
+// toClone: its map file stores one side), else the reason in both languages.
+std::string CompiledSizeProblem(const GeneratorSettings& settings, bool toClone);
 
 constexpr int SeedIndexLow = 1;
 constexpr int SeedIndexHigh = 13332;

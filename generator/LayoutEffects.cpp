@@ -26,7 +26,6 @@ void MapGenerator::roughenBeach(RatioTable& table) {
 
 void MapGenerator::manualPaint() {
   const int s = GridScale;
-  int last = -1;
   // Consecutive strokes of one radius and mode are one union of discs.
   std::vector<Point> run;
   int runRadius = -1;
@@ -38,9 +37,7 @@ void MapGenerator::manualPaint() {
     run.clear();
   };
   for (int k = 0; k <= StrokesHigh(); ++k) {
-    const int r = s * StrokeWidths[k] / 10;
-    if (r != last) last = std::max(r, 1);
-    const int radius = 2 * last;
+    const int radius = PenRadius(s, StrokeWidths[k]);
     const uint8_t mode = StrokeModes[k] == 1 ? ModeWater : ModeLand;
     if (radius != runRadius || mode != runMode) {
       flush();

@@ -27,6 +27,10 @@ void MapGenerator::AddStroke(int32_t x, int32_t y, uint8_t mode, uint8_t penWidt
   StrokeWidths.push_back(penWidth);
 }
 
+int32_t MapGenerator::PenRadius(int scale, int penWidth) {
+  return 2 * std::max(scale * penWidth / 10, 1);
+}
+
 void MapGenerator::ClearStrokes() {
   StrokePoints.clear();
   StrokeModes.clear();

@@ -215,6 +215,10 @@ class MapGenerator {
   void AddStroke(int32_t x, int32_t y, uint8_t mode, uint8_t penWidth);
   // Forgets every stroke (the page's "Reset").
   void ClearStrokes();
+  // The radius a stroke of penWidth paints with, in layout cells at scale, and in pixels of
+  // the preview picture at the current scale (two pixels a layout cell).
+  static int32_t PenRadius(int scale, int penWidth);
+  int32_t PenRadiusInPreview(int penWidth) const { return 2 * PenRadius(GridScale, penWidth); }
 
   // New geometry for the settings' maxima from seedIndex (a new one from NewSeedIndex when
   // absent or outside 1..13332), then the layout at scale 1.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "generator/MapGenerator.h"
+#include "platform/Files.h"
 
 class MaxMap;
 struct Workspace;
@@ -21,6 +22,25 @@ LayoutBuildResult StartGenerator(Workspace& ws, const GeneratorSettings& setting
 // The first of random_00, random_01, ... random_10, ... for which folder + name + extension
 // does not exist.
 std::string FirstFreeMapName(const std::string& folder, const std::string& extension = ".wrl");
+
+// Where a compiled map of the M.A.X. map type goes.
+struct MapFilesTarget {
+  std::string Folder;  // ends in the separator
+  std::string Name;    // empty: the first free random_NN, claimed when the files are put in place
+  bool Preview = false;  // also Folder + Name + PreviewFileEnding, the map at 4 pixels a cell
+  // What a given Name does to files of that name; an automatic name never replaces one.
+  ExistingFile Existing = ExistingFile::Refuse;
+};
+extern const char* const PreviewFileEnding;  // "Preview.png"
+
+// The first file of target's given name that exists (the map, else its preview), or empty.
+std::string ExistingMapFile(const MapFilesTarget& target);
+// Writes the map (and its preview) as a pair: both files or neither. Without a Name the files
+// take the first random_NN for which neither exists at the moment they are put in place, so that
+// runs in parallel never write the same name; target.Name is then the name taken. False with
+// message set when the map cannot be stored, a file cannot be written or (Refuse) a file of the
+// given name exists.
+bool WriteMapFiles(MaxMap& map, MapFilesTarget& target, std::string* message);
 
 enum class CompileCommandResult { Written, Stopped, NoTileset, NotWritten };
 // The compile command for the M.A.X. map type: clears Stopped, compiles, and only when the

@@ -24,13 +24,42 @@ void StrokeHistory::End(const MapGenerator& g) {
   undone_.clear();
 }
 
+namespace {
+void append(MapGenerator& g, const std::vector<Point>& points, const std::vector<uint8_t>& modes,
+            const std::vector<uint8_t>& widths) {
+  g.StrokePoints.insert(g.StrokePoints.end(), points.begin(), points.end());
+  g.StrokeModes.insert(g.StrokeModes.end(), modes.begin(), modes.end());
+  g.StrokeWidths.insert(g.StrokeWidths.end(), widths.begin(), widths.end());
+}
+}  // namespace
+
+void StrokeHistory::Reset(MapGenerator& g) {
+  open_ = false;
+  if (g.StrokePoints.empty()) return;
+  Stroke reset;
+  reset.Reset = true;
+  reset.Points = g.StrokePoints;
+  reset.Modes = g.StrokeModes;
+  reset.Widths = g.StrokeWidths;
+  g.ClearStrokes();
+  done_.push_back(std::move(reset));
+  undone_.clear();
+}
+
 bool StrokeHistory::Undo(MapGenerator& g) {
-  if (done_.empty() || g.StrokePoints.size() < done_.back().First + done_.back().Points.size()) return false;
-  Stroke stroke = std::move(done_.back());
+  if (done_.empty()) return false;
+  Stroke& last = done_.back();
+  // Strokes added past the history (none should be) leave it alone rather than cut them.
+  if (last.Reset ? !g.StrokePoints.empty() : g.StrokePoints.size() < last.First + last.Points.size()) return false;
+  Stroke stroke = std::move(last);
   done_.pop_back();
-  g.StrokePoints.resize(stroke.First);
-  g.StrokeModes.resize(stroke.First);
-  g.StrokeWidths.resize(stroke.First);
+  if (stroke.Reset) {
+    append(g, stroke.Points, stroke.Modes, stroke.Widths);
+  } else {
+    g.StrokePoints.resize(stroke.First);
+    g.StrokeModes.resize(stroke.First);
+    g.StrokeWidths.resize(stroke.First);
+  }
   undone_.push_back(std::move(stroke));
   return true;
 }
@@ -39,10 +68,12 @@ bool StrokeHistory::Redo(MapGenerator& g) {
   if (undone_.empty()) return false;
   Stroke stroke = std::move(undone_.back());
   undone_.pop_back();
-  stroke.First = g.StrokePoints.size();
-  g.StrokePoints.insert(g.StrokePoints.end(), stroke.Points.begin(), stroke.Points.end());
-  g.StrokeModes.insert(g.StrokeModes.end(), stroke.Modes.begin(), stroke.Modes.end());
-  g.StrokeWidths.insert(g.StrokeWidths.end(), stroke.Widths.begin(), stroke.Widths.end());
+  if (stroke.Reset) {
+    g.ClearStrokes();
+  } else {
+    stroke.First = g.StrokePoints.size();
+    append(g, stroke.Points, stroke.Modes, stroke.Widths);
+  }
   done_.push_back(std::move(stroke));
   return true;
 }

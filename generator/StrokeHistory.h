@@ -1,5 +1,5 @@
 // Undo and redo of hand strokes: one press-move-release of the pointer is one stroke, made of
-// the points it added to the context's stroke lists.
+// the points it added to the context's stroke lists; the page's "Reset" is one step too.
 #pragma once
 
 #include <cstddef>
@@ -21,7 +21,9 @@ class StrokeHistory {
   bool Undo(MapGenerator& generator);
   // Puts the last undone stroke back; false when there is none.
   bool Redo(MapGenerator& generator);
-  // Forgets everything (the strokes were reset, or a new geometry came).
+  // "Reset": takes every stroke out of the context as one step that Undo puts back.
+  void Reset(MapGenerator& generator);
+  // Forgets the history (the context's strokes stay as they are).
   void Clear();
 
   bool CanUndo() const { return !done_.empty(); }
@@ -29,7 +31,8 @@ class StrokeHistory {
 
  private:
   struct Stroke {
-    size_t First = 0;  // index of its first point while it is in the context
+    bool Reset = false;  // a "Reset": Points were every point of the context
+    size_t First = 0;    // index of its first point while it is in the context
     std::vector<Point> Points;
     std::vector<uint8_t> Modes;
     std::vector<uint8_t> Widths;

@@ -45,7 +45,13 @@ bool writePicture(const Picture8& picture, bool png, const std::string& fileName
 // Collects what each output step wrote or why it could not.
 class Outputs {
  public:
-  explicit Outputs(ConversionReport& report) : report_(report) {}
+  Outputs(ConversionReport& report, ExistingFile existing) : report_(report), existing_(existing) {}
+  // False (and the file noted as not written) when path exists and may not be replaced.
+  bool MayWrite(const std::string& path) {
+    if (existing_ == ExistingFile::Replace || !FileExists(path)) return true;
+    Fail(path + " already exists");
+    return false;
+  }
   void Note(bool written, const std::string& path, const std::string& error) {
     if (written)
       report_.Written.push_back(path);
@@ -56,20 +62,24 @@ class Outputs {
 
  private:
   ConversionReport& report_;
+  ExistingFile existing_;
 };
 
 void writeBytes(Outputs& outputs, const std::string& path, const std::vector<uint8_t>& bytes) {
+  if (!outputs.MayWrite(path)) return;
   std::string error;
   outputs.Note(WriteFileAtomic(path, bytes, &error), path, error);
 }
 
 void writeMinimap(Outputs& outputs, MaxMap& map, bool png, const std::string& path) {
+  if (!outputs.MayWrite(path)) return;
   std::string error;
   outputs.Note(writePicture(GetMinimapPicture(map), png, path, &error), path, error);
 }
 
 void exportComponent(Outputs& outputs, Workspace& workspace, const std::string& kind, int number,
                      const std::string& path) {
+  if (!outputs.MayWrite(path)) return;
   std::string error;
   outputs.Note(
       ExportComponent(*workspace.CurrentMap, kind, number, path, workspace.MainSpriteGenerator.get(), &error),
@@ -77,12 +87,14 @@ void exportComponent(Outputs& outputs, Workspace& workspace, const std::string& 
 }
 
 void writeTileData(Outputs& outputs, const MaxMap& map, const std::string& kind, const std::string& path) {
+  if (!outputs.MayWrite(path)) return;
   std::string error;
   outputs.Note(WriteTileData(map, kind, path, &error), path, error);
 }
 
 void writeSvaCfg(Outputs& outputs, Workspace& workspace, const ConverterSettings& s) {
   const std::string path = workspace.MapDir + s.SvaName + ".cfg";
+  if (!outputs.MayWrite(path)) return;
   std::string error;
   // The size fields follow the map, so that a map of another size is not read as 112 x 112.
   const MaxMap& map = *workspace.CurrentMap;
@@ -93,6 +105,7 @@ void writeSvaCfg(Outputs& outputs, Workspace& workspace, const ConverterSettings
 }
 
 void saveWholeMap(Outputs& outputs, MaxMap& map, bool png, int scalePosition, const std::string& path) {
+  if (!outputs.MayWrite(path)) return;
   const int step = 64 - std::clamp(scalePosition, 1, 64);
   std::string error;
   const bool written = png ? SaveMapPng(map, path, step, &error) : SaveMapBmp(map, path, step, &error);
@@ -281,7 +294,7 @@ ConversionReport RunCustomExport(Workspace& workspace, ConverterSettings& s, Pro
   ConversionReport report;
   MaxMap& map = *workspace.CurrentMap;
   if (!map.Loaded) return report;
-  Outputs outputs(report);
+  Outputs outputs(report, s.Existing);
   const std::string& dir = workspace.MapDir;
   if (s.HeaderDat) writeBytes(outputs, dir + s.HeaderName + ".dat", headerBytes(map));
   if (s.MinimapDat) writeBytes(outputs, dir + s.MinimapName + ".dat", map.Minimap);
@@ -310,7 +323,7 @@ ConversionReport RunSvaExport(Workspace& workspace, const ConverterSettings& s, 
   ConversionReport report;
   MaxMap& map = *workspace.CurrentMap;
   if (!map.Loaded) return report;
-  Outputs outputs(report);
+  Outputs outputs(report, s.Existing);
   const std::string& dir = workspace.MapDir;
   writeMinimap(outputs, map, false, dir + s.MinimapName + ".bmp");
   writeBytes(outputs, dir + s.MapDataName + ".dat", mapDataBytes(map));

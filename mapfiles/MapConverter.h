@@ -50,6 +50,9 @@ struct ConverterSettings {
 
   int Columns = 10;        // the number of "Ширина картинки"
   int ScalePosition = 60;  // the "Size Min" ... "Max" bar, 1 ... 64
+  // An output whose file exists: replaced (the page), or kept and listed as not written.
+  ExistingFile Existing = ExistingFile::Replace;
+
   bool MoveToSubFolder = false;
   std::string SubFolder = std::string("MaxMaps") + PathSeparator;
 

@@ -232,6 +232,15 @@ bool SaveMapPng(MaxMap& map, const std::string& fileName, int step, std::string*
   return WritePng8File(fileName, *picture, error);
 }
 
+std::vector<uint8_t> MapPngBytes(MaxMap& map, int step, std::string* error) {
+  const std::optional<Picture8> picture = renderPicture(map, step, nullptr, nullptr);
+  if (!picture) {
+    refuse(error, "no map to render");
+    return {};
+  }
+  return EncodePng8(*picture, error);
+}
+
 int TileSheetIndexAt(int x, int y, int columns, int gap) {
   const int cell = TileSide + gap;
   return x / cell + columns * (y / cell);

@@ -87,3 +87,5 @@ std::optional<Picture8> MapPicture(MaxMap& map, int step, const PassabilityGrid*
 // nothing was rendered or the file could not be written (error says why).
 bool SaveMapBmp(MaxMap& map, const std::string& fileName, int step, std::string* error = nullptr);
 bool SaveMapPng(MaxMap& map, const std::string& fileName, int step, std::string* error = nullptr);
+// The PNG bytes SaveMapPng writes; empty (error set) when there is nothing to render.
+std::vector<uint8_t> MapPngBytes(MaxMap& map, int step, std::string* error = nullptr);

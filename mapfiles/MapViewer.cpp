@@ -30,6 +30,18 @@ int WheelScale(int scale, int notches) {
   return scale;
 }
 
+int FitScale(int cellsWide, int cellsHigh, int boxWidth, int boxHeight) {
+  for (int scale = ViewerMinScale; scale < ViewerMaxScale; ++scale) {
+    const int64_t cell = RenderCellSize(scale);
+    if (cell * cellsWide <= boxWidth && cell * cellsHigh <= boxHeight) return scale;
+  }
+  return ViewerMaxScale;
+}
+
+int ScalePercent(int cellSize) {
+  return (cellSize * 100 + TileSide / 2) / TileSide;
+}
+
 std::string CellReadoutText(Point cell) {
   return std::to_string(cell.x) + "x" + std::to_string(cell.y);
 }
@@ -112,6 +124,13 @@ void MapViewer::KeepInView(int boxWidth, int boxHeight) {
     return offset >= lowest && offset <= ViewerPanMargin ? offset : ClampPan(offset, box, picture);
   };
   Pan = MakePoint(keep(Pan.x, boxWidth, ViewerPicture->Width), keep(Pan.y, boxHeight, ViewerPicture->Height));
+}
+
+int MapViewer::FitToBox(const MaxMap& map, int boxWidth, int boxHeight) {
+  Follow(map);
+  ViewerPicture.reset();
+  Pan = MakePoint(0, 0);
+  return FitScale(map.Width, map.Height, boxWidth, boxHeight);
 }
 
 std::optional<Point> MapViewer::CellUnder(Point pointer) const {

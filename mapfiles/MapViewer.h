@@ -8,7 +8,6 @@
 
 #include "MapPictures.h"
 #include "common/Point.h"
-#include "common/TileRecord.h"
 
 class Host;
 class MaxMap;
@@ -30,6 +29,11 @@ int ClampPan(int offset, int boxSize, int pictureSize);
 // the same cell size; kept within the slider's range. Scale 1 is the full-size picture
 // ("MaxScaleToView"), where forward stays and back goes to the slider's first position.
 int WheelScale(int scale, int notches);
+// The slider position of the largest cells (at most full size) that show a map of cellsWide x
+// cellsHigh whole in a box of the given size; the largest position when none does.
+int FitScale(int cellsWide, int cellsHigh, int boxWidth, int boxHeight);
+// A picture of cellSize pixels a cell as a percentage of full size (64 px a cell), rounded.
+int ScalePercent(int cellSize);
 // The cell readout of the pick mode: "10x20".
 std::string CellReadoutText(Point cell);
 
@@ -47,8 +51,6 @@ class MapViewer {
   bool Follow(const MaxMap& map);
   void DropPicture() { ViewerPicture.reset(); }
   bool OverlayOn() const { return PassGrid.has_value(); }
-  // The scale of the picture shown (1 for the full-size picture), 0 without one.
-  int PictureScale() const { return ViewerPicture && cell_ > 0 ? TileSide / cell_ : 0; }
 
   // "GenPassGrid": the overlay built from map's passability when on, freed when off; the
   // picture is dropped either way.
@@ -73,6 +75,11 @@ class MapViewer {
   // pan offset where no drag could have put it, the picture out of sight: such an offset is
   // brought back within the drag clamps. Offsets a drag or the start could give stay.
   void KeepInView(int boxWidth, int boxHeight);
+  // Pixels a cell of the picture shown; 0 without one.
+  int ShownCellSize() const { return ViewerPicture && cellsWide_ > 0 ? ViewerPicture->Width / cellsWide_ : 0; }
+  // "Fit to window": the slider position that shows map whole in the box (see FitScale), with
+  // the picture dropped and its corner at the box's corner.
+  int FitToBox(const MaxMap& map, int boxWidth, int boxHeight);
   // The map cell under a box point, truncated toward zero; none without a picture.
   std::optional<Point> CellUnder(Point pointer) const;
   // Moves the pan offset so that the map point under the pointer stays there once the picture is

@@ -11,6 +11,7 @@
 #include "common/TileRecord.h"
 #include "platform/Picture8.h"
 
+class AtomicFileWriter;
 class SpriteGenerator;
 
 // The original game's maps are 112 x 112 cells, and so are the sections of their files. Maps
@@ -132,6 +133,9 @@ bool ReadMaxMapBytes(MaxMap& map, const uint8_t* data, size_t size, const std::s
 // the file cannot be written.
 bool WriteMaxMap(MaxMap& map, const std::string& folder, const std::string& mapName,
                  std::string* message = nullptr);
+// The checks and the bytes of WriteMaxMap, written into out (which the caller puts in place);
+// false with message set, and nothing written, when the map cannot be stored.
+bool StreamMaxMap(MaxMap& map, const std::string& mapName, AtomicFileWriter& out, std::string* message);
 // The file image WriteMaxMap writes, built from MapData (never from Cells), with the model's
 // Header as it is; nullopt when there are more than 65535 tiles or a side is outside 1 .. 256.
 // Sections a caller left short are padded with zeros.

@@ -221,8 +221,7 @@ std::optional<std::vector<uint8_t>> MaxMapFileBytes(const MaxMap& map) {
   return bytes;
 }
 
-bool WriteMaxMap(MaxMap& map, const std::string& folder, const std::string& mapName, std::string* message) {
-  const std::string path = folder + mapName + ".wrl";
+bool StreamMaxMap(MaxMap& map, const std::string& mapName, AtomicFileWriter& out, std::string* message) {
   if (map.Tiles.size() > WrlMaxTiles) {
     if (message)
       *message = mapName + ".wrl: " + std::to_string(map.Tiles.size()) + " tiles, but a map holds at most " +
@@ -238,8 +237,13 @@ bool WriteMaxMap(MaxMap& map, const std::string& folder, const std::string& mapN
   map.Header = WrlHeader;
   map.PassTable.resize(map.Tiles.size());
   // Written as it is made: a big map would otherwise be held twice, once as its file image.
-  AtomicFileWriter out(path);
   writeMaxMapFile(map, [&](const uint8_t* data, size_t size) { out.Write(data, size); });
+  return true;
+}
+
+bool WriteMaxMap(MaxMap& map, const std::string& folder, const std::string& mapName, std::string* message) {
+  AtomicFileWriter out(folder + mapName + ".wrl");
+  if (!StreamMaxMap(map, mapName, out, message)) return false;
   std::string error;
   if (!out.Commit(&error)) {
     if (message) *message = error;

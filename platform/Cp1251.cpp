@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 
 // Converts with iconv; an invalid or unconvertible input byte sequence is replaced by "?".
@@ -40,3 +41,16 @@ static std::string convert(const std::string& input, const char* to, const char*
 std::string Cp1251ToUtf8(const std::string& bytes) { return convert(bytes, "UTF-8", "WINDOWS-1251"); }
 
 std::string Utf8ToCp1251(const std::string& text) { return convert(text, "WINDOWS-1251", "UTF-8"); }
+
+std::vector<std::string> CharactersOutsideCp1251(const std::string& text) {
+  std::vector<std::string> outside;
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    const std::string character = text.substr(i, length);
+    i += length;
+    if (character == "?" || Utf8ToCp1251(character) != "?") continue;
+    if (std::find(outside.begin(), outside.end(), character) == outside.end()) outside.push_back(character);
+  }
+  return outside;
+}

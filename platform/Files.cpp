@@ -1,6 +1,7 @@
 #include "Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+
+#include "Interrupts.h"
 
 namespace fs = std::filesystem;
 
@@ -77,14 +80,21 @@ std::vector<uint8_t> ReadFileStart(const std::string& path, size_t count) {
   return bytes;
 }
 
+static const char* const TemporaryMark = ".tmp";
+
 static std::string temporaryNameFor(const std::string& path) {
   static std::atomic<unsigned> counter{0};
-  return path + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+  return path + TemporaryMark + std::to_string(getpid()) + "-" + std::to_string(counter++);
 }
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path), temporary_(temporaryNameFor(path)) {
+  if (InterruptSignal()) {
+    errno_ = EINTR;
+    return;
+  }
   out_ = std::fopen(temporary_.c_str(), "wb");
   if (!out_) errno_ = errno ? errno : EIO;
+  temporaryExists_ = out_ != nullptr;
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -92,40 +102,154 @@ AtomicFileWriter::~AtomicFileWriter() {
 }
 
 void AtomicFileWriter::discard() {
-  if (!out_) return;
-  std::fclose(out_);
+  if (out_) std::fclose(out_);
   out_ = nullptr;
-  std::remove(temporary_.c_str());
+  if (temporaryExists_) std::remove(temporary_.c_str());
+  temporaryExists_ = finished_ = false;
 }
 
 void AtomicFileWriter::Write(const uint8_t* data, size_t size) {
   if (!out_ || errno_ != 0 || size == 0) return;
-  if (std::fwrite(data, 1, size, out_) != size) errno_ = errno ? errno : EIO;
+  if (InterruptSignal()) {
+    errno_ = EINTR;
+    discard();
+  } else if (std::fwrite(data, 1, size, out_) != size) {
+    errno_ = errno ? errno : EIO;
+  }
 }
 
-bool AtomicFileWriter::Commit(std::string* error) {
+static void failure(std::string* error, const std::string& path, int number) {
+  if (error) *error = path + ": " + std::strerror(number);
+}
+
+bool AtomicFileWriter::Finish(std::string* error) {
   if (out_ && errno_ == 0) {
     const bool flushed = std::fflush(out_) == 0 && fsync(fileno(out_)) == 0;
     if (!flushed) errno_ = errno;
     const bool closed = std::fclose(out_) == 0;
     out_ = nullptr;
     if (flushed && !closed) errno_ = errno;
-    if (errno_ == 0 && std::rename(temporary_.c_str(), path_.c_str()) != 0) errno_ = errno;
-    if (errno_ != 0) std::remove(temporary_.c_str());
+    finished_ = errno_ == 0;
   }
-  discard();
-  if (errno_ != 0 && error) *error = path_ + ": " + std::strerror(errno_);
+  if (InterruptSignal() && errno_ == 0) errno_ = EINTR;
+  if (errno_ != 0) {
+    discard();
+    failure(error, path_, errno_);
+  }
   return errno_ == 0;
 }
 
-bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
-  AtomicFileWriter out(path);
-  out.Write(bytes.data(), bytes.size());
-  return out.Commit(error);
+bool AtomicFileWriter::Commit(std::string* error, ExistingFile existing) {
+  if (!Finish(error)) return false;
+  return PlaceFiles({{this, path_}}, existing, nullptr, error);
 }
 
-bool WriteFileAtomic(const std::string& path, const std::string& text, std::string* error) {
-  return WriteFileAtomic(path, std::vector<uint8_t>(text.begin(), text.end()), error);
+namespace {
+
+// Names from as path unless path exists: atomic where the file system allows it, else by a
+// hard link; a file system with neither is checked first (not atomic, but never replacing).
+int placeWithoutReplacing(const std::string& from, const std::string& path) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno == EEXIST) return EEXIST;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+  if (link(from.c_str(), path.c_str()) == 0) {
+    unlink(from.c_str());
+    return 0;
+  }
+  if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP) return errno;
+  if (access(path.c_str(), F_OK) == 0) return EEXIST;
+  return std::rename(from.c_str(), path.c_str()) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+bool PlaceFiles(const std::vector<std::pair<AtomicFileWriter*, std::string>>& files, ExistingFile existing,
+                bool* taken, std::string* error) {
+  if (taken) *taken = false;
+  const HeldSignals held;
+  for (const auto& [file, path] : files) {
+    if (file->finished_ && InterruptSignal() == 0) continue;
+    failure(error, path, file->errno_ ? file->errno_ : InterruptSignal() ? EINTR : EIO);
+    return false;
+  }
+  size_t done = 0;
+  int problem = 0;
+  for (; done < files.size() && problem == 0; ++done) {
+    const auto& [file, path] = files[done];
+    problem = existing == ExistingFile::Replace ? (std::rename(file->temporary_.c_str(), path.c_str()) == 0 ? 0 : errno)
+                                                : placeWithoutReplacing(file->temporary_, path);
+    if (problem == 0) file->temporaryExists_ = false;
+  }
+  if (problem == 0) return true;
+  // The files placed before the one that failed go back to their temporary names.
+  for (size_t i = 0; i + 1 < done; ++i) {
+    const auto& [file, path] = files[i];
+    if (std::rename(path.c_str(), file->temporary_.c_str()) == 0) file->temporaryExists_ = true;
+  }
+  const std::string& failed = files[done - 1].second;
+  if (problem == EEXIST) {
+    if (taken) *taken = true;
+    if (error) *error = failed + " already exists";
+  } else {
+    failure(error, failed, problem);
+  }
+  return false;
+}
+
+void RemoveStaleTemporaries(const std::string& folder) {
+  std::error_code ec;
+  fs::directory_iterator it(folder.empty() ? "." : folder, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    // NAME.tmpPID-N with NAME not empty.
+    const size_t mark = name.rfind(TemporaryMark);
+    const size_t dash = name.rfind('-');
+    if (mark == std::string::npos || mark == 0 || dash == std::string::npos || dash < mark) continue;
+    const std::string pid = name.substr(mark + 4, dash - mark - 4), number = name.substr(dash + 1);
+    const auto digits = [](const std::string& t) {
+      return !t.empty() && t.size() < 10 && t.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (!digits(pid) || !digits(number)) continue;
+    const pid_t owner = static_cast<pid_t>(std::stol(pid));
+    if (owner <= 0 || owner == getpid() || kill(owner, 0) == 0 || errno != ESRCH) continue;
+    std::error_code removeError;
+    if (it->is_regular_file(removeError)) fs::remove(it->path(), removeError);
+  }
+}
+
+bool PrepareOutputFolder(const std::string& folder, std::string* error) {
+  const std::string shown = folder.empty() ? std::string(".") : folder;
+  const std::string dir = folder.empty() ? std::string(".") + PathSeparator : WithTrailingSeparator(folder);
+  std::error_code ec;
+  if (!fs::exists(dir, ec)) fs::create_directories(dir, ec);
+  if (!DirectoryExists(dir)) {
+    if (error)
+      *error = fs::exists(shown, ec) ? "\"" + shown + "\" is not a folder"
+                                     : "cannot make the folder \"" + shown + "\"" + (ec ? ": " + ec.message() : "");
+    return false;
+  }
+  // The one sure test of writing is to make a file.
+  const std::string probe = temporaryNameFor(dir + ".shoreline-probe");
+  const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+  if (fd < 0) {
+    if (error) *error = "cannot write into the folder \"" + shown + "\": " + std::strerror(errno);
+    return false;
+  }
+  close(fd);
+  unlink(probe.c_str());
+  RemoveStaleTemporaries(dir);
+  return true;
+}
+
+bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error,
+                     ExistingFile existing) {
+  AtomicFileWriter out(path);
+  out.Write(bytes.data(), bytes.size());
+  return out.Commit(error, existing);
+}
+
+bool WriteFileAtomic(const std::string& path, const std::string& text, std::string* error, ExistingFile existing) {
+  return WriteFileAtomic(path, std::vector<uint8_t>(text.begin(), text.end()), error, existing);
 }
 
 bool FileExists(const std::string& path) {

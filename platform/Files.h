@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Host;
@@ -21,16 +22,24 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, uint6
 // The first count bytes of a file (fewer when it is shorter; none when it cannot be read), to
 // tell what a file is before its length is held against it.
 std::vector<uint8_t> ReadFileStart(const std::string& path, size_t count);
+
+// What putting a finished file in place does when a file of its name exists already.
+enum class ExistingFile { Replace, Refuse };
+
 // Writes a whole file atomically (temporary file in the same folder, then rename). On failure
-// the old file (if any) is untouched and error (when given) says why.
-bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes,
-                     std::string* error = nullptr);
-bool WriteFileAtomic(const std::string& path, const std::string& text, std::string* error = nullptr);
+// the old file (if any) is untouched and error (when given) says why; with Refuse an existing
+// file is a failure too ("PATH already exists").
+bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error = nullptr,
+                     ExistingFile existing = ExistingFile::Replace);
+bool WriteFileAtomic(const std::string& path, const std::string& text, std::string* error = nullptr,
+                     ExistingFile existing = ExistingFile::Replace);
 
 // A file written in pieces and put in place atomically, for files too big to build in memory
-// first: the pieces go to a temporary file in the same folder; Commit flushes it to the disk
-// and renames it over path. Without a Commit, or when a piece could not be written, the
-// temporary file is removed and the old file (if any) stays as it was.
+// first: the pieces go to a temporary file in the same folder, named path + ".tmp" + process
+// id + "-" + a number (so that RemoveStaleTemporaries knows it); Commit flushes it to the disk
+// and renames it over path. Without a Commit, when a piece could not be written, or once an
+// interrupt came (platform/Interrupts.h), the temporary file is removed and the old file (if
+// any) stays as it was.
 class AtomicFileWriter {
  public:
   explicit AtomicFileWriter(const std::string& path);
@@ -40,14 +49,34 @@ class AtomicFileWriter {
 
   void Write(const uint8_t* data, size_t size);
   // True when every piece is in the file and the file is in place; error (when given) says why not.
-  bool Commit(std::string* error = nullptr);
+  bool Commit(std::string* error = nullptr, ExistingFile existing = ExistingFile::Replace);
+  // Flushes every piece to the disk and closes the file, which keeps its temporary name until
+  // PlaceFiles names it.
+  bool Finish(std::string* error = nullptr);
 
  private:
+  friend bool PlaceFiles(const std::vector<std::pair<AtomicFileWriter*, std::string>>&, ExistingFile, bool*,
+                         std::string*);
   void discard();
   std::string path_, temporary_;
   std::FILE* out_ = nullptr;
+  bool temporaryExists_ = false;  // made and not yet placed
+  bool finished_ = false;
   int errno_ = 0;  // of the first failure
 };
+
+// Gives finished writers their names as one step: each file becomes its path, or, when one of
+// the paths exists and existing is Refuse, none does (taken set, the writers stay finished, so
+// a caller can try other names). An interrupt before the step leaves every file unplaced.
+bool PlaceFiles(const std::vector<std::pair<AtomicFileWriter*, std::string>>& files, ExistingFile existing,
+                bool* taken, std::string* error);
+
+// Removes the temporary files of AtomicFileWriter in folder whose process has ended (killed
+// before it could clean up).
+void RemoveStaleTemporaries(const std::string& folder);
+// Makes folder (and its parents) when missing and checks that a file can be made in it; false
+// with error naming the folder when not. Removes the stale temporary files it holds.
+bool PrepareOutputFolder(const std::string& folder, std::string* error);
 
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);

@@ -34,6 +34,7 @@ struct TileSample {
   std::vector<uint16_t> Counts;  // same length as Colours
 
   int32_t ColourHigh() const { return static_cast<int32_t>(Colours.size()) - 1; }
+  bool operator==(const TileSample&) const = default;
 };
 
 // A rectangle of Width x Height map cells covered by tiles.
@@ -53,6 +54,7 @@ struct Obstacle {
     Height = height;
     Grid.assign(static_cast<size_t>(width) * height, 5);
   }
+  bool operator==(const Obstacle&) const = default;
 };
 
 // What a point of the tileset picture hits.
@@ -149,6 +151,15 @@ class Tileset {
   // workspace is empty, or with error set when the file cannot be written.
   bool SaveEditorToFile(bool showPassability, const std::string& programDir,
                         std::string* error = nullptr) const;
+
+  // Unsaved changes: what its file would hold of the tileset, as a number, against the number
+  // of the last read or save. A tileset never saved counts once it holds a sprite or an obstacle.
+  uint64_t ContentFingerprint() const;
+  void MarkSaved() const { savedFingerprint_ = ContentFingerprint(); }
+  bool HasUnsavedChanges() const;
+
+ private:
+  mutable std::optional<uint64_t> savedFingerprint_;  // bookkeeping, not content
 };
 
 inline const char* const EditorFileName = "CurObtacle.bmp";

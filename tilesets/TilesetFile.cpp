@@ -261,6 +261,19 @@ std::unique_ptr<Tileset> ReadTileset(ByteReader& in, std::string* problem) {
   return readTileset(in, budget, problem);
 }
 
+uint64_t Tileset::ContentFingerprint() const {
+  ByteWriter out;
+  WriteTileset(*this, out);
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (const uint8_t byte : out.Buffer()) hash = (hash ^ byte) * 1099511628211ull;
+  return hash;
+}
+
+bool Tileset::HasUnsavedChanges() const {
+  if (!savedFingerprint_) return !Land.empty() || !Water.empty() || !Beach.empty() || !Obstacles.empty();
+  return ContentFingerprint() != *savedFingerprint_;
+}
+
 void WriteTileset(const Tileset& tileset, ByteWriter& out) {
   std::string name = Utf8ToCp1251(tileset.Name);
   // A 0 byte would end the name early and shift everything after it.

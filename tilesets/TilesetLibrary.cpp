@@ -25,6 +25,7 @@ void TilesetLibrary::Create(const std::string& folder, const std::string& shared
   // A first compilation must always find a tileset to paint with.
   if (Items.empty()) {
     Items.push_back(MakeDefaultTileset());
+    Items.front()->MarkSaved();  // built in: nothing to save unless it is changed
     Current = Items.front().get();
   }
 }
@@ -53,6 +54,7 @@ bool TilesetLibrary::LoadFile(const std::string& path, std::string* problem) {
   }
   for (auto& tileset : read) {
     tileset->FileName = path;
+    tileset->MarkSaved();
     Items.push_back(std::move(tileset));
   }
   if (!Items.empty()) Current = Items.front().get();
@@ -79,9 +81,16 @@ bool TilesetLibrary::SaveFile(const std::string& fileName, std::vector<std::stri
   std::string error;
   const std::string path = SavePath(fileName);
   const std::vector<uint8_t> bytes = BuildTilesetFile(group);
+  const auto markSaved = [&group] {
+    for (const Tileset* tileset : group) tileset->MarkSaved();
+  };
   // An unchanged shared file gets no copy, so that a newer installed one still shows.
-  if (path != fileName && ReadWholeFile(fileName, TilesetLargestFileSize) == bytes) return true;
+  if (path != fileName && ReadWholeFile(fileName, TilesetLargestFileSize) == bytes) {
+    markSaved();
+    return true;
+  }
   if (WriteFileAtomic(path, bytes, &error)) {
+    markSaved();
     if (written) written->push_back(path);
     return true;
   }
@@ -106,6 +115,13 @@ bool TilesetLibrary::leaveFile(const std::string& fileName, Host& host, std::vec
   // What stays is written back; a file none is left in goes aside.
   if (holdsFile(fileName)) return SaveFile(fileName, problems);
   return putAside(SavePath(fileName), host, problems);
+}
+
+std::vector<const Tileset*> TilesetLibrary::UnsavedTilesets() const {
+  std::vector<const Tileset*> unsaved;
+  for (const auto& item : Items)
+    if (item->HasUnsavedChanges()) unsaved.push_back(item.get());
+  return unsaved;
 }
 
 Tileset* TilesetLibrary::AddTileset(std::unique_ptr<Tileset> tileset) {

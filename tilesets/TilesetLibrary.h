@@ -83,6 +83,8 @@ class TilesetLibrary {
   std::string SavePath(const std::string& fileName) const;
 
   int32_t High() const { return static_cast<int32_t>(Items.size()) - 1; }
+  // The tilesets changed since they were read or saved (see Tileset::HasUnsavedChanges).
+  std::vector<const Tileset*> UnsavedTilesets() const;
   // Names of the tilesets that SaveAll does not write because they have no file yet.
   std::vector<std::string> TilesetsWithoutFile() const;
   // The tileset to paint with: Current, else the first one, else none.

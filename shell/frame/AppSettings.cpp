@@ -12,6 +12,8 @@ constexpr int Format = 1;
 // Longer values are no settings of ours.
 constexpr int MaxText = 4096;
 constexpr int MaxGeometry = 1024;
+// Far more than every value at its longest; a longer file is not read at all.
+constexpr qint64 MaxFileSize = 1 << 20;
 
 std::optional<QString> text(const QSettings& file, const char* key) {
   const QVariant value = file.value(key);
@@ -67,7 +69,8 @@ QString flagText(bool value) { return value ? "true" : "false"; }
 
 AppSettings ReadAppSettings(const QString& path) {
   AppSettings settings;
-  if (!QFileInfo(path).isFile()) return settings;
+  const QFileInfo info(path);
+  if (!info.isFile() || info.size() > MaxFileSize) return settings;
   const QSettings file(path, QSettings::IniFormat);
   if (file.status() != QSettings::NoError || number(file, FormatKey, Format, Format) != Format) return settings;
   const std::optional<QString> language = text(file, "language");

@@ -17,10 +17,13 @@
 
 namespace {
 // For scripts/screenshot: SHORELINE_SCREENSHOT=OUT.png [SHORELINE_PAGE=generator/map]
-// [SHORELINE_LANG=en] shows that page after start-up, saves the window's picture and quits.
+// [SHORELINE_LANG=en] [SHORELINE_WINDOW_SIZE=1100x820] shows that page after start-up (in a
+// window of that size), saves the window's picture and quits.
 void scheduleScreenshot(MainWindow& window) {
   const QString out = qEnvironmentVariable("SHORELINE_SCREENSHOT");
   if (out.isEmpty()) return;
+  const QStringList size = qEnvironmentVariable("SHORELINE_WINDOW_SIZE").split('x');
+  if (size.size() == 2 && size[0].toInt() > 0 && size[1].toInt() > 0) window.resize(size[0].toInt(), size[1].toInt());
   QTimer::singleShot(500, &window, [&window, out] {
     const QString page = qEnvironmentVariable("SHORELINE_PAGE", "greetings");
     if (!window.ShowPath(page)) std::fprintf(stderr, "Unknown page: %s\n", qPrintable(page));

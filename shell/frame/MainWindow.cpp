@@ -22,11 +22,13 @@
 #include "QtHost.h"
 #include "Shell.h"
 #include "StatusReport.h"
+#include "TilesetHistory.h"
 #include "common/Workspace.h"
 #include "generator/MapGenerator.h"
 #include "mapfiles/MaxMap.h"
 #include "platform/Files.h"
 #include "spritegen/SpriteGenerator.h"
+#include "tilesets/TilesetCommands.h"
 #include "tilesets/Tileset.h"
 #include "tilesets/TilesetLibrary.h"
 
@@ -97,9 +99,11 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent) : QMainWindow
     dialogs = ownDialogs_.get();
   }
   signals_ = std::make_unique<ShellSignals>();
+  tilesetHistory_ = std::make_unique<TilesetHistory>(*workspace_);
   status_ = new StatusReport(*statusBar(), *captions_, options.OpenFolder);
   shell_ = std::make_unique<Shell>(Shell{*workspace_, *host_, *commands_, *captions_, *busy_, *dialogs, *signals_,
-                                         *status_, this, options.Arguments, makeSlot(), makeSlot(), *settings_});
+                                         *status_, this, options.Arguments, makeSlot(), makeSlot(), *settings_,
+                                         *tilesetHistory_});
   registerFrameCommands();
   buildPages();
   connect(busy_.get(), &BusyMode::Finished, this, [this] {
@@ -228,7 +232,32 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  if (!confirmUnsavedTilesets()) {
+    event->ignore();
+    return;
+  }
   QMainWindow::closeEvent(event);
+}
+
+bool MainWindow::confirmUnsavedTilesets() {
+  TilesetLibrary* library = workspace_->Tilesets.get();
+  if (!library) return true;
+  const std::vector<const Tileset*> unsaved = library->UnsavedTilesets();
+  if (unsaved.empty()) return true;
+  std::string names;
+  for (const Tileset* tileset : unsaved) names += (names.empty() ? "\"" : ", \"") + tileset->Name + "\"";
+  const bool russian = captions_->RussianUi();
+  const std::string question = russian ? "Изменённые тайлсеты не сохранены: " + names + ". Сохранить их?"
+                                       : "Changed tilesets are not saved: " + names + ". Save them?";
+  enum { Save, Discard, Cancel };
+  const int answer = host_->Ask(question, russian ? "Сохранить/Не сохранять/Отмена" : "Save/Discard/Cancel", Cancel);
+  if (answer == Discard) return true;
+  if (answer != Save) return false;
+  const std::string problems = SaveTilesets(*library);
+  // What could not be written (a failed file, a tileset without one) keeps the window open.
+  if (library->UnsavedTilesets().empty()) return true;
+  host_->ShowMessage(problems);
+  return false;
 }
 
 // A dropped file is only read: the drop is a copy, so the source never removes its file.

@@ -25,6 +25,7 @@ class QTabWidget;
 class QtHost;
 class ShellSignals;
 class StatusReport;
+class TilesetHistory;
 
 struct MainWindowOptions {
   std::string ProgramDir;           // tests: a portable program folder that holds the settings too
@@ -63,6 +64,8 @@ class MainWindow : public QMainWindow {
   void shutDown();
   void restoreSettings(const MainWindowOptions& options);
   void saveSettings();
+  // Closing with changed tilesets: save, discard or cancel. False keeps the window open.
+  bool confirmUnsavedTilesets();
 
   std::unique_ptr<QtHost> host_;
   std::unique_ptr<Workspace> workspace_;
@@ -75,6 +78,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<Dialogs> ownDialogs_;
   std::unique_ptr<ShellSignals> signals_;
   StatusReport* status_ = nullptr;  // owned by the status bar
+  std::unique_ptr<TilesetHistory> tilesetHistory_;
   std::unique_ptr<Shell> shell_;
   QTabWidget* tabs_ = nullptr;
   std::array<Page*, PageSlotCount> pages_{};

@@ -12,6 +12,7 @@ class Captions;
 class CommandTable;
 class Dialogs;
 class QtHost;
+class TilesetHistory;
 class QWidget;
 class StatusReport;
 
@@ -44,6 +45,7 @@ struct Shell {
   QWidget* fileNameSlot;      // see OptionsSlot
   QWidget* tilesetManagerSlot;
   AppSettings& settings;      // read at start, written at shutdown (pages fill their part in OnShutdown)
+  TilesetHistory& tilesetHistory;  // undo and redo of tileset edits, on every page
 
   // A container with a QVBoxLayout on the Options page; add the group to its layout.
   QWidget* OptionsSlot(OptionsSlotId id) const {

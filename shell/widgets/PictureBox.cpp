@@ -23,6 +23,11 @@ QRect FittedRect(QSize picture, const QRect& box) {
   return fitted;
 }
 
+int WholeScaleToFit(QSize picture, QSize room) {
+  if (picture.isEmpty()) return 1;
+  return std::max(1, std::min(room.width() / picture.width(), room.height() / picture.height()));
+}
+
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent), fill_(palette().color(QPalette::Window)) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -42,6 +47,48 @@ void PictureBox::SetOrigin(QPoint origin) {
   if (origin == origin_) return;
   origin_ = origin;
   update();
+}
+
+void PictureBox::SetMagnification(int k) {
+  k = std::max(k, 1);
+  if (k == magnification_) return;
+  magnification_ = k;
+  update();
+}
+
+QPoint PictureBox::PicturePoint(QPointF at) const {
+  const QPointF p = (at - QPointF(origin_)) / magnification_;
+  return QPoint(static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y())));
+}
+
+void PictureBox::SetPointerOutline(int radius) {
+  radius = std::max(radius, 0);
+  if (radius == outlineRadius_) return;
+  if (pointer_) update(outlineRect());
+  outlineRadius_ = radius;
+  if (radius > 0) setMouseTracking(true);
+  if (pointer_) update(outlineRect());
+}
+
+QRect PictureBox::outlineRect() const {
+  const int r = outlineRadius_ + 2;
+  return pointer_ ? QRect(*pointer_ - QPoint(r, r), QSize(2 * r + 1, 2 * r + 1)) : QRect();
+}
+
+void PictureBox::paintOutline(QPainter& painter) const {
+  if (outlineRadius_ <= 0 || !pointer_) return;
+  painter.setBrush(Qt::NoBrush);
+  // Light over dark and dark over light: a white ring inside a black one.
+  painter.setPen(QPen(Qt::black, 1));
+  painter.drawEllipse(QPointF(*pointer_), outlineRadius_ + 0.5, outlineRadius_ + 0.5);
+  painter.setPen(QPen(Qt::white, 1));
+  painter.drawEllipse(QPointF(*pointer_), outlineRadius_ - 0.5, outlineRadius_ - 0.5);
+}
+
+void PictureBox::leaveEvent(QEvent* event) {
+  QWidget::leaveEvent(event);
+  if (pointer_) update(outlineRect());
+  pointer_.reset();
 }
 
 void PictureBox::SetStretch(bool stretch) {
@@ -86,13 +133,22 @@ void PictureBox::paintPicture(QPainter& painter, const QRect& exposed) const {
     painter.drawImage(target, convert(QRect(QPoint(0, 0), size)));
     return;
   }
-  const QRect placed(origin_, size);
+  const int k = magnification_;
+  const QRect placed(origin_, size * k);
   const QRect visible = placed.intersected(exposed);
   // The uncovered strips around the picture.
   const QRegion uncovered = QRegion(exposed).subtracted(QRegion(visible));
   for (const QRect& strip : uncovered) painter.fillRect(strip, fill_);
   if (visible.isEmpty()) return;
-  painter.drawImage(visible.topLeft(), convert(visible.translated(-origin_)));
+  if (k == 1) {
+    painter.drawImage(visible.topLeft(), convert(visible.translated(-origin_)));
+    return;
+  }
+  // The picture pixels that cover the exposed part, each drawn as a k x k square.
+  const QRect inBox = visible.translated(-origin_);
+  const QRect source(QPoint(inBox.left() / k, inBox.top() / k), QPoint(inBox.right() / k, inBox.bottom() / k));
+  const QRect target(origin_ + source.topLeft() * k, source.size() * k);
+  painter.drawImage(target, convert(source));
 }
 
 void PictureBox::paintEvent(QPaintEvent* event) {
@@ -100,6 +156,7 @@ void PictureBox::paintEvent(QPaintEvent* event) {
   paintPicture(painter, event->rect());
   paintOverlay(painter);
   paintCursor(painter);
+  paintOutline(painter);
 }
 
 void PictureBox::paintOverlay(QPainter&) {}
@@ -222,7 +279,14 @@ void PictureBox::mousePressEvent(QMouseEvent* event) {
   }
   emit MousePressed(event);
 }
-void PictureBox::mouseMoveEvent(QMouseEvent* event) { emit MouseMoved(event); }
+void PictureBox::mouseMoveEvent(QMouseEvent* event) {
+  if (outlineRadius_ > 0) {
+    if (pointer_) update(outlineRect());
+    pointer_ = event->position().toPoint();
+    update(outlineRect());
+  }
+  emit MouseMoved(event);
+}
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) { emit MouseReleased(event); }
 void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) { emit MouseDoubleClicked(event); }
 void PictureBox::wheelEvent(QWheelEvent* event) {

@@ -9,12 +9,15 @@
 #include <QSizeF>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 class QPainter;
 struct Picture8;
 
 // The largest rectangle of the picture's proportions inside box, centred in it.
 QRect FittedRect(QSize picture, const QRect& box);
+// The largest whole number k (at least 1) with k times picture inside room.
+int WholeScaleToFit(QSize picture, QSize room);
 
 class PictureBox : public QWidget {
   Q_OBJECT
@@ -32,6 +35,14 @@ class PictureBox : public QWidget {
   // Where the picture's upper-left corner is drawn in the box (a pan offset).
   void SetOrigin(QPoint origin);
   QPoint Origin() const { return origin_; }
+  // Draws each picture pixel as a k x k square (sharp, no smoothing); 1 is the picture's size.
+  void SetMagnification(int k);
+  int Magnification() const { return magnification_; }
+  // The picture pixel under a point of the box (pan offset and magnification undone).
+  QPoint PicturePoint(QPointF at) const;
+  // A circle of the radius (box pixels) follows the pointer over the box; 0 shows none.
+  void SetPointerOutline(int radius);
+  int PointerOutline() const { return outlineRadius_; }
   // Stretch the whole picture over the box instead of drawing it at its size.
   void SetStretch(bool stretch);
   // While stretched, keep the picture's proportions (a map of 60 x 80 cells is not drawn square):
@@ -70,6 +81,7 @@ class PictureBox : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void leaveEvent(QEvent* event) override;
   // Drawn over the picture and under the cursor.
   virtual void paintOverlay(QPainter& painter);
 
@@ -78,6 +90,8 @@ class PictureBox : public QWidget {
   QPoint cursorCells() const;
   QRect cursorRect() const;
   void paintCursor(QPainter& painter) const;
+  void paintOutline(QPainter& painter) const;
+  QRect outlineRect() const;
   void moveCursor(QPoint step);
 
   bool hasPicture() const;
@@ -88,6 +102,9 @@ class PictureBox : public QWidget {
   const Picture8* picture_ = nullptr;
   std::array<QRgb, 256> colours_{};
   QPoint origin_;
+  int magnification_ = 1;
+  int outlineRadius_ = 0;
+  std::optional<QPoint> pointer_;  // over the box, for the outline
   bool stretch_ = false;
   bool keepAspect_ = false;
   QColor fill_;

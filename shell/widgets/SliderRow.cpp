@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QSlider>
+#include <algorithm>
 
 SliderRow::SliderRow(QWidget* parent, int low, int high, int start, int pageStep, bool withCaptionLine)
     : QWidget(parent) {
@@ -52,4 +53,9 @@ int SliderRow::Value() const { return slider_->value(); }
 void SliderRow::SetValue(int value) {
   slider_->setValue(value);
   value_->setText(QString::number(slider_->value()));
+}
+
+void SliderRow::SetValueText(const QString& text) {
+  value_->setFixedWidth(std::max(value_->width(), QFontMetrics(value_->font()).horizontalAdvance(text) + 4));
+  value_->setText(text);
 }

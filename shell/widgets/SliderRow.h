@@ -22,6 +22,8 @@ class SliderRow : public QWidget {
   QSlider* Slider() const { return slider_; }
   int Value() const;
   void SetValue(int value);
+  // Shows text in place of the position (until the next move), e.g. what the position means.
+  void SetValueText(const QString& text);
 
  signals:
   // The position changed, by the user or by SetValue.

@@ -2,18 +2,21 @@
 // that holds the cache, and one stopped with Ctrl-C.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <memory>
+#include <set>
 #include <sstream>
 
+#include "CliProcess.h"
 #include "CliRun.h"
 #include "CompileFixture.h"
 #include "PngDecode.h"
 #include "cli/Commands.h"
+#include "cli/Json.h"
 #include "mapfiles/MapPictures.h"
 #include "platform/Files.h"
 
@@ -40,69 +43,6 @@ std::vector<std::string> cacheFiles(const std::string& folder) {
   return ListFiles(folder, "GenCache*.res");
 }
 
-// shoreline-cli as a child process; stderr comes through a pipe, stdout goes to outFile (or nowhere).
-struct Child {
-  pid_t pid = -1;
-  int err = -1;
-  std::string errText;
-
-  explicit Child(const std::vector<std::string>& args, const std::string& outFile = "/dev/null") {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid = fork();
-    if (pid == 0) {
-      dup2(fds[1], STDERR_FILENO);
-      const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(out, STDOUT_FILENO);
-      close(fds[0]);
-      std::vector<char*> argv;
-      const std::string exe = BinDir() + "shoreline-cli";
-      argv.push_back(const_cast<char*>(exe.c_str()));
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(exe.c_str(), argv.data());
-      _exit(127);
-    }
-    close(fds[1]);
-    err = fds[0];
-  }
-  // Reads stderr until text shows up (true) or the child closes it (false).
-  bool WaitFor(const std::string& text) {
-    char buffer[4096];
-    while (errText.find(text) == std::string::npos) {
-      const ssize_t n = read(err, buffer, sizeof buffer);
-      if (n <= 0) return false;
-      errText.append(buffer, static_cast<size_t>(n));
-    }
-    return true;
-  }
-  // Waits until the cache file holds an entry, so the child is in its tiling loop (true), or
-  // the child ended first (false). Progress goes to a terminal only, so a pipe cannot show it.
-  bool WaitForCacheEntry(const std::string& path) {
-    for (int k = 0; k < 24000; ++k) {
-      if (FileSize(path).value_or(0) > 0) return true;
-      if (!ended && waitpid(pid, &status, WNOHANG) == pid) ended = true;
-      if (ended) return false;
-      usleep(5000);
-    }
-    return false;
-  }
-  bool HasEnded() {
-    if (!ended && waitpid(pid, &status, WNOHANG) == pid) ended = true;
-    return ended;
-  }
-  // The exit code, or 128 + the signal that ended it.
-  int Wait() {
-    WaitFor("\x01never");
-    close(err);
-    if (!ended) waitpid(pid, &status, 0);
-    ended = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  bool ended = false;
-  int status = 0;
-};
-
 }  // namespace
 
 TEST(CmdGenerate, HelpListsItsOptions) {
@@ -112,7 +52,8 @@ TEST(CmdGenerate, HelpListsItsOptions) {
   for (const char* option :
        {"--name", "-o DIR", "--obstacles", "ring,land", "--obstacle-amount", "--flat-minimap", "--text",
         "--clock", "--json", "--preview", "--mode", "--seed", "--tileset", "--dir", "(generate: 16..112)",
-        "some game\n                           engines play only square maps"})
+        "some game engines play only square maps", "--count", "--jobs", "-q,--quiet", "--force",
+        "Examples:\n  shoreline-cli generate "})
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
 }
 
@@ -168,18 +109,20 @@ TEST(CmdGenerate, JsonObject) {
   const CliRun run =
       generate(dir, with(smallMap, {"--seed", "12", "--name", "j", "--flat-minimap", "--json"}));
   ASSERT_EQ(run.code, ExitOk) << run.err;
-  for (const char* key :
-       {"{\"name\": \"j\"", "\"file\": \"", "j.wrl\"", "\"seed\": 12", "\"code\": \"v2_s12", "\"tiles\": ",
-        "\"cells\": {\"land\": ", "\"water\": ", "\"coast\": ", "\"blocked\": 0}", "\"seconds\": "})
-    EXPECT_NE(run.out.find(key), std::string::npos) << key << " in " << run.out;
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1);
+  const Json j = Json::parse(run.out);
+  EXPECT_EQ(j["name"], "j");
+  EXPECT_EQ(j["file"], dir.File("j.wrl"));
+  EXPECT_TRUE(j["preview"].is_null());
+  EXPECT_EQ(j["seed"], 12);
+  EXPECT_EQ(j["code"].get<std::string>().rfind("v2_s12", 0), 0u);
+  EXPECT_EQ(j["clock"], 12345u);  // the host's clock, printed so that --clock repeats the run
+  EXPECT_GT(j["tiles"].get<int>(), 0);
+  EXPECT_EQ(j["cells"]["blocked"], 0);
+  EXPECT_TRUE(j["seconds"].is_number());
   // The cells of the 32 x 32 map, not of the 112 x 112 grid around it.
   int cells = 0;
-  for (const char* key : {"\"land\": ", "\"water\": ", "\"coast\": ", "\"blocked\": "}) {
-    const size_t at = run.out.find(key);
-    ASSERT_NE(at, std::string::npos) << key;
-    cells += std::stoi(run.out.substr(at + std::string(key).size()));
-  }
+  for (const char* key : {"land", "water", "coast", "blocked"}) cells += j["cells"][key].get<int>();
   EXPECT_EQ(cells, 32 * 32);
 }
 
@@ -206,10 +149,9 @@ TEST(CmdGenerate, PreviewIsTheMapAtStep16BesideIt) {
 
   const CliRun json = generate(dir, with(args, {"--name", "q", "--json"}));
   ASSERT_EQ(json.code, ExitOk) << json.err;
-  EXPECT_NE(json.out.find("\"preview\": " + JsonText(dir.File("qPreview.png"))), std::string::npos)
-      << json.out;
+  EXPECT_EQ(Json::parse(json.out)["preview"], dir.File("qPreview.png")) << json.out;
   const CliRun without = generate(dir, with(smallMap, {"--name", "r", "--json"}));
-  EXPECT_NE(without.out.find("\"preview\": null"), std::string::npos) << without.out;
+  EXPECT_TRUE(Json::parse(without.out)["preview"].is_null()) << without.out;
   EXPECT_FALSE(FileExists(dir.File("rPreview.png")));
 }
 
@@ -247,15 +189,15 @@ TEST(CmdGenerate, BadOptions) {
 TEST(CmdGenerate, OffATerminalPrintsOnlyItsResultsUnlessAskedForProgress) {
   TempDir dir;
   const std::vector<std::string> args = with({"generate", "--dir", dir.Path(), "-o", dir.Path(), "--seed", "6"}, smallMap);
-  Child quiet(args, dir.File("out.txt"));
+  CliProcess quiet(args, dir.File("out.txt"));
   ASSERT_EQ(quiet.Wait(), 0) << quiet.errText;
   EXPECT_EQ(quiet.errText, "");
   std::ifstream out(dir.File("out.txt"));
   std::vector<std::string> labels;
   for (std::string line; std::getline(out, line);) labels.push_back(line.substr(0, line.find(": ")));
-  EXPECT_EQ(labels, (std::vector<std::string>{"seed index", "map code", "file", "tiles"}));
+  EXPECT_EQ(labels, (std::vector<std::string>{"seed index", "map code", "clock", "file", "tiles"}));
 
-  Child logged(with(args, {"--progress"}), dir.File("out2.txt"));
+  CliProcess logged(with(args, {"--progress"}), dir.File("out2.txt"));
   ASSERT_EQ(logged.Wait(), 0) << logged.errText;
   std::istringstream err(logged.errText);
   std::vector<std::string> lines;
@@ -273,26 +215,10 @@ TEST(CmdGenerate, OffATerminalPrintsOnlyItsResultsUnlessAskedForProgress) {
 // On a terminal the progress is one line, each step rewriting it in place.
 TEST(CmdGenerate, OnATerminalTheProgressIsOneLineRewrittenInPlace) {
   TempDir dir;
-  const std::string exe = BinDir() + "shoreline-cli";
-  const std::vector<std::string> args = with({exe, "generate", "--dir", dir.Path(), "-o", dir.Path(), "--seed", "6"}, smallMap);
-  int terminal = -1;
-  const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(exe.c_str(), argv.data());
-    _exit(127);
-  }
-  std::string text;
-  char buffer[4096];
-  for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;)
-    text.append(buffer, static_cast<size_t>(n));
-  close(terminal);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+  const TerminalRun run =
+      RunOnATerminal(with({"generate", "--dir", dir.Path(), "-o", dir.Path(), "--seed", "6"}, smallMap));
+  const std::string& text = run.text;
+  ASSERT_EQ(run.code, 0) << text;
   const size_t last = text.find("\rMap 100 %\033[K");
   ASSERT_NE(last, std::string::npos) << text;
   EXPECT_EQ(text.find("\rPreparing...\033[K"), 0u) << text;
@@ -303,7 +229,7 @@ TEST(CmdGenerate, OnATerminalTheProgressIsOneLineRewrittenInPlace) {
 TEST(CmdGenerate, TwoProcessesAtOnceKeepToTheirOwnCache) {
   TempDir dir, alone;
   const std::vector<std::string> args = with(smallMap, {"--seed", "4000", "--clock", "3"});
-  ASSERT_EQ(Child(with({"generate", "--dir", alone.Path(), "-o", alone.Path(), "--name", "ref"}, args)).Wait(), 0);
+  ASSERT_EQ(CliProcess(with({"generate", "--dir", alone.Path(), "-o", alone.Path(), "--name", "ref"}, args)).Wait(), 0);
   // This process holds "GenCache.res" of the folder for the whole test.
   RecordingHost host;
   Workspace holder(host, dir.Path());
@@ -314,16 +240,16 @@ TEST(CmdGenerate, TwoProcessesAtOnceKeepToTheirOwnCache) {
   holder.Generator->AppendToCache(key, TileRecord{}, holder);
   const auto held = ReadWholeFile(dir.File("GenCache.res"));
 
-  Child a(with({"generate", "--dir", dir.Path(), "-o", dir.Path(), "--name", "a"}, args));
-  Child b(with({"generate", "--dir", dir.Path(), "-o", dir.Path(), "--name", "b"}, args));
+  CliProcess a(with({"generate", "--dir", dir.Path(), "-o", dir.Path(), "--name", "a"}, args));
+  CliProcess b(with({"generate", "--dir", dir.Path(), "-o", dir.Path(), "--name", "b"}, args));
   // Both in the middle of their compilations (held there for a look), each with a file of its
   // own beside the one held here.
   // Each is stopped as soon as its first entry shows, so neither can finish before the look.
-  Child* children[] = {&a, &b};
+  CliProcess* children[] = {&a, &b};
   bool stopped[] = {false, false};
   for (int k = 0; k < 24000 && !(stopped[0] && stopped[1]); ++k) {
     for (int i = 0; i < 2; ++i) {
-      Child& child = *children[i];
+      CliProcess& child = *children[i];
       if (stopped[i]) continue;
       if (FileSize(dir.File("GenCache-" + std::to_string(child.pid) + ".res")).value_or(0) > 0) {
         kill(child.pid, SIGSTOP);
@@ -355,7 +281,7 @@ TEST(CmdGenerate, TwoProcessesAtOnceKeepToTheirOwnCache) {
 
 TEST(CmdGenerate, CtrlCStopsAndWritesNothing) {
   TempDir dir;
-  Child child({"generate", "--dir", dir.Path(), "-o", dir.Path(), "--mode", "swamp", "--seed", "9", "--name", "stopped"});
+  CliProcess child({"generate", "--dir", dir.Path(), "-o", dir.Path(), "--mode", "swamp", "--seed", "9", "--name", "stopped"});
   ASSERT_TRUE(child.WaitForCacheEntry(dir.File("GenCache.res"))) << child.errText;
   EXPECT_EQ(cacheFiles(dir.Path()).size(), 1u);
   kill(child.pid, SIGINT);
@@ -363,4 +289,68 @@ TEST(CmdGenerate, CtrlCStopsAndWritesNothing) {
   EXPECT_NE(child.errText.find("nothing was written"), std::string::npos) << child.errText;
   EXPECT_FALSE(FileExists(dir.File("stopped.wrl")));
   EXPECT_TRUE(cacheFiles(dir.Path()).empty());
+}
+
+// Runs at once without --name each claim a name of their own, with its preview as a pair.
+TEST(CmdGenerate, ParallelRunsWithoutANameWriteDistinctMaps) {
+  TempDir dir;
+  const std::string out = dir.File("race");
+  std::vector<std::unique_ptr<CliProcess>> runs;
+  for (int i = 0; i < 8; ++i)
+    runs.push_back(std::make_unique<CliProcess>(
+        with({"generate", "--dir", dir.Path(), "-o", out, "--preview"}, smallMap),
+        dir.File("out" + std::to_string(i))));
+  std::set<std::string> files;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    EXPECT_EQ(runs[i]->Wait(), 0) << runs[i]->errText;
+    std::ifstream text(dir.File("out" + std::to_string(i)));
+    const std::string printed((std::istreambuf_iterator<char>(text)), std::istreambuf_iterator<char>());
+    files.insert(LineAfter(printed, "file: "));
+  }
+  EXPECT_EQ(files.size(), 8u);
+  ASSERT_EQ(ListFiles(out, "*.wrl").size(), 8u);
+  EXPECT_EQ(ListFiles(out, "*Preview.png").size(), 8u);
+  for (const std::string& file : files) {
+    MaxMap map;
+    EXPECT_TRUE(ReadMaxMap(map, FolderOf(file), FileNameOf(file))) << file;
+    EXPECT_TRUE(FileExists(file.substr(0, file.size() - 4) + "Preview.png")) << file;
+  }
+}
+
+// A given name that exists is kept, map and preview alike, unless --force.
+TEST(CmdGenerate, AnExistingNameIsRefusedUnlessForced) {
+  TempDir dir;
+  ASSERT_TRUE(WriteFileAtomic(dir.File("a.wrl"), std::string("mine")));
+  ASSERT_TRUE(WriteFileAtomic(dir.File("bPreview.png"), std::string("mine")));
+  const CliRun a = generate(dir, with(smallMap, {"--name", "a"}));
+  EXPECT_EQ(a.code, ExitRejected);
+  EXPECT_EQ(a.err, "generate: " + dir.File("a.wrl") + " already exists (--force replaces it)\n");
+  EXPECT_EQ(FileSize(dir.File("a.wrl")), 4u);
+  const CliRun b = generate(dir, with(smallMap, {"--name", "b", "--preview"}));
+  EXPECT_EQ(b.code, ExitRejected);
+  EXPECT_NE(b.err.find(dir.File("bPreview.png") + " already exists"), std::string::npos) << b.err;
+  EXPECT_FALSE(FileExists(dir.File("b.wrl")));
+  ASSERT_EQ(generate(dir, with(smallMap, {"--name", "a", "--force"})).code, ExitOk);
+  MaxMap map;
+  EXPECT_TRUE(ReadMaxMap(map, dir.Path(), "a.wrl"));
+  // An automatic name passes over a number whose preview alone exists.
+  ASSERT_TRUE(WriteFileAtomic(dir.File("random_00Preview.png"), std::string("mine")));
+  const CliRun automatic = generate(dir, with(smallMap, {"--preview"}));
+  EXPECT_EQ(LineAfter(automatic.out, "file: "), dir.File("random_01.wrl")) << automatic.err;
+  EXPECT_EQ(FileSize(dir.File("random_00Preview.png")), 4u);
+}
+
+// Settings that cannot be honoured are usage errors, before anything is compiled or written.
+TEST(CmdGenerate, SettingsThatCannotBeHonouredAreRefused) {
+  TempDir dir;
+  const CliRun mirror =
+      generate(dir, {"--set", "map.width=64", "--set", "map.height=80", "--mirror", "lup-rdown"});
+  EXPECT_EQ(mirror.code, ExitUsage);
+  EXPECT_EQ(mirror.err, "generate: --mirror lup-rdown: a diagonal mirror needs a square map, not 64 × 80\n");
+  const CliRun text = generate(dir, with(smallMap, {"--text", "Привет 日本 €日"}));
+  EXPECT_EQ(text.code, ExitUsage);
+  EXPECT_EQ(text.err,
+            "generate: --text: \"日\", \"本\" are not in Windows-1251, the only characters a map text can hold\n");
+  EXPECT_TRUE(ListFiles(dir.Path(), "*.wrl").empty());
+  EXPECT_EQ(generate(dir, with(smallMap, {"--text", "Привет €", "--name", "t"})).code, ExitOk);
 }

@@ -27,7 +27,7 @@ TEST(CmdLayout, HelpListsEveryOptionAndKey) {
   for (const char* option :
        {"--mode", "--savefile", "--set", "--mirror", "--negative", "--rough-beach", "--quality",
         "--colored-preview", "--plain-preview", "--tileset", "--dir", "--code", "--seed", "--scale",
-        "leftup-all", "very-low", "savefile", "cross.corner", "1..100, start 10"})
+        "leftup-all", "very-low", "savefile", "cross.corner", "1..100, default 10"})
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
 }
 
@@ -114,15 +114,14 @@ TEST(CmdLayout, PngPreviewHoldsTheSamePicture) {
   EXPECT_EQ(png.pixels, picture->Pixels);
 }
 
-TEST(CmdLayout, DiagonalMirrorOnANonSquareMapIsReportedOnce) {
+// A mirror the map cannot have is a usage error, not a warning and a map without it.
+TEST(CmdLayout, DiagonalMirrorOnANonSquareMapIsAUsageError) {
   TempDir dir;
   const CliRun run = runLayout(
       dir, {"--set", "map.height=100", "--mirror", "lup-rdown", "--scale", "2", "-o", dir.File("m.grid")});
-  ASSERT_EQ(run.code, ExitOk);
-  ASSERT_EQ(run.messages.size(), 1u);
-  EXPECT_EQ(run.messages[0].rfind("Diagonal mirror can be used only on square maps\n", 0), 0u);
-  EXPECT_NE(LineAfter(run.out, "map code: ").find("map.height=100"), std::string::npos);
-  EXPECT_EQ(LineAfter(run.out, "map code: ").find("mirror"), std::string::npos);
+  EXPECT_EQ(run.code, ExitUsage);
+  EXPECT_EQ(run.err, "layout: --mirror lup-rdown: a diagonal mirror needs a square map, not 112 × 100\n");
+  EXPECT_FALSE(FileExists(dir.File("m.grid")));
 }
 
 TEST(CmdLayout, RejectedInputsAndBadOptions) {
@@ -157,7 +156,7 @@ TEST(CmdLayout, RejectedInputsAndBadOptions) {
       {{"--mode", "savefile", "--savefile", dir.File("none.hot"), "-o", out}, ExitRejected, "none.hot"},
       {{"--tileset", "Nope", "-o", dir.File("x.bmp")}, ExitRejected, "no tileset named \"Nope\""},
       {{"--dir", dir.File("missing"), "-o", dir.File("x.bmp")}, ExitRejected, "does not exist"},
-      {{"-o", dir.File("no/such/folder/x.grid")}, ExitRejected, "cannot write"},
+      {{"-o", dir.UnmakeableFolder() + "x.grid"}, ExitRejected, "a-file/folder"},
   };
   for (const Case& c : cases) {
     const CliRun run = runLayout(dir, c.args);

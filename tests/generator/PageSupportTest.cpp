@@ -86,3 +86,41 @@ TEST(StrokeHistoryTest, UndoesAndRedoesWholeStrokes) {
   g.ClearStrokes();
   EXPECT_FALSE(history.Undo(g));
 }
+
+TEST(StrokeHistoryTest, ResetIsOneStepThatUndoPutsBack) {
+  MapGenerator g;
+  StrokeHistory history;
+  const auto stroke = [&](int points, uint8_t mode, uint8_t width) {
+    history.Begin(g);
+    for (int i = 0; i < points; ++i) g.AddStroke(10 * i, 8, mode, width);
+    history.End(g);
+  };
+  stroke(3, ModeLand, 10);
+  stroke(2, ModeWater, 30);
+  const std::vector<Point> points = g.StrokePoints;
+  const std::vector<uint8_t> modes = g.StrokeModes, widths = g.StrokeWidths;
+  history.Reset(g);
+  EXPECT_TRUE(g.StrokePoints.empty());
+  stroke(1, ModeLand, 20);  // painting after the reset
+  // Back through the new stroke, then the reset: every stroke as it was.
+  EXPECT_TRUE(history.Undo(g));
+  EXPECT_TRUE(g.StrokePoints.empty());
+  EXPECT_TRUE(history.Undo(g));
+  EXPECT_EQ(g.StrokePoints, points);
+  EXPECT_EQ(g.StrokeModes, modes);
+  EXPECT_EQ(g.StrokeWidths, widths);
+  EXPECT_TRUE(history.Undo(g));  // and the strokes before it, one by one
+  EXPECT_EQ(g.StrokePoints.size(), 3u);
+  // Forward again: the stroke, the reset, the stroke after it.
+  EXPECT_TRUE(history.Redo(g));
+  EXPECT_TRUE(history.Redo(g));
+  EXPECT_TRUE(g.StrokePoints.empty());
+  EXPECT_TRUE(history.Redo(g));
+  EXPECT_EQ(g.StrokePoints.size(), 1u);
+  EXPECT_EQ(g.StrokeWidths, (std::vector<uint8_t>{20}));
+  // A reset of nothing is no step.
+  MapGenerator empty;
+  StrokeHistory none;
+  none.Reset(empty);
+  EXPECT_FALSE(none.Undo(empty));
+}

@@ -71,14 +71,14 @@ TEST(CmdConvert, RejectsBadOptionsAndInputs) {
       {{"convert", green}, ExitUsage, "nothing to write"},
       {{"convert", "--all"}, ExitUsage, "map file"},
       {{"convert", dir.File("Missing.wrl"), "--all"}, ExitRejected, "Missing.wrl"},
-      {{"convert", green, "--all", "-o", dir.File("nowhere")}, ExitRejected, "nowhere"},
+      {{"convert", green, "--all", "-o", dir.UnmakeableFolder()}, ExitRejected, "a-file/folder"},
   };
   for (const Case& c : cases) {
     const CliRun run = RunCliInProcess(c.args);
     EXPECT_EQ(run.code, c.code) << c.named << ": " << run.err;
     EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
   }
-  EXPECT_EQ(ListFiles(dir.Path(), "*").size(), 1u);
+  EXPECT_EQ(ListFiles(dir.Path(), "*").size(), 2u);  // the map and the file in the way
   EXPECT_EQ(RunCliInProcess({"convert", "--help"}).code, ExitOk);
 }
 
@@ -87,8 +87,10 @@ TEST(CmdConvert, ATruncatedMapIsRejectedWithItsProblem) {
   ASSERT_TRUE(WriteFileAtomic(dir.File("Bad.wrl"), std::string("WRX\1\0short")));
   const CliRun run = RunCliInProcess({"convert", dir.File("Bad.wrl"), "--all"});
   EXPECT_EQ(run.code, ExitRejected);
-  ASSERT_EQ(run.messages.size(), 1u);
-  EXPECT_NE(run.messages[0].find("Bad.wrl"), std::string::npos) << run.messages[0];
+  // One line, naming the path.
+  EXPECT_TRUE(run.messages.empty());
+  EXPECT_EQ(run.err.rfind("convert: " + dir.File("Bad.wrl") + ": ", 0), 0u) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   EXPECT_EQ(ListFiles(dir.Path(), "*").size(), 1u);
 }
 
@@ -99,7 +101,6 @@ TEST(CmdConvert, UnwritableOutputsGiveExitOneAfterTheOthers) {
   const CliRun run = RunCliInProcess({"convert", green, "--map-dat", "--pass-dat"});
   EXPECT_EQ(run.code, ExitRejected);
   EXPECT_EQ(FileSize(dir.File("Green.wrl.passtable.dat")), 2u);
-  ASSERT_EQ(run.messages.size(), 1u);
-  EXPECT_NE(run.messages[0].find("Could not write:"), std::string::npos);
-  EXPECT_NE(run.messages[0].find("Green.wrl.map.dat"), std::string::npos);
+  EXPECT_EQ(run.err.rfind("convert: Could not write:\n", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find("Green.wrl.map.dat"), std::string::npos);
 }

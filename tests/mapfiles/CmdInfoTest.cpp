@@ -3,6 +3,7 @@
 #include "CliRun.h"
 #include "TestSupport.h"
 #include "cli/Commands.h"
+#include "cli/Json.h"
 #include "common/ProgramVersion.h"
 #include "mapfiles/MaxMap.h"
 #include "platform/Files.h"
@@ -45,7 +46,7 @@ TEST(CmdInfo, DescribesAMap) {
   EXPECT_NE(run.out.find("cells by passability: land 0, water 12542, coast 0, blocked 2\n"),
             std::string::npos);
   EXPECT_NE(run.out.find("cells with a tile index out of range: 1\n"), std::string::npos);
-  EXPECT_NE(run.out.find("palette entries in use: 2\n"), std::string::npos);
+  EXPECT_NE(run.out.find("palette entries set (not all zero): 2\n"), std::string::npos);
   EXPECT_NE(run.out.find("file size: 46605 bytes, 46605 expected for 2 tiles (matches)"), std::string::npos);
 }
 
@@ -54,16 +55,17 @@ TEST(CmdInfo, JsonAndSizeMismatch) {
   const CliRun run = RunCliInProcess({"info", "--json", writeInfoMap(dir, 3)});
   ASSERT_EQ(run.code, ExitOk) << run.err;
   EXPECT_EQ(run.out.back(), '\n');
-  EXPECT_EQ(run.out.rfind("{\"program\": " + JsonText(ProgramVersionLine()) + ", ", 0), 0u) << run.out;
-  EXPECT_NE(run.out.find("\"header\": [87, 82, 88, 1, 0]"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("\"tileCount\": 2"), std::string::npos);
-  EXPECT_NE(run.out.find("\"tilesByPassability\": {\"land\": 0, \"water\": 1, \"coast\": 0, \"blocked\": 1}"),
-            std::string::npos);
-  EXPECT_NE(
-      run.out.find("\"cellsByPassability\": {\"land\": 0, \"water\": 12542, \"coast\": 0, \"blocked\": 2}"),
-      std::string::npos);
-  EXPECT_NE(run.out.find("\"fileSize\": 46608, \"expectedSize\": 46605, \"sizeMatches\": false}"),
-            std::string::npos);
+  const Json info = Json::parse(run.out);
+  EXPECT_EQ(info["program"], ProgramVersionLine());
+  EXPECT_EQ(info["header"], Json({87, 82, 88, 1, 0}));
+  EXPECT_EQ(info["tileCount"], 2);
+  EXPECT_EQ(info["tilesByPassability"], Json({{"land", 0}, {"water", 1}, {"coast", 0}, {"blocked", 1}}));
+  EXPECT_EQ(info["cellsByPassability"], Json({{"land", 0}, {"water", 12542}, {"coast", 0}, {"blocked", 2}}));
+  EXPECT_EQ(info["layout"], Json({{"kind", "sections-112"}, {"width", 112}, {"height", 112}, {"trailingBytes", 3}}));
+  EXPECT_EQ(info["paletteEntriesSet"], 2);
+  EXPECT_EQ(info["fileSize"], 46608);
+  EXPECT_EQ(info["expectedSize"], 46605);
+  EXPECT_EQ(info["sizeMatches"], false);
 }
 
 TEST(CmdInfo, RejectsAndRefuses) {
@@ -76,11 +78,12 @@ TEST(CmdInfo, RejectsAndRefuses) {
   } cases[] = {
       {{"info", dir.File("random_03.wrl")},
        ExitRejected,
-       "info: random_03.wrl: 100 bytes, but a map needs at least 38411; the header's size, 0 × 0, is outside "
+       "info: " + dir.File("random_03.wrl") + ": 100 bytes, but a map needs at least 38411; the header's size, 0 × 0, is outside "
        "1 .. 256 a side\n"},
-      {{"info", dir.File("missing.wrl")}, ExitRejected, "info: missing.wrl: no such file\n"},
+      {{"info", dir.File("missing.wrl")}, ExitRejected, "info: " + dir.File("missing.wrl") + ": no such file\n"},
+      {{"info", dir.Path()}, ExitRejected, "info: " + dir.Path() + ": a folder, not a map file\n"},
       {{"info"}, ExitUsage, "info: needs a map file (info MAP.wrl)\n"},
-      {{"info", "a.wrl", "--colour"}, ExitUsage, "info: unknown option --colour\n"},
+      {{"info", "a.wrl", "--colour"}, ExitUsage, "info: unknown option \"--colour\" (--help lists the options)\n"},
   };
   for (const Case& c : cases) {
     const CliRun run = RunCliInProcess(c.args);

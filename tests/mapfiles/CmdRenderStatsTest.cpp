@@ -7,6 +7,7 @@
 #include "TestMaps.h"
 #include "TestSupport.h"
 #include "cli/Commands.h"
+#include "cli/Json.h"
 #include "mapfiles/ColourAnalysis.h"
 #include "platform/Files.h"
 
@@ -77,6 +78,7 @@ TEST(CmdRender, OverlayWithTooFewFreeColoursIsDrawnWithoutTints) {
               DecodePng(*ReadWholeFile(dir.File("plain.png"))).pixels)
         << map;
     RemoveFile(dir.File("out.png"));
+    RemoveFile(dir.File("plain.png"));
   }
 }
 
@@ -94,7 +96,7 @@ TEST(CmdRender, BadArgumentsAndFiles) {
       {{"render", map}, ExitUsage, "-o"},
       {{"render", map, "--tint", "-o", dir.File("a.png")}, ExitUsage, "--tint"},
       {{"render", dir.File("missing.wrl"), "-o", dir.File("a.png")}, ExitRejected, "missing.wrl"},
-      {{"render", map, "-o", dir.File("no/such/a.png")}, ExitRejected, "a.png"},
+      {{"render", map, "-o", dir.UnmakeableFolder() + "a.png"}, ExitRejected, "a-file/folder"},
   };
   for (const Case& c : cases) {
     const CliRun run = RunCliInProcess(c.args);
@@ -107,9 +109,38 @@ TEST(CmdRender, BadArgumentsAndFiles) {
   EXPECT_NE(help.out.find("--overlay"), std::string::npos);
 }
 
-TEST(CmdStats, PrintsTheTableAsTabSeparatedText) {
+// For people: English titles over every column, one palette index a row, its entry and its
+// similar colours in columns of their own.
+TEST(CmdStats, PrintsTheTableInEnglishWithEveryFieldInItsColumn) {
   TempDir dir;
   const CliRun run = RunCliInProcess({"stats", writeMap(dir)});
+  ASSERT_EQ(run.code, ExitOk) << run.err;
+  std::istringstream lines(run.out);
+  std::vector<std::vector<std::string>> rows;
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string> cells;
+    std::istringstream fields(line);
+    for (std::string cell; std::getline(fields, cell, '\t');) cells.push_back(cell);
+    if (line.back() == '\t') cells.push_back("");
+    rows.push_back(cells);
+  }
+  ASSERT_EQ(rows.size(), 1u + 256u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"colour", "all", "water", "coast", "land", "blocked", "blue",
+                                               "green", "red", "similar"}));
+  for (const auto& row : rows) ASSERT_EQ(row.size(), 10u);
+  // Water tile 1 in colour 9 (blue 9, green 246, red 4): 4096 pixels, per tile, not per cell.
+  EXPECT_EQ(rows[1 + 9], (std::vector<std::string>{"9", "4096", "4096", "0", "0", "0", "9", "246", "4", ""}));
+
+  const Json json = Json::parse(RunCliInProcess({"stats", writeMap(dir), "--json"}).out);
+  EXPECT_EQ(json["coloursInUse"]["all"], 5);
+  EXPECT_EQ(json["colours"][9], Json({{"index", 9}, {"all", 4096}, {"water", 4096}, {"coast", 0}, {"land", 0},
+                                      {"blocked", 0}, {"blue", 9}, {"green", 246}, {"red", 4}, {"similar", Json::array()}}));
+}
+
+// The report the app shows, with --lang ru.
+TEST(CmdStats, PrintsTheAppsTableInRussian) {
+  TempDir dir;
+  const CliRun run = RunCliInProcess({"stats", writeMap(dir), "--lang", "ru"});
   ASSERT_EQ(run.code, ExitOk) << run.err;
   std::istringstream lines(run.out);
   std::vector<std::string> rows;
@@ -126,9 +157,11 @@ TEST(CmdStats, FreeReportsTheSlotsOfBothPalettes) {
   TempDir dir;
   const CliRun run = RunCliInProcess({"stats", writeMap(dir), "--free"});
   ASSERT_EQ(run.code, ExitOk) << run.err;
-  EXPECT_EQ(run.out, "Начальная палитра - 251 цветов свободно\nИзмененная палитра - 236 цветов свободно\n");
+  EXPECT_EQ(run.out, "free palette entries: 251\nfree palette entries after the overlay tints: 236\n");
+  const CliRun ru = RunCliInProcess({"stats", writeMap(dir), "--free", "--lang", "ru"});
+  EXPECT_EQ(ru.out, "Начальная палитра - 251 цветов свободно\nИзмененная палитра - 236 цветов свободно\n");
   // A palette that cannot take the tints: the message, and the tint palette as the map's own.
-  const CliRun black = RunCliInProcess({"stats", writeBlackMap(dir), "--free"});
+  const CliRun black = RunCliInProcess({"stats", writeBlackMap(dir), "--free", "--lang", "ru"});
   ASSERT_EQ(black.code, ExitOk) << black.err;
   EXPECT_EQ(black.messages, std::vector<std::string>{PaletteTooFullMessage});
   EXPECT_EQ(black.out, "Начальная палитра - 256 цветов свободно\nИзмененная палитра - 256 цветов свободно\n");

@@ -6,6 +6,7 @@
 #include "TestMaps.h"
 #include "TestSupport.h"
 #include "cli/Commands.h"
+#include "cli/Json.h"
 #include "mapfiles/MaxMap.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
@@ -68,9 +69,10 @@ TEST(MapSizes, InfoShowsTheSizeTheLayoutAndTheTrailingBytes) {
                   std::to_string(cells[2]) + ", blocked " + std::to_string(cells[3]));
 
     const CliRun json = RunCliInProcess({"info", "--json", dir.File("Shared.wrl")});
-    EXPECT_NE(json.out.find("\"layout\": \"sections of the header's size\", \"trailingBytes\": " +
-                            std::to_string(c.trailing)),
-              std::string::npos)
+    EXPECT_EQ(Json::parse(json.out)["layout"], Json({{"kind", "sections-by-header"},
+                                                     {"width", c.width},
+                                                     {"height", c.height},
+                                                     {"trailingBytes", c.trailing}}))
         << json.out;
   }
 }

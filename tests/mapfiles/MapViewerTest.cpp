@@ -241,3 +241,21 @@ TEST(MapViewer, TheWheelStepsToTheNextCellSize) {
   };
   for (const Case& c : cases) EXPECT_EQ(WheelScale(c.scale, c.notches), c.expected) << c.scale << " " << c.notches;
 }
+
+TEST(MapViewer, FitScaleTakesTheLargestCellsThatShowTheWholeMap) {
+  const struct {
+    int wide, high, boxWidth, boxHeight, scale;
+  } cases[] = {
+      {112, 112, 480, 480, 13},   // 4 px a cell (64 / 13): 448 px
+      {112, 112, 447, 480, 17},   // 3 px a cell: 336 px
+      {112, 112, 7168, 7168, 2},  // the slider's largest cells (32 px) even with room for 64
+      {60, 80, 1000, 400, 11},    // the longer side decides: 80 x 5 = 400
+      {112, 112, 50, 50, 64},     // nothing fits: the smallest cells
+      {112, 112, 0, 0, 64},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FitScale(c.wide, c.high, c.boxWidth, c.boxHeight), c.scale) << c.wide << "x" << c.high << " in "
+                                                                         << c.boxWidth << "x" << c.boxHeight;
+  const std::pair<int, int> percents[] = {{64, 100}, {32, 50}, {16, 25}, {21, 33}, {3, 5}, {1, 2}};
+  for (const auto& [cell, percent] : percents) EXPECT_EQ(ScalePercent(cell), percent) << cell;
+}

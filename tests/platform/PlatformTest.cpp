@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "TestSupport.h"
 #include "platform/ByteStream.h"
@@ -48,6 +50,47 @@ TEST(Files, PieceWriterReplacesOnlyOnCommit) {
   nowhere.Write(first, sizeof first);
   EXPECT_FALSE(nowhere.Commit(&error));
   EXPECT_NE(error.find("missing/x.wrl"), std::string::npos) << error;
+}
+
+// A set of files takes all its names or none, never replacing what exists; the writers stay
+// ready for other names, and nothing is left behind at the end.
+TEST(Files, PlacingASetTakesEveryNameOrNone) {
+  TempDir dir;
+  ASSERT_TRUE(WriteFileAtomic(dir.File("aPreview.png"), std::string("mine")));
+  {
+    AtomicFileWriter map(dir.File("a.wrl")), preview(dir.File("aPreview.png"));
+    const uint8_t bytes[] = {1, 2, 3};
+    map.Write(bytes, 3);
+    preview.Write(bytes, 2);
+    ASSERT_TRUE(map.Finish() && preview.Finish());
+    bool taken = false;
+    std::string error;
+    EXPECT_FALSE(PlaceFiles({{&map, dir.File("a.wrl")}, {&preview, dir.File("aPreview.png")}}, ExistingFile::Refuse,
+                            &taken, &error));
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(error, dir.File("aPreview.png") + " already exists");
+    EXPECT_FALSE(FileExists(dir.File("a.wrl")));  // taken back
+    EXPECT_EQ(FileSize(dir.File("aPreview.png")), 4u);
+    EXPECT_TRUE(PlaceFiles({{&map, dir.File("b.wrl")}, {&preview, dir.File("bPreview.png")}}, ExistingFile::Refuse,
+                           &taken, &error));
+    EXPECT_FALSE(taken);
+  }
+  EXPECT_EQ(FileSize(dir.File("b.wrl")), 3u);
+  EXPECT_EQ(FileSize(dir.File("bPreview.png")), 2u);
+  EXPECT_EQ(ListFiles(dir.Path(), "*").size(), 3u);
+}
+
+// Only the temporary files of processes that are gone are removed.
+TEST(Files, StaleTemporariesOfEndedProcessesAreRemoved) {
+  TempDir dir;
+  const std::string own = "a.wrl.tmp" + std::to_string(getpid()) + "-0";
+  for (const std::string& name : {own, std::string("b.wrl.tmp4194303-7"), std::string("notes.tmp-x"),
+                                  std::string(".tmp4194303-1"), std::string("c.tmp4194303-")})
+    ASSERT_TRUE(WriteFileAtomic(dir.File(name), std::string("x")));
+  ASSERT_NE(kill(4194303, 0), 0);  // no such process
+  RemoveStaleTemporaries(dir.Path());
+  EXPECT_EQ(ListFiles(dir.Path(), "*"),
+            (std::vector<std::string>{".tmp4194303-1", own, "c.tmp4194303-", "notes.tmp-x"}));
 }
 
 TEST(Files, ReadingChecksTheLengthAndTheKindOfFileFirst) {

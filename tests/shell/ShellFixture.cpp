@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
@@ -73,6 +74,11 @@ MainWindow& ShellTest::StartAppWith(MainWindowOptions options) {
   window = std::make_unique<MainWindow>(options);
   window->show();
   return *window;
+}
+
+void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+  QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+  QApplication::sendEvent(widget, &event);
 }
 
 void ShellTest::RunCommand(const std::string& key) { GetShell().RunCommand(key); }

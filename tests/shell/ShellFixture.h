@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QEvent>
+#include <QPoint>
 #include <QString>
 #include <deque>
 #include <ostream>
@@ -56,6 +58,9 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << tex
 
 // The QApplication of the test program (offscreen unless QT_QPA_PLATFORM says otherwise).
 void EnsureApplication();
+
+// A mouse event at a point of widget with exactly the given buttons held, as the widget gets it.
+void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held);
 
 class ShellTest : public ::testing::Test {
  protected:

@@ -137,7 +137,7 @@ TEST(CmdTechnoDemo, RejectsBadArguments) {
       {{"techno-demo", dir.File("one.wrl"), "--bogus"}, ExitUsage, "--bogus"},
       {{"techno-demo"}, ExitUsage, "needs a map file"},
       {{"techno-demo", dir.File("none.wrl"), "-o", dir.Path()}, ExitRejected, "none.wrl"},
-      {{"techno-demo", dir.File("one.wrl"), "-o", dir.File("nofolder")}, ExitRejected, "nofolder"},
+      {{"techno-demo", dir.File("one.wrl"), "-o", dir.UnmakeableFolder()}, ExitRejected, "a-file/folder"},
   };
   for (const Case& c : cases) {
     const CliRun run = RunCliInProcess(c.args);

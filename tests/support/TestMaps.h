@@ -107,3 +107,11 @@ inline MaxMap ManyTilesMap() {
   map.Loaded = true;
   return map;
 }
+
+// Writes folder + name + ".wrl": one land tile in colours 1..4 on every cell of a side x side
+// map; returns its path. For the commands' tests, which only need a map to read.
+inline std::string WriteOneTileMap(const std::string& folder, const std::string& name, int side = ClassicMapSide) {
+  MaxMap map = LoadedMap({PatternTile([](int r, int c) { return static_cast<uint8_t>(1 + (r + c) % 4); })},
+                         [](int, int) { return 0; }, side, side);
+  return WriteMaxMap(map, folder, name) ? folder + name + ".wrl" : std::string();
+}

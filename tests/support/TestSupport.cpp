@@ -42,6 +42,11 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
+std::string TempDir::UnmakeableFolder() const {
+  WriteFileAtomic(File("a-file"), std::string("not a folder"));
+  return File("a-file/folder/");
+}
+
 std::string BinDir() { return std::string(SHORELINE_BIN_DIR) + "/"; }
 std::string SourceDir() { return std::string(SHORELINE_SOURCE_DIR) + "/"; }
 

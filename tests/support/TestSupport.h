@@ -41,6 +41,8 @@ class TempDir {
   // The folder, ending in the separator.
   const std::string& Path() const { return path_; }
   std::string File(const std::string& name) const { return path_ + name; }
+  // A folder inside it that no one can make, because its parent is a file; ends in the separator.
+  std::string UnmakeableFolder() const;
 
  private:
   std::string path_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CliRun.h"
+#include "PngDecode.h"
 #include "TestSupport.h"
 #include "TilesetTestKit.h"
 #include "cli/Commands.h"
@@ -75,6 +76,24 @@ TEST(CmdTilesets, SheetDrawsSpritesSwatchesAndObstaclesOfTheNamedTileset) {
   EXPECT_EQ(sheet->At(72, obstacles + 64), 0);         // no tile at (0, 1)
 }
 
+// A sheet named .png is a PNG of the same picture; what was written is said on stderr, so that
+// stdout keeps only the table.
+TEST(CmdTilesets, APngSheetIsAPngAndItsLineGoesToStderr) {
+  TempDir dir;
+  auto a = MakeSmallTileset("Alpha", 70);
+  ASSERT_TRUE(WriteFileAtomic(dir.File("a.res"), BuildTilesetFile({a.get()})));
+  const CliRun png = RunCliInProcess({"tilesets", "--sheet", dir.File("s.png")}, dir.Path());
+  const CliRun bmp = RunCliInProcess({"tilesets", "--sheet", dir.File("s.bmp")}, dir.Path());
+  ASSERT_EQ(png.code, ExitOk) << png.err;
+  EXPECT_EQ(png.out.find("written to"), std::string::npos) << png.out;
+  EXPECT_EQ(png.err, "sheet of \"Alpha\" written to " + dir.File("s.png") + "\n");
+  const DecodedPng decoded = DecodePng(*ReadWholeFile(dir.File("s.png")));
+  const auto picture = DecodeBmp8(*ReadWholeFile(dir.File("s.bmp")));
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(decoded.width, static_cast<unsigned>(picture->Width));
+  EXPECT_EQ(decoded.pixels, picture->Pixels);
+}
+
 TEST(CmdTilesets, RejectsBadOptionsAndInputs) {
   TempDir dir;
   struct Case {
@@ -88,9 +107,9 @@ TEST(CmdTilesets, RejectsBadOptionsAndInputs) {
       {{"tilesets", "--tileset", "x"}, ExitUsage, "--sheet"},
       {{"tilesets", "--dir", dir.File("missing")}, ExitRejected, "missing"},
       {{"tilesets", "--sheet", dir.File("s.bmp"), "--tileset", "Nope"}, ExitRejected, "Nope"},
-      {{"tilesets", "--sheet", dir.File("no/such/folder/s.bmp")}, ExitRejected, "no/such/folder/s.bmp"},
+      {{"tilesets", "--sheet", dir.UnmakeableFolder() + "s.bmp"}, ExitRejected, "a-file/folder"},
       {{"write-default-tileset"}, ExitUsage, "-o"},
-      {{"write-default-tileset", "-o", dir.File("no/such/t.res")}, ExitRejected, "no/such/t.res"},
+      {{"write-default-tileset", "-o", dir.UnmakeableFolder() + "t.res"}, ExitRejected, "a-file/folder/t.res"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());

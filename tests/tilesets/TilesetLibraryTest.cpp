@@ -363,6 +363,41 @@ TEST(TilesetLibrary, SaveAllReportsAFileThatCannotBeWritten) {
   EXPECT_TRUE(FileExists(dir.File("b.res")));
 }
 
+TEST(TilesetLibrary, UnsavedTilesetsAreTheOnesChangedSinceTheyWereReadOrSaved) {
+  TempDir dir;
+  writeNamed(dir.File("a.res"), {"A", "B"});
+  TilesetLibrary library;
+  library.Create(dir.Path());
+  ASSERT_EQ(library.Items.size(), 2u);
+  EXPECT_TRUE(library.UnsavedTilesets().empty());  // as read
+  Tileset& a = *library.Items[0];
+  a.AddSprite(MakePicture(ListLand, 5).Tile, ListLand);
+  EXPECT_EQ(library.UnsavedTilesets(), (std::vector<const Tileset*>{&a}));
+  a.Land.pop_back();  // back as it was (an undo): nothing to save
+  EXPECT_TRUE(library.UnsavedTilesets().empty());
+  a.Editor = MakeObstacle(2, 2, {});  // the editor's workspace is never stored
+  EXPECT_TRUE(library.UnsavedTilesets().empty());
+  a.Palette[9] = PaletteEntry{1, 1, 1, 0};
+  EXPECT_FALSE(library.UnsavedTilesets().empty());
+  ASSERT_TRUE(library.SaveAll());
+  EXPECT_TRUE(library.UnsavedTilesets().empty());
+
+  // A new tileset counts once it holds something; a failed save leaves it counted.
+  Tileset* added = library.AddTileset();
+  EXPECT_TRUE(library.UnsavedTilesets().empty());
+  added->AddSprite(MakePicture(ListWater, 7).Tile, ListWater);
+  EXPECT_EQ(library.UnsavedTilesets(), (std::vector<const Tileset*>{added}));
+  added->FileName = dir.File("missing-folder/c.res");
+  EXPECT_FALSE(library.SaveAll());
+  EXPECT_EQ(library.UnsavedTilesets(), (std::vector<const Tileset*>{added}));
+
+  // The built-in tileset held in memory has nothing to save.
+  TempDir empty;
+  TilesetLibrary builtIn;
+  builtIn.Create(empty.Path());
+  EXPECT_TRUE(builtIn.UnsavedTilesets().empty());
+}
+
 TEST(TilesetLibrary, SharedFolderIsReadAfterTheOwnAndNeverWritten) {
   TempDir own, shared;
   writeNamed(shared.File("DefaultTileset.res"), {"shared default"});

@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QSpinBox>
 #include <stdexcept>
 
 #include "widgets/PageFields.h"
@@ -26,8 +27,8 @@ void check(const std::array<QRadioButton*, N>& radios, int index) {
 
 GeneratorSettings ReadSettings(const GeneratorControls& c) {
   GeneratorSettings s;
-  s.MapWidth = FieldNumber(c.mapWidth, "112");
-  s.MapHeight = FieldNumber(c.mapHeight, "112");
+  s.MapWidth = c.mapWidth->value();
+  s.MapHeight = c.mapHeight->value();
   s.Mode = static_cast<GeneratorMode>(checkedIndex(c.modes, static_cast<int>(GeneratorMode::Stripes)));
   for (const auto& [member, row] : c.sliders) {
     (s.*member).Position = row->Value();
@@ -52,9 +53,14 @@ void WriteSettings(GeneratorControls& c, const GeneratorSettings& s) {
   for (QRadioButton* radio : c.quality) block(radio);
   for (QObject* box : {static_cast<QObject*>(c.manualPaint), static_cast<QObject*>(c.applyToHand),
                        static_cast<QObject*>(c.negative), static_cast<QObject*>(c.unevenBeach),
-                       static_cast<QObject*>(c.colouredPreview), static_cast<QObject*>(c.savefile)})
+                       static_cast<QObject*>(c.colouredPreview), static_cast<QObject*>(c.savefile),
+                       static_cast<QObject*>(c.mapWidth), static_cast<QObject*>(c.mapHeight),
+                       static_cast<QObject*>(c.squareMap)})
     block(box);
   for (const auto& entry : c.sliders) block(entry.second);
+  c.mapWidth->setValue(s.MapWidth);
+  c.mapHeight->setValue(s.MapHeight);
+  c.squareMap->setChecked(s.MapWidth == s.MapHeight);
   check(c.modes, static_cast<int>(s.Mode));
   for (const auto& [member, row] : c.sliders) row->SetValue((s.*member).Position);
   c.savefile->setText(QString::fromStdString(s.SavefilePath));

@@ -18,6 +18,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
+class QSpinBox;
 class QTabWidget;
 class QWidget;
 class ReportList;
@@ -28,8 +29,9 @@ struct GeneratorControls {
   CollapsibleGroup* nameGroup = nullptr;
   QRadioButton* maxType = nullptr;
   QRadioButton* cloneType = nullptr;
-  QLineEdit* mapWidth = nullptr;
-  QLineEdit* mapHeight = nullptr;
+  QSpinBox* mapWidth = nullptr;
+  QSpinBox* mapHeight = nullptr;
+  QCheckBox* squareMap = nullptr;  // keeps the two sides equal
   QLineEdit* fileName = nullptr;
   QLineEdit* mapsFolder = nullptr;  // read-only: the maps folder setting
   QPushButton* mapsFolderBrowse = nullptr;

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "GeneratorTabs.h"
@@ -18,10 +20,75 @@
 #include "widgets/ReportList.h"
 
 namespace {
+QSpinBox* sideEdit(QWidget* parent, const char* name) {
+  auto* edit = new QSpinBox(parent);
+  edit->setObjectName(name);
+  edit->setRange(CompiledMapSideLow, MapSideHigh);
+  edit->setValue(GeneratorSettings{}.MapWidth);
+  edit->setFixedWidth(48);
+  edit->setKeyboardTracking(false);  // typing "64" is one change, not "6" then "64"
+  return edit;
+}
+
+// The edit and the text field inside it (which takes the focus) carry the name.
+void nameSide(Shell& shell, QSpinBox* edit, const char* ru, const char* en) {
+  shell.captions.Add(edit, ru, en, [edit](const QString& t) {
+    edit->setAccessibleName(t);
+    for (QLineEdit* inner : edit->findChildren<QLineEdit*>()) inner->setAccessibleName(t);
+  });
+}
+
+// "Map size [w] X [h]", the square lock and the note on square maps under it.
+void buildSizeRow(GeneratorWiring& w, FormBuilder& form) {
+  Shell& shell = w.shell;
+  GeneratorControls& c = w.c;
+  form.BeginRow(EditRowHeight);
+  QLabel* sizeLabel = form.Label("Размер карты", "Map size");
+  c.mapWidth = sideEdit(form.Body(), "mapWidth");
+  form.Add(c.mapWidth, EditRowHeight);
+  form.Label("X");
+  c.mapHeight = sideEdit(form.Body(), "mapHeight");
+  form.Add(c.mapHeight, EditRowHeight);
+  form.EndRow();
+  c.squareMap = form.Check("Квадратная карта", "Square map");
+  c.squareMap->setObjectName("squareMap");
+  c.squareMap->setChecked(true);
+  sizeLabel->setBuddy(c.mapWidth);
+  nameSide(shell, c.mapWidth, "Ширина карты", "Map width");
+  nameSide(shell, c.mapHeight, "Высота карты", "Map height");
+  shell.captions.Add(c.squareMap, "Сторона карты от 16 до 112 клеток; с галочкой высота равна ширине",
+                     "A side of 16 to 112 cells; while ticked the height follows the width",
+                     [box = c.squareMap](const QString& t) { box->setToolTip(t); });
+  QLabel* note = form.Label("Orvo's MAX Clone и некоторые движки берут только квадратные карты.",
+                            "Orvo's MAX Clone and some engines need square maps.");
+  note->setObjectName("squareNote");
+  note->setWordWrap(true);
+  note->setFixedHeight(2 * LabelRowHeight);
+  QFont small = note->font();
+  small.setPixelSize(10);
+  note->setFont(small);
+
+  // With the lock on, a change of one side is a change of both.
+  const auto follow = [&w](QSpinBox* from, QSpinBox* to) {
+    QObject::connect(from, &QSpinBox::valueChanged, &w, [&w, from, to] {
+      if (w.c.squareMap->isChecked() && to->value() != from->value()) {
+        const QSignalBlocker quiet(to);
+        to->setValue(from->value());
+      }
+      emit w.MapSizeEdited(w.c.mapWidth->value(), w.c.mapHeight->value());
+    });
+  };
+  follow(c.mapWidth, c.mapHeight);
+  follow(c.mapHeight, c.mapWidth);
+  QObject::connect(c.squareMap, &QCheckBox::toggled, &w, [&w](bool square) {
+    if (square && w.c.mapHeight->value() != w.c.mapWidth->value()) w.c.mapHeight->setValue(w.c.mapWidth->value());
+  });
+}
+
 void buildNameGroup(GeneratorWiring& w, GroupStack& stack) {
   Shell& shell = w.shell;
   GeneratorControls& c = w.c;
-  c.nameGroup = AddGroup(shell, stack, "Имя и тип карты", "Map name & format", 165, "HSelectMT", true);
+  c.nameGroup = AddGroup(shell, stack, "Имя и тип карты", "Map name & format", NameGroupHeight, "HSelectMT", true);
   FormBuilder form(shell, c.nameGroup->Body());
   form.BeginRow(CheckRowHeight);
   c.maxType = form.Radio("Карта M.A.X. 1", "M.A.X. Map");
@@ -39,18 +106,7 @@ void buildNameGroup(GeneratorWiring& w, GroupStack& stack) {
   QObject::connect(c.cloneType, &QRadioButton::clicked, [&shell] { shell.RunCommand("FindOrvoName"); });
   form.AddSpace(3);
 
-  form.BeginRow(EditRowHeight);
-  QLabel* sizeLabel = form.Label("Размер карты");
-  c.mapWidth = form.Edit("112");
-  QLabel* by = form.Label("X");
-  c.mapHeight = form.Edit("112");
-  form.EndRow();
-  sizeLabel->setBuddy(c.mapWidth);
-  c.mapWidth->setAccessibleName("Map width");
-  c.mapHeight->setAccessibleName("Map height");
-  for (QWidget* widget : {static_cast<QWidget*>(sizeLabel), static_cast<QWidget*>(by),
-                          static_cast<QWidget*>(c.mapWidth), static_cast<QWidget*>(c.mapHeight)})
-    widget->setEnabled(false);
+  buildSizeRow(w, form);
   form.AddSpace(3);
 
   QLabel* nameLabel = form.Label("Имя файла карты", "Map filename");

@@ -56,6 +56,12 @@ GeneratorPage::GeneratorPage(Shell& shell)
   sharesTimer_.setSingleShot(true);
   sharesTimer_.setInterval(SharesTimerInterval);
   connect(&sharesTimer_, &QTimer::timeout, this, &GeneratorPage::measureShares);
+  connect(&wiring_, &GeneratorWiring::MapSizeEdited, this, [this](int width, int height) {
+    // A new size is a new geometry: the timer prepares again, keeping the seed.
+    sizeChanged_ = true;
+    emit MapSizeEdited(width, height);
+    startPreviewTimer();
+  });
   buildLayout();
   connectControls();
   registerCommands();
@@ -97,8 +103,8 @@ void GeneratorPage::connectControls() {
     });
   connect(c_.zoom, &SliderRow::Moved, this, [this] { startPreviewTimer(); });
   connect(c_.resetStrokes, &QPushButton::clicked, this, [this] {
-    if (MapGenerator* g = generator()) g->ClearStrokes();
-    strokes_.Clear();
+    // One step that Ctrl+Z takes back.
+    if (MapGenerator* g = generator()) strokes_.Reset(*g);
     startPreviewTimer();
   });
   connect(c_.colouredPreview, &QCheckBox::clicked, this, &GeneratorPage::rebuildPreview);
@@ -144,6 +150,9 @@ void GeneratorPage::connectControls() {
   connect(c_.savefile, &QLineEdit::textChanged, this, &GeneratorPage::showMapCode);
   connect(c_.pasteCode, &QPushButton::clicked, this, [this] { applyMapCode(QApplication::clipboard()->text()); });
   c_.text->installEventFilter(this);
+  c_.previewArea->installEventFilter(this);
+  connect(c_.manualPaint, &QCheckBox::toggled, this, &GeneratorPage::showPenOutline);
+  connect(c_.penWidth, &SliderRow::Moved, this, &GeneratorPage::showPenOutline);
 }
 
 void GeneratorPage::registerCommands() {
@@ -163,7 +172,7 @@ void GeneratorPage::setStartHeights() {
   c_.obstacleGroup->SetGroupHeight(CollapsibleGroup::CaptionHeight);
   c_.paintGroup->SetGroupHeight(72);
   c_.mirrorGroup->SetGroupHeight(180);
-  c_.nameGroup->SetGroupHeight(165);
+  c_.nameGroup->SetGroupHeight(NameGroupHeight);
   c_.qualityGroup->SetGroupHeight(97);
   c_.tilesetGroup->SetGroupHeight(184);
 }
@@ -206,6 +215,7 @@ void GeneratorPage::OnPageShown() {
   const Tileset* current = ws.Tilesets->Current;
   for (int i = 0; i <= ws.Tilesets->High(); ++i)
     if (ws.Tilesets->Items[i].get() == current) c_.tilesetList->SelectRow(i);
+  if (sharesPending_) sharesTimer_.start();
   // The Tilesets page may have chosen or changed the tileset the preview is drawn with.
   showMapCode();
   if (ws.Tilesets->PaintTileset() != previewTileset_) startPreviewTimer();
@@ -241,6 +251,11 @@ void GeneratorPage::startPreviewTimer() {
 void GeneratorPage::onPreviewTimer() {
   MapGenerator* g = generator();
   if (g && g->Stopped) {
+    if (sizeChanged_) {
+      sizeChanged_ = false;
+      const LayoutBuildResult prepared = g->Prepare(ReadSettings(c_), shell_.ws.Random, shell_.ws.host, g->SeedIndex);
+      if (prepared.MirrorSwitchedOff) c_.mirrors[static_cast<int>(MirrorEffect::Off)]->setChecked(true);
+    }
     g->ColouredPreview = c_.colouredPreview->isChecked();
     const LayoutBuildResult result =
         g->BuildLayout(c_.zoom->Value(), ReadSettings(c_), shell_.ws.Random.Table, shell_.ws.host);
@@ -276,11 +291,28 @@ void GeneratorPage::showPreview() {
     preview_.reset();
   }
   c_.preview->SetPicture(PreviewPicture());
-  if (preview_) c_.preview->resize(preview_->Width, preview_->Height);
+  fitPreview();
   showSeed();
   showMapCode();
   sharesTimer_.start();
   emit PreviewRebuilt();
+}
+
+void GeneratorPage::fitPreview() {
+  if (!preview_) return;
+  // Whole steps keep every layout cell the same number of sharp pixels.
+  const QSize size(preview_->Width, preview_->Height);
+  const int k = WholeScaleToFit(size, c_.previewArea->maximumViewportSize());
+  c_.preview->SetMagnification(k);
+  c_.preview->resize(size * k);
+  showPenOutline();
+}
+
+void GeneratorPage::showPenOutline() {
+  const MapGenerator* g = generator();
+  const bool painting = g && c_.manualPaint->isChecked();
+  c_.preview->SetPointerOutline(painting ? g->PenRadiusInPreview(c_.penWidth->Value()) * c_.preview->Magnification()
+                                         : 0);
 }
 
 void GeneratorPage::showStatus() {
@@ -293,6 +325,9 @@ void GeneratorPage::measureShares() {
   // scale once the preview has stood still a moment.
   MapGenerator* g = generator();
   if (!g || !g->Stopped || shell_.busy.IsBusy()) return;
+  // It takes a moment: only for the page in view, the others catch up when it is shown.
+  sharesPending_ = !isVisible();
+  if (sharesPending_) return;
   shares_ = MeasureCompiledShares(*g, ReadSettings(c_), shell_.ws.Random.Table, shell_.ws.host);
   showStatus();
 }
@@ -320,7 +355,7 @@ void GeneratorPage::paintStroke(QMouseEvent* event) {
   } else {
     return;
   }
-  const QPoint p = event->position().toPoint();
+  const QPoint p = c_.preview->PicturePoint(event->position());
   const Point at = MakePoint(p.x(), p.y());
   const auto width = static_cast<uint8_t>(c_.penWidth->Value());
   // Pointer events come far apart in a quick drag: the discs between are joined.
@@ -384,12 +419,8 @@ void GeneratorPage::applyMapCode(const QString& code) {
     showMapCode();
   };
   if (!decoded) return reject("Неверный код карты: " + error + "\r\nBad map code: " + error);
-  const GeneratorSettings pageSize;
-  if (decoded->Settings.MapWidth != pageSize.MapWidth || decoded->Settings.MapHeight != pageSize.MapHeight) {
-    const std::string size = std::to_string(decoded->Settings.MapWidth) + " x " + std::to_string(decoded->Settings.MapHeight);
-    return reject("Этот код - для карты " + size + ", а здесь карты 112 x 112.\r\nThis code is for a " + size +
-                  " map; this page makes 112 x 112 maps.");
-  }
+  if (const std::string problem = CompiledSizeProblem(decoded->Settings, false); !problem.empty())
+    return reject(problem);
   if (!selectTilesetNamed(decoded->TilesetName))
     return reject("Тайлсета \"" + decoded->TilesetName + "\" нет среди загруженных.\r\nThe tileset \"" +
                   decoded->TilesetName + "\" is not loaded.");
@@ -423,9 +454,8 @@ std::optional<int> GeneratorPage::restoreSaved() {
   c_.createPreview->setChecked(saved.CreatePreview);
   if (saved.GeneratorCode.isEmpty()) return std::nullopt;
   const std::optional<DecodedMapCode> decoded = DecodeMapCode(saved.GeneratorCode.toStdString());
-  const GeneratorSettings pageSize;
-  if (!decoded || decoded->Settings.MapWidth != pageSize.MapWidth || decoded->Settings.MapHeight != pageSize.MapHeight)
-    return std::nullopt;
+  // A code the page cannot compile (edited by hand) gives the start values.
+  if (!decoded || !CompiledSizeProblem(decoded->Settings, false).empty()) return std::nullopt;
   GeneratorSettings settings = decoded->Settings;
   // The code names a saved game by its file name: it is looked for where the page finds them.
   if (!settings.SavefilePath.empty()) settings.SavefilePath = shell_.ws.Folders.Maps + settings.SavefilePath;
@@ -555,12 +585,16 @@ void GeneratorPage::compileMap() {
     shell_.host.ShowMessage(problem);
     return shell_.status.NothingWritten("имя карты - не имя файла", "the map name is not a file name");
   }
+  const bool clone = c_.cloneType->isChecked();
+  if (const std::string problem = CompiledSizeProblem(ReadSettings(c_), clone); !problem.empty()) {
+    shell_.host.ShowMessage(problem);
+    return shell_.status.NothingWritten("размер карты не подходит", "the map size does not fit");
+  }
   if (!DirectoryExists(ws.Folders.Maps) && !MakeDirectories(ws.Folders.Maps)) {
     shell_.host.ShowMessage("Не удалось создать папку карт:\r\nCannot make the maps folder:\r\n" + ws.Folders.Maps);
-    return;
+    return shell_.status.NothingWritten("папку карт не удалось создать", "the maps folder cannot be made");
   }
   if (!tilesetCanPaint()) return shell_.status.NothingWritten("отменено", "cancelled");
-  const bool clone = c_.cloneType->isChecked();
   const std::optional<ClaimedName> claimed = claimMapName(typed, clone);
   if (!claimed) return shell_.status.NothingWritten("отменено", "cancelled");
   const std::string& name = claimed->Name;
@@ -657,6 +691,7 @@ bool GeneratorPage::eventFilter(QObject* watched, QEvent* event) {
     textEntered_ = true;
     c_.text->clear();
   }
+  if (watched == c_.previewArea && event->type() == QEvent::Resize) fitPreview();
   return Page::eventFilter(watched, event);
 }
 

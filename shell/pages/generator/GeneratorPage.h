@@ -39,6 +39,8 @@ class GeneratorPage : public Page {
  signals:
   // The layout was rebuilt and the preview shows it.
   void PreviewRebuilt();
+  // The user changed the map size (both sides); the preview is prepared again for it.
+  void MapSizeEdited(int width, int height);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,6 +57,10 @@ class GeneratorPage : public Page {
   void prepare(std::optional<int> seedIndex);
   void afterLayout(bool mirrorSwitchedOff);
   void showPreview();
+  // The preview box at the largest whole magnification that fits the room it has.
+  void fitPreview();
+  // The pen's size as the pointer's outline while hand painting is on.
+  void showPenOutline();
   void showModeGroup();
   void setStartHeights();
 
@@ -101,6 +107,7 @@ class GeneratorPage : public Page {
   StrokeHistory strokes_;
   std::optional<Picture8> preview_;
   std::array<bool, 3> savedOrvoOptions_{};
+  bool sizeChanged_ = false;  // the next rebuild prepares the new geometry first
   bool textEntered_ = false;  // the text field was cleared on its first focus
   std::optional<Point> lastStrokePoint_;  // of the stroke being painted
   uint8_t lastStrokeMode_ = 0;
@@ -108,6 +115,7 @@ class GeneratorPage : public Page {
   QString statusFormat_;      // "Land %1%  Water %2%  Coast %3%" in the current language
   QTimer sharesTimer_;
   std::optional<LayoutShares> shares_;  // of the map a compile would make
+  bool sharesPending_ = false;           // the layout changed while the page was hidden
   void showStatus();
   void measureShares();
 };

@@ -25,7 +25,12 @@ class GeneratorWiring : public QObject {
 
  signals:
   void SettingsChanged();
+  // The user changed the map size edits (both sides, after the square lock followed).
+  void MapSizeEdited(int width, int height);
 };
+
+// The full height of the "Map name & format" group.
+constexpr int NameGroupHeight = 209;
 
 GroupStack* BuildMapTab(GeneratorWiring& w);
 GroupStack* BuildModeTab(GeneratorWiring& w);

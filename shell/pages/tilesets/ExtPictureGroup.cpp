@@ -14,6 +14,7 @@
 #include "frame/Dialogs.h"
 #include "frame/QtHost.h"
 #include "frame/Shell.h"
+#include "frame/TilesetHistory.h"
 #include "mapfiles/MaxMap.h"
 #include "spritegen/SpriteCommands.h"
 #include "spritegen/SpriteGenerator.h"
@@ -100,8 +101,12 @@ ExtPictureGroup::ExtPictureGroup(Shell& shell, GroupStack& stack, QObject* paren
   shell.commands.Register("ProcessSprite2", CommandTable::Handler([this] {
                             Workspace& ws = shell_.ws;
                             const PickTarget target = Target();
-                            if (!TakePictureWindow(ws, target, FieldNumber(obstacleWidth_, "2"),
-                                                FieldNumber(obstacleHeight_, "2"))) {
+                            bool taken = false;
+                            shell_.tilesetHistory.Record("Picture pick", [&] {
+                              taken = TakePictureWindow(ws, target, FieldNumber(obstacleWidth_, "2"),
+                                                        FieldNumber(obstacleHeight_, "2"));
+                            });
+                            if (!taken) {
                               emit TilesetListChanged();
                               return CommandResult::Stopped();
                             }

@@ -13,6 +13,7 @@
 #include "frame/QtHost.h"
 #include "frame/Shell.h"
 #include "frame/StatusReport.h"
+#include "frame/TilesetHistory.h"
 #include "mapfiles/MaxMap.h"
 #include "tilesets/Tileset.h"
 #include "tilesets/TilesetCommands.h"
@@ -57,7 +58,9 @@ ObstacleEditorGroup::ObstacleEditorGroup(Shell& shell, GroupStack& stack, std::f
     button->setAccessibleName(shift.name);
     button->setFixedWidth(24);
     connect(button, &QPushButton::clicked, this, [this, shift] {
-      if (Tileset* t = tileset()) t->ShiftTiles(shift.dx, shift.dy);
+      edit(shift.name, [this, shift] {
+        if (Tileset* t = tileset()) t->ShiftTiles(shift.dx, shift.dy);
+      });
       Repaint();
     });
     row2.push_back(button);
@@ -92,12 +95,15 @@ ObstacleEditorGroup::ObstacleEditorGroup(Shell& shell, GroupStack& stack, std::f
       if (tileset()) ShowSize();
     });
   connect(reset, &QPushButton::clicked, this, [this] {
-    if (Tileset* t = tileset())
-      t->ResetEditor(FieldNumber(width_, "5"), FieldNumber(height_, "5"));
+    edit("Clear editor", [this] {
+      if (Tileset* t = tileset()) t->ResetEditor(FieldNumber(width_, "5"), FieldNumber(height_, "5"));
+    });
     Repaint();
   });
   connect(store, &QPushButton::clicked, this, [this] {
-    if (Tileset* t = tileset()) t->StoreObstacle();
+    edit("Store obstacle", [this] {
+      if (Tileset* t = tileset()) t->StoreObstacle();
+    });
     emit TilesetChanged();
   });
   connect(saveTileset, &QPushButton::clicked, this, &ObstacleEditorGroup::SaveTilesetsRequested);
@@ -130,7 +136,9 @@ ObstacleEditorGroup::ObstacleEditorGroup(Shell& shell, GroupStack& stack, std::f
 
   shell.commands.Register("PlaceSprToObt", [this] {
     EditorClickMarks marks{nonPassable_->isChecked(), passableAsLand_->isChecked()};
-    ClickObstacleEditor(shell_.ws, MakePoint(pointer_.x(), pointer_.y()), spriteNumber_(), marks);
+    edit("Place sprite", [&] {
+      ClickObstacleEditor(shell_.ws, MakePoint(pointer_.x(), pointer_.y()), spriteNumber_(), marks);
+    });
     nonPassable_->setChecked(marks.NonPassable);
     passableAsLand_->setChecked(marks.PassableAsLand);
     Repaint();
@@ -146,10 +154,12 @@ void ObstacleEditorGroup::sizeEdited(QLineEdit* edit, bool width) {
   Tileset* t = tileset();
   if (!t) return;
   const int number = FieldNumber(edit, "5");
-  if (width)
-    t->SetEditorWidth(number);
-  else
-    t->SetEditorHeight(number);
+  this->edit(width ? "Editor width" : "Editor height", [t, width, number] {
+    if (width)
+      t->SetEditorWidth(number);
+    else
+      t->SetEditorHeight(number);
+  });
   Repaint();
 }
 
@@ -186,6 +196,12 @@ void ObstacleEditorGroup::onViewPressed(QMouseEvent* event) {
 }
 
 void ObstacleEditorGroup::removeAtPointer() {
-  if (Tileset* t = tileset()) t->RemoveTileAt(pointer_.x(), pointer_.y());
+  edit("Remove tile", [this] {
+    if (Tileset* t = tileset()) t->RemoveTileAt(pointer_.x(), pointer_.y());
+  });
   Repaint();
+}
+
+void ObstacleEditorGroup::edit(const QString& label, const std::function<void()>& change) {
+  shell_.tilesetHistory.Record(label, change);
 }

@@ -47,6 +47,8 @@ class ObstacleEditorGroup : public QObject {
   void sizeEdited(QLineEdit* edit, bool width);
   void onViewPressed(QMouseEvent* event);
   void removeAtPointer();
+  // A change of the editor or the tileset as one undoable step.
+  void edit(const QString& label, const std::function<void()>& change);
 
   Shell& shell_;
   std::function<int()> spriteNumber_;

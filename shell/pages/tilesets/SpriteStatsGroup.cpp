@@ -1,5 +1,6 @@
 #include "SpriteStatsGroup.h"
 
+#include <utility>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -18,6 +19,7 @@
 #include "frame/QtHost.h"
 #include "frame/Shell.h"
 #include "frame/StatusReport.h"
+#include "frame/TilesetHistory.h"
 #include "mapfiles/MapConverter.h"
 #include "mapfiles/MaxMap.h"
 #include "spritegen/SpriteCommands.h"
@@ -142,7 +144,9 @@ void SpriteStatsGroup::build() {
   auto* change = new QPushButton("Change color", palette);
   change->setGeometry(6, 39, 125, 21);
   connect(change, &QPushButton::clicked, this, [this] {
-    ChangeColour(shell_.ws, FieldNumber(paletteFrom_), FieldNumber(paletteTo_));
+    shell_.tilesetHistory.Record(
+        "Change colour", [this] { ChangeColour(shell_.ws, FieldNumber(paletteFrom_), FieldNumber(paletteTo_)); },
+        true);
     colour_->setText("0");
     RefreshSpriteViews(false);
   });
@@ -200,46 +204,73 @@ void SpriteStatsGroup::build() {
 void SpriteStatsGroup::registerCommands() {
   CommandTable& commands = shell_.commands;
   Workspace& ws = shell_.ws;
-  const auto removal = [this](std::optional<ReportTable> colours) {
-    if (!colours) return CommandResult::Stopped();
-    ShowSpriteViews(*colours);
-    return CommandResult::Continue();
+  // The colour removals change the generator's sprite: undoable on the current tileset's stack.
+  const auto removal = [this](const char* label, auto remove) {
+    return CommandTable::Handler([this, label, remove] {
+      std::optional<ReportTable> colours;
+      shell_.tilesetHistory.Record(label, [&] { colours = remove(); }, true);
+      if (!colours) return CommandResult::Stopped();
+      ShowSpriteViews(*colours);
+      return CommandResult::Continue();
+    });
   };
   commands.Register("DeleteLandFromGenerator",
-                    CommandTable::Handler([&ws, removal] { return removal(RemoveLandColoursFromSprite(ws)); }));
+                    removal("Remove land", [&ws] { return RemoveLandColoursFromSprite(ws); }));
   commands.Register("DeleteWaterFromGenerator",
-                    CommandTable::Handler([&ws, removal] { return removal(RemoveWaterColoursFromSprite(ws)); }));
-  commands.Register("ColorPackToCurCollection", CommandTable::Handler([this, &ws] {
-                      if (!prepareTileset()) return CommandResult::Stopped();
-                      ws.Tilesets->Current->AddColourPack(TargetList(), MainGenerator(ws));
+                    removal("Remove water", [&ws] { return RemoveWaterColoursFromSprite(ws); }));
+  // The adding commands, each one undoable step (with the tileset it may create).
+  const auto adding = [this](const char* label, auto add) {
+    bool prepared = false;
+    shell_.tilesetHistory.Record(label, [&] {
+      prepared = prepareTileset();
+      if (prepared) add();
+    });
+    return prepared;
+  };
+  commands.Register("ColorPackToCurCollection", CommandTable::Handler([this, &ws, adding] {
+                      if (!adding("Colour pack to tileset",
+                                  [&] { ws.Tilesets->Current->AddColourPack(TargetList(), MainGenerator(ws)); }))
+                        return CommandResult::Stopped();
                       emit TilesetChanged();
                       return CommandResult::Continue();
                     }));
   // Both colour commands go on as "DeleteColorFromPaintBox2" in the same call.
-  const auto addColour = [this, &ws](bool newPack) {
-    return CommandTable::Handler([this, &ws, newPack] {
-      if (!prepareTileset()) return CommandResult::Stopped();
-      ws.Tilesets->Current->AddColour(TargetList(), FieldNumber(colour_), newPack);
+  const auto addColour = [this, &ws, adding](bool newPack) {
+    return CommandTable::Handler([this, &ws, adding, newPack] {
+      if (!adding("Colour to tileset",
+                  [&] { ws.Tilesets->Current->AddColour(TargetList(), FieldNumber(colour_), newPack); }))
+        return CommandResult::Stopped();
       emit TilesetChanged();
+      // The removal that follows is part of this step.
+      joinRemoval_ = true;
       return CommandResult::ContinueAs("DeleteColorFromPaintBox2");
     });
   };
   commands.Register("ColorToCurCollectionLastSpr", addColour(false));
   commands.Register("ColorToCurCollection", addColour(true));
-  commands.Register("SpriteToCurCollection", CommandTable::Handler([this, &ws] {
-                      if (!prepareTileset()) return CommandResult::Stopped();
-                      SpriteGenerator& generator = MainGenerator(ws);
-                      generator.Source.Animate = noAnimate_->isChecked() ? 0 : 1;
-                      ws.Tilesets->Current->AddSprite(generator.Source, TargetList());
+  commands.Register("SpriteToCurCollection", CommandTable::Handler([this, &ws, adding] {
+                      if (!adding("Sprite to tileset", [&] {
+                            SpriteGenerator& generator = MainGenerator(ws);
+                            generator.Source.Animate = noAnimate_->isChecked() ? 0 : 1;
+                            ws.Tilesets->Current->AddSprite(generator.Source, TargetList());
+                          }))
+                        return CommandResult::Stopped();
                       emit TilesetChanged();
                       return CommandResult::Continue();
                     }));
   commands.Register("DeleteColorFromPaintBox2", [this, &ws] {
-    ShowSpriteViews(RemoveColourFromSprite(ws, FieldNumber(colour_)));
+    const bool join = std::exchange(joinRemoval_, false);
+    ReportTable colours;
+    shell_.tilesetHistory.Record("Remove colour", [&] { colours = RemoveColourFromSprite(ws, FieldNumber(colour_)); }, true, join);
+    ShowSpriteViews(colours);
     colour_->setText("0");
   });
-  commands.Register("DeleteColorFromGenerator",
-                    [this, &ws] { ShowSpriteViews(RemoveListedColourFromSprite(ws, colours_->SelectedRow())); });
+  commands.Register("DeleteColorFromGenerator", [this, &ws] {
+    ReportTable colours;
+    shell_.tilesetHistory.Record("Remove colour", [&] { colours = RemoveListedColourFromSprite(ws, colours_->SelectedRow()); },
+                   true);
+    ShowSpriteViews(colours);
+  });
   commands.Register("RegenerateGenSprite", [this, &ws] {
     mixedPicture_ = ResynthesiseMix(ws);
     mixed_->SetPicture(&*mixedPicture_);

@@ -89,6 +89,7 @@ class SpriteStatsGroup : public QObject {
   QCheckBox* noAnimate_ = nullptr;
   QLineEdit* paletteFrom_ = nullptr;
   QLineEdit* paletteTo_ = nullptr;
+  bool joinRemoval_ = false;  // the next colour removal belongs to the adding step before it
   std::optional<Picture8> spritePreview_;
   std::optional<Picture8> mixedPicture_;
 };

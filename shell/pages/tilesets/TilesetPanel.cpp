@@ -13,6 +13,7 @@
 #include "frame/QtHost.h"
 #include "frame/Shell.h"
 #include "frame/StatusReport.h"
+#include "frame/TilesetHistory.h"
 #include "mapfiles/MapPictures.h"
 #include "mapfiles/MaxMap.h"
 #include "spritegen/SpriteCommands.h"
@@ -122,7 +123,8 @@ void TilesetPanel::chooseSheetSprite(QPoint at) {
 void TilesetPanel::pickAtPointer() {
   Workspace& ws = shell_.ws;
   if (!ws.Tilesets || !ws.Tilesets->Current) return;
-  ws.Tilesets->Current->PickAt(pointer_.x(), pointer_.y(), MainGenerator(ws));
+  // A picked obstacle replaces what the editor held: undoable.
+  shell_.tilesetHistory.Record("Pick", [&] { ws.Tilesets->Current->PickAt(pointer_.x(), pointer_.y(), MainGenerator(ws)); });
   emit EditorChanged(true);
   emit SpriteGeneratorChanged();
 }
@@ -241,13 +243,18 @@ void TilesetPanel::RunPopupItem(PopupItem item) {
     case PopupItem::DeleteSelected: {
       const int row = list_->SelectedRow();
       if (row < 0 || row > library.High() || !confirmDelete(*library.Items[row])) return;
+      const Tileset* deleted = library.Items[row].get();
       std::vector<std::string> problems;
-      if (!library.DeleteTilesetAndFile(row, shell_.host, &problems)) ShowProblems(shell_.host, problems);
+      if (library.DeleteTilesetAndFile(row, shell_.host, &problems))
+        shell_.tilesetHistory.Forget(deleted);
+      else
+        ShowProblems(shell_.host, problems);
       FillList();
       break;
     }
     case PopupItem::PaletteFromMap:
-      if (library.Current) library.Current->CopyMapPalette(*ws.CurrentMap);
+      if (library.Current)
+        shell_.tilesetHistory.Record("Palette from map", [&] { library.Current->CopyMapPalette(*ws.CurrentMap); });
       break;
     case PopupItem::Cancel:
       return;
@@ -268,7 +275,7 @@ bool TilesetPanel::confirmDelete(const Tileset& tileset) {
 void TilesetPanel::deleteAtPointer() {
   Workspace& ws = shell_.ws;
   if (!ws.Tilesets || !ws.Tilesets->Current) return;
-  ws.Tilesets->Current->DeleteAt(pointer_.x(), pointer_.y());
+  shell_.tilesetHistory.Record("Delete", [&] { ws.Tilesets->Current->DeleteAt(pointer_.x(), pointer_.y()); });
   RepaintTilesetPicture();
 }
 

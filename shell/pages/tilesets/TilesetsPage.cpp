@@ -1,6 +1,7 @@
 #include "TilesetsPage.h"
 
 #include <QHBoxLayout>
+#include <QShortcut>
 
 #include "ExtPictureGroup.h"
 #include "MaketGroup.h"
@@ -11,6 +12,7 @@
 #include "TilesetPanel.h"
 #include "common/Workspace.h"
 #include "frame/Shell.h"
+#include "frame/TilesetHistory.h"
 #include "tilesets/TilesetLibrary.h"
 #include "widgets/CollapsibleGroup.h"
 #include "widgets/GroupStack.h"
@@ -62,6 +64,22 @@ TilesetsPage::TilesetsPage(Shell& shell) : Page(shell, PageSlot::Tilesets) {
   });
   connect(&shell.pageSignals, &ShellSignals::ObstacleEditorChanged, this,
           [this] { editor_->ShowEditor(true); });
+  connectHistory();
+}
+
+void TilesetsPage::connectHistory() {
+  // Ctrl+Z and Ctrl+Shift+Z on this page take the current tileset's steps back and forward.
+  TilesetHistory& history = shell_.tilesetHistory;
+  auto* undo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this, this, [this] { shell_.tilesetHistory.Undo(); });
+  auto* redo =
+      new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this, this, [this] { shell_.tilesetHistory.Redo(); });
+  undo->setContext(Qt::WidgetWithChildrenShortcut);
+  redo->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(&history, &TilesetHistory::Applied, this, [this](bool spriteToo) {
+    panel_->TilesetChanged();
+    editor_->ShowEditor(true);
+    if (spriteToo) sprites_->RefreshSpriteViews(false);
+  });
 }
 
 TilesetsPage::~TilesetsPage() = default;

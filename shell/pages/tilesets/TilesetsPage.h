@@ -30,6 +30,8 @@ class TilesetsPage : public Page {
   TilesetPanel& Panel() const { return *panel_; }
 
  private:
+  void connectHistory();
+
   GroupStack* stack_;  // the scrolling left side; each group adds itself at its bottom
   SpriteStatsGroup* sprites_;
   MaketGroup* maket_;

@@ -21,6 +21,7 @@
 #include "frame/Commands.h"
 #include "frame/QtHost.h"
 #include "frame/Shell.h"
+#include "frame/TilesetHistory.h"
 #include "mapfiles/MaxMap.h"
 #include "widgets/CollapsibleGroup.h"
 #include "widgets/FormBuilder.h"
@@ -88,6 +89,11 @@ QWidget* ViewerPage::buildLeftPanel() {
   shell_.captions.Add(maxScale_, "Максимальный масштаб", "Maximum scale");
   connect(maxScale_, &QPushButton::clicked, this, [this] { shell_.RunCommand("MaxScaleToView"); });
   panel->Add(maxScale_);
+  fit_ = new QPushButton;
+  fit_->setObjectName("fitToWindowButton");
+  shell_.captions.Add(fit_, "По размеру окна", "Fit to window");
+  connect(fit_, &QPushButton::clicked, this, &ViewerPage::fitToWindow);
+  panel->Add(fit_);
 
   buildObstacleGroup(*panel);
   showPassability_ = new QCheckBox;
@@ -108,6 +114,7 @@ void ViewerPage::fitPanelWidth(QWidget* panel) {
   boldFont.setBold(true);
   const QFontMetrics bold(boldFont);
   width = std::max(width, plain.horizontalAdvance(maxScale_->text()) + 28);
+  width = std::max(width, plain.horizontalAdvance(fit_->text()) + 28);
   width = std::max(width, plain.horizontalAdvance(showPassability_->text()) + 36);
   width = std::max(width, plain.horizontalAdvance(pickCorner_->text()) + 32);
   for (const auto* group : panel->findChildren<CollapsibleGroup*>())
@@ -122,6 +129,7 @@ void ViewerPage::buildScaleGroup(GroupStack& panel) {
   // With its position beside it: the scale is otherwise not to be read anywhere.
   auto* row = new SliderRow(nullptr, ViewerMinScale, ViewerMaxScale, ViewerStartScale, 10, false);
   form.Add(row, SliderRow::SliderHeight);
+  scaleRow_ = row;
   scale_ = row->Slider();
   scale_->setObjectName("scaleSlider");
   scale_->setAccessibleName("Scale");
@@ -185,6 +193,7 @@ void ViewerPage::showViewer() {
   box_->SetPicture(viewer_.ViewerPicture ? &*viewer_.ViewerPicture : nullptr);
   box_->SetOrigin(qpoint(viewer_.Pan));
   showPickMode();
+  showScalePercent();
 }
 
 void ViewerPage::showPickMode() {
@@ -192,11 +201,21 @@ void ViewerPage::showPickMode() {
   if (!viewer_.PickCornerMode) readout_->clear();
 }
 
+void ViewerPage::showScalePercent() {
+  // The picture shown, else the one the slider asks for.
+  const int cell = viewer_.ShownCellSize() > 0 ? viewer_.ShownCellSize() : RenderCellSize(scale_->value());
+  scaleRow_->SetValueText(QString::number(ScalePercent(cell)) + "%");
+}
+
 void ViewerPage::OnPageShown() {
   change([this] { viewer_.Shown(*shell_.ws.CurrentMap, scale_->value(), shell_.host); });
 }
 
 bool ViewerPage::ShowSubPage(const QString& name) {
+  if (name == "fit") {
+    fitToWindow();
+    return true;
+  }
   if (name != "passability") return false;
   if (!showPassability_->isChecked()) showPassability_->click();
   return true;
@@ -226,6 +245,18 @@ void ViewerPage::maxScale() {
   change([this] { viewer_.RenderFullSize(*shell_.ws.CurrentMap, shell_.host); });
   maxScale_->setText(caption);
   viewerTimer_.start();
+}
+
+void ViewerPage::fitToWindow() {
+  if (!shell_.ws.CurrentMap->Loaded) return;
+  int scale = scale_->value();
+  change([&] { scale = viewer_.FitToBox(*shell_.ws.CurrentMap, box_->width(), box_->height()); });
+  {
+    const QSignalBlocker quiet(scale_);  // the picture is rendered here, not by the timer
+    scale_->setValue(scale);
+  }
+  viewerTimer_.stop();
+  timerFired();
 }
 
 void ViewerPage::genPassGrid() {
@@ -260,7 +291,12 @@ void ViewerPage::released(QPoint at, Qt::MouseButton button) {
       (at - *pressedAt_).manhattanLength() >= QApplication::startDragDistance())
     return;
   pressedAt_.reset();
-  if (viewer_.PickBlock(shell_.ws, MakePoint(at.x(), at.y()), FieldNumber(blockWidth_, "2"), FieldNumber(blockHeight_, "2"))) {
+  bool picked = false;
+  shell_.tilesetHistory.Record("Pick from map", [&] {
+    picked = viewer_.PickBlock(shell_.ws, MakePoint(at.x(), at.y()), FieldNumber(blockWidth_, "2"),
+                               FieldNumber(blockHeight_, "2"));
+  });
+  if (picked) {
     // One block a pick; the button starts the next.
     viewer_.PickCornerMode = false;
     emit shell_.pageSignals.ObstacleEditorChanged();
@@ -270,7 +306,7 @@ void ViewerPage::released(QPoint at, Qt::MouseButton button) {
 
 void ViewerPage::wheelTurned(QPoint at, int notches) {
   // The step goes from the picture shown, which after "Maximum scale" is not the slider's.
-  const int from = viewer_.PictureScale() == 1 ? 1 : scale_->value();
+  const int from = viewer_.ShownCellSize() == TileSide ? 1 : scale_->value();
   const int scale = WheelScale(from, notches);
   if (scale == from) return;
   viewer_.ZoomAround(MakePoint(at.x(), at.y()), scale, box_->width(), box_->height());

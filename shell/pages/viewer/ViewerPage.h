@@ -18,6 +18,7 @@ class QSlider;
 class CollapsibleGroup;
 class GroupStack;
 class PictureBox;
+class SliderRow;
 
 class ViewerPage : public Page {
   Q_OBJECT
@@ -26,7 +27,8 @@ class ViewerPage : public Page {
 
   void OnPageShown() override;
   void OnShutdown() override;
-  // "passability": the page with the overlay ticked, as scripts/screenshot shows it.
+  // "passability": the page with the overlay ticked, "fit": after "Fit to window", as
+  // scripts/screenshot shows them.
   bool ShowSubPage(const QString& name) override;
 
   // For tests and benchmarks.
@@ -53,6 +55,9 @@ class ViewerPage : public Page {
   void scaleMoved();
   void timerFired();
   void maxScale();
+  void fitToWindow();
+  // The scale readout: the picture's size in percent of full size.
+  void showScalePercent();
   void genPassGrid();
   void newMap();
   void pointerMoved(QPoint at, bool dragging);
@@ -66,7 +71,9 @@ class ViewerPage : public Page {
   MapViewer viewer_;
   QTimer viewerTimer_;
   QSlider* scale_ = nullptr;
+  SliderRow* scaleRow_ = nullptr;
   QPushButton* maxScale_ = nullptr;
+  QPushButton* fit_ = nullptr;
   QLineEdit* blockWidth_ = nullptr;
   QLineEdit* blockHeight_ = nullptr;
   QLabel* readout_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <sys/resource.h>
 #include <filesystem>
 #include <map>
 
@@ -112,6 +113,19 @@ TEST_F(AppSettingsTest, DamagedOrForeignFilesGiveTheStartValues) {
     EXPECT_FALSE(C().obstacles->isChecked()) << text;
     window.reset();
   }
+}
+
+TEST_F(AppSettingsTest, AHugeFileIsNotRead) {
+  // Our own mark and language, then a gigabyte of nothing: too long to be ours, and never read.
+  ASSERT_TRUE(MakeDirectories(dir.File(".config")));
+  ASSERT_TRUE(WriteFileAtomic(SettingsFile(), std::string("[shoreline]\nformat=1\nlanguage=en\n")));
+  std::filesystem::resize_file(SettingsFile(), std::uintmax_t{1} << 30);
+  rusage before{}, after{};
+  getrusage(RUSAGE_SELF, &before);
+  const AppSettings read = ReadAppSettings(QString::fromStdString(SettingsFile()));
+  getrusage(RUSAGE_SELF, &after);
+  EXPECT_FALSE(read.Russian);
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 50 * 1024);
 }
 
 TEST_F(AppSettingsTest, FirstStartFollowsTheSystemLanguage) {

@@ -71,6 +71,15 @@ class GeneratorPageTest : public ShellTest {
                         C().preview->mapToGlobal(QPointF(points.back())), button, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(C().preview, &release);
   }
+  // The page's Ctrl+Z and Ctrl+Shift+Z.
+  std::pair<QShortcut*, QShortcut*> UndoShortcuts() {
+    std::pair<QShortcut*, QShortcut*> found{};
+    for (QShortcut* s : Page().findChildren<QShortcut*>()) {
+      if (s->key() == QKeySequence(Qt::CTRL | Qt::Key_Z)) found.first = s;
+      if (s->key() == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)) found.second = s;
+    }
+    return found;
+  }
   std::vector<uint8_t> PreviewPixels() { return Page().PreviewPicture() ? Page().PreviewPicture()->Pixels : std::vector<uint8_t>{}; }
 
  private:
@@ -119,28 +128,13 @@ TEST_F(GeneratorPageTest, StartsWithOnlyOrvoWaterTickedAndGivesTheOptionsBackWhe
   EXPECT_EQ(C().text->text(), "Зенит - чемпион!");
   EXPECT_EQ(C().cloneGroup->GroupHeight(), 16);
   EXPECT_EQ(C().obstacleGroup->GroupHeight(), 16);
-  EXPECT_EQ(C().nameGroup->GroupHeight(), 165);
+  EXPECT_EQ(C().nameGroup->GroupHeight(), NameGroupHeight);
   EXPECT_EQ(ReadSettings(C()), GeneratorSettings());
   // Before any click on a mode radio the Stripes group is the one shown.
   EXPECT_FALSE(C().modeGroups[static_cast<int>(GeneratorMode::Stripes)]->isHidden());
   EXPECT_TRUE(C().modeGroups[static_cast<int>(GeneratorMode::Islands)]->isHidden());
   ASSERT_NE(Page().PreviewPicture(), nullptr);
   EXPECT_TRUE(sink.Messages.empty());
-}
-
-TEST_F(GeneratorPageTest, MapSizeFieldsReadTheirNumbersAsEveryNumberFieldDoes) {
-  StartApp();
-  const struct {
-    const char* typed;
-    int read;
-  } cases[] = {{"", 112}, {"abc", 112}, {"1a6x0", 160}, {"-40", -40}, {"99999999999", 2147483647}};
-  for (const auto& c : cases) {
-    C().mapWidth->setText(c.typed);
-    C().mapHeight->setText(c.typed);
-    const GeneratorSettings s = ReadSettings(C());
-    EXPECT_EQ(s.MapWidth, c.read) << c.typed;
-    EXPECT_EQ(s.MapHeight, c.read) << c.typed;
-  }
 }
 
 TEST_F(GeneratorPageTest, EveryHelpButtonOfThePageShowsExactlyOneMessage) {
@@ -190,7 +184,8 @@ TEST_F(GeneratorPageTest, LanguageSwitchTwiceGivesTheCaptionsOfTheSwitchBack) {
   for (SliderRow* row : Page().findChildren<SliderRow*>())
     islandsCaption = islandsCaption || row->Caption()->text() == "Максимальный размер";
   EXPECT_TRUE(islandsCaption);
-  // The status line follows the language too.
+  // The status line follows the language too (measured while the page is in view).
+  window->ShowPath("generator");
   Wait(600);
   EXPECT_TRUE(C().status->text().startsWith("Земля"));
 }
@@ -254,12 +249,7 @@ TEST_F(GeneratorPageTest, UndoAndRedoTakeBackAndRestoreAWholeStroke) {
   const size_t first = G().StrokePoints.size();
   Stroke({{80, 80}, {90, 90}}, Qt::RightButton);
   ASSERT_GT(G().StrokePoints.size(), first);
-  QShortcut* undo = nullptr;
-  QShortcut* redo = nullptr;
-  for (QShortcut* s : Page().findChildren<QShortcut*>()) {
-    if (s->key() == QKeySequence(Qt::CTRL | Qt::Key_Z)) undo = s;
-    if (s->key() == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)) redo = s;
-  }
+  const auto [undo, redo] = UndoShortcuts();
   ASSERT_TRUE(undo && redo);
   int* rebuilds = CountRebuilds();
   emit undo->activated();
@@ -293,9 +283,9 @@ TEST_F(GeneratorPageTest, SeedEditAndMapCodeReproduceTheSamePreview) {
   EXPECT_EQ(PreviewPixels(), first);
   EXPECT_TRUE(sink.Messages.empty());
   // A bad code or seed gets a message and changes nothing.
-  // (A code for another map size cannot be made on this page.)
+  // (A code for a map side under 16 cannot be compiled, so the page refuses it.)
   const std::pair<QLineEdit*, const char*> bad[] = {
-      {C().code, "v1_s17_nosuchmode"}, {C().code, "v1_s17_map.width=50"}, {C().seed, "13333"}, {C().seed, "x"}};
+      {C().code, "v1_s17_nosuchmode"}, {C().code, "v1_s17_map.width=8"}, {C().seed, "13333"}, {C().seed, "x"}};
   for (const auto& [edit, text] : bad) {
     sink.Messages.clear();
     edit->setText(text);
@@ -706,6 +696,7 @@ TEST_F(GeneratorPageTest, ThePreviewTakesTheColoursOfATilesetChosenElsewhere) {
 
 TEST_F(GeneratorPageTest, TheSharesAreThoseOfTheCompiledMapAtAnyZoom) {
   StartApp();
+  window->ShowPath("generator");
   C().modes[static_cast<int>(GeneratorMode::Islands)]->click();
   Wait(700);
   const QString atOne = C().status->text();
@@ -727,4 +718,30 @@ TEST_F(GeneratorPageTest, TheSharesAreThoseOfTheCompiledMapAtAnyZoom) {
   EXPECT_NEAR(numbers[0].toInt(), 100.0 * (cells[PassLand] + cells[PassBlocked]) / total, 1.0);
   EXPECT_NEAR(numbers[1].toInt(), 100.0 * cells[PassWater] / total, 1.0);
   EXPECT_NEAR(numbers[2].toInt(), 100.0 * cells[PassCoast] / total, 1.0);
+}
+
+TEST_F(GeneratorPageTest, ResetOfTheHandPaintingIsOneStepThatCtrlZTakesBack) {
+  StartApp();
+  window->ShowPath("generator");
+  C().manualPaint->click();
+  Wait(300);
+  const std::vector<uint8_t> unpainted = PreviewPixels();
+  Stroke({{20, 20}, {60, 20}, {100, 20}});
+  Stroke({{80, 80}, {90, 90}}, Qt::RightButton);
+  Wait(300);
+  const std::vector<Point> points = G().StrokePoints;
+  const std::vector<uint8_t> painted = PreviewPixels();
+  ASSERT_NE(painted, unpainted);
+  C().resetStrokes->click();
+  Wait(300);
+  EXPECT_TRUE(G().StrokePoints.empty());
+  EXPECT_EQ(PreviewPixels(), unpainted);
+  const auto [undo, redo] = UndoShortcuts();
+  ASSERT_TRUE(undo && redo);
+  emit undo->activated();
+  Wait(300);
+  EXPECT_EQ(G().StrokePoints, points);
+  EXPECT_EQ(PreviewPixels(), painted);
+  emit redo->activated();
+  EXPECT_TRUE(G().StrokePoints.empty());
 }

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTest>
 
 #include "ShellFixture.h"
@@ -902,4 +903,149 @@ TEST_F(TilesetsPageTest, DeleteAsksAndSendsTheFileToTheTrashAndSetWritesOnlyThat
   StartApp();
   ASSERT_EQ(ws().Tilesets->Items.size(), 1u);
   EXPECT_EQ(ws().Tilesets->Items[0]->Name, "Forest");
+}
+
+// Undo and redo: Ctrl+Z and Ctrl+Shift+Z of the page, one step per edit, a stack per tileset.
+class TilesetUndoTest : public TilesetsPageTest {
+ protected:
+  void shortcut(const QKeySequence& keys) {
+    for (QShortcut* s : page()->findChildren<QShortcut*>())
+      if (s->key() == keys) return void(emit s->activated());
+    FAIL() << "no shortcut " << keys.toString().toStdString();
+  }
+  void undo(int times = 1) {
+    for (int i = 0; i < times; ++i) shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  }
+  void redo(int times = 1) {
+    for (int i = 0; i < times; ++i) shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+  }
+};
+
+TEST_F(TilesetUndoTest, TheObstacleEditorStepsBackAndForwardAndTheViewsFollow) {
+  Start();
+  Click(Button("Очистить/создать"));
+  const Obstacle cleared = current().Editor;
+  PictureBox* view = box("obstacleEditor");
+  edit("spriteNumber")->setText("4");
+  key(view, Qt::Key_Right);
+  key(view, Qt::Key_Return);
+  const Obstacle placed = current().Editor;
+  ASSERT_EQ(placed.Cells, (std::vector<Point>{{1, 0}}));
+  Click(Button(">"));
+  const Obstacle shifted = current().Editor;
+  ASSERT_EQ(shifted.Cells, (std::vector<Point>{{2, 0}}));
+  edit("editorWidth")->setText("3");
+  const Obstacle narrow = current().Editor;
+  ASSERT_EQ(narrow.Width, 3);
+
+  undo();
+  EXPECT_EQ(current().Editor, shifted);
+  EXPECT_EQ(edit("editorWidth")->text(), "5");  // the size edits show the workspace again
+  undo();
+  EXPECT_EQ(current().Editor, placed);
+  undo();
+  EXPECT_EQ(current().Editor, cleared);
+  EXPECT_EQ(view->Picture()->Width, 5 * TileSide);
+  redo(3);
+  EXPECT_EQ(current().Editor, narrow);
+  EXPECT_EQ(edit("editorWidth")->text(), "3");
+  EXPECT_EQ(view->Picture()->Width, 3 * TileSide);
+  // A new edit after an undo drops what could be redone.
+  undo();
+  Click(Button("<"));
+  redo();
+  EXPECT_EQ(current().Editor.Width, 5);
+  EXPECT_TRUE(sink.Messages.empty());
+}
+
+TEST_F(TilesetUndoTest, AddingDeletingAndColourRemovalAreOneStepEach) {
+  Start();
+  calc(1);  // a land tile, the Land list
+  Tileset& t = current();
+  const std::vector<TileSample> land = t.Land;
+  const TileRecord sprite = generator().Source;
+  Click(Button("Спрайт в базу"));
+  ASSERT_EQ(t.Land.size(), land.size() + 1);
+  // A left click removes the pointer's colour from the sprite.
+  PictureBox* enlarged = box("enlargedSprite");
+  hover(enlarged, QPoint(1, 1));
+  mouse(enlarged, QEvent::MouseButtonPress, QPoint(1, 1), Qt::LeftButton, Qt::LeftButton);
+  const TileRecord removed = generator().Source;
+  ASSERT_NE(removed.Pixels, sprite.Pixels);
+  // A right click adds a colour as a pack and removes it from the sprite: one step for both.
+  hover(enlarged, QPoint(2 * 40, 2 * 40));
+  mouse(enlarged, QEvent::MouseButtonPress, QPoint(2 * 40, 2 * 40), Qt::RightButton, Qt::RightButton);
+  ASSERT_EQ(t.Land.size(), land.size() + 2);
+  const std::vector<TileSample> added = t.Land;
+  const TileRecord twice = generator().Source;
+
+  undo();
+  EXPECT_EQ(t.Land.size(), land.size() + 1);
+  EXPECT_EQ(generator().Source.Pixels, removed.Pixels);
+  // The sprite views show the sprite as it is again.
+  const Picture8* shown = enlarged->Picture();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->At(40, 40), removed.At(40, 40));
+  undo();
+  EXPECT_EQ(generator().Source.Pixels, sprite.Pixels);
+  EXPECT_EQ(t.Land.size(), land.size() + 1);
+  undo();
+  EXPECT_EQ(t.Land, land);
+  redo(3);
+  EXPECT_EQ(t.Land, added);
+  EXPECT_EQ(generator().Source.Pixels, twice.Pixels);
+
+  // Deleting from the tileset picture, and taking it back: the same sprite at the same place.
+  const std::vector<TileSample> water = t.Water;
+  ASSERT_FALSE(water.empty());
+  page()->Panel().RepaintTilesetPicture();
+  PictureBox* picture = box("tilesetPicture");
+  key(picture, Qt::Key_Right);
+  key(picture, Qt::Key_Delete);
+  ASSERT_EQ(t.Water.size(), water.size() - 1);
+  undo();
+  EXPECT_EQ(t.Water, water);
+  EXPECT_TRUE(sink.Messages.empty());
+}
+
+TEST_F(TilesetUndoTest, EachTilesetKeepsItsOwnStepsAndANewOneStartsEmpty) {
+  Start();
+  calc(1);
+  Tileset* first = &current();
+  const size_t firstLand = first->Land.size();
+  Click(Button("Спрайт в базу"));
+  ASSERT_EQ(first->Land.size(), firstLand + 1);
+
+  Tileset* second = AddEmptyTileset(ws());
+  page()->Panel().FillList();
+  Click(Button("Спрайт в базу"));
+  ASSERT_EQ(second->Land.size(), 1u);
+  undo();
+  EXPECT_TRUE(second->Land.empty());
+  undo();  // nothing more on this tileset's stack: the first one keeps its sprite
+  EXPECT_EQ(first->Land.size(), firstLand + 1);
+  ws().Tilesets->Current = first;
+  undo();
+  EXPECT_EQ(first->Land.size(), firstLand);
+  EXPECT_TRUE(second->Land.empty());
+}
+
+TEST_F(TilesetUndoTest, APickFromTheViewerIsAStepOfTheObstacleEditor) {
+  Start();
+  Click(Button("Очистить/создать"));
+  const Obstacle before = current().Editor;
+  window->ShowPath("viewer");
+  Wait(150);
+  Click(Button("pickCornerButton"));
+  PictureBox* viewer = Find<PictureBox>("viewerBox");
+  hover(viewer, QPoint(20, 20));
+  press(viewer, QPoint(20, 20));
+  const Obstacle picked = current().Editor;
+  ASSERT_NE(picked, before);
+  window->ShowPath("tilesets");
+  undo();
+  EXPECT_EQ(current().Editor, before);
+  EXPECT_EQ(edit("editorWidth")->text(), QString::number(before.Width));
+  redo();
+  EXPECT_EQ(current().Editor, picked);
 }

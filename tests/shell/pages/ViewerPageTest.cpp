@@ -25,12 +25,6 @@
 #include "widgets/PictureBox.h"
 #include "widgets/ReportList.h"
 
-namespace {
-void sendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-  QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
-  QApplication::sendEvent(widget, &event);
-}
-}  // namespace
 
 class ViewerPageTest : public ShellTest {
  protected:
@@ -50,10 +44,10 @@ class ViewerPageTest : public ShellTest {
   QCheckBox* overlayBox() const { return Find<QCheckBox>("showPassability"); }
   QSlider* scale() const { return Find<QSlider>("scaleSlider"); }
   void drag(QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton) {
-    sendMouse(box, QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
-    sendMouse(box, QEvent::MouseButtonPress, from, button, button);
-    sendMouse(box, QEvent::MouseMove, to, Qt::NoButton, button);
-    sendMouse(box, QEvent::MouseButtonRelease, to, button, Qt::NoButton);
+    SendMouse(box, QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    SendMouse(box, QEvent::MouseButtonPress, from, button, button);
+    SendMouse(box, QEvent::MouseMove, to, Qt::NoButton, button);
+    SendMouse(box, QEvent::MouseButtonRelease, to, button, Qt::NoButton);
   }
 
   ViewerPage* page = nullptr;
@@ -89,8 +83,8 @@ TEST_F(ViewerPageTest, DraggingStopsWithThePictureEdge50PxInside) {
   EXPECT_EQ(box->Origin(), QPoint(box->width() - 1792 - 50, box->height() - 1792 - 50));
   // Both buttons at once do not drag.
   const QPoint before = box->Origin();
-  sendMouse(box, QEvent::MouseMove, QPoint(10, 10), Qt::NoButton, Qt::NoButton);
-  sendMouse(box, QEvent::MouseMove, QPoint(200, 200), Qt::NoButton, Qt::LeftButton | Qt::RightButton);
+  SendMouse(box, QEvent::MouseMove, QPoint(10, 10), Qt::NoButton, Qt::NoButton);
+  SendMouse(box, QEvent::MouseMove, QPoint(200, 200), Qt::NoButton, Qt::LeftButton | Qt::RightButton);
   EXPECT_EQ(box->Origin(), before);
 }
 
@@ -183,12 +177,12 @@ TEST_F(ViewerPageTest, APickWith2x2OverCell10x20FillsTheObstacleEditor) {
   shell.ws.Tilesets->Current = nullptr;  // the pick makes a tileset when none is current
   Click(Button("pickCornerButton"));
   const QPoint cell(10 * 16 + 7, 20 * 16 + 9);
-  sendMouse(box, QEvent::MouseMove, cell, Qt::NoButton, Qt::NoButton);
+  SendMouse(box, QEvent::MouseMove, cell, Qt::NoButton, Qt::NoButton);
   EXPECT_EQ(Find<QLabel>("cellReadout")->text(), "10x20");
   RunCommand("ENGRUS");  // the readout is no caption: the switch leaves it
   EXPECT_EQ(Find<QLabel>("cellReadout")->text(), "10x20");
-  sendMouse(box, QEvent::MouseButtonPress, cell, Qt::LeftButton, Qt::LeftButton);
-  sendMouse(box, QEvent::MouseButtonRelease, cell, Qt::LeftButton, Qt::NoButton);
+  SendMouse(box, QEvent::MouseButtonPress, cell, Qt::LeftButton, Qt::LeftButton);
+  SendMouse(box, QEvent::MouseButtonRelease, cell, Qt::LeftButton, Qt::NoButton);
   EXPECT_EQ(editorChanges, 1);
   Tileset* tileset = shell.ws.Tilesets->Current;
   ASSERT_NE(tileset, nullptr);
@@ -211,8 +205,8 @@ TEST_F(ViewerPageTest, APickWith2x2OverCell10x20FillsTheObstacleEditor) {
   EXPECT_NE(box->cursor().shape(), Qt::CrossCursor);
   EXPECT_TRUE(Find<QLabel>("cellReadout")->text().isEmpty());
   const auto click = [&] {
-    sendMouse(box, QEvent::MouseButtonPress, cell, Qt::LeftButton, Qt::LeftButton);
-    sendMouse(box, QEvent::MouseButtonRelease, cell, Qt::LeftButton, Qt::NoButton);
+    SendMouse(box, QEvent::MouseButtonPress, cell, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(box, QEvent::MouseButtonRelease, cell, Qt::LeftButton, Qt::NoButton);
   };
   click();
   EXPECT_EQ(editorChanges, 1);
@@ -271,9 +265,9 @@ TEST_F(ViewerPageTest, TheWheelStepsTheScaleAndKeepsTheCellUnderThePointer) {
                       Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(box, &forward);
   EXPECT_EQ(scale()->value(), 3);
-  // The position is shown beside the slider.
+  // The scale is shown beside the slider, in percent of full size (21 px a cell).
   const QList<QLabel*> beside = scale()->parentWidget()->findChildren<QLabel*>();
-  EXPECT_TRUE(std::any_of(beside.begin(), beside.end(), [](QLabel* label) { return label->text() == "3"; }));
+  EXPECT_TRUE(std::any_of(beside.begin(), beside.end(), [](QLabel* label) { return label->text() == "33%"; }));
   Settle();
   ASSERT_NE(box->Picture(), nullptr);
   EXPECT_EQ(box->Picture()->Width, 112 * 21);
