@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "frame/Commands.h"
+#include "platform/Files.h"
 #include "frame/Shell.h"
 
 int RecordingSink::Question(const std::string& caption, const std::string& text,
@@ -79,6 +80,14 @@ MainWindow& ShellTest::StartAppWith(MainWindowOptions options) {
 void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
   QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
   QApplication::sendEvent(widget, &event);
+}
+
+std::vector<uint8_t> ShellTest::WriteTwoTilesets() {
+  const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(BinDir() + "/DefaultTileset.res");
+  EXPECT_TRUE(bytes);
+  if (!bytes) return {};
+  for (const char* name : {"a.res", "b.res"}) EXPECT_TRUE(WriteFileAtomic(dir.File(name), *bytes));
+  return *bytes;
 }
 
 void ShellTest::RunCommand(const std::string& key) { GetShell().RunCommand(key); }

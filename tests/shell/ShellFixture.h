@@ -89,6 +89,9 @@ class ShellTest : public ::testing::Test {
   void Click(QWidget* widget) const;
   // Lets timers and posted events run for ms milliseconds.
   static void Wait(int ms);
+  // The built-in tileset's file, copied into the program folder as a.res and b.res; the built
+  // file's bytes.
+  std::vector<uint8_t> WriteTwoTilesets();
 
   TempDir dir;
   RecordingSink sink;

@@ -452,9 +452,7 @@ TEST_F(GeneratorPageTest, EveryControlThatTakesTheFocusHasAnAccessibleName) {
 }
 
 TEST_F(GeneratorPageTest, TilesetListShowsTheBaseWhenThePageIsShownAndAClickSelects) {
-  const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(BinDir() + "/DefaultTileset.res");
-  ASSERT_TRUE(bytes);
-  for (const char* name : {"a.res", "b.res"}) ASSERT_TRUE(WriteFileAtomic(dir.File(name), *bytes));
+  const std::vector<uint8_t> bytes = WriteTwoTilesets();
   StartApp();
   window->ShowPath("generator/map");
   TilesetLibrary& library = *GetShell().ws.Tilesets;
@@ -673,9 +671,7 @@ TEST_F(GeneratorPageTest, ATilesetWithoutWaterOrLandSamplesIsAskedAboutBeforeThe
 }
 
 TEST_F(GeneratorPageTest, ThePreviewTakesTheColoursOfATilesetChosenElsewhere) {
-  const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(BinDir() + "/DefaultTileset.res");
-  ASSERT_TRUE(bytes);
-  for (const char* name : {"a.res", "b.res"}) ASSERT_TRUE(WriteFileAtomic(dir.File(name), *bytes));
+  const std::vector<uint8_t> bytes = WriteTwoTilesets();
   StartApp();
   window->ShowPath("generator");
   Wait(200);

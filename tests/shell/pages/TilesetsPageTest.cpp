@@ -864,9 +864,7 @@ TEST_F(TilesetsPageTest, TheCurrentTilesetKeepsItsHighlightWhenTheListIsRefilled
 }
 
 TEST_F(TilesetsPageTest, DeleteAsksAndSendsTheFileToTheTrashAndSetWritesOnlyThatTileset) {
-  const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(BinDir() + "/DefaultTileset.res");
-  ASSERT_TRUE(bytes);
-  for (const char* name : {"a.res", "b.res"}) ASSERT_TRUE(WriteFileAtomic(dir.File(name), *bytes));
+  const std::vector<uint8_t> bytes = WriteTwoTilesets();
   Start();
   ASSERT_EQ(ws().Tilesets->Items.size(), 2u);
   ReportList* list = Find<ReportList>("tilesetsPageList");
