@@ -8,8 +8,8 @@
 #include <cstdio>
 
 #include "frame/Commands.h"
-#include "platform/Files.h"
 #include "frame/Shell.h"
+#include "platform/Files.h"
 
 int RecordingSink::Question(const std::string& caption, const std::string& text,
                             const std::vector<std::string>& buttons, int defaultIndex) {
