@@ -4,15 +4,16 @@
 // (every cell its own key) on each instruction set of the coast-tile kernel this processor runs;
 // and the small reference case. tile_MiB: what the compiled map's tile lists hold at the end.
 #include <benchmark/benchmark.h>
-#include <hwy/targets.h>
 
 #include <memory>
 
+#include "PeakMemory.h"
 #include "ReferenceCompile.h"
 #include "TestSupport.h"
 #include "common/Workspace.h"
 #include "generator/MapGenerator.h"
 #include "generator/Startup.h"
+#include "spritegen/CoastShapeKernel.h"
 
 namespace {
 
@@ -87,18 +88,40 @@ void BM_StripesQuality(benchmark::State& state) {
 }
 // The cold swamp, where the coast-tile kernel is nearly all of the time, on one instruction set.
 void BM_SwampOnTarget(benchmark::State& state) {
-  const auto targets = hwy::SupportedAndGeneratedTargets();
+  const std::vector<std::string> targets = coastkernel::KernelTargets();
   const auto index = static_cast<size_t>(state.range(0));
   if (index >= targets.size()) {
     state.SkipWithError("the processor does not run this instruction set");
     return;
   }
-  hwy::SetSupportedTargetsForTest(targets[index]);
+  coastkernel::UseKernelTarget(static_cast<int>(index));
   compileCase(state, settingsFor(GeneratorMode::Swamp), false, false, false);
-  hwy::SetSupportedTargetsForTest(0);
-  // The baseline slot is written with SSE2 intrinsics (Highway calls it SCALAR).
-  state.SetLabel(targets[index] == HWY_SCALAR ? "SSE2" : hwy::TargetName(targets[index]));
+  coastkernel::UseKernelTarget(-1);
+  state.SetLabel(targets[index]);
 }
+// The command line's road through a cold swamp: the cache in memory, every tile picture streamed
+// to the map file as it is made. peak_MiB: the process's peak memory over the run, the figure
+// whole-process runs of shoreline-cli generate show beside some 3 MiB of program and tileset.
+void BM_SwampWrittenAsMade(benchmark::State& state) {
+  const GeneratorSettings settings = settingsFor(GeneratorMode::Swamp);
+  double peak = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto run = std::make_unique<Run>(settings);
+    run->ws.Generator->CacheInMemory = true;
+    ResetPeakMemory();
+    state.ResumeTiming();
+    const CompileCommandResult result = CompileAndStream(run->ws, settings, run->dir.Path(), "swamp");
+    state.PauseTiming();
+    peak = PeakMemoryMiB();
+    if (result != CompileCommandResult::Written) state.SkipWithError("the map was not written");
+    run.reset();
+    state.ResumeTiming();
+  }
+  state.counters["peak_MiB"] = peak;
+}
+BENCHMARK(BM_SwampWrittenAsMade)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_ReferenceCase(benchmark::State& state) {
   compileCase(state, ReferenceCaseSettings(), state.range(1) != 0, state.range(0) != 0, true);
   state.SetLabel(caseLabel(state.range(0) != 0, state.range(1) != 0));

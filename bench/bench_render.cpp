@@ -2,10 +2,12 @@
 // scales, with and without the passability overlay, and the PNG of a compile preview.
 #include <benchmark/benchmark.h>
 
+#include "PeakMemory.h"
 #include "TestMaps.h"
 #include "TestSupport.h"
 #include "mapfiles/MapPictures.h"
 #include "mapfiles/MaxMap.h"
+#include "platform/Files.h"
 #include "platform/Png8.h"
 
 namespace {
@@ -66,5 +68,46 @@ void BM_PreviewPng(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PreviewPng)->Unit(benchmark::kMillisecond);
+
+// A map file the size of a cold swamp's (11,557 distinct tiles), read and drawn as render does:
+// at step 1 with every tile in memory, at steps 2 and above with the tiles left in the file and
+// read a cell row at a time. peak_MiB: the process's peak memory over read and picture.
+std::string swampSizedMapFile() {
+  static TempDir dir;
+  static const std::string name = [] {
+    MaxMap map = ManyTilesMap();
+    map.Tiles.resize(11557, map.Tiles.front());
+    map.PassTable.resize(map.Tiles.size(), PassCoast);
+    for (size_t t = 0; t < map.Tiles.size(); ++t) map.Tiles[t].Pixels[t % TilePixelCount] = static_cast<uint8_t>(t);
+    for (size_t i = 0; i < map.MapData.size(); ++i) map.MapData[i] = static_cast<uint16_t>(i % map.Tiles.size());
+    map.BuildCells();
+    WriteMaxMap(map, dir.Path(), "swamp");
+    return std::string("swamp.wrl");
+  }();
+  return dir.Path() + name;
+}
+
+void BM_RenderMapFile(benchmark::State& state) {
+  const std::string path = swampSizedMapFile();
+  const int step = static_cast<int>(state.range(0));
+  RecordingHost host;
+  double peak = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ResetPeakMemory();
+    state.ResumeTiming();
+    MaxMap map;
+    const bool read = step >= 2 ? ReadMaxMapLeavingTiles(map, FolderOf(path), FileNameOf(path))
+                                : ReadMaxMap(map, FolderOf(path), FileNameOf(path));
+    std::optional<Picture8> picture = read ? MapPicture(map, step, nullptr, host) : std::nullopt;
+    benchmark::DoNotOptimize(picture);
+    state.PauseTiming();
+    peak = PeakMemoryMiB();
+    if (!picture) state.SkipWithError("nothing was drawn");
+    state.ResumeTiming();
+  }
+  state.counters["peak_MiB"] = peak;
+}
+BENCHMARK(BM_RenderMapFile)->ArgName("step")->Arg(1)->Arg(2)->Arg(16)->Unit(benchmark::kMillisecond);
 
 }  // namespace

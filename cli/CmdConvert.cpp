@@ -105,7 +105,8 @@ int RunConvertCommand(CliContext& context, const CommandArgs& args) {
   const std::string mapFolder = FolderOf(file);
   workspace.MapDir = mapFolder.empty() ? std::string(".") + PathSeparator : mapFolder;
   host.Holding = true;
-  if (!SelectMapFile(workspace, settings, FileNameOf(file))) {
+  // Outputs that only sample the tiles read them from the file one at a time.
+  if (!SelectMapFile(workspace, settings, FileNameOf(file), !ExportNeedsEveryTile(settings))) {
     throw RejectedError(NamingThePath(host.Held.empty() ? std::string() : host.Held.front(), file), file);
   }
   host.Holding = false;

@@ -110,9 +110,10 @@ struct GenerateRequest {
 
 void defineOptions(CommandLine& line, GenerateRequest& r, CliContext& context) {
   line.Value("--name", "NAME",
-             "map name (default: the first free random_00, random_01, ... in DIR, claimed\n"
-             "when the map is written, so that parallel runs never share one; with\n"
-             "--format clone the first free one among the maps folder's .map files)",
+             "map name (default: the first free random_00, random_01, ... in DIR,\n"
+             "claimed when the map is written, so that parallel runs never share\n"
+             "one; with --format clone the first free one among the maps folder's\n"
+             ".map files)",
              [&r](const std::string& v) { r.Name = mapName(v); });
   line.Value("-o", "DIR", "output folder (default: the current folder); made if missing",
              [&r](const std::string& v) {
@@ -142,9 +143,9 @@ void defineOptions(CommandLine& line, GenerateRequest& r, CliContext& context) {
                r.Generator.Compile.AddText = true;
              });
   line.Value("--clock", "N",
-             "the clock behind the random generator (0..18446744073709551615; default:\n"
-             "the system's, printed), so that the same seed, settings and clock give the\n"
-             "same file",
+             "the clock behind the random generator (0..18446744073709551615;\n"
+             "default: the system's, printed), so that the same seed, settings and\n"
+             "clock give the same file",
              [&r](const std::string& v) { r.Clock = parseClock(v); });
   line.Flag("--preview", "also write DIR/NAMEPreview.png, the whole map at 4 pixels a cell\n"
             "(an 8-bit PNG, 448 x 448 for a 112 x 112 map)",
@@ -193,13 +194,11 @@ CompileOptions compileOptionsOf(const GenerateRequest& r, const GeneratorSetting
   return options;
 }
 
-std::array<int, 4> cellsByClass(const MaxMap& map) {
+// From the context: a map that was only written is not in CurrentMap.
+std::array<int, 4> cellsByClass(const MapGenerator& g) {
   std::array<int, 4> cells{};
-  for (int y = 0; y < map.Height; ++y)
-    for (int x = 0; x < map.Width; ++x) {
-      const uint16_t index = map.MapDataAt(x, y);
-      if (index < map.PassTable.size() && map.PassTable[index] <= PassBlocked) ++cells[map.PassTable[index]];
-    }
+  for (const uint16_t index : g.TileIndexGrid)
+    if (index < g.MapTiles.size() && g.MapTiles[index].pass <= PassBlocked) ++cells[g.MapTiles[index].pass];
   return cells;
 }
 
@@ -242,11 +241,12 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
   AnsweringHost answering(context.host, r.Yes);
   GenerateHost host(answering);
   host.FixedClock = clock;
-  // The cache file of this run lives in the cache folder and goes when ws ends.
   Workspace ws(host, folders);
   std::vector<std::string> problems;
   GeneratorSettings settings = r.Generator.Settings;
   StartGenerator(ws, settings, r.Generator.SeedIndex, &problems);
+  // One compilation: a cache file would be written and never read.
+  ws.Generator->CacheInMemory = true;
   for (const std::string& problem : problems) Note(context, "generate: " + problem);
   SelectTileset(*ws.Tilesets, r.Generator.TilesetName, folders.Tilesets);
 
@@ -265,10 +265,14 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
     cloned = CompileAndWriteClone(ws, settings, name, cloneMap, stopRequested);
     result = cloned.Result;
     message = CloneNotWrittenReason(cloned.Report);
-  } else {
+  } else if (r.Preview) {
     // As the generator page's "Create preview": the picture beside the map, at step 16.
     result = CompileAndHandOver(ws, settings, stopRequested,
                                 [&](MaxMap& map) { return WriteMapFiles(map, target, &message); });
+    name = target.Name;
+  } else {
+    // Only the file: each tile picture goes to it as it is made.
+    result = CompileAndStream(ws, settings, target, &message, stopRequested);
     name = target.Name;
   }
   // An interrupt while the files were written leaves none of them.
@@ -287,15 +291,15 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
       break;
   }
 
-  const MaxMap& map = *ws.CurrentMap;
-  const std::array<int, 4> cells = cellsByClass(map);
+  const size_t tiles = g.MapTiles.size();
+  const std::array<int, 4> cells = cellsByClass(g);
   const std::string file = r.Generator.CloneType ? cloned.Report.MapsDir + name + ".map" : target.Folder + name + ".wrl";
   const std::string previewFile = r.Preview ? target.Folder + name + PreviewFileEnding : std::string();
   const Tileset* painted = ws.Tilesets ? ws.Tilesets->PaintTileset() : nullptr;
   const std::string code = MapCodeOf(r.Generator, settings, g.SeedIndex, painted ? painted->Name : r.Generator.TilesetName);
   if (r.Json) {
     Json result = {{"name", name}, {"file", file}, {"preview", nullptr}, {"seed", g.SeedIndex}, {"code", code},
-                   {"clock", clock}, {"tiles", map.TileCount()},
+                   {"clock", clock}, {"tiles", tiles},
                    {"cells", {{"land", cells[0]}, {"water", cells[1]}, {"coast", cells[2]}, {"blocked", cells[3]}}},
                    {"seconds", std::round(seconds * 1000) / 1000}};
     if (r.Preview) result["preview"] = previewFile;
@@ -305,7 +309,7 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
                 << "map code: " << code << "\n"
                 << "clock: " << clock << "\n"
                 << "file: " << file << "\n"
-                << (r.Preview ? "preview: " + previewFile + "\n" : "") << "tiles: " << map.TileCount() << "\n";
+                << (r.Preview ? "preview: " + previewFile + "\n" : "") << "tiles: " << tiles << "\n";
   }
   return ExitOk;
 }

@@ -20,8 +20,9 @@ int RunRenderCommand(CliContext& context, const CommandArgs& args) {
                    "side), into an 8-bit PNG or BMP picture with the map's palette.");
   AddMapArgument(line, path);
   line.Value("--step", "S",
-             "sampling step 0..255 (default 16: 4 pixels a cell, 448 x 448 for a 112 x 112\n"
-             "map; 1 or 0: full size, 7168 x 7168; 64 and above: one pixel per cell)",
+             "sampling step 0..255 (default 16: 4 pixels a cell, 448 x 448 for a\n"
+             "112 x 112 map; 1 or 0: full size, 7168 x 7168; 64 and above: one\n"
+             "pixel per cell)",
              [&step](const std::string& v) { step = ParseIntInRange("--step", v, 0, 255); });
   line.Flag("--overlay", "tint water blue, coast grey and blocked cells red (needs free palette\n"
             "slots; without enough of them the map is drawn untinted)",
@@ -48,8 +49,10 @@ int RunRenderCommand(CliContext& context, const CommandArgs& args) {
 
   PrepareOutput(context, output, force);
   MaxMap map;
-  path = ReadMapOrReject(map, path);
-  if (map.TileCount() == 0) throw RejectedError(path + ": the map has no tiles to draw", path);
+  // A picture that samples the tiles reads them one at a time; the overlay's palette analysis
+  // and the full-size picture take every tile anyway.
+  path = ReadMapOrReject(map, path, !overlay && ClampRenderStep(step) >= 2);
+  if (map.MapTileCount() == 0) throw RejectedError(path + ": the map has no tiles to draw", path);
 
   PassabilityGrid grid;
   if (overlay) grid = BuildPassGrid(map);
@@ -62,6 +65,8 @@ int RunRenderCommand(CliContext& context, const CommandArgs& args) {
     if (picture)
       Note(context, "render: " + path + ": the palette has too few free colours for the overlay tints; drawn without them");
   }
+  if (!picture && map.TileFile && map.TileFile->Failed())
+    throw RejectedError(path + ": the file could not be read while it was drawn", path);
   if (!picture) throw RejectedError(path + ": nothing to draw (the map's width or height is 0)", path);
   std::string error;
   const std::vector<uint8_t> bytes = png ? EncodePng8(*picture, &error) : EncodeBmp8(*picture);

@@ -123,7 +123,7 @@ int RunTilesetsCommand(CliContext& context, const CommandArgs& args) {
   std::string dir;
   std::string sheetPath, tilesetName, format;
   bool named = false, force = false, json = false;
-  CommandLine line("tilesets", "[--dir DIR] [--sheet OUT.png|OUT.bmp|-] [--tileset NAME] [--force] [--json]",
+  CommandLine line("tilesets", "[--dir DIR] [--sheet OUT.png|OUT.bmp|-] [--tileset NAME] [options]",
                    "Lists every tileset of the \"*.res\" files in DIR (default: the program's tileset folders:\n"
                    "the program folder, or when installed the user's and the shared one) with its file and the\n"
                    "counts of its land, water and beach sprites and obstacles; \"*\" marks the current one.\n"

@@ -61,8 +61,9 @@ std::string sliderKeys() {
            std::to_string(info.Start) + "  (\"" + info.Caption + "\")";
   }
   return out +
-         "\n  map.width, map.height 1..112 (generate: 16..112), default 112; the map may be non-square,"
-         "\n                       but diagonal mirrors and Orvo's MAX Clone need a square map, and"
+         "\n  map.width, map.height 1..112 (generate: 16..112), default 112;"
+         "\n                       the map may be non-square, but diagonal mirrors"
+         "\n                       and Orvo's MAX Clone need a square map, and"
          "\n                       some game engines play only square maps";
 }
 
@@ -71,12 +72,12 @@ std::string sliderKeys() {
 void AddGeneratorOptions(CommandLine& line, GeneratorOptions& options) {
   GeneratorSettings& s = options.Settings;
   line.Group("Generator options (later options override earlier ones, and --code)");
-  line.Value("--mode", "MODE", names(GeneratorModeCount, ModeName) + " (default: stripes)",
+  line.Value("--mode", "MODE", names(GeneratorModeCount, ModeName) + "\n(default: stripes)",
              [&s](const std::string& v) { s.Mode = namedValue("--mode", v, ModeFromName, GeneratorModeCount, ModeName); });
   line.Value("--savefile", "PATH", "the M.A.X. saved game (\".hot\") of --mode savefile",
              [&s](const std::string& v) { s.SavefilePath = v; });
   line.Value("--set", "KEY=VALUE", sliderKeys(), [&s](const std::string& v) { setSlider(s, v); });
-  line.Value("--mirror", "MIRROR", names(MirrorEffectCount, MirrorName) + " (default: off)",
+  line.Value("--mirror", "MIRROR", names(MirrorEffectCount, MirrorName) + "\n(default: off)",
              [&s](const std::string& v) {
                s.Mirror = namedValue("--mirror", v, MirrorFromName, MirrorEffectCount, MirrorName);
              });

@@ -22,10 +22,12 @@ std::string ResolveMapArgument(const std::string& path, bool wrlOnly) {
   return file;
 }
 
-std::string ReadMapOrReject(MaxMap& map, const std::string& path) {
+std::string ReadMapOrReject(MaxMap& map, const std::string& path, bool leaveTiles) {
   const std::string file = ResolveMapArgument(path);
   std::string message;
-  if (ReadMaxMap(map, FolderOf(file), FileNameOf(file), &message)) return file;
+  const bool read = leaveTiles ? ReadMaxMapLeavingTiles(map, FolderOf(file), FileNameOf(file), &message)
+                               : ReadMaxMap(map, FolderOf(file), FileNameOf(file), &message);
+  if (read) return file;
   throw RejectedError(NamingThePath(message, file), file);
 }
 

@@ -16,8 +16,9 @@ void AddMapArgument(CommandLine& line, std::string& path);
 // A folder, a missing file or (with wrlOnly) a name without ".wrl" is rejected naming path.
 std::string ResolveMapArgument(const std::string& path, bool wrlOnly = false);
 // Reads the map file at path; one that cannot be read is rejected with the reader's message,
-// which names the path. Returns the path of the file read.
-std::string ReadMapOrReject(MaxMap& map, const std::string& path);
+// which names the path. Returns the path of the file read. With leaveTiles the tile pictures
+// stay in the file until a picture of the map draws them.
+std::string ReadMapOrReject(MaxMap& map, const std::string& path, bool leaveTiles = false);
 // The reader's message, which names the file without its folder, naming file instead.
 std::string NamingThePath(const std::string& message, const std::string& file);
 

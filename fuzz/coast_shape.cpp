@@ -5,7 +5,6 @@
 // Input: the side (byte 0: even 64, odd 128), the pass (byte 1, one of the builder's), the
 // cursor (bytes 2, 3), then cells column by column; a cell byte % 6 picks the pass's target,
 // neighbour, either written value or land or water codes. The cells repeat to fill the grid.
-#include <hwy/targets.h>
 
 #include <array>
 #include <cstdint>
@@ -71,8 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   cellular::Pass(plain.data(), plain.data(), n, 0, n - 1, pass.target, pass.threshold, pass.neighbour,
                  [&] { return table.TableRandom(2) == 1 ? pass.onOne : pass.onZero; });
 
-  for (const int64_t target : hwy::SupportedAndGeneratedTargets()) {
-    hwy::SetSupportedTargetsForTest(target);
+  const int targets = static_cast<int>(coastkernel::KernelTargets().size());
+  for (int target = 0; target < targets; ++target) {
+    coastkernel::UseKernelTarget(target);
     GuardedGrid grid(n);
     for (int x = 0; x < n; ++x) std::memcpy(grid.Column(x), start.data() + x * n, n);
     check(coastkernel::RunPass(grid.Column(0), grid.Stride(), n, pass, cursor) == table.RatioIndex);
@@ -83,6 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     coastkernel::ExpandColumn(start.data(), n, expanded.data());
     for (int y = 0; y < 2 * n; ++y) check(expanded[y] == start[y / 2]);
   }
-  hwy::SetSupportedTargetsForTest(0);
+  coastkernel::UseKernelTarget(-1);
   return 0;
 }

@@ -3,11 +3,14 @@
 #include "CoastTiling.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cstring>
 
 #include "CompileState.h"
 #include "MapGenerator.h"
 #include "common/Workspace.h"
+#include "mapfiles/MaxMap.h"
 #include "platform/Host.h"
 #include "spritegen/SpriteGenerator.h"
 #include "tilesets/Tileset.h"
@@ -31,7 +34,7 @@ static void matchUsage(MapGenerator& g) {
 int32_t AppendPaintedTile(MapGenerator& g, const TileKey& key, const TileRecord& shape, Workspace& ws) {
   CompiledTile item;
   item.key = key;
-  item.shape = shape;
+  g.StoreShape(item, shape);
   item.pass = shape.Passability;
   // Painting leaves Marker, Passability and Purity as they are: the pattern's.
   TileRecord bitmap = shape;
@@ -41,12 +44,80 @@ int32_t AppendPaintedTile(MapGenerator& g, const TileKey& key, const TileRecord&
 
 int32_t MapGenerator::AppendMapTile(CompiledTile item, TileRecord bitmap) {
   matchUsage(*this);
-  // A caller may have appended tiles of its own without pictures: those show blank.
-  TileBitmaps.resize(MapTiles.size());
+  if (TileStream) {
+    // A caller may have appended tiles of its own without pictures: those show blank.
+    while (streamed_.size() < MapTiles.size()) {
+      TileStream->AddTile(TileRecord{});
+      streamed_.emplace_back();
+    }
+    TileStream->AddTile(bitmap);
+    streamed_.push_back({bitmap.Marker, bitmap.Passability, bitmap.Animate, bitmap.Purity, bitmap.SpriteNumber,
+                         bitmap.At(32, 32)});
+  } else {
+    TileBitmaps.resize(MapTiles.size());
+    TileBitmaps.push_back(bitmap);
+  }
   MapTiles.push_back(std::move(item));
-  TileBitmaps.push_back(bitmap);
   TileUsage.push_back(0);
   return MapTilesHigh();
+}
+
+void MapGenerator::StoreShape(CompiledTile& tile, const TileRecord& shape) {
+  tile.spilled = -1;
+  if (TileStream) {
+    CompileState& state = compileState();
+    if (!state.Shapes) state.Shapes = std::make_unique<ScratchFile>();
+    std::array<uint8_t, TileRecordSize> bytes;
+    TileRecordToBytes(shape, bytes.data());
+    const int64_t at = state.Shapes->Append(bytes.data(), bytes.size());
+    if (at >= 0 && at / TileRecordSize <= INT32_MAX) {
+      tile.spilled = static_cast<int32_t>(at / TileRecordSize);
+      return;
+    }
+  }
+  tile.shape = shape;  // packed in memory, also where no scratch file can be written
+}
+
+TileRecord MapGenerator::ShapeOf(int32_t index) {
+  const CompiledTile& tile = MapTiles[index];
+  if (tile.spilled < 0) return tile.shape.Unpack();
+  TileRecord shape;
+  readSpilledShape(tile.spilled, shape);
+  return shape;
+}
+
+bool MapGenerator::readSpilledShape(int32_t record, TileRecord& out) {
+  CompileState& state = compileState();
+  std::array<uint8_t, TileRecordSize> bytes;
+  if (state.Shapes && state.Shapes->ReadAt(static_cast<uint64_t>(record) * TileRecordSize, bytes.data(), bytes.size())) {
+    out = TileRecordFromBytes(bytes.data());
+    return true;
+  }
+  // A map painted from a pattern that could not be read back must not be written.
+  if (TileStream) TileStream->Fail("the tile patterns kept on the disk cannot be read back");
+  out = TileRecord{};
+  return false;
+}
+
+size_t MapGenerator::pictureCount() const {
+  return TileStream ? streamed_.size() : TileBitmaps.size();
+}
+
+const TileRecord& MapGenerator::pictureOf(int32_t index) {
+  if (!TileStream) return TileBitmaps[index];
+  const StreamedPicture& note = streamed_[index];
+  // A picture that cannot be read back fails the file's commit; until then it reads blank.
+  if (!TileStream->ReadTile(static_cast<size_t>(index), readBack_)) readBack_.Pixels.fill(0);
+  readBack_.Marker = note.Marker;
+  readBack_.Passability = note.Passability;
+  readBack_.Animate = note.Animate;
+  readBack_.Purity = note.Purity;
+  readBack_.SpriteNumber = note.SpriteNumber;
+  return readBack_;
+}
+
+uint8_t MapGenerator::centreOf(int32_t index) const {
+  return TileStream ? streamed_[index].Centre : TileBitmaps[index].At(32, 32);
 }
 
 namespace {
@@ -60,6 +131,9 @@ bool holds(const uint8_t* cells, int from, int to, uint8_t code) {
 void MapGenerator::ClassifyCoast(uint8_t target, int min, uint8_t neighbour, uint8_t result) {
   const int n = GridN(), m = GridM();
   if (LayoutGrid.size() != static_cast<size_t>(n + 1) * (m + 1)) return;
+  // A grid without the target, or without the neighbour a count needs, has nothing to change.
+  if (!holds(LayoutGrid.data(), 0, static_cast<int>(LayoutGrid.size()) - 1, target)) return;
+  if (min > 0 && !holds(LayoutGrid.data(), 0, static_cast<int>(LayoutGrid.size()) - 1, neighbour)) return;
   const size_t stride = static_cast<size_t>(m) + 1;
   // Changes are made in place, so cells later in the scan see them, as the rule wants. Chunks
   // of a column without the target, or without the neighbour beside them, are passed over:
@@ -86,8 +160,8 @@ void MapGenerator::ClassifyCoast(uint8_t target, int min, uint8_t neighbour, uin
 }
 
 void MapGenerator::ReplaceCode(uint8_t from, uint8_t to) {
-  for (uint8_t& cell : LayoutGrid)
-    if (cell == from) cell = to;
+  // Every cell written, without a branch, so that the compiler makes it vector code.
+  for (uint8_t& cell : LayoutGrid) cell = cell == from ? to : cell;
 }
 
 namespace {
@@ -192,31 +266,32 @@ int32_t MapGenerator::AddGeneratedTile(const TileKey& key, const TileContext& co
   item.key = key;
   TileRecord shape = sprites.Shape;
   shape.Passability = sprites.TileClass;
-  item.shape = shape;
+  StoreShape(item, shape);
   item.pass = sprites.TileClass;
   const int32_t index = AppendMapTile(std::move(item), sprites.Source);
-  AppendToCache(key, shape, ws);
+  AppendToCache(key, shape, index, ws);
   return index;
 }
 
 int32_t MapGenerator::FindOrAddBitmap(const TileRecord& record) {
   HashIndex& bitmaps = compileState().BitmapIndex;
-  TileBitmaps.resize(MapTiles.size());
-  bitmaps.Sync(MapTiles.size(), [this](size_t i) { return BitmapHash(TileBitmaps[i], MapTiles[i].pass); });
+  if (!TileStream) TileBitmaps.resize(MapTiles.size());
+  const size_t count = std::min(MapTiles.size(), pictureCount());
+  bitmaps.Sync(count, [this](size_t i) { return BitmapHash(pictureOf(static_cast<int32_t>(i)), MapTiles[i].pass); });
   const int32_t found = bitmaps.Highest(BitmapHash(record, record.Passability), [&](int32_t k) {
-    return MapTiles[k].pass == record.Passability && TileBitmaps[k].Pixels == record.Pixels;
+    return MapTiles[k].pass == record.Passability && pictureOf(k).Pixels == record.Pixels;
   });
   if (found >= 0) return found;
   CompiledTile item;
   item.key.fill(CodeFinishedBitmap);
-  item.shape = record;
+  StoreShape(item, record);
   item.pass = record.Passability;
   return AppendMapTile(std::move(item), record);
 }
 
 int32_t MapGenerator::AddVariant(int32_t index, Workspace& ws) {
   if (index < 0 || index > MapTilesHigh()) return -1;
-  return AppendPaintedTile(*this, MapTiles[index].key, MapTiles[index].shape.Unpack(), ws);
+  return AppendPaintedTile(*this, MapTiles[index].key, ShapeOf(index), ws);
 }
 
 void MapGenerator::ReplaceHalf(int32_t oldIndex, int32_t newIndex, SystemRandom& random) {

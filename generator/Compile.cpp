@@ -14,6 +14,7 @@ CompileResult MapGenerator::Compile(const GeneratorSettings& settings, Workspace
   if (!CacheLoaded) LoadCache(ws);
   BuildLayout(16, settings, ws.Random.Table, ws.host);
   CompileState& state = compileState();
+  keepCachedShapes();
   MapTiles.clear();
   TileBitmaps.clear();
   TileUsage.clear();
@@ -32,14 +33,21 @@ CompileResult MapGenerator::Compile(const GeneratorSettings& settings, Workspace
   MinimapColours.assign(cells, 0);
   // One tile per cell at most, before variants and bitmaps: no regrowth of the big records.
   MapTiles.reserve(cells + 64);
-  TileBitmaps.reserve(cells + 64);
+  streamed_.clear();
+  if (TileStream)
+    TileStream->Start(MapWidth, MapHeight);
+  else
+    TileBitmaps.reserve(cells + 64);
 
+  state.Compiling = true;
+  state.FileChecked = false;
   const bool finished = TileCells(ws);
+  state.Compiling = state.FileChecked = false;
   if (finished) {
     PlaceObstacles(ws);
     if (!FlatMinimap)
       for (size_t i = 0; i < cells; ++i)
-        if (TileIndexGrid[i] < TileBitmaps.size()) MinimapColours[i] = TileBitmaps[TileIndexGrid[i]].At(32, 32);
+        if (TileIndexGrid[i] < pictureCount()) MinimapColours[i] = centreOf(TileIndexGrid[i]);
     if (AddText) WriteMapText(ws);
   }
   CompileTileset = nullptr;
@@ -48,6 +56,14 @@ CompileResult MapGenerator::Compile(const GeneratorSettings& settings, Workspace
 }
 
 void MapGenerator::HandOver(MaxMap& map) {
+  CopyMapTo(map);
+  // The pictures are the bulk of a map (47 MB on a swamp): moved, never copied.
+  map.Tiles = std::move(TileBitmaps);
+  TileBitmaps.clear();
+  map.Tiles.resize(MapTiles.size());
+}
+
+void MapGenerator::CopyMapTo(MaxMap& map) const {
   map.SetSize(MapWidth, MapHeight);
   const bool compiled = TileIndexGrid.size() == static_cast<size_t>(MapWidth) * MapHeight &&
                         MinimapColours.size() == TileIndexGrid.size();
@@ -59,10 +75,6 @@ void MapGenerator::HandOver(MaxMap& map) {
         map.CellAt(j, i) = index;
         map.MinimapAt(j, i) = MinimapAt(i, j);
       }
-  // The pictures are the bulk of a map (47 MB on a swamp): moved, never copied.
-  map.Tiles = std::move(TileBitmaps);
-  TileBitmaps.clear();
-  map.Tiles.resize(MapTiles.size());
   map.PassTable.clear();
   map.PassTable.reserve(MapTiles.size());
   for (const CompiledTile& tile : MapTiles) map.PassTable.push_back(tile.pass);

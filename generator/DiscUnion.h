@@ -21,15 +21,23 @@ class DiscUnion {
     if (ey < y0_) y0_ = ey;
     if (ey > y1_) y1_ = ey;
   }
+  // Centres (x + dx[k], y + dy[k]) for k < count, where dx and dy each run one way (the points
+  // of a ray from its start outwards); steps[k] is dx[k] * Stride() + dy[k].
+  void AddRay(int x, int y, const int32_t* dx, const int32_t* dy, const ptrdiff_t* steps, int count);
+  // Cells per x of the marks, for the steps of AddRay.
+  long Stride() const { return extH_; }
   bool Empty() const { return x0_ > x1_; }
   // Applies a stamp of the mode to every cell covered by a disc: land turns water (1) into
   // land (0), water makes the cell water. grid is indexed [x][y] with m + 1 cells per x.
   void Apply(uint8_t* grid, uint8_t mode);
 
  private:
+  void forgetBounds();
+  // Paints the merged spans of reach_ over y = from .. to of column and empties reach_ there.
+  void paintSpans(uint8_t* column, int from, int to, uint8_t mode);
   int n_ = 0, m_ = 0, r_ = 0;
   int extW_ = 0, extH_ = 0;  // extended by r on every side
-  int x0_ = 0, x1_ = -1, y0_ = 0, y1_ = -1;
+  int x0_ = 1 << 30, x1_ = -1, y0_ = 1 << 30, y1_ = -1;
   std::vector<uint8_t> marks_;
   std::vector<uint16_t> down_;
   std::vector<uint16_t> up_;

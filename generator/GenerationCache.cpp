@@ -17,15 +17,45 @@ void forgetCache(MapGenerator& g, CompileState& state) {
   state.CacheKeys.Clear();
 }
 
+// A cache entry in memory whose pattern is in the map tile that made it, and that tile is still there.
+bool heldByMapTile(const MapGenerator& g, const CacheEntry& item) {
+  return item.mapTile >= 0 && static_cast<size_t>(item.mapTile) < g.MapTiles.size() &&
+         g.MapTiles[item.mapTile].key == item.key;
+}
+
 }  // namespace
 
 std::string MapGenerator::CacheFilePath() const {
   return compile_ ? compile_->File.Path() : std::string();
 }
 
+void MapGenerator::keepCachedShapes() {
+  if (!CacheInMemory) return;
+  bool lost = false;
+  for (CacheEntry& item : CacheIndex) {
+    if (item.mapTile < 0) continue;
+    if (heldByMapTile(*this, item)) {
+      CompiledTile& tile = MapTiles[item.mapTile];
+      if (tile.spilled >= 0)
+        item.spilled = tile.spilled;
+      else
+        item.shape = std::move(tile.shape);
+    } else {
+      lost = true;
+    }
+    item.mapTile = -1;
+  }
+  // A caller replaced map tiles the cache pointed to: it counts as empty, as a changed file.
+  if (lost) forgetCache(*this, compileState());
+}
+
 void MapGenerator::LoadCache(Workspace& ws) {
   CompileState& state = compileState();
   forgetCache(*this, state);
+  if (CacheInMemory) {  // nothing to read: what earlier compilations kept
+    CacheLoaded = true;
+    return;
+  }
   CacheFile& file = state.File;
   if (!file.Ensure(ws.Folders.Cache)) return;
   const int64_t size = file.Size();
@@ -76,10 +106,26 @@ const TileRecord* MapGenerator::CachedShape(int32_t index, Workspace& ws) {
   if (index < 0 || index > CacheHigh()) return nullptr;
   CompileState& state = compileState();
   CacheEntry& item = CacheIndex[index];
+  if (CacheInMemory) {
+    bool found = true;
+    if (item.mapTile >= 0) {
+      found = heldByMapTile(*this, item);
+      if (found) state.Unpacked = ShapeOf(item.mapTile);
+    } else if (item.spilled >= 0) {
+      found = readSpilledShape(item.spilled, state.Unpacked);
+    } else {
+      state.Unpacked = item.shape.Unpack();
+    }
+    if (!found) {  // its map tile was replaced, or its record is lost: the cache counts as empty
+      forgetCache(*this, state);
+      return nullptr;
+    }
+    return &state.Unpacked;
+  }
   if (item.tile.empty()) {
     CacheFile& file = state.File;
     // The record must still be the one written after this key in an unchanged file.
-    bool fits = file.IsOpen() && file.AtPath() && file.SizeFits(file.Size()) &&
+    bool fits = file.IsOpen() && (state.FileChecked || (file.AtPath() && file.SizeFits(file.Size()))) &&
                 item.offset >= static_cast<int32_t>(CacheHeaderSize + KeySize) &&
                 (static_cast<uint64_t>(item.offset) - CacheHeaderSize - KeySize) % CacheEntrySize == 0 &&
                 static_cast<int64_t>(item.offset) + TileRecordSize <= file.Size();
@@ -95,6 +141,7 @@ const TileRecord* MapGenerator::CachedShape(int32_t index, Workspace& ws) {
       // Changed or vanished: the cache counts as empty, and the file starts anew.
       forgetCache(*this, state);
       file.Reset(ws.Folders.Cache);
+      state.FileChecked = false;
       return nullptr;
     }
     item.tile.assign(1, record);
@@ -103,16 +150,36 @@ const TileRecord* MapGenerator::CachedShape(int32_t index, Workspace& ws) {
 }
 
 void MapGenerator::AppendToCache(const TileKey& key, const TileRecord& shape, Workspace& ws) {
+  AppendToCache(key, shape, -1, ws);
+}
+
+void MapGenerator::AppendToCache(const TileKey& key, const TileRecord& shape, int32_t mapTile, Workspace& ws) {
   CompileState& state = compileState();
+  if (CacheInMemory) {
+    CacheEntry item;
+    item.key = key;
+    const bool held = mapTile >= 0 && static_cast<size_t>(mapTile) < MapTiles.size() && MapTiles[mapTile].key == key;
+    if (held)
+      item.mapTile = mapTile;
+    else
+      item.shape = shape;
+    CacheIndex.push_back(std::move(item));
+    return;
+  }
   CacheFile& file = state.File;
-  // A file that vanished is made anew, one that changed is emptied: the index starts over.
-  const bool vanished = file.IsOpen() && !file.AtPath();
-  if (!file.Ensure(ws.Folders.Cache)) return;  // no writable program folder: no cache
-  const bool changed = !file.SizeFits(file.Size());
-  if (vanished || changed) {
-    forgetCache(*this, state);
-    if (changed) file.Reset(ws.Folders.Cache);
-    if (!file.IsOpen()) return;
+  if (!state.FileChecked) {
+    // A file that vanished is made anew, one that changed is emptied: the index starts over.
+    const bool vanished = file.IsOpen() && !file.AtPath();
+    if (!file.Ensure(ws.Folders.Cache)) return;  // no writable program folder: no cache
+    const bool changed = !file.SizeFits(file.Size());
+    if (vanished || changed) {
+      forgetCache(*this, state);
+      if (changed) file.Reset(ws.Folders.Cache);
+      if (!file.IsOpen()) return;
+    }
+    state.FileChecked = state.Compiling;
+  } else if (!file.IsOpen()) {
+    return;
   }
   const int32_t k = file.Entries;
   const uint64_t at = CacheHeaderSize + CacheEntrySize * static_cast<uint64_t>(k);
@@ -125,6 +192,7 @@ void MapGenerator::AppendToCache(const TileKey& key, const TileRecord& shape, Wo
   if (!file.WriteAt(at, entry.data(), entry.size()) || !file.WriteAt(0, header, 4)) {
     forgetCache(*this, state);
     file.Reset(ws.Folders.Cache);
+    state.FileChecked = false;
     return;
   }
   file.Entries = k + 1;

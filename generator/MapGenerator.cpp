@@ -94,16 +94,54 @@ const DegreeTable& degrees() {
 }
 }  // namespace
 
-void MapGenerator::addIslandPoints(const Island& island, int32_t size, DiscUnion& discs) const {
-  const int s = GridScale;
+// The points of every island ray at a scale, relative to the island's centre: point k of ray a
+// is (trunc(sin a * k * scale), trunc(cos a * k * scale)). They do not depend on the island, so
+// they are worked out once per scale rather than for every island of every build.
+struct IslandRays {
+  int scale = 0;
+  int points = 0;  // per ray: k = 0 .. points - 1
+  std::vector<int32_t> dx, dy;  // [a][k]: a * points + k
+  // The same as steps in a disc union's marks, dx * stride + dy, for the stride they were made for.
+  long stride = 0;
+  std::vector<ptrdiff_t> steps;
+};
+
+IslandRays& MapGenerator::islandRays(int scale, int points) {
+  if (!rays_) rays_ = std::make_unique<IslandRays>();
+  IslandRays& rays = *rays_;
+  if (rays.scale == scale && rays.points >= points) return rays;
+  rays.scale = scale;
+  rays.points = std::max(points, 101);  // the largest island's rays, so that one table serves
+  rays.steps.clear();
   const DegreeTable& t = degrees();
-  for (int a = 0; a < IslandDegrees; ++a) {
-    const int length = static_cast<int>(std::trunc(island.radii[a] * static_cast<double>(size) / 100.0));
-    for (int k = 0; k <= length; ++k) {
-      const int px = static_cast<int>(std::trunc(t.Sin[a] * k * s)) + s * island.x;
-      const int py = static_cast<int>(std::trunc(t.Cos[a] * k * s)) + s * island.y;
-      discs.Add(px, py);
+  rays.dx.resize(static_cast<size_t>(IslandDegrees) * rays.points);
+  rays.dy.resize(rays.dx.size());
+  for (int a = 0; a < IslandDegrees; ++a)
+    for (int k = 0; k < rays.points; ++k) {
+      const size_t i = static_cast<size_t>(a) * rays.points + k;
+      rays.dx[i] = static_cast<int>(std::trunc(t.Sin[a] * k * scale));
+      rays.dy[i] = static_cast<int>(std::trunc(t.Cos[a] * k * scale));
     }
+  return rays;
+}
+
+void MapGenerator::addIslandPoints(const Island& island, int32_t size, DiscUnion& discs) {
+  const int s = GridScale;
+  std::array<int, IslandDegrees> lengths{};
+  int longest = 0;
+  for (int a = 0; a < IslandDegrees; ++a) {
+    lengths[a] = static_cast<int>(std::trunc(island.radii[a] * static_cast<double>(size) / 100.0));
+    longest = std::max(longest, lengths[a]);
+  }
+  IslandRays& rays = islandRays(s, longest + 1);
+  if (rays.stride != discs.Stride() || rays.steps.size() != rays.dx.size()) {
+    rays.stride = discs.Stride();
+    rays.steps.resize(rays.dx.size());
+    for (size_t i = 0; i < rays.dx.size(); ++i) rays.steps[i] = static_cast<ptrdiff_t>(rays.dx[i]) * rays.stride + rays.dy[i];
+  }
+  for (int a = 0; a < IslandDegrees; ++a) {
+    const size_t first = static_cast<size_t>(a) * rays.points;
+    discs.AddRay(s * island.x, s * island.y, &rays.dx[first], &rays.dy[first], &rays.steps[first], lengths[a] + 1);
   }
 }
 

@@ -55,6 +55,9 @@ struct CompiledTile {
   PackedTileRecord shape;                      // the class pattern it was painted from
   uint8_t pass = 0;                            // 0 land, 1 water, 2 coast, 3 blocked
   std::string name;                            // used only by the clone-map writer
+  // In a compilation that streams its pictures the pattern is not packed into shape but written
+  // to the compilation's scratch file: its record number there (-1: the pattern is shape).
+  int32_t spilled = -1;
 };
 
 // One entry of the generation cache index.
@@ -62,6 +65,11 @@ struct CacheEntry {
   std::array<uint8_t, KeySize> key{};
   std::vector<TileRecord> tile;  // 0 or 1 records: the class pattern, read on first use
   int32_t offset = 0;            // position of the record in the cache file
+  // A cache kept in memory: the class pattern, or while the compilation that made it runs, the
+  // map tile that holds it (-1 when none).
+  PackedTileRecord shape;
+  int32_t mapTile = -1;
+  int32_t spilled = -1;  // or the record of the scratch file that holds it
   // Used only by the clone-map writer when it borrows the list.
   std::string name;
   uint8_t option1 = 0;
@@ -84,7 +92,20 @@ struct LayoutBuildResult {
 std::array<uint8_t, 4> TilesetClassColours(const Tileset& tileset);
 
 
+// What a compilation that streams its tile pictures keeps of each: the record's other fields and
+// the centre pixel the minimap takes.
+struct StreamedPicture {
+  uint8_t Marker = 0;
+  uint8_t Passability = 0;
+  uint8_t Animate = 0;
+  uint8_t Purity = 0;
+  int32_t SpriteNumber = 0;
+  uint8_t Centre = 0;
+};
+
 class DiscUnion;
+struct IslandRays;
+class MaxMapFileWriter;
 struct CompileState;
 struct Workspace;
 class MaxMap;
@@ -99,6 +120,9 @@ class MapGenerator {
   // --- fields in their declared order ---
   std::vector<CacheEntry> CacheIndex;
   bool CacheLoaded = false;
+  // A one-shot run keeps its cache in memory: no file and no lock; only later compilations of
+  // this context read it. Set before the first compilation.
+  bool CacheInMemory = false;
   Tileset* CompileTileset = nullptr;  // set only while Compile runs
   std::vector<Stripe> Stripes;
   int32_t StripeLengthMax = 0;
@@ -142,6 +166,9 @@ class MapGenerator {
   // The picture the map shows of every tile of MapTiles, in the same order; HandOver moves it
   // into the map model, which leaves it empty.
   std::vector<TileRecord> TileBitmaps;
+  // Set by a compilation that only writes its map: the pictures go to this file as they are
+  // made, TileBitmaps stays empty, and what is looked at again is read back from the file.
+  MaxMapFileWriter* TileStream = nullptr;
   std::vector<int32_t> TileUsage;
   std::vector<Point> StrokePoints;  // scale-1 map cells
   std::vector<uint8_t> StrokeModes;  // 0 land, 1 water
@@ -251,8 +278,16 @@ class MapGenerator {
   // move there without a copy: the context keeps keys, shapes and passability, and the next
   // compilation makes new pictures.
   void HandOver(MaxMap& map);
+  // The compiled map but its tile pictures into map: size, map data, minimap, passability
+  // table and palette (what HandOver gives besides the pictures).
+  void CopyMapTo(MaxMap& map) const;
   // Appends a tile and its picture; the index of the new tile.
   int32_t AppendMapTile(CompiledTile item, TileRecord bitmap);
+  // The class pattern a tile is painted from: packed into the tile, or, while TileStream is set,
+  // written to a scratch file on the disk (packing costs more than the writing, and only the
+  // variants of busy tiles and later compilations read it back).
+  void StoreShape(CompiledTile& tile, const TileRecord& shape);
+  TileRecord ShapeOf(int32_t index);
 
   void ClassifyCoast(uint8_t target, int min, uint8_t neighbour, uint8_t result);
   void ReplaceCode(uint8_t from, uint8_t to);
@@ -285,6 +320,8 @@ class MapGenerator {
   // the record cannot be read (the cache then counts as empty).
   const TileRecord* CachedShape(int32_t index, Workspace& ws);
   void AppendToCache(const TileKey& key, const TileRecord& shape, Workspace& ws);
+  // The same for the pattern of map tile mapTile (held there until the next compilation).
+  void AppendToCache(const TileKey& key, const TileRecord& shape, int32_t mapTile, Workspace& ws);
   // The cache file this context uses; empty before its first compilation.
   std::string CacheFilePath() const;
 
@@ -309,7 +346,8 @@ class MapGenerator {
   void islandsStep(const GeneratorSettings& settings);
   void billiardsStep(const GeneratorSettings& settings);
   void stripesStep(const GeneratorSettings& settings);
-  void addIslandPoints(const Island& island, int32_t size, DiscUnion& discs) const;
+  void addIslandPoints(const Island& island, int32_t size, DiscUnion& discs);
+  IslandRays& islandRays(int scale, int points);
   // Stamps islands 0..count of list, all of the given size, as one union of discs in mode.
   void stampIslands(const std::vector<Island>& list, int count, int32_t size, uint8_t mode);
 
@@ -319,9 +357,23 @@ class MapGenerator {
   void lowerQuality(int block);
   void negative();
 
+  // The tile pictures, kept or streamed: how many there are, one of them (read back from the
+  // file when streamed, valid until the next call) and its centre pixel.
+  size_t pictureCount() const;
+  const TileRecord& pictureOf(int32_t index);
+  uint8_t centreOf(int32_t index) const;
+  // A pattern of the scratch file; false (and a blank one) when it cannot be read back.
+  bool readSpilledShape(int32_t record, TileRecord& out);
+
   std::unique_ptr<DiscUnion> discs_;  // scratch of StampAll and DrawIsland
+  std::unique_ptr<IslandRays> rays_;
+  std::vector<StreamedPicture> streamed_;  // by tile, while TileStream is set
+  TileRecord readBack_;
   // Key indexes and the cache file of the compilation; made on first use, and its end
   // deletes the cache file.
   std::shared_ptr<CompileState> compile_;
   CompileState& compileState();
+  // A cache in memory takes over the patterns its entries found in the map tiles, before the
+  // next compilation replaces them.
+  void keepCachedShapes();
 };

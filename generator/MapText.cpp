@@ -52,9 +52,9 @@ void MapGenerator::WriteMapText(Workspace& ws) {
   TextBuffer.assign(static_cast<size_t>(wt) * TileSide, 0);
   const int row = MapHeight - 1, firstColumn = MapWidth - tiles;
   for (int t = 0; t < tiles; ++t)
-    if (TileIndexAt(row, firstColumn + t) >= TileBitmaps.size()) return;
+    if (TileIndexAt(row, firstColumn + t) >= pictureCount()) return;
   for (int t = 0; t < tiles; ++t) {
-    const TileRecord& bitmap = TileBitmaps[TileIndexAt(row, firstColumn + t)];
+    const TileRecord& bitmap = pictureOf(TileIndexAt(row, firstColumn + t));
     for (int y = 0; y < TileSide; ++y)
       for (int x = 0; x < TileSide; ++x) TextAt(TileSide * t + x, y) = bitmap.At(y, x);
   }
@@ -65,7 +65,7 @@ void MapGenerator::WriteMapText(Workspace& ws) {
     }
   for (int t = 0; t < tiles; ++t) {
     uint16_t& entry = TileIndexAt(row, firstColumn + t);
-    ScratchTile = TileBitmaps[entry];
+    ScratchTile = pictureOf(entry);
     for (int y = 0; y < TileSide; ++y)
       for (int x = 0; x < TileSide; ++x) ScratchTile.At(y, x) = TextAt(TileSide * t + x, y);
     entry = static_cast<uint16_t>(FindOrAddBitmap(ScratchTile));

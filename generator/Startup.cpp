@@ -38,29 +38,23 @@ std::string ExistingMapFile(const MapFilesTarget& target) {
   return target.Preview && FileExists(preview) ? preview : std::string();
 }
 
-bool WriteMapFiles(MaxMap& map, MapFilesTarget& target, std::string* message) {
-  const bool automatic = target.Name.empty();
-  // The temporary files are named after the first candidate; only their folder matters.
-  const std::string stem = target.Folder + (automatic ? numberedMapName(0) : target.Name);
-  AtomicFileWriter wrl(stem + ".wrl"), png(stem + PreviewFileEnding);
-  if (!StreamMaxMap(map, automatic ? numberedMapName(0) : target.Name, wrl, message)) return false;
-  if (target.Preview) {
-    std::string error;
-    const std::vector<uint8_t> bytes = MapPngBytes(map, 16, &error);
-    if (bytes.empty()) {
-      if (message) *message = stem + PreviewFileEnding + ": " + error;
-      return false;
-    }
-    png.Write(bytes.data(), bytes.size());
-    if (!png.Finish(message)) return false;
-  }
-  if (!wrl.Finish(message)) return false;
+namespace {
+
+// The stem the temporary files of target are named after: the first candidate of an automatic
+// name (only their folder matters).
+std::string mapFileName(const MapFilesTarget& target) {
+  return target.Name.empty() ? numberedMapName(0) : target.Name;
+}
+
+// Puts the finished map file (and preview) in place under target's name, or the first
+// random_NN free at that moment.
+bool placeMapFiles(MapFilesTarget& target, AtomicFileWriter& wrl, AtomicFileWriter* png, std::string* message) {
   const auto filesFor = [&](const std::string& name) {
     std::vector<std::pair<AtomicFileWriter*, std::string>> files = {{&wrl, target.Folder + name + ".wrl"}};
-    if (target.Preview) files.push_back({&png, target.Folder + name + PreviewFileEnding});
+    if (png) files.push_back({png, target.Folder + name + PreviewFileEnding});
     return files;
   };
-  if (!automatic) return PlaceFiles(filesFor(target.Name), target.Existing, nullptr, message);
+  if (!target.Name.empty()) return PlaceFiles(filesFor(target.Name), target.Existing, nullptr, message);
   for (long i = 0;; ++i) {
     const std::string name = numberedMapName(i);
     MapFilesTarget candidate = target;
@@ -75,6 +69,26 @@ bool WriteMapFiles(MaxMap& map, MapFilesTarget& target, std::string* message) {
   }
 }
 
+}  // namespace
+
+bool WriteMapFiles(MaxMap& map, MapFilesTarget& target, std::string* message) {
+  const std::string stem = target.Folder + mapFileName(target);
+  AtomicFileWriter wrl(stem + ".wrl"), png(stem + PreviewFileEnding);
+  if (!StreamMaxMap(map, mapFileName(target), wrl, message)) return false;
+  if (target.Preview) {
+    std::string error;
+    const std::vector<uint8_t> bytes = MapPngBytes(map, 16, &error);
+    if (bytes.empty()) {
+      if (message) *message = stem + PreviewFileEnding + ": " + error;
+      return false;
+    }
+    png.Write(bytes.data(), bytes.size());
+    if (!png.Finish(message)) return false;
+  }
+  if (!wrl.Finish(message)) return false;
+  return placeMapFiles(target, wrl, target.Preview ? &png : nullptr, message);
+}
+
 CompileCommandResult CompileAndWrite(Workspace& ws, const GeneratorSettings& settings,
                                      const std::string& folder, const std::string& name, std::string* message,
                                      const std::function<bool()>& stopRequested) {
@@ -82,9 +96,13 @@ CompileCommandResult CompileAndWrite(Workspace& ws, const GeneratorSettings& set
                             [&](MaxMap& map) { return WriteMaxMap(map, folder, name, message); });
 }
 
-CompileCommandResult CompileAndHandOver(Workspace& ws, const GeneratorSettings& settings,
-                                        const std::function<bool()>& stopRequested,
-                                        const std::function<bool(MaxMap& map)>& write) {
+namespace {
+
+// The compile command up to its map: clears Stopped, compiles, and hands a map that was
+// compiled to the end to deliver; Stopped is set again at the end.
+CompileCommandResult compileThen(Workspace& ws, const GeneratorSettings& settings,
+                                 const std::function<bool()>& stopRequested,
+                                 const std::function<bool(MapGenerator& g)>& deliver) {
   if (!ws.Generator) ws.Generator = MapGenerator::Create();
   MapGenerator& g = *ws.Generator;
   g.Stopped = false;
@@ -96,10 +114,47 @@ CompileCommandResult CompileAndHandOver(Workspace& ws, const GeneratorSettings& 
     ws.host.ShowMessage("No tileset to paint with");
     outcome = CompileCommandResult::NoTileset;
   } else if (result == CompileResult::Compiled && !g.Stopped) {
-    if (!ws.CurrentMap) ws.CurrentMap = std::make_unique<MaxMap>();
-    g.HandOver(*ws.CurrentMap);
-    outcome = write(*ws.CurrentMap) ? CompileCommandResult::Written : CompileCommandResult::NotWritten;
+    outcome = deliver(g) ? CompileCommandResult::Written : CompileCommandResult::NotWritten;
   }
   g.Stopped = true;
   return outcome;
+}
+
+}  // namespace
+
+CompileCommandResult CompileAndHandOver(Workspace& ws, const GeneratorSettings& settings,
+                                        const std::function<bool()>& stopRequested,
+                                        const std::function<bool(MaxMap& map)>& write) {
+  return compileThen(ws, settings, stopRequested, [&](MapGenerator& g) {
+    if (!ws.CurrentMap) ws.CurrentMap = std::make_unique<MaxMap>();
+    g.HandOver(*ws.CurrentMap);
+    return write(*ws.CurrentMap);
+  });
+}
+
+CompileCommandResult CompileAndStream(Workspace& ws, const GeneratorSettings& settings, MapFilesTarget& target,
+                                      std::string* message, const std::function<bool()>& stopRequested) {
+  if (!ws.Generator) ws.Generator = MapGenerator::Create();
+  AtomicFileWriter wrl(target.Folder + mapFileName(target) + ".wrl");
+  MaxMapFileWriter file(wrl, mapFileName(target));
+  struct Streaming {
+    MapGenerator& g;
+    ~Streaming() { g.TileStream = nullptr; }
+  } streaming{*ws.Generator};
+  ws.Generator->TileStream = &file;
+  return compileThen(ws, settings, stopRequested, [&](MapGenerator& g) {
+    MaxMap map;
+    g.CopyMapTo(map);
+    return file.Finish(map, message) && wrl.Finish(message) && placeMapFiles(target, wrl, nullptr, message);
+  });
+}
+
+CompileCommandResult CompileAndStream(Workspace& ws, const GeneratorSettings& settings, const std::string& folder,
+                                      const std::string& name, std::string* message,
+                                      const std::function<bool()>& stopRequested) {
+  MapFilesTarget target;
+  target.Folder = folder;
+  target.Name = name;
+  target.Existing = ExistingFile::Replace;  // as WriteMaxMap
+  return CompileAndStream(ws, settings, target, message, stopRequested);
 }

@@ -104,9 +104,14 @@ void writeSvaCfg(Outputs& outputs, Workspace& workspace, const ConverterSettings
       path, error);
 }
 
+// The step of the whole-map picture at a position of the scale bar.
+int wholeMapStep(int scalePosition) {
+  return 64 - std::clamp(scalePosition, 1, 64);
+}
+
 void saveWholeMap(Outputs& outputs, MaxMap& map, bool png, int scalePosition, const std::string& path) {
   if (!outputs.MayWrite(path)) return;
-  const int step = 64 - std::clamp(scalePosition, 1, 64);
+  const int step = wholeMapStep(scalePosition);
   std::string error;
   const bool written = png ? SaveMapPng(map, path, step, &error) : SaveMapBmp(map, path, step, &error);
   outputs.Note(written, path,
@@ -171,15 +176,21 @@ void SetOutputNames(ConverterSettings& settings, const std::string& name) {
   settings.SvaName = name;
 }
 
-bool SelectMapFile(Workspace& workspace, ConverterSettings& settings, const std::string& name) {
+bool SelectMapFile(Workspace& workspace, ConverterSettings& settings, const std::string& name, bool leaveTiles) {
   SetOutputNames(settings, name);
   if (!MatchesMask(name, "*.wrl")) return false;
   std::string message;
-  if (ReadMaxMap(*workspace.CurrentMap, workspace.MapDir, name, &message,
-                 workspace.MainSpriteGenerator.get()))
+  const auto read = leaveTiles ? ReadMaxMapLeavingTiles : ReadMaxMap;
+  if (read(*workspace.CurrentMap, workspace.MapDir, name, &message, workspace.MainSpriteGenerator.get()))
     return true;
   if (!message.empty()) workspace.host.ShowMessage(message);
   return false;
+}
+
+bool ExportNeedsEveryTile(const ConverterSettings& s) {
+  const bool fullSizePicture =
+      (s.SpritesSingleBmp || s.SpritesSinglePng) && ClampRenderStep(wholeMapStep(s.ScalePosition)) == 1;
+  return s.SvaDirection || s.SpritesDat || s.SpritesBmp || s.SpritesPng || fullSizePicture;
 }
 
 bool SelectMapPath(Workspace& workspace, ConverterSettings& settings, const std::string& path) {
@@ -246,7 +257,7 @@ bool WriteTileData(const MaxMap& model, const std::string& kind, const std::stri
   std::vector<uint8_t> bytes;
   if (kind == "passtable") {
     // The table follows the tiles; a short one (a model filled by hand) counts as blocked.
-    bytes.assign(static_cast<size_t>(model.TileCount()), PassBlocked);
+    bytes.assign(static_cast<size_t>(model.MapTileCount()), PassBlocked);
     std::copy_n(model.PassTable.begin(), std::min(model.PassTable.size(), bytes.size()), bytes.begin());
   } else if (kind == "spritesDAT") {
     bytes.reserve(model.Tiles.size() * TilePixelCount);

@@ -85,7 +85,12 @@ void SetOutputNames(ConverterSettings& settings, const std::string& name);
 // Sets the name fields from name and the modifiers (the SVA name is name itself) and, when the
 // name ends in ".wrl" (any case), reads MapDir + name into CurrentMap. A file that cannot be read
 // leaves the map not loaded and its problem is shown through the host. True when a map was read.
-bool SelectMapFile(Workspace& workspace, ConverterSettings& settings, const std::string& name);
+bool SelectMapFile(Workspace& workspace, ConverterSettings& settings, const std::string& name,
+                   bool leaveTiles = false);
+// Whether the outputs chosen take every tile at full size (the tile data and sheets, the SVA
+// map, a whole-map picture at full size); when not, SelectMapFile may leave the tiles in the
+// file (leaveTiles), and the whole-map pictures read them one at a time.
+bool ExportNeedsEveryTile(const ConverterSettings& settings);
 // A map named by a path (dropped on the window or given on the command line), chosen as the file
 // list does: its folder becomes MapDir and the file is selected. A path that is no ".wrl" file
 // is refused with a message naming it. True when a map was read.

@@ -68,9 +68,45 @@ const uint8_t* remapTable(const std::vector<uint8_t>& remap) {
   return remap.size() == 256 ? remap.data() : zeros.data();
 }
 
+// The pictures of one row of cells: from the model, or read from the map's file, a tile a
+// cell (a tile read for the cell above is used again).
+class RowTiles {
+ public:
+  RowTiles(const MaxMap& map, int cells) : map_(map), pointers_(static_cast<size_t>(cells)) {
+    if (map.Tiles.empty() && map.TileFile) {
+      read_.resize(static_cast<size_t>(cells));
+      indices_.assign(static_cast<size_t>(cells), -1);
+    }
+  }
+  const uint8_t* Load(int x, int index) {
+    if (read_.empty()) return pointers_[x] = map_.TileForDrawing(index).Pixels.data();
+    const MaxMapTileFile& file = *map_.TileFile;
+    const int drawn = index >= 0 && static_cast<size_t>(index) < file.TileCount() ? index : 0;
+    if (indices_[x] != drawn) {
+      file.ReadTile(static_cast<size_t>(drawn), read_[x]);
+      indices_[x] = drawn;
+    }
+    return pointers_[x] = read_[x].Pixels.data();
+  }
+  const uint8_t* operator[](int x) const { return pointers_[x]; }
+
+ private:
+  const MaxMap& map_;
+  std::vector<const uint8_t*> pointers_;
+  std::vector<TileRecord> read_;
+  std::vector<int> indices_;
+};
+
+// False when a tile left in the map's file could not be read (the file changed or vanished).
+bool tilesRead(const MaxMap& map) {
+  return !map.TileFile || !map.TileFile->Failed();
+}
+
 // Checks the renderer's refusals and fills the plan; false when nothing is to be drawn.
 bool planRender(MaxMap& map, int step, const PassabilityGrid* overlay, Host* host, RenderPlan& plan) {
-  if (!map.Loaded || map.TileCount() == 0 || !map.GridFits()) return false;
+  if (!map.Loaded || map.MapTileCount() == 0 || !map.GridFits()) return false;
+  // The palette analysis counts the colours of every tile: it needs them in memory.
+  if (overlay && map.Tiles.empty()) return false;
   plan.step = ClampRenderStep(step);
   plan.cell = TileSide / plan.step;
   plan.offset = plan.step / 2;
@@ -92,11 +128,11 @@ bool planRender(MaxMap& map, int step, const PassabilityGrid* overlay, Host* hos
 template <typename RowAt>
 void render(const MaxMap& map, const RenderPlan& plan, RowAt rowAt) {
   const int s = plan.step, p = plan.cell, h = plan.offset;
-  std::vector<const uint8_t*> tiles(static_cast<size_t>(plan.cellsWide));
+  RowTiles tiles(map, plan.cellsWide);
   std::vector<const uint8_t*> tints(static_cast<size_t>(plan.cellsWide));
   for (int y = 0; y < plan.cellsHigh; ++y) {
     for (int x = 0; x < plan.cellsWide; ++x) {
-      tiles[x] = map.TileForDrawing(map.CellAt(x, y)).Pixels.data();
+      tiles.Load(x, map.CellAt(x, y));
       const uint8_t mark = plan.overlay ? plan.overlay->MarkAt(x, y) : MarkNone;
       tints[x] = mark <= MarkBlue ? plan.remaps[mark] : nullptr;
     }
@@ -130,6 +166,10 @@ bool renderBmp(MaxMap& map, std::vector<uint8_t>& stream, int step, const Passab
   uint8_t* bottom = stream.data() + BmpHeaderSize;
   const int last = plan.height - 1;
   render(map, plan, [&](int row) { return bottom + static_cast<size_t>(last - row) * stride; });
+  if (!tilesRead(map)) {
+    stream.clear();
+    return false;
+  }
   return true;
 }
 
@@ -141,7 +181,13 @@ std::optional<Picture8> renderPicture(MaxMap& map, int step, const PassabilityGr
   uint8_t* top = picture.Pixels.data();
   const size_t width = static_cast<size_t>(plan.width);
   render(map, plan, [&](int row) { return top + static_cast<size_t>(row) * width; });
+  if (!tilesRead(map)) return std::nullopt;
   return picture;
+}
+
+// Why nothing was rendered, for the callers that name it.
+std::string renderRefusal(const MaxMap& map) {
+  return tilesRead(map) ? "no map to render" : "the map's file could not be read";
 }
 
 bool refuse(std::string* error, const std::string& why) {
@@ -222,13 +268,13 @@ std::optional<Picture8> MapPicture(MaxMap& map, int step, const PassabilityGrid*
 
 bool SaveMapBmp(MaxMap& map, const std::string& fileName, int step, std::string* error) {
   std::vector<uint8_t> bytes;
-  if (!renderBmp(map, bytes, step, nullptr, nullptr)) return refuse(error, "no map to render");
+  if (!renderBmp(map, bytes, step, nullptr, nullptr)) return refuse(error, renderRefusal(map));
   return WriteFileAtomic(fileName, bytes, error);
 }
 
 bool SaveMapPng(MaxMap& map, const std::string& fileName, int step, std::string* error) {
   const std::optional<Picture8> picture = renderPicture(map, step, nullptr, nullptr);
-  if (!picture) return refuse(error, "no map to render");
+  if (!picture) return refuse(error, renderRefusal(map));
   return WritePng8File(fileName, *picture, error);
 }
 

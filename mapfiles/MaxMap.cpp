@@ -22,9 +22,14 @@ void MaxMap::BuildCells() {
 }
 
 void MaxMap::ContentsReplaced() {
+  TileFile.reset();
   Analysed = false;
   TintFailed = false;
   ++Revision;
+}
+
+int MaxMap::MapTileCount() const {
+  return Tiles.empty() && TileFile ? static_cast<int>(TileFile->TileCount()) : TileCount();
 }
 
 const TileRecord& MaxMap::TileForDrawing(int index) const {
@@ -38,7 +43,7 @@ uint8_t TilePassability(const MaxMap& map, int x, int y) {
   if (x < 0 || y < 0 || x >= map.Width || y >= map.Height) return PassBlocked;
   if (map.Cells.size() != map.CellCount()) return PassBlocked;
   const int tile = map.CellAt(x, y);
-  if (tile >= map.TileCount() || static_cast<size_t>(tile) >= map.PassTable.size()) return PassBlocked;
+  if (tile >= map.MapTileCount() || static_cast<size_t>(tile) >= map.PassTable.size()) return PassBlocked;
   return map.PassTable[static_cast<size_t>(tile)];
 }
 

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "platform/Picture8.h"
 
 class AtomicFileWriter;
+class FileReader;
+class MaxMapTileFile;
 class SpriteGenerator;
 
 // The original game's maps are 112 x 112 cells, and so are the sections of their files. Maps
@@ -82,10 +85,16 @@ class MaxMap {
   uint16_t CellsWidth = 0;                 // copies of Width and Height
   uint16_t CellsHeight = 0;
   WrlReadLayout ReadLayout;  // how the last successful read found its file
+  // Set by ReadMaxMapLeavingTiles: Tiles is empty and the pictures, PassTable.size() of them,
+  // are read from the file as a picture of the map draws them.
+  std::shared_ptr<const MaxMapTileFile> TileFile;
 
   // Number of tiles (the file stores it as a uint16; AddTile and the writer keep it there).
   int TileCount() const { return static_cast<int>(Tiles.size()); }
   int TileHigh() const { return TileCount() - 1; }
+  // The map's tiles wherever their pictures are: TileCount(), or with the pictures left in the
+  // file (TileFile), the file's count.
+  int MapTileCount() const;
 
   size_t CellCount() const { return static_cast<size_t>(Width) * Height; }
   // True when the sides are 1 .. 256 and Minimap, MapData and Cells all hold Width x Height.
@@ -102,8 +111,8 @@ class MaxMap {
 
   // Cells[x][y] := MapData[y * Width + x] for every cell.
   void BuildCells();
-  // Forgets the palette analysis of the old contents and counts a new revision, so that views
-  // made from the old map can tell they are stale.
+  // Forgets the palette analysis of the old contents (and the tile file of an old read) and
+  // counts a new revision, so that views made from the old map can tell they are stale.
   void ContentsReplaced();
 
   // Maps a tile index from the map data to one that may be used on Tiles: indices not below
@@ -123,6 +132,32 @@ class MaxMap {
 // (the main sprite generator), when there is one.
 bool ReadMaxMap(MaxMap& map, const std::string& folder, const std::string& fileName,
                 std::string* message = nullptr, SpriteGenerator* spriteGenerator = nullptr);
+// ReadMaxMap for a map only drawn at a scale (render, convert's whole-map picture): Tiles stays
+// empty and TileFile reads each tile from the file when it is drawn, so that the pictures are
+// never all in memory.
+bool ReadMaxMapLeavingTiles(MaxMap& map, const std::string& folder, const std::string& fileName,
+                            std::string* message = nullptr, SpriteGenerator* spriteGenerator = nullptr);
+// The tile pictures of a ".wrl" file read where they lie, one at a time.
+class MaxMapTileFile {
+ public:
+  MaxMapTileFile(std::unique_ptr<FileReader> file, uint64_t tilesAt, size_t count);
+  ~MaxMapTileFile();
+  MaxMapTileFile(const MaxMapTileFile&) = delete;
+  MaxMapTileFile& operator=(const MaxMapTileFile&) = delete;
+
+  size_t TileCount() const { return count_; }
+  // The pixels of tile index; a blank tile (and Failed) when it cannot be read.
+  bool ReadTile(size_t index, TileRecord& tile) const;
+  // A tile could not be read since the file was opened (it changed or vanished).
+  bool Failed() const { return failed_; }
+
+ private:
+  std::unique_ptr<FileReader> file_;
+  uint64_t tilesAt_ = 0;
+  size_t count_ = 0;
+  mutable bool failed_ = false;
+};
+
 // The same from bytes already in memory; fileName only names the map in FileName and messages.
 bool ReadMaxMapBytes(MaxMap& map, const uint8_t* data, size_t size, const std::string& fileName,
                      std::string* message = nullptr, SpriteGenerator* spriteGenerator = nullptr);
@@ -133,6 +168,39 @@ bool ReadMaxMapBytes(MaxMap& map, const uint8_t* data, size_t size, const std::s
 // the file cannot be written.
 bool WriteMaxMap(MaxMap& map, const std::string& folder, const std::string& mapName,
                  std::string* message = nullptr);
+// A ".wrl" file written into out while its map is made, for a compilation that only writes it:
+// the tile pictures go to the file one by one as they come (the place of their section is fixed
+// by the cell count) and none is kept; Finish writes the other sections from a model that holds
+// no tiles. The caller puts out in place (or drops it).
+class MaxMapFileWriter {
+ public:
+  // mapName (without ".wrl") names the file in messages.
+  MaxMapFileWriter(AtomicFileWriter& out, const std::string& mapName);
+  MaxMapFileWriter(const MaxMapFileWriter&) = delete;
+  MaxMapFileWriter& operator=(const MaxMapFileWriter&) = delete;
+
+  // Once, before the first tile: the map's size.
+  void Start(int width, int height);
+  void AddTile(const TileRecord& tile);
+  size_t TileCount() const { return tiles_; }
+  // The pixels of a tile added before; false when it cannot be read back.
+  bool ReadTile(size_t index, TileRecord& tile);
+  // What the map is made from went wrong: Finish writes nothing and says why.
+  void Fail(const std::string& why) {
+    if (problem_.empty()) problem_ = why;
+  }
+  // As StreamMaxMap, for the tiles added: map gives the size (the one Start had), the minimap,
+  // the map data, the palette and the passability table.
+  bool Finish(MaxMap& map, std::string* message = nullptr);
+
+ private:
+  std::string fileName_;
+  AtomicFileWriter* out_;
+  size_t cells_ = 0;
+  size_t tiles_ = 0;
+  std::string problem_;
+};
+
 // The checks and the bytes of WriteMaxMap, written into out (which the caller puts in place);
 // false with message set, and nothing written, when the map cannot be stored.
 bool StreamMaxMap(MaxMap& map, const std::string& mapName, AtomicFileWriter& out, std::string* message);

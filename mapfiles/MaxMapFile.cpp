@@ -1,4 +1,7 @@
 // The ".wrl" file: reader and writer, byte by byte as the game lays it out.
+#include <cstring>
+#include <memory>
+
 #include "MaxMap.h"
 #include "platform/ByteStream.h"
 #include "platform/Files.h"
@@ -26,7 +29,9 @@ struct LayoutFit {
   bool exact = false;
 };
 
-LayoutFit layoutFit(const uint8_t* data, size_t size, int width, int height) {
+// prefix holds the file's first bytes, as many as the sections before the tiles of the
+// largest map take (or the whole file, when it is shorter); size is the file's length.
+LayoutFit layoutFit(const std::vector<uint8_t>& prefix, size_t size, int width, int height) {
   LayoutFit fit;
   fit.width = width;
   fit.height = height;
@@ -38,7 +43,7 @@ LayoutFit layoutFit(const uint8_t* data, size_t size, int width, int height) {
     fit.needed = WrlFileSize(cells, 0);
     return fit;
   }
-  ByteReader in(data, size);
+  ByteReader in(prefix);
   in.Seek(WrlTileCountOffset(cells));
   fit.tiles = in.U16();
   fit.needed = WrlFileSize(cells, fit.tiles);
@@ -89,12 +94,69 @@ std::optional<LayoutFit> chooseLayout(const LayoutFit& header, const LayoutFit& 
 
 }  // namespace
 
-bool ReadMaxMapBytes(MaxMap& map, const uint8_t* data, size_t size, const std::string& fileName,
-                     std::string* message, SpriteGenerator* spriteGenerator) {
+namespace {
+
+// Where the reader takes a file's bytes from: a buffer in memory or the open file, read in the
+// parts it needs. Tiles are read straight into their records.
+class MapSource {
+ public:
+  virtual ~MapSource() = default;
+  virtual size_t Size() const = 0;
+  virtual bool Read(size_t offset, uint8_t* out, size_t count) const = 0;
+  virtual bool ReadTiles(size_t offset, std::vector<TileRecord>& tiles) const {
+    for (size_t i = 0; i < tiles.size(); ++i)
+      if (!Read(offset + i * TilePixelCount, tiles[i].Pixels.data(), TilePixelCount)) return false;
+    return true;
+  }
+};
+
+class MemorySource : public MapSource {
+ public:
+  MemorySource(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  size_t Size() const override { return size_; }
+  bool Read(size_t offset, uint8_t* out, size_t count) const override {
+    if (offset > size_ || count > size_ - offset) return false;
+    if (count) std::memcpy(out, data_ + offset, count);
+    return true;
+  }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+};
+
+class FileSource : public MapSource {
+ public:
+  explicit FileSource(std::unique_ptr<FileReader> file) : file_(std::move(file)) {}
+  size_t Size() const override { return static_cast<size_t>(file_->Size()); }
+  bool Read(size_t offset, uint8_t* out, size_t count) const override { return file_->ReadAt(offset, out, count); }
+  bool ReadTiles(size_t offset, std::vector<TileRecord>& tiles) const override {
+    std::vector<uint8_t*> pieces;
+    pieces.reserve(tiles.size());
+    for (TileRecord& tile : tiles) pieces.push_back(tile.Pixels.data());
+    return file_->ReadPiecesAt(offset, pieces, TilePixelCount);
+  }
+  std::unique_ptr<FileReader> Release() { return std::move(file_); }
+
+ private:
+  std::unique_ptr<FileReader> file_;
+};
+
+// Reads the map from source. With leftTiles given the pictures stay in the file: Tiles is left
+// empty and leftTiles is where the tile section starts.
+bool readMaxMap(MaxMap& map, const MapSource& source, const std::string& fileName, std::string* message,
+                SpriteGenerator* spriteGenerator, size_t* leftTiles) {
   notLoaded(map, fileName);
+  const size_t size = source.Size();
+  auto unreadable = [&] {
+    if (message) *message = fileName + ": the file cannot be read";
+    return false;
+  };
 
   // Check every section against the size before anything is allocated or replaced.
-  ByteReader in(data, size);
+  std::vector<uint8_t> prefix(std::min(size, WrlTilesOffset(static_cast<size_t>(MapSideLimit) * MapSideLimit)));
+  if (!source.Read(0, prefix.data(), prefix.size())) return unreadable();
+  ByteReader in(prefix);
   in.Seek(WrlHeaderSize);
   const uint16_t headerWidth = in.U16();
   const uint16_t headerHeight = in.U16();
@@ -104,8 +166,8 @@ bool ReadMaxMapBytes(MaxMap& map, const uint8_t* data, size_t size, const std::s
                  std::to_string(WrlFileSize(ClassicMapCellCount, 0));
     return false;
   }
-  const LayoutFit header = layoutFit(data, size, headerWidth, headerHeight);
-  const LayoutFit classic = layoutFit(data, size, ClassicMapSide, ClassicMapSide);
+  const LayoutFit header = layoutFit(prefix, size, headerWidth, headerHeight);
+  const LayoutFit classic = layoutFit(prefix, size, ClassicMapSide, ClassicMapSide);
   const std::optional<LayoutFit> chosen = chooseLayout(header, classic);
   if (!chosen) {
     if (message) *message = fileName + ": " + neitherLayoutMessage(size, header, classic);
@@ -123,22 +185,29 @@ bool ReadMaxMapBytes(MaxMap& map, const uint8_t* data, size_t size, const std::s
   std::vector<uint16_t> mapData(cells);
   for (uint16_t& index : mapData) index = in.U16();
   in.Skip(2);  // the tile count, read above
-  std::vector<TileRecord> tiles(tileCount);
-  for (TileRecord& tile : tiles) in.Bytes(tile.Pixels.data(), tile.Pixels.size());
+  const size_t tilesAt = WrlTilesOffset(cells);
+  std::vector<TileRecord> tiles;
+  if (!leftTiles) {
+    tiles.resize(tileCount);
+    if (!source.ReadTiles(tilesAt, tiles)) return unreadable();
+  }
+  std::vector<uint8_t> after(WrlPaletteSize + tileCount);
+  if (!source.Read(tilesAt + tileCount * TilePixelCount, after.data(), after.size())) return unreadable();
+  ByteReader rest(after);
   ColourPalette palette{};
   for (PaletteEntry& entry : palette) {
-    entry.Red = in.U8();
-    entry.Green = in.U8();
-    entry.Blue = in.U8();
+    entry.Red = rest.U8();
+    entry.Green = rest.U8();
+    entry.Blue = rest.U8();
     entry.Zero = 0;
   }
   std::vector<uint8_t> passTable(tileCount);
-  in.Bytes(passTable.data(), passTable.size());
-  if (in.Failed()) {  // cannot happen after the size check; kept so that a slip never loads junk
+  rest.Bytes(passTable.data(), passTable.size());
+  if (in.Failed() || rest.Failed()) {  // cannot happen after the size check; kept so that a slip never loads junk
     if (message) *message = fileName + ": the file does not hold a whole map";
     return false;
   }
-  for (size_t i = 0; i < tileCount; ++i) {
+  for (size_t i = 0; i < tiles.size(); ++i) {
     tiles[i].Passability = passTable[i];
     tiles[i].Marker = 0;
   }
@@ -157,23 +226,62 @@ bool ReadMaxMapBytes(MaxMap& map, const uint8_t* data, size_t size, const std::s
   map.ReadLayout = {!isClassic(chosen->width, chosen->height), headerWidth, headerHeight,
                     size - chosen->needed};
   map.Loaded = true;
+  if (leftTiles) *leftTiles = tilesAt;
   return true;
+}
+
+// The file at folder + fileName (or its case-insensitive match), open; nullptr and message set
+// when there is none that can be read.
+std::unique_ptr<FileReader> openMapFile(const std::string& folder, const std::string& fileName, std::string* message) {
+  const std::string path = ResolveCaseInsensitive(folder + fileName);
+  if (!FileExists(path)) {
+    if (message) *message = fileName + ": no such file";
+    return nullptr;
+  }
+  auto file = std::make_unique<FileReader>(path, WrlLargestFileSize);
+  if (!file->IsOpen()) {
+    if (message) *message = fileName + ": " + file->Problem();
+    return nullptr;
+  }
+  return file;
+}
+
+}  // namespace
+
+bool ReadMaxMapBytes(MaxMap& map, const uint8_t* data, size_t size, const std::string& fileName,
+                     std::string* message, SpriteGenerator* spriteGenerator) {
+  return readMaxMap(map, MemorySource(data, size), fileName, message, spriteGenerator, nullptr);
 }
 
 bool ReadMaxMap(MaxMap& map, const std::string& folder, const std::string& fileName, std::string* message,
                 SpriteGenerator* spriteGenerator) {
-  const std::string path = ResolveCaseInsensitive(folder + fileName);
-  if (!FileExists(path)) {
-    if (message) *message = fileName + ": no such file";
-    return notLoaded(map, fileName);
-  }
-  std::string problem;
-  const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path, WrlLargestFileSize, &problem);
-  if (!bytes) {
-    if (message) *message = fileName + ": " + problem;
-    return notLoaded(map, fileName);
-  }
-  return ReadMaxMapBytes(map, bytes->data(), bytes->size(), fileName, message, spriteGenerator);
+  std::unique_ptr<FileReader> file = openMapFile(folder, fileName, message);
+  if (!file) return notLoaded(map, fileName);
+  return readMaxMap(map, FileSource(std::move(file)), fileName, message, spriteGenerator, nullptr);
+}
+
+bool ReadMaxMapLeavingTiles(MaxMap& map, const std::string& folder, const std::string& fileName,
+                            std::string* message, SpriteGenerator* spriteGenerator) {
+  std::unique_ptr<FileReader> file = openMapFile(folder, fileName, message);
+  if (!file) return notLoaded(map, fileName);
+  FileSource source(std::move(file));
+  size_t tilesAt = 0;
+  if (!readMaxMap(map, source, fileName, message, spriteGenerator, &tilesAt)) return false;
+  map.TileFile = std::make_shared<MaxMapTileFile>(source.Release(), tilesAt, map.PassTable.size());
+  return true;
+}
+
+MaxMapTileFile::MaxMapTileFile(std::unique_ptr<FileReader> file, uint64_t tilesAt, size_t count)
+    : file_(std::move(file)), tilesAt_(tilesAt), count_(count) {}
+
+MaxMapTileFile::~MaxMapTileFile() = default;
+
+bool MaxMapTileFile::ReadTile(size_t index, TileRecord& tile) const {
+  if (index < count_ && file_->ReadAt(tilesAt_ + index * TilePixelCount, tile.Pixels.data(), TilePixelCount))
+    return true;
+  tile.Pixels.fill(0);
+  failed_ = true;
+  return false;
 }
 
 namespace {
@@ -185,10 +293,8 @@ bool storable(const MaxMap& map) {
   return map.Tiles.size() <= WrlMaxTiles && MapSideAllowed(map.Width) && MapSideAllowed(map.Height);
 }
 
-template <class Sink>
-bool writeMaxMapFile(const MaxMap& map, Sink&& sink) {
-  const size_t tileCount = map.Tiles.size();
-  if (!storable(map)) return false;
+// Header, sizes, minimap, map data and the tile count: what comes before the tile pictures.
+std::vector<uint8_t> sectionsBeforeTiles(const MaxMap& map, size_t tileCount) {
   const size_t cells = map.CellCount();
   ByteWriter out;
   out.Bytes(map.Header.data(), map.Header.size());
@@ -198,17 +304,42 @@ bool writeMaxMapFile(const MaxMap& map, Sink&& sink) {
   for (size_t i = 0; i < cells; ++i) out.U8(i < map.Minimap.size() ? map.Minimap[i] : 0);
   for (size_t i = 0; i < cells; ++i) out.U16(i < map.MapData.size() ? map.MapData[i] : 0);
   out.U16(static_cast<uint16_t>(tileCount));
-  sink(out.Buffer().data(), out.Size());
-  for (const TileRecord& tile : map.Tiles) sink(tile.Pixels.data(), tile.Pixels.size());
-  out.Buffer().clear();
+  return std::move(out.Buffer());
+}
+
+// The palette and the passability table: what follows the pictures.
+std::vector<uint8_t> sectionsAfterTiles(const MaxMap& map, size_t tileCount) {
+  ByteWriter out;
   for (const PaletteEntry& entry : map.Palette) {
     out.U8(entry.Red);
     out.U8(entry.Green);
     out.U8(entry.Blue);
   }
   for (size_t i = 0; i < tileCount; ++i) out.U8(i < map.PassTable.size() ? map.PassTable[i] : 0);
-  sink(out.Buffer().data(), out.Size());
+  return std::move(out.Buffer());
+}
+
+template <class Sink>
+bool writeMaxMapFile(const MaxMap& map, Sink&& sink) {
+  const size_t tileCount = map.Tiles.size();
+  if (!storable(map)) return false;
+  const std::vector<uint8_t> before = sectionsBeforeTiles(map, tileCount);
+  sink(before.data(), before.size());
+  for (const TileRecord& tile : map.Tiles) sink(tile.Pixels.data(), tile.Pixels.size());
+  const std::vector<uint8_t> after = sectionsAfterTiles(map, tileCount);
+  sink(after.data(), after.size());
   return true;
+}
+
+// Why a map of this many tiles and this size cannot be stored; empty when it can.
+std::string storageProblem(const std::string& fileName, size_t tileCount, int width, int height) {
+  if (tileCount > WrlMaxTiles)
+    return fileName + ": " + std::to_string(tileCount) + " tiles, but a map holds at most " +
+           std::to_string(WrlMaxTiles);
+  if (!MapSideAllowed(width) || !MapSideAllowed(height))
+    return fileName + ": a map of " + std::to_string(width) + " × " + std::to_string(height) +
+           " cells cannot be stored; a side must be 1 .. 256";
+  return {};
 }
 
 }  // namespace
@@ -222,16 +353,9 @@ std::optional<std::vector<uint8_t>> MaxMapFileBytes(const MaxMap& map) {
 }
 
 bool StreamMaxMap(MaxMap& map, const std::string& mapName, AtomicFileWriter& out, std::string* message) {
-  if (map.Tiles.size() > WrlMaxTiles) {
-    if (message)
-      *message = mapName + ".wrl: " + std::to_string(map.Tiles.size()) + " tiles, but a map holds at most " +
-                 std::to_string(WrlMaxTiles);
-    return false;
-  }
-  if (!MapSideAllowed(map.Width) || !MapSideAllowed(map.Height)) {
-    if (message)
-      *message = mapName + ".wrl: a map of " + std::to_string(map.Width) + " × " +
-                 std::to_string(map.Height) + " cells cannot be stored; a side must be 1 .. 256";
+  const std::string problem = storageProblem(mapName + ".wrl", map.Tiles.size(), map.Width, map.Height);
+  if (!problem.empty()) {
+    if (message) *message = problem;
     return false;
   }
   map.Header = WrlHeader;
@@ -249,5 +373,44 @@ bool WriteMaxMap(MaxMap& map, const std::string& folder, const std::string& mapN
     if (message) *message = error;
     return false;
   }
+  return true;
+}
+
+MaxMapFileWriter::MaxMapFileWriter(AtomicFileWriter& out, const std::string& mapName)
+    : fileName_(mapName + ".wrl"), out_(&out) {}
+
+void MaxMapFileWriter::Start(int width, int height) {
+  cells_ = MapSideAllowed(width) && MapSideAllowed(height) ? static_cast<size_t>(width) * height : 0;
+  tiles_ = 0;
+  // The sections before the pictures are written at the end; their size is known now.
+  const std::vector<uint8_t> gap(WrlTilesOffset(cells_), 0);
+  out_->Write(gap.data(), gap.size());
+}
+
+void MaxMapFileWriter::AddTile(const TileRecord& tile) {
+  out_->Write(tile.Pixels.data(), tile.Pixels.size());
+  ++tiles_;
+}
+
+bool MaxMapFileWriter::ReadTile(size_t index, TileRecord& tile) {
+  return index < tiles_ &&
+         out_->ReadAt(WrlTilesOffset(cells_) + index * tile.Pixels.size(), tile.Pixels.data(), tile.Pixels.size());
+}
+
+bool MaxMapFileWriter::Finish(MaxMap& map, std::string* message) {
+  std::string problem = problem_.empty() ? storageProblem(fileName_, tiles_, map.Width, map.Height)
+                                         : fileName_ + ": " + problem_;
+  if (problem.empty() && map.CellCount() != cells_)
+    problem = fileName_ + ": the map's size changed while its tiles were written";
+  if (!problem.empty()) {
+    if (message) *message = problem;
+    return false;
+  }
+  map.Header = WrlHeader;
+  map.PassTable.resize(tiles_);
+  const std::vector<uint8_t> after = sectionsAfterTiles(map, tiles_);
+  out_->Write(after.data(), after.size());
+  const std::vector<uint8_t> before = sectionsBeforeTiles(map, tiles_);
+  out_->WriteAt(0, before.data(), before.size());
   return true;
 }

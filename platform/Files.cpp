@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -59,14 +60,19 @@ struct ReadableFile {
   std::string problem;  // empty while the file can be read
 };
 
+// A file longer than the largest of its kind; empty when it is not.
+std::string sizeProblem(uint64_t size, uint64_t maxSize) {
+  if (size <= maxSize) return {};
+  return "the file is " + std::to_string(size) + " bytes, more than the largest of its kind (" +
+         std::to_string(maxSize) + " bytes)";
+}
+
 }  // namespace
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, uint64_t maxSize, std::string* problem) {
   ReadableFile file(path);
   const uint64_t size = static_cast<uint64_t>(file.st.st_size);
-  if (file.problem.empty() && size > maxSize)
-    file.problem = "the file is " + std::to_string(size) + " bytes, more than the largest of its kind (" +
-                   std::to_string(maxSize) + " bytes)";
+  if (file.problem.empty()) file.problem = sizeProblem(size, maxSize);
   std::vector<uint8_t> bytes;
   if (file.problem.empty() && file.Read(bytes, static_cast<size_t>(size))) return bytes;
   if (problem) *problem = file.problem;
@@ -92,9 +98,12 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path), tempo
     errno_ = EINTR;
     return;
   }
-  out_ = std::fopen(temporary_.c_str(), "wb");
+  // Read too: a map streamed as it is made reads back tiles it wrote.
+  out_ = std::fopen(temporary_.c_str(), "w+b");
   if (!out_) errno_ = errno ? errno : EIO;
   temporaryExists_ = out_ != nullptr;
+  // Large pieces: a map's tiles would otherwise go out in thousands of 4 KiB writes.
+  if (out_) std::setvbuf(out_, nullptr, _IOFBF, size_t{1} << 20);
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -116,6 +125,114 @@ void AtomicFileWriter::Write(const uint8_t* data, size_t size) {
   } else if (std::fwrite(data, 1, size, out_) != size) {
     errno_ = errno ? errno : EIO;
   }
+}
+
+void AtomicFileWriter::WriteAt(uint64_t offset, const uint8_t* data, size_t size) {
+  if (!out_ || errno_ != 0 || size == 0) return;
+  if (std::fflush(out_) != 0) {
+    errno_ = errno ? errno : EIO;
+    return;
+  }
+  errno = 0;
+  if (!WriteAtOffset(fileno(out_), offset, data, size)) errno_ = errno ? errno : EIO;
+}
+
+bool AtomicFileWriter::ReadAt(uint64_t offset, uint8_t* out, size_t size) {
+  if (!out_ || errno_ != 0) return false;
+  if (std::fflush(out_) != 0) {
+    errno_ = errno ? errno : EIO;
+    return false;
+  }
+  errno = 0;
+  if (ReadAtOffset(fileno(out_), offset, out, size)) return true;
+  // What was written cannot be read back: the file is not to be trusted either.
+  errno_ = errno ? errno : EIO;
+  return false;
+}
+
+ScratchFile::ScratchFile() : file_(std::tmpfile()) {
+  if (file_) std::setvbuf(file_, nullptr, _IOFBF, size_t{1} << 20);
+}
+
+ScratchFile::~ScratchFile() {
+  if (file_) std::fclose(file_);
+}
+
+int64_t ScratchFile::Append(const uint8_t* data, size_t size) {
+  if (!file_ || failed_) return -1;
+  if (std::fwrite(data, 1, size, file_) != size) {
+    failed_ = true;  // what follows a short write is not where the offsets say
+    return -1;
+  }
+  const uint64_t at = size_;
+  size_ += size;
+  return static_cast<int64_t>(at);
+}
+
+bool ScratchFile::ReadAt(uint64_t offset, uint8_t* out, size_t size) {
+  if (!file_ || offset > size_ || size > size_ - offset || std::fflush(file_) != 0) return false;
+  return ReadAtOffset(fileno(file_), offset, out, size);
+}
+
+bool ReadAtOffset(int fd, uint64_t offset, uint8_t* out, size_t count) {
+  for (size_t done = 0; done < count;) {
+    const ssize_t n = ::pread(fd, out + done, count - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool WriteAtOffset(int fd, uint64_t offset, const uint8_t* data, size_t count) {
+  for (size_t done = 0; done < count;) {
+    const ssize_t n = ::pwrite(fd, data + done, count - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+FileReader::FileReader(const std::string& path, uint64_t maxSize) {
+  ReadableFile file(path);
+  size_ = static_cast<uint64_t>(file.st.st_size);
+  problem_ = file.problem.empty() ? sizeProblem(size_, maxSize) : file.problem;
+  if (!problem_.empty()) return;
+  fd_ = file.fd;
+  file.fd = -1;  // kept open here
+}
+
+FileReader::~FileReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool FileReader::ReadAt(uint64_t offset, uint8_t* out, size_t count) const {
+  if (fd_ < 0 || offset > size_ || count > size_ - offset) return false;
+  return ReadAtOffset(fd_, offset, out, count);
+}
+
+bool FileReader::ReadPiecesAt(uint64_t offset, const std::vector<uint8_t*>& pieces, size_t pieceSize) const {
+  if (fd_ < 0 || offset > size_ || (pieceSize && pieces.size() > (size_ - offset) / pieceSize)) return false;
+  constexpr size_t Batch = 512;  // below IOV_MAX
+  std::vector<iovec> parts;
+  for (size_t first = 0; first < pieces.size(); first += Batch) {
+    const size_t count = std::min(Batch, pieces.size() - first);
+    parts.clear();
+    for (size_t i = 0; i < count; ++i) parts.push_back({pieces[first + i], pieceSize});
+    const uint64_t at = offset + first * pieceSize;
+    ssize_t n;
+    do {
+      n = ::preadv(fd_, parts.data(), static_cast<int>(count), static_cast<off_t>(at));
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) return false;
+    // A short read leaves the rest to piece-by-piece reads.
+    for (size_t i = static_cast<size_t>(n) / pieceSize; i < count; ++i) {
+      const size_t done = i == static_cast<size_t>(n) / pieceSize ? static_cast<size_t>(n) % pieceSize : 0;
+      if (!ReadAtOffset(fd_, at + i * pieceSize + done, pieces[first + i] + done, pieceSize - done)) return false;
+    }
+  }
+  return true;
 }
 
 static void failure(std::string* error, const std::string& path, int number) {

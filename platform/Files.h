@@ -48,6 +48,11 @@ class AtomicFileWriter {
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
   void Write(const uint8_t* data, size_t size);
+  // Overwrites bytes already written (or leaves a gap of zeros before them), without moving
+  // where Write goes on.
+  void WriteAt(uint64_t offset, const uint8_t* data, size_t size);
+  // Reads back bytes already written; false when they are not there or cannot be read.
+  bool ReadAt(uint64_t offset, uint8_t* out, size_t size);
   // True when every piece is in the file and the file is in place; error (when given) says why not.
   bool Commit(std::string* error = nullptr, ExistingFile existing = ExistingFile::Replace);
   // Flushes every piece to the disk and closes the file, which keeps its temporary name until
@@ -77,6 +82,57 @@ void RemoveStaleTemporaries(const std::string& folder);
 // Makes folder (and its parents) when missing and checks that a file can be made in it; false
 // with error naming the folder when not. Removes the stale temporary files it holds.
 bool PrepareOutputFolder(const std::string& folder, std::string* error);
+
+// A file open for reading at offsets, for readers that take only the parts they need of a big
+// file (a map's tiles, one at a time).
+class FileReader {
+ public:
+  // As ReadWholeFile opens and checks a file: a regular file of at most maxSize bytes.
+  FileReader(const std::string& path, uint64_t maxSize);
+  ~FileReader();
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
+
+  // False when the path is no regular file that can be opened, or a longer one; Problem says
+  // which (without the path).
+  bool IsOpen() const { return fd_ >= 0; }
+  const std::string& Problem() const { return problem_; }
+  uint64_t Size() const { return size_; }
+  // False when the bytes are not all there or cannot be read.
+  bool ReadAt(uint64_t offset, uint8_t* out, size_t count) const;
+  // Consecutive pieces of pieceSize bytes from offset on, each into its own place, in few reads.
+  bool ReadPiecesAt(uint64_t offset, const std::vector<uint8_t*>& pieces, size_t pieceSize) const;
+
+ private:
+  int fd_ = -1;
+  uint64_t size_ = 0;
+  std::string problem_;
+};
+
+// An unnamed temporary file, gone when it is closed or the process ends, for records written
+// once and read back now and then: kept on the disk instead of in memory.
+class ScratchFile {
+ public:
+  ScratchFile();
+  ~ScratchFile();
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+
+  // Appends the bytes; where they start, or -1 when they could not be written.
+  int64_t Append(const uint8_t* data, size_t size);
+  // False when the bytes are not all there or cannot be read.
+  bool ReadAt(uint64_t offset, uint8_t* out, size_t size);
+
+ private:
+  std::FILE* file_ = nullptr;
+  uint64_t size_ = 0;
+  bool failed_ = false;
+};
+
+// count bytes at offset of an open file descriptor, retried until done; false on an error or
+// (reading) the end of the file.
+bool ReadAtOffset(int fd, uint64_t offset, uint8_t* out, size_t count);
+bool WriteAtOffset(int fd, uint64_t offset, const uint8_t* data, size_t count);
 
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);

@@ -1,5 +1,7 @@
 # Sourced by ./run, ./test and scripts/fuzz: installs the Debian packages that are missing.
-BUILD_PACKAGES="cmake g++ qt6-base-dev libpng-dev zlib1g-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core libgtest-dev libbenchmark-dev libhwy-dev libcli11-dev nlohmann-json3-dev"
+BUILD_PACKAGES="cmake g++ qt6-base-dev libpng-dev zlib1g-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core libgtest-dev libbenchmark-dev libhwy-dev libcli11-dev nlohmann-json3-dev librsvg2-bin"
+# ./test also checks the installed files and the Debian package with these.
+TEST_PACKAGES="desktop-file-utils appstream libxml2-utils man-db file zsh fish dpkg-dev"
 FUZZ_PACKAGES="clang libclang-rt-14-dev"
 SCREENSHOT_PACKAGES="xvfb"
 

@@ -26,6 +26,8 @@ seeds = {
                      "[General]", "tileset=a\\0b"]),
     "crlf": text(full).replace(b"\n", b"\r\n"),
     "binary": bytes(range(256)),
+    # Qt counts ":/..." as absolute (its resources): found by fuzzing, no folder of ours.
+    "resource_path": text(["[shoreline]", "format=1", "[folders]", "maps=:/home/user/Карты", "converter=:/x"]),
     "empty": b"",
 }
 write_seeds("settings_file", seeds)

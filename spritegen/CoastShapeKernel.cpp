@@ -10,10 +10,14 @@
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include <cpuid.h>
 #include <emmintrin.h>
 #include <immintrin.h>
 
+#include <atomic>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "spritegen/CoastShapeKernel.h"
 
@@ -272,15 +276,100 @@ HWY_AFTER_NAMESPACE();
 #if HWY_ONCE
 namespace coastkernel {
 
-HWY_EXPORT(RunPassImpl);
-HWY_EXPORT(ExpandColumnImpl);
+namespace {
+
+// One compiled instruction set: whether this processor runs it, and its passes. The choice is
+// made here rather than by Highway's library, whose loading alone costs every process a few
+// milliseconds (it measures its timer), even one that only prints its help.
+struct KernelTarget {
+  const char* name;
+  bool (*runs)();
+  int (*runPass)(uint8_t*, long, int, const Pass&, int);
+  void (*expandColumn)(const uint8_t*, int, uint8_t*);
+};
+
+// Asked of the processor itself: not every compiler's __builtin_cpu_supports knows them.
+[[maybe_unused]] bool runsF16cAndLzcnt() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & (1u << 29))) return false;  // F16C
+  return __get_cpuid(0x80000001u, &a, &b, &c, &d) && (c & (1u << 5));      // LZCNT
+}
+
+// The features Highway's own dispatch asks of each of its targets.
+[[maybe_unused]] bool runsAvx2() {
+  return __builtin_cpu_supports("sse4.2") && __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("aes") &&
+         __builtin_cpu_supports("avx") && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+         __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("fma") && runsF16cAndLzcnt();
+}
+[[maybe_unused]] bool runsSse4() {
+  return __builtin_cpu_supports("sse3") && __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("sse4.1") &&
+         __builtin_cpu_supports("sse4.2") && __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("aes");
+}
+[[maybe_unused]] bool runsAlways() {
+  return true;
+}
+
+// Best first.
+constexpr KernelTarget CompiledTargets[] = {
+#if HWY_TARGETS & HWY_AVX2
+    {"AVX2", runsAvx2, N_AVX2::RunPassImpl, N_AVX2::ExpandColumnImpl},
+#endif
+#if HWY_TARGETS & HWY_SSE4
+    {"SSE4", runsSse4, N_SSE4::RunPassImpl, N_SSE4::ExpandColumnImpl},
+#endif
+#if HWY_TARGETS & HWY_EMU128
+    {"EMU128", runsAlways, N_EMU128::RunPassImpl, N_EMU128::ExpandColumnImpl},
+#endif
+#if HWY_TARGETS & HWY_SCALAR
+    // The baseline slot is written with SSE2 intrinsics (Highway calls it SCALAR).
+    {"SSE2", runsAlways, N_SCALAR::RunPassImpl, N_SCALAR::ExpandColumnImpl},
+#endif
+};
+
+const std::vector<const KernelTarget*>& runnableTargets() {
+  static const std::vector<const KernelTarget*> targets = [] {
+    std::vector<const KernelTarget*> list;
+    __builtin_cpu_init();
+    for (const KernelTarget& target : CompiledTargets)
+      if (target.runs()) list.push_back(&target);
+    return list;
+  }();
+  return targets;
+}
+
+// Set on first use; a test may pin another one.
+std::atomic<const KernelTarget*> chosen{nullptr};
+
+const KernelTarget& chosenTarget() {
+  const KernelTarget* target = chosen.load(std::memory_order_acquire);
+  if (!target) {
+    target = runnableTargets().front();
+    chosen.store(target, std::memory_order_release);
+  }
+  return *target;
+}
+
+}  // namespace
+
+std::vector<std::string> KernelTargets() {
+  std::vector<std::string> names;
+  for (const KernelTarget* target : runnableTargets()) names.emplace_back(target->name);
+  return names;
+}
+
+void UseKernelTarget(int index) {
+  const auto& targets = runnableTargets();
+  chosen.store(index >= 0 && static_cast<size_t>(index) < targets.size() ? targets[static_cast<size_t>(index)]
+                                                                        : targets.front(),
+               std::memory_order_release);
+}
 
 int RunPass(uint8_t* column0, long stride, int n, const Pass& pass, int cursor) {
-  return HWY_DYNAMIC_DISPATCH(RunPassImpl)(column0, stride, n, pass, cursor);
+  return chosenTarget().runPass(column0, stride, n, pass, cursor);
 }
 
 void ExpandColumn(const uint8_t* from, int n, uint8_t* to) {
-  HWY_DYNAMIC_DISPATCH(ExpandColumnImpl)(from, n, to);
+  chosenTarget().expandColumn(from, n, to);
 }
 
 const DepositTable& ByteDeposits() {

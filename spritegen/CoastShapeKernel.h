@@ -11,6 +11,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "common/RandomSources.h"
 
@@ -30,6 +32,13 @@ struct Pass {
 // column0 + x * stride; columns -1 and n and cells -1 and n of every column are guards that
 // hold no code. Runs one pass and returns the table cursor after its draws.
 int RunPass(uint8_t* column0, long stride, int n, const Pass& pass, int cursor);
+
+// The instruction sets of the kernel that this build has and this processor runs, best first
+// ("AVX2", "SSE4", "SSE2"). The best is chosen on the first pass.
+std::vector<std::string> KernelTargets();
+// Runs the kernel on KernelTargets()[index] from now on, for tests and benchmarks that compare
+// them; an index outside the list goes back to the best.
+void UseKernelTarget(int index);
 
 // Every cell of the n-cell column becomes two cells of the 2n-cell column (n a multiple of 16).
 void ExpandColumn(const uint8_t* from, int n, uint8_t* to);

@@ -23,10 +23,11 @@ std::optional<QString> text(const QSettings& file, const char* key) {
   return s;
 }
 
-// An absolute folder path, else empty.
+// An absolute folder path, else empty. Qt counts ":/..." (its resources) as absolute too, but no
+// file can be written there.
 QString folder(const QSettings& file, const char* key) {
   const QString path = text(file, key).value_or(QString());
-  return QDir::isAbsolutePath(path) ? path : QString();
+  return QDir::isAbsolutePath(path) && !path.startsWith(':') ? path : QString();
 }
 
 std::optional<bool> flag(const QSettings& file, const char* key) {

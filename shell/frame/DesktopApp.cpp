@@ -115,6 +115,8 @@ std::unique_ptr<QApplication> makeApplication(int& argc, char** argv) {
   const QtMessageHandler before = qInstallMessageHandler(platformStartHandler);
   auto app = std::make_unique<QApplication>(argc, argv);
   qInstallMessageHandler(before);
+  // The desktop entry's id, so that the desktop shows the window with its entry and icon.
+  QGuiApplication::setDesktopFileName("io.github.shorelinemaps.Shoreline");
   return app;
 }
 }  // namespace

@@ -126,7 +126,10 @@ void MainWindow::restoreSettings(const MainWindowOptions& options) {
   settings_ = std::make_unique<AppSettings>(ReadAppSettings(QString::fromStdString(workspace_->Folders.Settings)));
   ProgramFolders& folders = workspace_->Folders;
   startMaps_ = folders.Maps;
-  if (!settings_->MapsFolder.isEmpty()) folders.Maps = WithTrailingSeparator(settings_->MapsFolder.toStdString());
+  if (!settings_->MapsFolder.isEmpty())
+    folders.Maps = WithTrailingSeparator(settings_->MapsFolder.toStdString());
+  else if (!DirectoryExists(folders.Maps))
+    MakeDirectories(folders.Maps);  // the start folder, so that the converter and the tools find it too
   const std::string converter = settings_->ConverterFolder.toStdString();
   workspace_->MapDir = !converter.empty() && DirectoryExists(converter) ? WithTrailingSeparator(converter) : folders.Maps;
   startRussian_ = StartsInRussian(*settings_, options.SystemLocale.isEmpty() ? QLocale::system().name() : options.SystemLocale);

@@ -84,6 +84,43 @@ TEST(Cache, SecondCompilationGeneratesNoTile) {
     for (int c = 0; c < 24; ++c) ASSERT_EQ(f.g().MapTiles[f.g().TileIndexAt(r, c)].key, keys[r * 24 + c]);
 }
 
+// A one-shot run's cache: no file, and later compilations of the context take from it what a
+// cache file would give them, down to every picture.
+TEST(Cache, InMemoryServesLaterCompilationsAsTheFileDoes) {
+  const GeneratorSettings s = smallIslands();
+  CompileFixture onFile(s), inMemory(s);
+  inMemory.g().CacheInMemory = true;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("compilation " + std::to_string(round + 1));
+    ASSERT_EQ(onFile.Compile(s), CompileResult::Compiled);
+    ASSERT_EQ(inMemory.Compile(s), CompileResult::Compiled);
+    EXPECT_EQ(inMemory.g().CacheHigh(), onFile.g().CacheHigh());  // nothing new after the first
+    EXPECT_EQ(inMemory.g().TileIndexGrid, onFile.g().TileIndexGrid);
+    ASSERT_EQ(inMemory.g().MapTiles.size(), onFile.g().MapTiles.size());
+    for (size_t i = 0; i < onFile.g().MapTiles.size(); ++i) {
+      ASSERT_EQ(inMemory.g().MapTiles[i].shape, onFile.g().MapTiles[i].shape) << i;
+      ASSERT_EQ(inMemory.g().TileBitmaps[i].Pixels, onFile.g().TileBitmaps[i].Pixels) << i;
+    }
+  }
+  EXPECT_TRUE(inMemory.g().CacheLoaded);
+  EXPECT_EQ(inMemory.g().CacheFilePath(), "");
+  EXPECT_TRUE(ListFiles(inMemory.dir.Path(), "GenCache*").empty());
+}
+
+TEST(Cache, InMemoryCountsAsEmptyWhenTheMapTilesItPointsToAreReplaced) {
+  const GeneratorSettings s = smallIslands();
+  CompileFixture f(s);
+  f.g().CacheInMemory = true;
+  ASSERT_EQ(f.Compile(s), CompileResult::Compiled);
+  ASSERT_GE(f.g().CacheHigh(), 0);
+  const TileKey key = f.g().CacheIndex[0].key;
+  f.g().MapTiles.clear();
+  f.g().TileUsage.clear();
+  EXPECT_EQ(f.g().CacheLookup(key, f.ws), -1);
+  EXPECT_FALSE(f.g().CacheLoaded);
+  EXPECT_EQ(f.g().CacheHigh(), -1);
+}
+
 TEST(Cache, RecordsAreReadOnFirstUseOnly) {
   const GeneratorSettings s = smallIslands();
   CompileFixture f(s);

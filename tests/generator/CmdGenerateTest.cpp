@@ -226,7 +226,9 @@ TEST(CmdGenerate, OnATerminalTheProgressIsOneLineRewrittenInPlace) {
   EXPECT_NE(text.find("seed index: 6", last), std::string::npos) << text;
 }
 
-TEST(CmdGenerate, TwoProcessesAtOnceKeepToTheirOwnCache) {
+// A one-shot run keeps its cache in memory: two at once in a folder whose cache file another
+// program holds write no cache file and leave that one as it was.
+TEST(CmdGenerate, TwoProcessesAtOnceLeaveAHeldCacheAlone) {
   TempDir dir, alone;
   const std::vector<std::string> args = with(smallMap, {"--seed", "4000", "--clock", "3"});
   ASSERT_EQ(CliProcess(with({"generate", "--dir", alone.Path(), "-o", alone.Path(), "--name", "ref"}, args)).Wait(), 0);
@@ -242,34 +244,8 @@ TEST(CmdGenerate, TwoProcessesAtOnceKeepToTheirOwnCache) {
 
   CliProcess a(with({"generate", "--dir", dir.Path(), "-o", dir.Path(), "--name", "a"}, args));
   CliProcess b(with({"generate", "--dir", dir.Path(), "-o", dir.Path(), "--name", "b"}, args));
-  // Both in the middle of their compilations (held there for a look), each with a file of its
-  // own beside the one held here.
-  // Each is stopped as soon as its first entry shows, so neither can finish before the look.
-  CliProcess* children[] = {&a, &b};
-  bool stopped[] = {false, false};
-  for (int k = 0; k < 24000 && !(stopped[0] && stopped[1]); ++k) {
-    for (int i = 0; i < 2; ++i) {
-      CliProcess& child = *children[i];
-      if (stopped[i]) continue;
-      if (FileSize(dir.File("GenCache-" + std::to_string(child.pid) + ".res")).value_or(0) > 0) {
-        kill(child.pid, SIGSTOP);
-        stopped[i] = true;
-      } else if (child.HasEnded()) {
-        FAIL() << "a compilation ended before it was seen: " << child.errText;
-      }
-    }
-    usleep(1000);
-  }
-  ASSERT_TRUE(stopped[0] && stopped[1]);
-  const std::vector<std::string> during = cacheFiles(dir.Path());
-  kill(a.pid, SIGCONT);
-  kill(b.pid, SIGCONT);
   EXPECT_EQ(a.Wait(), 0) << a.errText;
   EXPECT_EQ(b.Wait(), 0) << b.errText;
-  std::vector<std::string> expected = {"GenCache-" + std::to_string(a.pid) + ".res",
-                                       "GenCache-" + std::to_string(b.pid) + ".res", "GenCache.res"};
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(during, expected);
   EXPECT_EQ(cacheFiles(dir.Path()), std::vector<std::string>{"GenCache.res"});
   EXPECT_EQ(ReadWholeFile(dir.File("GenCache.res")), held);
   const auto reference = ReadWholeFile(alone.File("ref.wrl"));
@@ -281,14 +257,14 @@ TEST(CmdGenerate, TwoProcessesAtOnceKeepToTheirOwnCache) {
 
 TEST(CmdGenerate, CtrlCStopsAndWritesNothing) {
   TempDir dir;
-  CliProcess child({"generate", "--dir", dir.Path(), "-o", dir.Path(), "--mode", "swamp", "--seed", "9", "--name", "stopped"});
-  ASSERT_TRUE(child.WaitForCacheEntry(dir.File("GenCache.res"))) << child.errText;
-  EXPECT_EQ(cacheFiles(dir.Path()).size(), 1u);
+  CliProcess child({"generate", "--dir", dir.Path(), "-o", dir.Path(), "--mode", "swamp", "--seed", "9", "--name",
+                    "stopped", "--progress"});
+  ASSERT_TRUE(child.WaitFor("Map ")) << child.errText;  // in its tiling loop
   kill(child.pid, SIGINT);
   EXPECT_EQ(child.Wait(), 128 + SIGINT) << child.errText;
   EXPECT_NE(child.errText.find("nothing was written"), std::string::npos) << child.errText;
-  EXPECT_FALSE(FileExists(dir.File("stopped.wrl")));
-  EXPECT_TRUE(cacheFiles(dir.Path()).empty());
+  // No map, no half-written file and no cache file.
+  EXPECT_TRUE(ListFiles(dir.Path(), "*").empty());
 }
 
 // Runs at once without --name each claim a name of their own, with its preview as a pair.

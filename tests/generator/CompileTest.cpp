@@ -208,6 +208,44 @@ TEST(Compile, CompileCommandWritesTheMapOrNothingWhenStopped) {
   EXPECT_NE(message.find("three.wrl"), std::string::npos) << message;
 }
 
+// A run that only writes sends the pictures to the file as they are made: the same bytes as the
+// map handed over and written, with obstacles (looked up among the pictures already sent) and
+// text (drawn over them), cold and warm; nothing stays behind when it stops or cannot write.
+TEST(Compile, StreamedFileIsTheFileOfTheHandedOverMap) {
+  const GeneratorSettings s = ReferenceCaseSettings();
+  CompileFixture streamed(s, ReferenceCaseSeed), kept(s, ReferenceCaseSeed);
+  SetReferenceCaseOptions(streamed.g());
+  SetReferenceCaseOptions(kept.g());
+  // As the command line runs it: the cache (and the patterns the warm run takes from it) in memory.
+  streamed.g().CacheInMemory = true;
+  for (const std::string name : {"cold", "warm"}) {
+    std::string message;
+    ASSERT_EQ(CompileAndStream(streamed.ws, s, streamed.dir.Path(), name, &message), CompileCommandResult::Written)
+        << message;
+    ASSERT_EQ(CompileAndWrite(kept.ws, s, kept.dir.Path(), name, &message), CompileCommandResult::Written)
+        << message;
+    const auto bytes = ReadWholeFile(streamed.dir.File(name + ".wrl"));
+    ASSERT_TRUE(bytes);
+    EXPECT_TRUE(bytes == ReadWholeFile(kept.dir.File(name + ".wrl"))) << name;
+    EXPECT_TRUE(streamed.g().TileBitmaps.empty());
+    EXPECT_EQ(streamed.g().TileStream, nullptr);
+    // The patterns went to the disk, and the variants painted from them read them back.
+    ASSERT_EQ(streamed.g().MapTiles.size(), kept.g().MapTiles.size());
+    for (size_t i = 0; i < kept.g().MapTiles.size(); ++i) {
+      EXPECT_GE(streamed.g().MapTiles[i].spilled, 0) << i;
+      ASSERT_EQ(streamed.g().ShapeOf(static_cast<int32_t>(i)), kept.g().ShapeOf(static_cast<int32_t>(i))) << i;
+    }
+  }
+  EXPECT_FALSE(streamed.ws.CurrentMap && streamed.ws.CurrentMap->Loaded);
+  std::string message;
+  EXPECT_EQ(CompileAndStream(streamed.ws, s, streamed.dir.Path(), "stopped", &message, [] { return true; }),
+            CompileCommandResult::Stopped);
+  EXPECT_EQ(CompileAndStream(streamed.ws, s, streamed.dir.File("no/such/"), "lost", &message),
+            CompileCommandResult::NotWritten);
+  EXPECT_NE(message.find("lost.wrl"), std::string::npos) << message;
+  EXPECT_EQ(ListFiles(streamed.dir.Path(), "*.wrl*"), (std::vector<std::string>{"cold.wrl", "warm.wrl"}));
+}
+
 TEST(Compile, FirstFreeMapName) {
   TempDir dir;
   EXPECT_EQ(FirstFreeMapName(dir.Path()), "random_00");

@@ -171,6 +171,39 @@ TEST(Converter, EveryOutputInItsStepOrderWithItsSize) {
   }
 }
 
+// Outputs that only sample the tiles are the same when the tiles stay in the file.
+TEST(Converter, OutputsWithoutEveryTileAreTheSameWithTheTilesLeftInTheFile) {
+  GreenFixture whole, left(false);
+  for (ConverterSettings* s : {&whole.settings, &left.settings}) {
+    s->HeaderDat = s->MinimapPng = s->MapDataDat = s->MapDataTxt = s->PassTableDat = s->SvaCfg = true;
+    s->SpritesSingleBmp = s->SpritesSinglePng = true;
+  }
+  ASSERT_FALSE(ExportNeedsEveryTile(left.settings));
+  ASSERT_TRUE(SelectMapFile(left.workspace, left.settings, "Green.wrl", true));
+  EXPECT_TRUE(left.map().Tiles.empty());
+  const ConversionReport expected = RunCustomExport(whole.workspace, whole.settings);
+  const ConversionReport got = RunCustomExport(left.workspace, left.settings);
+  ASSERT_TRUE(expected.Ok() && got.Ok());
+  ASSERT_EQ(fileNames(got.Written), fileNames(expected.Written));
+  for (const std::string& path : expected.Written)
+    EXPECT_EQ(left.bytes(FileNameOf(path)), whole.bytes(FileNameOf(path))) << FileNameOf(path);
+
+  struct Case {
+    const char* name;
+    void (*tick)(ConverterSettings&);
+  } needEveryTile[] = {
+      {"tile data", [](ConverterSettings& s) { s.SpritesDat = true; }},
+      {"tile sheet", [](ConverterSettings& s) { s.SpritesPng = true; }},
+      {"SVA map", [](ConverterSettings& s) { s.SvaDirection = true; }},
+      {"full-size picture", [](ConverterSettings& s) { s.ScalePosition = 63; }},
+  };
+  for (const Case& c : needEveryTile) {
+    ConverterSettings s = left.settings;
+    c.tick(s);
+    EXPECT_TRUE(ExportNeedsEveryTile(s)) << c.name;
+  }
+}
+
 TEST(Converter, TheTextGridIsNamedAfterTheTilesFieldAndDoublesEachCode) {
   GreenFixture fixture;
   ConverterSettings& s = fixture.settings;

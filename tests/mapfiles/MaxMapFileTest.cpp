@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "SameMap.h"
 #include "TestMaps.h"
 #include "TestSupport.h"
+#include "mapfiles/MapPictures.h"
 #include "mapfiles/MaxMap.h"
 #include "platform/Files.h"
 #include "spritegen/SpriteGenerator.h"
@@ -400,6 +403,49 @@ TEST(MaxMapFile, MapWithoutTilesDrawsBlankTiles) {
   EXPECT_EQ(read.TileCount(), 0);
   EXPECT_EQ(read.TileForDrawing(4), TileRecord{});
   EXPECT_EQ(TilePassability(read, 0, 0), PassBlocked);
+}
+
+// A map only drawn at a scale keeps its tiles in the file: everything else as read whole, and
+// every picture of it the same; a file cut short after the read draws nothing and says why.
+TEST(MaxMapFile, TilesLeftInTheFileDrawTheSamePictures) {
+  TempDir dir;
+  MaxMap written = sampleMap(300, 40, 30);
+  written.MapData[5] = 900;  // out of range: drawn as tile 0 either way
+  written.BuildCells();
+  ASSERT_TRUE(WriteMaxMap(written, dir.Path(), "left"));
+  MaxMap whole, left;
+  std::string message;
+  ASSERT_TRUE(ReadMaxMap(whole, dir.Path(), "left.wrl", &message)) << message;
+  ASSERT_TRUE(ReadMaxMapLeavingTiles(left, dir.Path(), "LEFT.WRL", &message)) << message;
+  EXPECT_TRUE(left.Tiles.empty());
+  ASSERT_TRUE(left.TileFile);
+  EXPECT_EQ(left.MapTileCount(), 300);
+  EXPECT_EQ(left.MapData, whole.MapData);
+  EXPECT_EQ(left.Minimap, whole.Minimap);
+  EXPECT_EQ(left.PassTable, whole.PassTable);
+  EXPECT_EQ(left.Palette, whole.Palette);
+  EXPECT_EQ(TilePassability(left, 7, 3), TilePassability(whole, 7, 3));
+  RecordingHost host;
+  for (int step : {1, 2, 5, 16, 64}) {
+    SCOPED_TRACE(step);
+    const std::optional<Picture8> expected = MapPicture(whole, step, nullptr, host);
+    const std::optional<Picture8> got = MapPicture(left, step, nullptr, host);
+    ASSERT_TRUE(expected && got);
+    EXPECT_EQ(got->Pixels, expected->Pixels);
+  }
+  EXPECT_FALSE(left.TileFile->Failed());
+  // Another read of the model lets the file go.
+  ASSERT_TRUE(ReadMaxMap(left, dir.Path(), "left.wrl"));
+  EXPECT_FALSE(left.TileFile);
+
+  ASSERT_TRUE(ReadMaxMapLeavingTiles(left, dir.Path(), "left.wrl"));
+  std::filesystem::resize_file(dir.File("left.wrl"), 20000);
+  EXPECT_FALSE(MapPicture(left, 16, nullptr, host));
+  EXPECT_TRUE(left.TileFile->Failed());
+  std::string error;
+  EXPECT_FALSE(SaveMapPng(left, dir.File("left.png"), 16, &error));
+  EXPECT_EQ(error, "the map's file could not be read");
+  EXPECT_FALSE(FileExists(dir.File("left.png")));
 }
 
 TEST(MaxMapFile, ReadFindsTheFileWhateverItsLetterCase) {

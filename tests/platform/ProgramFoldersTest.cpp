@@ -6,21 +6,9 @@
 #include "platform/Files.h"
 #include "platform/ProgramFolders.h"
 
-namespace {
-
-EnvironmentReader environmentOf(std::map<std::string, std::string> variables) {
-  return [variables](const std::string& name) -> std::optional<std::string> {
-    const auto it = variables.find(name);
-    if (it == variables.end()) return std::nullopt;
-    return it->second;
-  };
-}
-
-}  // namespace
-
 TEST(ProgramFolders, PortableKeepsEverythingBesideTheProgram) {
   TempDir dir;
-  const ProgramFolders folders = FindProgramFolders(dir.Path(), environmentOf({{"HOME", "/home/u"}}));
+  const ProgramFolders folders = FindProgramFolders(dir.Path(), EnvironmentOf({{"HOME", "/home/u"}}));
   EXPECT_FALSE(folders.Installed);
   for (const std::string* folder : {&folders.Program, &folders.Tilesets, &folders.Cache, &folders.Maps})
     EXPECT_EQ(*folder, dir.Path());
@@ -59,7 +47,7 @@ TEST(ProgramFolders, InstalledLayoutUsesTheXdgFolders) {
        "/home/u/.config/shoreline/shoreline.conf"},
   };
   for (const Case& c : cases) {
-    const ProgramFolders folders = FindProgramFolders(prefix.File("bin"), environmentOf(c.variables));
+    const ProgramFolders folders = FindProgramFolders(prefix.File("bin"), EnvironmentOf(c.variables));
     EXPECT_TRUE(folders.Installed);
     EXPECT_EQ(folders.Program, prefix.File("bin/"));
     EXPECT_EQ(folders.SharedTilesets, prefix.File("share/shoreline/tilesets/"));
@@ -77,10 +65,10 @@ TEST(ProgramFolders, DocumentsFolderFromUserDirsFile) {
                               std::string("# written by xdg-user-dirs-update\n"
                                           "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
                                           "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n")));
-  const auto environment = environmentOf({{"HOME", home.Path()}});
+  const auto environment = EnvironmentOf({{"HOME", home.Path()}});
   EXPECT_EQ(InstalledFolders(home.Path(), environment).Maps, home.File("Dokumente/M.A.X. maps/"));
   // The variable wins over the file.
-  EXPECT_EQ(InstalledFolders(home.Path(), environmentOf({{"HOME", home.Path()}, {"XDG_DOCUMENTS_DIR", "/x"}})).Maps,
+  EXPECT_EQ(InstalledFolders(home.Path(), EnvironmentOf({{"HOME", home.Path()}, {"XDG_DOCUMENTS_DIR", "/x"}})).Maps,
             "/x/M.A.X. maps/");
 
   struct Case {
@@ -101,7 +89,7 @@ TEST(ProgramFolders, DocumentsFolderFromUserDirsFile) {
 
 TEST(ProgramFolders, StartMakesTheUsersTilesetFolderWhenInstalled) {
   TempDir dir;
-  ProgramFolders folders = InstalledFolders(dir.File("bin"), environmentOf({{"HOME", dir.Path()}}));
+  ProgramFolders folders = InstalledFolders(dir.File("bin"), EnvironmentOf({{"HOME", dir.Path()}}));
   ASSERT_TRUE(MakeStartFolders(folders));
   EXPECT_TRUE(DirectoryExists(dir.File(".local/share/shoreline/tilesets")));
   EXPECT_FALSE(DirectoryExists(dir.File(".cache/shoreline")));  // made by the first compile

@@ -11,14 +11,6 @@
 
 namespace {
 
-EnvironmentReader environmentOf(std::map<std::string, std::string> variables) {
-  return [variables](const std::string& name) -> std::optional<std::string> {
-    const auto it = variables.find(name);
-    if (it == variables.end()) return std::nullopt;
-    return it->second;
-  };
-}
-
 std::string text(const std::string& path) {
   const auto bytes = ReadWholeFile(path);
   return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
@@ -38,7 +30,7 @@ void inFolder(const std::string& folder, Body body) {
 TEST(Trash, AHomeWithoutLocalShareGetsAFreshTrash) {
   TempDir home, work;
   ASSERT_TRUE(WriteFileAtomic(work.File("map.wrl"), std::string("old")));
-  const auto environment = environmentOf({{"HOME", home.Path()}});
+  const auto environment = EnvironmentOf({{"HOME", home.Path()}});
   inFolder(work.Path(), [&] {
     std::string trashedAs, error;
     ASSERT_TRUE(MoveToTrash("map.wrl", environment, &trashedAs, &error)) << error;
@@ -57,7 +49,7 @@ TEST(Trash, AHomeWithoutLocalShareGetsAFreshTrash) {
 
 TEST(Trash, SecondFileOfTheSameNameGetsItsOwnAndXdgDataHomeCounts) {
   TempDir data, work;
-  const auto environment = environmentOf({{"HOME", "/nonexistent-home"}, {"XDG_DATA_HOME", data.Path()}});
+  const auto environment = EnvironmentOf({{"HOME", "/nonexistent-home"}, {"XDG_DATA_HOME", data.Path()}});
   for (const char* content : {"one", "two"}) {
     ASSERT_TRUE(WriteFileAtomic(work.File("a b%.res"), std::string(content)));
     ASSERT_TRUE(MoveToTrash(work.File("a b%.res"), environment));
@@ -72,7 +64,7 @@ TEST(Trash, NoUsableTrashKeepsABackupBesideAndNeverTrashesInTheCurrentFolder) {
   ASSERT_TRUE(WriteFileAtomic(work.File("plain"), std::string("x")));
   ASSERT_TRUE(WriteFileAtomic(work.File("map.wrl"), std::string("old")));
   // HOME below a plain file: no trash can be made there; relative values are never used.
-  const auto environment = environmentOf({{"HOME", work.File("plain/home")}, {"XDG_DATA_HOME", "relative"}});
+  const auto environment = EnvironmentOf({{"HOME", work.File("plain/home")}, {"XDG_DATA_HOME", "relative"}});
   inFolder(work.Path(), [&] {
     EXPECT_EQ(PutReplacedFileAside("map.wrl", environment), PutAside::KeptAsBackup);
   });

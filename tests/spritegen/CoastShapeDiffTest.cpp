@@ -2,9 +2,9 @@
 // real layouts of several modes, with the table cursor running on from tile to tile as in a
 // compilation, on every instruction set the build holds that this processor runs.
 #include <gtest/gtest.h>
-#include <hwy/targets.h>
 
 #include <set>
+#include <string>
 #include <vector>
 
 #include "ReferenceCoastShape.h"
@@ -13,6 +13,7 @@
 #include "common/Workspace.h"
 #include "generator/MapGenerator.h"
 #include "generator/Startup.h"
+#include "spritegen/CoastShapeKernel.h"
 
 namespace {
 
@@ -78,19 +79,19 @@ TEST(CoastShapeDiff, EveryInstructionSetDerivesWhatThePlainBuilderDerives) {
     const std::vector<Tile> tiles = realTiles(source.mode, source.side, source.seed);
     ASSERT_GT(tiles.size(), 50u) << ModeName(source.mode);
     const std::vector<Derived> expected = deriveAll(tiles, source.cursor, true);
-    for (const int64_t target : hwy::SupportedAndGeneratedTargets()) {
-      hwy::SetSupportedTargetsForTest(target);
+    const std::vector<std::string> targets = coastkernel::KernelTargets();
+    for (size_t target = 0; target < targets.size(); ++target) {
+      coastkernel::UseKernelTarget(static_cast<int>(target));
       const std::vector<Derived> got = deriveAll(tiles, source.cursor, false);
       for (size_t i = 0; i < tiles.size(); ++i) {
-        SCOPED_TRACE(std::string(ModeName(source.mode)) + " tile " + std::to_string(i) + " on " +
-                     hwy::TargetName(target));
+        SCOPED_TRACE(std::string(ModeName(source.mode)) + " tile " + std::to_string(i) + " on " + targets[target]);
         ASSERT_EQ(got[i].shape.Pixels, expected[i].shape.Pixels);
         ASSERT_EQ(got[i].shape.TileClass, expected[i].shape.TileClass);
         ASSERT_EQ(got[i].shape.Purity, expected[i].shape.Purity);
         ASSERT_EQ(got[i].cursor, expected[i].cursor);
       }
     }
-    hwy::SetSupportedTargetsForTest(0);
+    coastkernel::UseKernelTarget(-1);
   }
 }
 

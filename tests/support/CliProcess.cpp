@@ -39,15 +39,6 @@ bool CliProcess::WaitFor(const std::string& text) {
   return true;
 }
 
-bool CliProcess::WaitForCacheEntry(const std::string& path) {
-  for (int k = 0; k < 24000; ++k) {
-    if (FileSize(path).value_or(0) > 0) return true;
-    if (HasEnded()) return false;
-    usleep(5000);
-  }
-  return false;
-}
-
 bool CliProcess::WaitForFile(const std::string& folder, const std::string& mask) {
   for (int k = 0; k < 600000; ++k) {
     if (!ListFiles(folder, mask).empty()) return true;

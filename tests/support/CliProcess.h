@@ -19,9 +19,6 @@ struct CliProcess {
   explicit CliProcess(const std::vector<std::string>& args, const std::string& outFile = "/dev/null");
   // Reads stderr until text shows up (true) or the child closes it (false).
   bool WaitFor(const std::string& text);
-  // Waits until the cache file holds an entry, so the child is in its tiling loop (true), or
-  // the child ended first (false). Progress goes to a terminal only, so a pipe cannot show it.
-  bool WaitForCacheEntry(const std::string& path);
   // Waits until a file matching mask shows up in folder (true), or the child ended first (false).
   bool WaitForFile(const std::string& folder, const std::string& mask);
   bool HasEnded();

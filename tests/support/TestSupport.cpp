@@ -50,6 +50,14 @@ std::string TempDir::UnmakeableFolder() const {
 std::string BinDir() { return std::string(SHORELINE_BIN_DIR) + "/"; }
 std::string SourceDir() { return std::string(SHORELINE_SOURCE_DIR) + "/"; }
 
+EnvironmentReader EnvironmentOf(std::map<std::string, std::string> variables) {
+  return [variables = std::move(variables)](const std::string& name) -> std::optional<std::string> {
+    const auto it = variables.find(name);
+    if (it == variables.end()) return std::nullopt;
+    return it->second;
+  };
+}
+
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
   return ReadWholeFile(path, UINT64_MAX);
 }

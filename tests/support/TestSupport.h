@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Host.h"
+#include "platform/ProgramFolders.h"
 
 class RecordingHost : public Host {
  public:
@@ -54,3 +56,6 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path);
 // The build's bin folder (executables and the built-in tileset file) and the source tree.
 std::string BinDir();
 std::string SourceDir();
+
+// An environment holding only these variables.
+EnvironmentReader EnvironmentOf(std::map<std::string, std::string> variables);

@@ -24,14 +24,6 @@
 
 namespace {
 
-EnvironmentReader environmentOf(std::map<std::string, std::string> variables) {
-  return [variables](const std::string& name) -> std::optional<std::string> {
-    const auto it = variables.find(name);
-    if (it == variables.end()) return std::nullopt;
-    return it->second;
-  };
-}
-
 // Every file below folder, as paths relative to it.
 std::vector<std::string> filesBelow(const std::string& folder) {
   std::vector<std::string> files;
@@ -97,6 +89,7 @@ TEST_F(AppSettingsTest, DamagedOrForeignFilesGiveTheStartValues) {
       mark + "language=de\n[folders]\nmaps=relative/path\nconverter=\n[generator]\ncode=not a code\n"
              "[compile]\nobstacles=true\nring=maybe\nobstacleAmount=999\n",
       mark + "[window]\ngeometry=@ByteArray(\\x1\\x2\\x3)\n",
+      mark + "[folders]\nmaps=:/home/user/maps\n",  // a path into Qt's resources
       "[shoreline]\nformat=2\nlanguage=en\n",
   };
   for (const std::string& text : cases) {
@@ -151,7 +144,7 @@ TEST_F(AppSettingsTest, InstalledAppCompilesIntoTheMapsFolderAndWritesNothingInt
   ASSERT_TRUE(MakeDirectories(prefix.File("share/shoreline/tilesets")));
   ASSERT_TRUE(CopyFileWhole(BinDir() + "/DefaultTileset.res", prefix.File("share/shoreline/tilesets/DefaultTileset.res")));
   const std::vector<std::string> prefixBefore = filesBelow(prefix.Path());
-  const EnvironmentReader environment = environmentOf({{"HOME", home.Path()}, {"XDG_DOCUMENTS_DIR", home.File("Docs")}});
+  const EnvironmentReader environment = EnvironmentOf({{"HOME", home.Path()}, {"XDG_DOCUMENTS_DIR", home.File("Docs")}});
   MainWindowOptions options;
   options.Folders = FindProgramFolders(prefix.File("bin"), environment);
   ASSERT_TRUE(options.Folders->Installed);
@@ -162,7 +155,8 @@ TEST_F(AppSettingsTest, InstalledAppCompilesIntoTheMapsFolderAndWritesNothingInt
   EXPECT_EQ(C().mapsFolder->text().toStdString(), maps);
   ASSERT_EQ(GetShell().ws.Tilesets->Items.size(), 1u);
   EXPECT_EQ(GetShell().ws.Tilesets->Items[0]->FileName, prefix.File("share/shoreline/tilesets/DefaultTileset.res"));
-  EXPECT_FALSE(DirectoryExists(maps));  // made when first used
+  EXPECT_TRUE(DirectoryExists(maps));  // made at the first start
+  EXPECT_EQ(GetShell().ws.MapDir, maps);
   RunCommand("compilemap");
   EXPECT_TRUE(sink.Messages.empty()) << sink.Messages.front().Text;
   EXPECT_TRUE(FileExists(maps + "random_00.wrl"));
