@@ -404,7 +404,10 @@ QString GeneratorPage::mapCode() const {
   return QString::fromStdString(EncodeMapCode(code));
 }
 
-void GeneratorPage::showMapCode() { c_.code->setText(mapCode()); }
+void GeneratorPage::showMapCode() {
+  c_.code->setText(mapCode());
+  c_.code->setCursorPosition(0);  // the seed and the mode first, as the code is read
+}
 
 void GeneratorPage::showSeed() {
   if (const MapGenerator* g = generator()) c_.seed->setText(QString::number(g->SeedIndex));
