@@ -353,12 +353,13 @@ CloneMapReport WriteCloneMap(Workspace& workspace, MapGenerator& context, const 
   // Without "max.ini" every file lands loose in that folder: the user hears where and how many.
   if (options.AskWithoutIni && !FileExists(ResolveCaseInsensitive(cloneDir + "max.ini"))) {
     const std::string files = std::to_string(2 * count + 3);
-    if (host.Ask("В папке " + cloneDir + " нет max.ini: до " + files +
-                     " файлов карты (картинки и описания спрайтов, terrain.ini, .map и миникарта) будут записаны прямо "
-                     "в эту папку.\r\nThere is no max.ini in " + cloneDir + ": up to " + files +
-                     " files of the map (tile pictures and descriptors, terrain.ini, the .map file and its minimap) "
-                     "will be written straight into that folder.",
-                 "Записать (Write)/Отмена (Cancel)", 1) != 0) {
+    if (host.Ask(host.Pick("В папке " + cloneDir + " нет max.ini: до " + files +
+                               " файлов карты (картинки и описания спрайтов, terrain.ini, .map и миникарта) будут "
+                               "записаны прямо в эту папку.",
+                           "There is no max.ini in " + cloneDir + ": up to " + files +
+                               " files of the map (tile pictures and descriptors, terrain.ini, the .map file and its "
+                               "minimap) will be written straight into that folder."),
+                 host.Pick("Записать/Отмена", "Write/Cancel"), 1) != 0) {
       report.Result = CloneMapResult::Declined;
       return report;
     }

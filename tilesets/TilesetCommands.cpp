@@ -70,31 +70,33 @@ Tileset* AddEmptyTileset(Workspace& workspace) {
   return tileset;
 }
 
-std::string SaveTilesets(const TilesetLibrary& library, std::vector<std::string>* written) {
+std::string SaveTilesets(const TilesetLibrary& library, UiLanguage language, std::vector<std::string>* written) {
   std::vector<std::string> parts;
   library.SaveAll(&parts, written);
   const std::vector<std::string> unnamed = library.TilesetsWithoutFile();
   if (!unnamed.empty()) {
     std::string names;
     for (const std::string& name : unnamed) names += (names.empty() ? "\"" : ", \"") + name + "\"";
-    parts.push_back("Не записаны, у них ещё нет файла: " + names +
-                    ". Задайте файл в менеджере тайлсетов (вкладка \"Настройки\", кнопка \"Set\").\r\n"
-                    "Not written, they have no file yet: " +
-                    names + ". Give each a file in the Tileset manager (\"Options\" tab, \"Set\" button).");
+    parts.push_back(language == UiLanguage::Russian
+                        ? "Не записаны, у них ещё нет файла: " + names +
+                              ". Задайте файл в менеджере тайлсетов (вкладка \"Настройки\", кнопка \"Задать\")."
+                        : "Not written, they have no file yet: " + names +
+                              ". Give each a file in the Tileset manager (\"Options\" tab, \"Set\" button).");
   }
   std::string message;
   for (const std::string& part : parts) message += (message.empty() ? "" : "\r\n") + part;
   return message;
 }
 
-std::string MissingSamplesWarning(const Tileset& tileset) {
+std::string MissingSamplesWarning(const Tileset& tileset, UiLanguage language) {
   const bool water = !tileset.Water.empty(), land = !tileset.Land.empty();
   if (water && land) return {};
   const std::string name = "\"" + tileset.Name + "\"";
-  const std::string ru = !water && !land ? "ни воды, ни земли" : !water ? "воды" : "земли";
-  const std::string en = !water && !land ? "water and land" : !water ? "water" : "land";
-  return "В тайлсете " + name + " нет спрайтов " + ru + ": эти места карты будут чёрными.\r\nThe tileset " + name +
-         " has no " + en + " sprites: those parts of the map will be black.";
+  if (language == UiLanguage::Russian)
+    return "В тайлсете " + name + " нет спрайтов " + (!water && !land ? "ни воды, ни земли" : !water ? "воды" : "земли") +
+           ": эти места карты будут чёрными.";
+  return "The tileset " + name + " has no " + (!water && !land ? "water and land" : !water ? "water" : "land") +
+         " sprites: those parts of the map will be black.";
 }
 
 void ClickObstacleEditor(Workspace& workspace, Point pointer, int spriteNumber, EditorClickMarks& marks) {
@@ -118,13 +120,16 @@ namespace {
 // one with its palette replaced. nullptr when cancelled.
 Tileset* pickTileset(Workspace& workspace, Tileset& current, const ColourPalette& palette) {
   if (holdsNothing(current) || current.Palette == palette) return &current;
-  const int answer = workspace.host.Ask(
-      "В тайлсете \"" + current.Name +
-          "\" уже есть спрайты в другой палитре. Положить взятое в новый тайлсет с палитрой картинки или заменить "
-          "палитру (спрайты тайлсета сменят цвета)?\r\nThe tileset \"" + current.Name +
-          "\" has sprites in another palette. Put the pick into a new tileset with the picture's palette, or replace "
-          "the palette (the tileset's sprites change colour)?",
-      "Новый тайлсет (New tileset)/Заменить палитру (Replace palette)/Отмена (Cancel)", 0);
+  Host& host = workspace.host;
+  const std::string name = "\"" + current.Name + "\"";
+  const int answer = host.Ask(
+      host.Pick("В тайлсете " + name +
+                    " уже есть спрайты в другой палитре. Положить взятое в новый тайлсет с палитрой картинки или "
+                    "заменить палитру (спрайты тайлсета сменят цвета)?",
+                "The tileset " + name +
+                    " has sprites in another palette. Put the pick into a new tileset with the picture's palette, or "
+                    "replace the palette (the tileset's sprites change colour)?"),
+      host.Pick("Новый тайлсет/Заменить палитру/Отмена", "New tileset/Replace palette/Cancel"), 0);
   if (answer == 0) return workspace.Tilesets->AddTileset();
   return answer == 1 ? &current : nullptr;
 }

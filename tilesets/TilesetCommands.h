@@ -9,6 +9,7 @@
 
 #include "common/Point.h"
 #include "common/ReportTable.h"
+#include "platform/Host.h"
 
 class TilesetLibrary;
 class Tileset;
@@ -37,11 +38,11 @@ Tileset* AddEmptyTileset(Workspace& workspace);
 // written. It lists the files that failed and the tilesets that have no file yet, with how to
 // give them one.
 // written, when given, gets the path of every file written.
-std::string SaveTilesets(const TilesetLibrary& library, std::vector<std::string>* written = nullptr);
+std::string SaveTilesets(const TilesetLibrary& library, UiLanguage language, std::vector<std::string>* written = nullptr);
 
-// Why a compile with tileset would paint areas black (no water or no land samples), in both
-// languages; empty when it has both.
-std::string MissingSamplesWarning(const Tileset& tileset);
+// Why a compile with tileset would paint areas black (no water or no land samples); empty when
+// it has both.
+std::string MissingSamplesWarning(const Tileset& tileset, UiLanguage language);
 
 // The one-shot boxes of an obstacle editor click.
 struct EditorClickMarks {

@@ -45,7 +45,6 @@ StatusReport::StatusReport(QStatusBar& bar, Captions& captions, std::function<vo
     : QObject(&bar), captions_(captions), openFolder_(std::move(openFolder)) {
   label_ = new QLabel(&bar);
   label_->setObjectName("statusText");
-  label_->setAccessibleName("Status");
   label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   showFolder_ = new QPushButton(&bar);
   showFolder_->setObjectName("showInFolder");
@@ -53,6 +52,7 @@ StatusReport::StatusReport(QStatusBar& bar, Captions& captions, std::function<vo
   bar.addWidget(label_, 1);
   bar.addPermanentWidget(showFolder_);
   captions.Add(showFolder_, "Показать в папке", "Show in folder");
+  captions.Add(label_, "Строка состояния", "Status bar", [this](const QString& name) { label_->setAccessibleName(name); });
   // The report is drawn again in the language switched to.
   captions.Add(label_, "", "", [this](const QString&) { show(); });
   connect(showFolder_, &QPushButton::clicked, this, &StatusReport::ShowFolder);

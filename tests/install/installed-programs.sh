@@ -31,7 +31,8 @@ output="$(as_user "$prefix/bin/shoreline-cli" generate --seed 7 --clock 1 --qual
 [ -f "$run/random_00.wrl" ] || fail "generate wrote no random_00.wrl into the current folder ($output)"
 printf '%s\n' "$output" | grep -q "^file: ./random_00.wrl$" || fail "generate printed: $output"
 [ "$(listing "$prefix")" = "$prefix_before" ] || fail "generate wrote into the prefix"
-[ "$(listing "$cache")" = "./shoreline" ] || fail "the cache folder holds: $(listing "$cache")"
+# A one-shot compile keeps its cache in memory: at most the (empty) cache folder is left.
+case "$(listing "$cache")" in "" | ./shoreline) ;; *) fail "the cache folder holds: $(listing "$cache")" ;; esac
 [ -d "$data/shoreline/tilesets" ] || fail "no user tileset folder in XDG_DATA_HOME"
 
 # tilesets lists the shared tileset and one the user has.

@@ -80,7 +80,7 @@ void GeneratorPage::buildLayout() {
   row->setSpacing(2);
   c_.subPages = new QTabWidget(this);
   c_.subPages->setFixedWidth(LeftPanelWidth);
-  c_.subPages->setAccessibleName("Generator settings");
+  shell_.captions.AddName(c_.subPages, "Настройки генератора", "Generator settings");
   const struct {
     GroupStack* (*build)(GeneratorWiring&);
     const char* ru;
@@ -160,6 +160,7 @@ void GeneratorPage::registerCommands() {
   shell_.commands.Register("CheckForOrvo", [this] { checkForOrvo(); });
   shell_.commands.Register("SelectSaveFileForMap", [this] { selectSaveFile(); });
   shell_.commands.Register("compilemap", [this] { compileMap(); });
+  shell_.commands.Register("GenPreview", [this] { prepare(std::nullopt); });
   shell_.commands.Register("SelectMapsFolder", [this] { selectMapsFolder(); });
 }
 
@@ -384,7 +385,7 @@ void GeneratorPage::enterSeed() {
   bool ok = false;
   const int seed = c_.seed->text().trimmed().toInt(&ok);
   if (!ok || seed < SeedIndexLow || seed > SeedIndexHigh) {
-    shell_.host.ShowMessage("Зерно - число от 1 до 13332.\r\nThe seed is a number from 1 to 13332.");
+    shell_.host.Say("Зерно - число от 1 до 13332.", "The seed is a number from 1 to 13332.");
     showSeed();
     return;
   }
@@ -421,12 +422,13 @@ void GeneratorPage::applyMapCode(const QString& code) {
     shell_.host.ShowMessage(message);
     showMapCode();
   };
-  if (!decoded) return reject("Неверный код карты: " + error + "\r\nBad map code: " + error);
-  if (const std::string problem = CompiledSizeProblem(decoded->Settings, false); !problem.empty())
+  if (!decoded) return reject(shell_.host.Pick("Неверный код карты: " + error, "Bad map code: " + error));
+  if (const std::string problem = CompiledSizeProblem(decoded->Settings, false, shell_.host.Language());
+      !problem.empty())
     return reject(problem);
   if (!selectTilesetNamed(decoded->TilesetName))
-    return reject("Тайлсета \"" + decoded->TilesetName + "\" нет среди загруженных.\r\nThe tileset \"" +
-                  decoded->TilesetName + "\" is not loaded.");
+    return reject(shell_.host.Pick("Тайлсета \"" + decoded->TilesetName + "\" нет среди загруженных.",
+                                   "The tileset \"" + decoded->TilesetName + "\" is not loaded."));
   // The display stays as it is; a saved game named by the code is looked for where the page
   // finds them.
   GeneratorSettings& s = decoded->Settings;
@@ -488,12 +490,13 @@ std::optional<GeneratorPage::ClaimedName> GeneratorPage::claimMapName(const std:
   if (existing.empty()) return ClaimedName{name, {}};
   std::string list;
   for (const std::string& path : existing) list += "\r\n" + path;
-  const int answer = shell_.host.Ask(
-      "Карта \"" + name + "\" уже есть:" + list +
-          "\r\nЗаменить её (старые файлы уйдут в корзину) или взять следующее свободное имя?"
-          "\r\nThe map \"" + name + "\" exists already. Replace it (the old files go to the trash) or take the next "
-          "free name?",
-      "Заменить (Replace)/Следующее свободное имя (Next free name)/Отмена (Cancel)", 2);
+  Host& host = shell_.host;
+  const int answer = host.Ask(
+      host.Pick("Карта \"" + name + "\" уже есть:" + list +
+                    "\r\nЗаменить её (старые файлы уйдут в корзину) или взять следующее свободное имя?",
+                "The map \"" + name + "\" exists already:" + list +
+                    "\r\nReplace it (the old files go to the trash) or take the next free name?"),
+      host.Pick("Заменить/Следующее свободное имя/Отмена", "Replace/Next free name/Cancel"), 2);
   if (answer == 1) {
     const std::string next = freeMapName(clone);
     c_.fileName->setText(QString::fromStdString(next));
@@ -506,14 +509,14 @@ std::optional<GeneratorPage::ClaimedName> GeneratorPage::claimMapName(const std:
 bool GeneratorPage::tilesetCanPaint() {
   const Tileset* tileset = shell_.ws.Tilesets ? shell_.ws.Tilesets->PaintTileset() : nullptr;
   if (!tileset) return true;  // the compile says so itself
-  const std::string missing = MissingSamplesWarning(*tileset);
-  return missing.empty() || shell_.host.Ask(missing, "Компилировать (Compile)/Отмена (Cancel)", 1) == 0;
+  const std::string missing = MissingSamplesWarning(*tileset, shell_.host.Language());
+  return missing.empty() || shell_.host.Ask(missing, shell_.host.Pick("Компилировать/Отмена", "Compile/Cancel"), 1) == 0;
 }
 
 bool GeneratorPage::trashOldFiles(const std::vector<std::string>& paths, std::string* problem) {
   for (const std::string& path : paths)
     if (FileExists(path) && !shell_.host.DisposeReplaced(path)) {
-      *problem = "Не удалось убрать в корзину:\r\n" + path + "\r\nCould not move to the trash:\r\n" + path;
+      *problem = shell_.host.Pick("Не удалось убрать в корзину:\r\n", "Could not move to the trash:\r\n") + path;
       return false;
     }
   return true;
@@ -584,17 +587,18 @@ void GeneratorPage::compileMap() {
   if (!g) return;
   const std::string typed = c_.fileName->text().trimmed().toStdString();
   // The map name is a file name in the maps folder, never a path.
-  if (const std::string problem = FileNameProblem(typed); !problem.empty()) {
+  if (const std::string problem = FileNameProblem(typed, shell_.host.Language()); !problem.empty()) {
     shell_.host.ShowMessage(problem);
     return shell_.status.NothingWritten("имя карты - не имя файла", "the map name is not a file name");
   }
   const bool clone = c_.cloneType->isChecked();
-  if (const std::string problem = CompiledSizeProblem(ReadSettings(c_), clone); !problem.empty()) {
+  if (const std::string problem = CompiledSizeProblem(ReadSettings(c_), clone, shell_.host.Language());
+      !problem.empty()) {
     shell_.host.ShowMessage(problem);
     return shell_.status.NothingWritten("размер карты не подходит", "the map size does not fit");
   }
   if (!DirectoryExists(ws.Folders.Maps) && !MakeDirectories(ws.Folders.Maps)) {
-    shell_.host.ShowMessage("Не удалось создать папку карт:\r\nCannot make the maps folder:\r\n" + ws.Folders.Maps);
+    shell_.host.Say("Не удалось создать папку карт:\r\n" + ws.Folders.Maps, "Cannot make the maps folder:\r\n" + ws.Folders.Maps);
     return shell_.status.NothingWritten("папку карт не удалось создать", "the maps folder cannot be made");
   }
   if (!tilesetCanPaint()) return shell_.status.NothingWritten("отменено", "cancelled");
@@ -608,7 +612,7 @@ void GeneratorPage::compileMap() {
   ApplyCompileOptions(ReadCompileOptions(c_), *g, settings);
   const bool withPreview = c_.createPreview->isChecked();
   // 3: compile with the button showing progress; only STOP reaches the window meanwhile.
-  c_.compile->setText("Wait...");
+  c_.compile->setText(shell_.captions.Pick("Ждите...", "Wait..."));
   CompileCommandResult result = CompileCommandResult::Stopped;
   CloneMapReport cloneReport;
   std::string problem;

@@ -33,15 +33,18 @@ constexpr int SheetGap = 1;  // 65-pixel cells
 constexpr int ListHeight = 97;
 constexpr int PanelMargin = 2;
 constexpr int MinTitlePixels = 9;
-const char* const PopupCaptions[] = {"Добавить(Add) Empty Tileset", "Убрать(Delete) Selected Tileset",
-                                     "LoadPalitreFromCurMaxMap", "Cancel"};
+const Wording PopupCaptions[] = {{"Добавить(Add) Empty Tileset", "Add empty tileset"},
+                                 {"Убрать(Delete) Selected Tileset", "Delete selected tileset"},
+                                 {"Палитра из текущей карты MAX", "Load palette from current MAX map"},
+                                 {"Отмена", "Cancel"}};
 
 // A box in a scrolling area, sized by its picture.
-PictureBox* scrolledBox(QScrollArea*& area, QWidget* parent, const char* name, const char* accessibleName) {
+PictureBox* scrolledBox(Shell& shell, QScrollArea*& area, QWidget* parent, const char* name, const char* nameRu,
+                        const char* nameEn) {
   area = new QScrollArea(parent);
   auto* box = new PictureBox;
   box->setObjectName(name);
-  box->setAccessibleName(accessibleName);
+  SetName(shell, box, nameRu, nameEn);
   box->setMouseTracking(true);
   box->setFocusPolicy(Qt::StrongFocus);
   area->setWidget(box);
@@ -61,11 +64,12 @@ TilesetPanel::TilesetPanel(Shell& shell, QWidget* parent) : QObject(parent), she
   layout->setSpacing(2);
 
   CollapsibleGroup* sheetGroup =
-      makeGroup("Текущая карта. Выберите спрайт", "Current map sprites.", "HCurmapSpr");
+      makeGroup("Текущая карта. Выберите спрайт", "Current map sprites", "HCurmapSpr");
   sheetGroup->SetGroupHeight(SheetGroupHeight);
   auto* sheetLayout = new QVBoxLayout(sheetGroup->Body());
   sheetLayout->setContentsMargins(0, 0, 0, 0);
-  sheetView_ = scrolledBox(sheetArea_, sheetGroup->Body(), "mapSprites", "Sprites of the current map");
+  sheetView_ = scrolledBox(shell_, sheetArea_, sheetGroup->Body(), "mapSprites", "Спрайты текущей карты",
+                           "Sprites of the current map");
   sheetLayout->addWidget(sheetArea_);
   layout->addWidget(sheetGroup);
   SetKeysHelp(shell_, sheetView_,
@@ -89,8 +93,9 @@ TilesetPanel::TilesetPanel(Shell& shell, QWidget* parent) : QObject(parent), she
   tilesetLayout->setSpacing(2);
   buildList(tilesetGroup->Body());
   tilesetLayout->addWidget(list_);
-  pictureView_ = scrolledBox(pictureArea_, tilesetGroup->Body(), "tilesetPicture",
-                             "Tileset: right button picks a sprite or obstacle, double click deletes it");
+  pictureView_ = scrolledBox(shell_, pictureArea_, tilesetGroup->Body(), "tilesetPicture",
+                             "Тайлсет: правая кнопка берёт спрайт или препятствие, двойной щелчок удаляет его",
+                             "Tileset: the right button picks a sprite or obstacle, a double click deletes it");
   tilesetLayout->addWidget(pictureArea_, 1);
   layout->addWidget(tilesetGroup, 1);
   SetKeysHelp(
@@ -157,7 +162,8 @@ void TilesetPanel::FitTitles() {
 void TilesetPanel::buildList(QWidget* parent) {
   list_ = new ReportList(parent);
   list_->setObjectName("tilesetsPageList");
-  list_->setAccessibleName("Tilesets: F2 renames, the menu key opens the menu");
+  SetName(shell_, list_, "Тайлсеты: F2 переименовывает, клавиша меню открывает меню",
+          "Tilesets: F2 renames, the menu key opens the menu");
   list_->setHeaderHidden(true);
   list_->setFixedHeight(ListHeight);
   list_->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
@@ -171,7 +177,7 @@ void TilesetPanel::buildList(QWidget* parent) {
   connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     QMenu menu(list_);
     for (int i = 0; i < 4; ++i) {
-      QAction* action = menu.addAction(QString::fromUtf8(PopupCaptions[i]));
+      QAction* action = menu.addAction(QString::fromUtf8(shell_.host.Pick(PopupCaptions[i]).c_str()));
       connect(action, &QAction::triggered, this, [this, i] { RunPopupItem(static_cast<PopupItem>(i)); });
     }
     menu.exec(list_->viewport()->mapToGlobal(at));
@@ -223,7 +229,7 @@ void TilesetPanel::SaveTilesets() {
   const Workspace& ws = shell_.ws;
   if (!ws.Tilesets) return;
   std::vector<std::string> written;
-  const std::string message = ::SaveTilesets(*ws.Tilesets, &written);
+  const std::string message = ::SaveTilesets(*ws.Tilesets, shell_.host.Language(), &written);
   if (!message.empty()) shell_.host.ShowMessage(message);
   if (!written.empty())
     shell_.status.Written(written);
@@ -265,11 +271,12 @@ void TilesetPanel::RunPopupItem(PopupItem item) {
 
 bool TilesetPanel::confirmDelete(const Tileset& tileset) {
   const std::string name = "\"" + tileset.Name + "\"";
-  std::string question = "Удалить тайлсет " + name + "?";
-  if (!tileset.FileName.empty()) question += " Файл " + tileset.FileName + " уйдёт в корзину.";
-  question += "\r\nDelete the tileset " + name + "?";
-  if (!tileset.FileName.empty()) question += " The file " + tileset.FileName + " goes to the trash.";
-  return shell_.host.Ask(question, "Да (Yes)/Нет (No)", 1) == 0;
+  const bool file = !tileset.FileName.empty();
+  Host& host = shell_.host;
+  const std::string question =
+      host.Pick("Удалить тайлсет " + name + "?" + (file ? " Файл " + tileset.FileName + " уйдёт в корзину." : ""),
+                "Delete the tileset " + name + "?" + (file ? " The file " + tileset.FileName + " goes to the trash." : ""));
+  return host.Ask(question, host.Pick("Да/Нет", "Yes/No"), 1) == 0;
 }
 
 void TilesetPanel::deleteAtPointer() {

@@ -142,7 +142,7 @@ TEST_F(GeneratorPageTest, EveryHelpButtonOfThePageShowsExactlyOneMessage) {
   int buttons = 0;
   for (QPushButton* button : Page().findChildren<QPushButton*>()) {
     const QString text = button->text();
-    if (text != "?" && text != "Info" && text != "INFO") continue;
+    if (text != "?" && text != QString::fromUtf8("Инфо")) continue;
     ++buttons;
     sink.Messages.clear();
     button->click();
@@ -366,6 +366,8 @@ TEST_F(GeneratorPageTest, CompileWritesTheMapAndItsPreviewThenShowsTheNextName) 
   EXPECT_TRUE(GetShell().ws.CurrentMap && GetShell().ws.CurrentMap->Loaded);
   ASSERT_FALSE(captions.empty());
   EXPECT_NE(captions.front(), caption);  // progress on the button while it ran
+  EXPECT_EQ(captions.front(), QString::fromUtf8("Подготовка..."));  // in the language shown
+  EXPECT_EQ(captions.back(), QString::fromUtf8("Карта 100 %"));
   EXPECT_EQ(C().compile->text(), caption);
   EXPECT_FALSE(C().stop->isEnabled());
   EXPECT_TRUE(G().Stopped);
@@ -532,7 +534,7 @@ TEST_F(GeneratorPageTest, CloneTypeWithoutMaxIniSaysWhereAndHowManyFilesGoBefore
   const std::string& question = sink.Questions[0].Text;
   EXPECT_NE(question.find("max.ini"), std::string::npos);
   EXPECT_NE(question.find(dir.Path()), std::string::npos);
-  EXPECT_NE(question.find(" files"), std::string::npos);
+  EXPECT_NE(question.find(" файлов"), std::string::npos);  // how many
   EXPECT_TRUE(ListFiles(dir.Path(), "*.pcx").empty());
   EXPECT_FALSE(FileExists(dir.File("random_00.map")));
   EXPECT_TRUE(sink.Messages.empty());
@@ -665,7 +667,7 @@ TEST_F(GeneratorPageTest, ATilesetWithoutWaterOrLandSamplesIsAskedAboutBeforeThe
   sink.Answers = {1};
   C().compile->click();
   ASSERT_EQ(sink.Questions.size(), 1u);
-  EXPECT_NE(sink.Questions[0].Text.find("no water sprites"), std::string::npos) << sink.Questions[0].Text;
+  EXPECT_NE(sink.Questions[0].Text.find("нет спрайтов воды"), std::string::npos) << sink.Questions[0].Text;
   EXPECT_FALSE(FileExists(dir.File("random_00.wrl")));
   EXPECT_EQ(GetShell().status.Text(), "Ничего не записано: отменено");
 }
