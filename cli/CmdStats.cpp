@@ -121,7 +121,7 @@ int RunStatsCommand(CliContext& context, const CommandArgs& args) {
   path = ReadMapOrReject(map, path);
   if (free) {
     if (lang == "ru" && !json) {
-      std::string text = FreeColoursText(map, context.host);
+      std::string text = FreeColoursText(map, context.host, UiLanguage::Russian);
       for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "\n");
       context.out << text << "\n";
       return ExitOk;

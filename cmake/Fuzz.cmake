@@ -17,7 +17,6 @@ foreach(src ${FUZZ_SOURCES})
   endif()
 endforeach()
 
-
 # The settings file is the desktop app's: its reader is Qt's QSettings.
 if(TARGET fuzz_settings_file OR TARGET replay_settings_file)
   find_package(Qt6 REQUIRED COMPONENTS Core)

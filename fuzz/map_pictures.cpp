@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReportTable table;
   ColourReport(map, table);
   if (table.Rows.size() != 258) std::abort();
-  FreeColoursText(map, host);
+  FreeColoursText(map, host, UiLanguage::English);
   if (map.TileCount() <= 64) {
     WriteTileSheetBmp(map, 7, 1, bmp);
     if (bmp.size() !=

@@ -212,7 +212,7 @@ void MapGenerator::ClassifyCoasts() {
 }
 
 bool MapGenerator::TileCells(Workspace& ws) {
-  ws.host.ShowProgress("Preparing...");
+  ws.host.ShowProgress(ws.host.Pick("Подготовка...", "Preparing..."));
   ClassifyCoasts();
 
   const size_t cells = static_cast<size_t>(MapWidth) * MapHeight;
@@ -229,7 +229,7 @@ bool MapGenerator::TileCells(Workspace& ws) {
     }
     // In integers: a double quotient such as 29 / 50 * 100 truncates to one below.
     const int percent = (c + 1) * 100 / MapWidth;
-    ws.host.ShowProgress("Map " + std::to_string(percent) + " %");
+    ws.host.ShowProgress(ws.host.Pick("Карта ", "Map ") + std::to_string(percent) + " %");
   }
   MakeVariants(ws);
   return true;

@@ -159,15 +159,18 @@ std::string ValidateSettings(const GeneratorSettings& s) {
   return {};
 }
 
-std::string CompiledSizeProblem(const GeneratorSettings& s, bool toClone) {
+std::string CompiledSizeProblem(const GeneratorSettings& s, bool toClone, UiLanguage language) {
   const std::string size = std::to_string(s.MapWidth) + " x " + std::to_string(s.MapHeight);
+  const bool russian = language == UiLanguage::Russian;
   const auto inside = [](int side) { return side >= CompiledMapSideLow && side <= MapSideHigh; };
-  if (!inside(s.MapWidth) || !inside(s.MapHeight))
-    return "Сторона карты - " + range(CompiledMapSideLow, MapSideHigh) + " клеток, а не " + size +
-           ".\r\nA map side is " + range(CompiledMapSideLow, MapSideHigh) + " cells, not " + size + ".";
+  if (!inside(s.MapWidth) || !inside(s.MapHeight)) {
+    const std::string sides = range(CompiledMapSideLow, MapSideHigh);
+    return russian ? "Сторона карты - " + sides + " клеток, а не " + size + "."
+                   : "A map side is " + sides + " cells, not " + size + ".";
+  }
   if (toClone && s.MapWidth != s.MapHeight)
-    return "Orvo's MAX Clone берёт только квадратные карты, а не " + size +
-           ".\r\nOrvo's MAX Clone needs a square map, not " + size + ".";
+    return russian ? "Orvo's MAX Clone берёт только квадратные карты, а не " + size + "."
+                   : "Orvo's MAX Clone needs a square map, not " + size + ".";
   return {};
 }
 

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/Host.h"
+
 enum class GeneratorMode : uint8_t {
   Stripes,
   Islands,
@@ -121,7 +123,8 @@ std::string ValidateSettings(const GeneratorSettings& settings);
 
 // Empty when a map of the settings' size can be compiled (for Orvo's MAX Clone too when
 // toClone: its map file stores one side), else the reason in both languages.
-std::string CompiledSizeProblem(const GeneratorSettings& settings, bool toClone);
+std::string CompiledSizeProblem(const GeneratorSettings& settings, bool toClone,
+                                UiLanguage language = UiLanguage::English);
 
 constexpr int SeedIndexLow = 1;
 constexpr int SeedIndexHigh = 13332;

@@ -198,9 +198,8 @@ LayoutBuildResult MapGenerator::BuildLayout(int scale, const GeneratorSettings& 
   const bool diagonal = effect == MirrorEffect::LUpRDown || effect == MirrorEffect::LDownRUp ||
                         effect == MirrorEffect::LeftUpToAll || effect == MirrorEffect::RightUpToAll;
   if (diagonal && MapWidth != MapHeight) {
-    host.ShowMessage(
-        "Diagonal mirror can be used only on square maps\n"
-        "Диагональная симметрия актуальна только для квадратных карт");
+    host.Say("Диагональная симметрия актуальна только для квадратных карт",
+             "Diagonal mirror can be used only on square maps");
     result.MirrorSwitchedOff = true;
     return result;
   }
@@ -221,7 +220,8 @@ bool MapGenerator::savefileStep(const GeneratorSettings& settings, Host& host) {
   if (!FileExists(path)) return false;  // a missing file leaves the layout all water
   const auto bytes = ReadWholeFile(path, SavefileLargestSize, &error);
   if (!bytes) {
-    host.ShowMessage("Savefile \"" + ShortForMessage(settings.SavefilePath) + "\": " + error + ".");
+    host.Say("Файл отгрузки \"" + ShortForMessage(settings.SavefilePath) + "\": " + error + ".",
+             "Savefile \"" + ShortForMessage(settings.SavefilePath) + "\": " + error + ".");
     return true;
   }
   auto cells = ReadSavefileCells(*bytes, settings.SavefilePath, &error);

@@ -29,7 +29,7 @@ void MapGenerator::WriteMapText(Workspace& ws) {
   TextBitmap text;
   std::string error;
   if (!RenderText(MapText, TextStyle{20, true}, text, &error)) {
-    ws.host.ShowMessage("The text cannot be written onto the map: " + error);
+    ws.host.Say("Текст не удаётся вписать в карту: " + error, "The text cannot be written onto the map: " + error);
     return;
   }
   const int tw = text.Width, th = text.Height;

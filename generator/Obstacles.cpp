@@ -63,10 +63,11 @@ void MapGenerator::PlaceObstacles(Workspace& ws) {
   if (ObstacleRing) total += MapWidth + MapHeight;
   if (ObstacleEverywhere) total += ObstacleAmount + 1;
   int done = 0;
+  const std::string caption = ws.host.Pick("Берег 100% Препятствия ", "Beach 100% Obstacles ");
   auto step = [&] {
     ++done;
     const int percent = done * 100 / total;  // in integers, as for the map columns
-    ws.host.ShowProgress("Beach 100% Obtacles " + std::to_string(percent) + " %");
+    ws.host.ShowProgress(caption + std::to_string(percent) + " %");
   };
 
   if (!ObstaclesOn && !SavefileName.empty()) {

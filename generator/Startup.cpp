@@ -111,7 +111,7 @@ CompileCommandResult compileThen(Workspace& ws, const GeneratorSettings& setting
   CompileCommandResult outcome = CompileCommandResult::Stopped;
   if (result == CompileResult::NoTileset) {
     // Compile leaves Stopped false here, but there is no map to hand to the writers.
-    ws.host.ShowMessage("No tileset to paint with");
+    ws.host.Say("Нет тайлсета, которым рисовать карту", "No tileset to paint with");
     outcome = CompileCommandResult::NoTileset;
   } else if (result == CompileResult::Compiled && !g.Stopped) {
     outcome = deliver(g) ? CompileCommandResult::Written : CompileCommandResult::NotWritten;

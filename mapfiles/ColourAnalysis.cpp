@@ -5,9 +5,11 @@
 #include "MaxMap.h"
 #include "platform/Host.h"
 
-const char* const PaletteTooFullMessage =
+const Wording PaletteTooFullMessage = {
     "Что это за карта? кто вас блин учил карты МАХ делать? она мне не нравится. Результат будет, но "
-    "некрасивый";
+    "некрасивый",
+    "What kind of map is this? Who taught you to make M.A.X. maps? I do not like it. There will be a "
+    "result, but not a pretty one."};
 
 namespace {
 
@@ -144,7 +146,7 @@ bool AnalysePalette(MaxMap& map, Host& host) {
     map.SimilarColours.clear();
     map.ColourCounts.clear();
     map.TintFailed = true;
-    host.ShowMessage(PaletteTooFullMessage);
+    host.Say(PaletteTooFullMessage);
     return false;
   };
   if (free < 10) return fail();
@@ -205,13 +207,13 @@ bool AnalysePalette(MaxMap& map, Host& host) {
 bool OverlayTintsReady(MaxMap& map, Host& host) {
   if (map.Loaded && map.Analysed && map.TintFailed) {
     // The analysis is not repeated, but the user asked again and gets the answer again.
-    host.ShowMessage(PaletteTooFullMessage);
+    host.Say(PaletteTooFullMessage);
     return false;
   }
   return AnalysePalette(map, host);
 }
 
-void ColourReport(MaxMap& map, ReportTable& table) {
+void ColourReport(MaxMap& map, ReportTable& table, UiLanguage language) {
   if (!map.Loaded) return;
   ColourHistogram(map, HistogramAllTiles, HistogramEnds, HistogramEnds);
   const int rowCount = 258;
@@ -220,16 +222,18 @@ void ColourReport(MaxMap& map, ReportTable& table) {
   while (table.Columns.size() < 8) table.Columns.push_back(ReportColumn{"", 50});
   table.Columns[0].Width = 100;
   table.Columns[7].Width = 300;
-  static const char* const captions[5] = {"Всего", "Вода", "Берег", "Земля", "Горы"};
-  for (int c = 0; c < 5; ++c) table.Columns[c + 1].Title = captions[c];
+  static const Wording captions[5] = {
+      {"Всего", "Total"}, {"Вода", "Water"}, {"Берег", "Coast"}, {"Земля", "Land"}, {"Горы", "Blocked"}};
+  for (int c = 0; c < 5; ++c) table.Columns[c + 1].Title = captions[c].In(language);
 
-  table.Rows[0][0] = "Использовано цветов в палитре ";
+  table.Rows[0][0] = Wording{"Использовано цветов в палитре ", "Palette colours in use "}.In(language);
   auto fillCounts = [&](int column) {
     table.Rows[0][column] = std::to_string(usedColours(map.ColourCounts));
     for (int j = 0; j < 256; ++j) table.Rows[j + 2][column] = std::to_string(map.ColourCounts[j]);
   };
   fillCounts(1);
-  for (int j = 0; j < 256; ++j) table.Rows[j + 2][0] = "Цвет №" + std::to_string(j);
+  const std::string colour = Wording{"Цвет №", "Colour #"}.In(language);
+  for (int j = 0; j < 256; ++j) table.Rows[j + 2][0] = colour + std::to_string(j);
   static const uint8_t filters[4] = {PassWater, PassCoast, PassLand, PassBlocked};
   for (int f = 0; f < 4; ++f) {
     ColourHistogram(map, filters[f], HistogramEnds, HistogramEnds);
@@ -258,13 +262,15 @@ int FreePaletteSlots(const ColourPalette& palette) {
   return static_cast<int>(std::count_if(palette.begin(), palette.end(), isFreeSlot));
 }
 
-std::string FreeColoursText(MaxMap& map, Host& host) {
+std::string FreeColoursText(MaxMap& map, Host& host, UiLanguage language) {
   AnalysePalette(map, host);
-  return "Начальная палитра - " + std::to_string(FreePaletteSlots(map.Palette)) + " цветов свободно" +
-         "\r\n" + "Измененная палитра - " + std::to_string(FreePaletteSlots(map.TintPalette)) +
-         " цветов свободно";
+  const std::string before = std::to_string(FreePaletteSlots(map.Palette));
+  const std::string after = std::to_string(FreePaletteSlots(map.TintPalette));
+  if (language == UiLanguage::Russian)
+    return "Начальная палитра - " + before + " цветов свободно\r\nИзмененная палитра - " + after + " цветов свободно";
+  return "Original palette - " + before + " colours free\r\nChanged palette - " + after + " colours free";
 }
 
 void FreeColoursMessage(MaxMap& map, Host& host) {
-  host.ShowMessage(FreeColoursText(map, host));
+  host.ShowMessage(FreeColoursText(map, host, host.Language()));
 }

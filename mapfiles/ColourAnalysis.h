@@ -8,7 +8,7 @@
 #include "common/Palette.h"
 #include "common/ReportTable.h"
 
-class Host;
+#include "platform/Host.h"
 class MaxMap;
 
 // Histogram filter that takes every tile whatever its passability.
@@ -34,7 +34,7 @@ enum : int { VariantCopy = 0, VariantGrey = 1, VariantRed = 2, VariantBlue = 3 }
 void PaletteVariant(const MaxMap& map, int kind, ColourPalette& output);
 
 // The message of a palette too full for the overlay tints.
-extern const char* const PaletteTooFullMessage;
+extern const Wording PaletteTooFullMessage;
 // Groups the map's colours and builds TintPalette and the grey, red and blue remaps, once per
 // map read. False (with the message through host) when fewer than 10 free slots per tint are
 // left (TintPalette is then a copy of Palette and the remaps all 0), and when the model is not
@@ -48,11 +48,12 @@ bool OverlayTintsReady(MaxMap& map, Host& host);
 // The colour statistics table: 258 rows; columns are added up to 8 (the ones there stay, with
 // their titles except 1..5). Leaves the table as it was when the model is not loaded. Clears the
 // palette entries that no tile uses.
-void ColourReport(MaxMap& map, ReportTable& table);
+// Its texts are in language (the Russian ones by default).
+void ColourReport(MaxMap& map, ReportTable& table, UiLanguage language = UiLanguage::Russian);
 
 // Entries of a palette whose four bytes are all 0.
 int FreePaletteSlots(const ColourPalette& palette);
 // Runs AnalysePalette and returns the free-slot report of Palette and TintPalette.
-std::string FreeColoursText(MaxMap& map, Host& host);
+std::string FreeColoursText(MaxMap& map, Host& host, UiLanguage language);
 // The same report shown through host.
 void FreeColoursMessage(MaxMap& map, Host& host);

@@ -137,7 +137,19 @@ void moveToSubFolder(Outputs& outputs, Workspace& workspace, ConverterSettings& 
 }
 
 void finish(Workspace& workspace, const ConversionReport& report, ProblemsShown shown) {
-  if (shown == ProblemsShown::Now && !report.Ok()) workspace.host.ShowMessage(CouldNotWriteMessage(report));
+  if (shown == ProblemsShown::Now && !report.Ok()) workspace.host.ShowMessage(CouldNotWriteMessage(report, workspace.host.Language()));
+}
+
+// A name field left empty would give hidden files (".dat", ".bmp"): nothing is written then.
+bool namesGiven(Workspace& workspace, ConversionReport& report,
+                std::initializer_list<std::pair<bool, const std::string*>> used) {
+  for (const auto& [ticked, name] : used) {
+    if (!ticked || !name->empty()) continue;
+    report.Failed.push_back(workspace.host.Pick("Не задано имя файла: ничего не записано.",
+                                                "A file name field is empty: nothing was written."));
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -154,9 +166,9 @@ void ConversionReport::Add(const ConversionReport& other) {
   Failed.insert(Failed.end(), other.Failed.begin(), other.Failed.end());
 }
 
-std::string CouldNotWriteMessage(const ConversionReport& report) {
+std::string CouldNotWriteMessage(const ConversionReport& report, UiLanguage language) {
   if (report.Failed.empty()) return {};
-  std::string text = "Could not write:";
+  std::string text = Wording{"Не удалось записать:", "Could not write:"}.In(language);
   for (const std::string& problem : report.Failed) text += "\n" + problem;
   return text;
 }
@@ -192,11 +204,11 @@ bool ExportNeedsEveryTile(const ConverterSettings& s) {
 bool SelectMapPath(Workspace& workspace, ConverterSettings& settings, const std::string& path) {
   const std::string full = AbsolutePath(path);
   if (!MatchesMask(FileNameOf(full), "*.wrl")) {
-    workspace.host.ShowMessage(path + ": not a M.A.X. map file (.wrl)");
+    workspace.host.Say(path + ": это не файл карты M.A.X. (.wrl)", path + ": not a M.A.X. map file (.wrl)");
     return false;
   }
   if (!FileExists(full)) {
-    workspace.host.ShowMessage(path + ": no such file");
+    workspace.host.Say(path + ": нет такого файла", path + ": no such file");
     return false;
   }
   workspace.MapDir = FolderOf(full);
@@ -235,7 +247,7 @@ bool ExportComponent(MaxMap& model, const std::string& kind, int number, const s
 bool ExportSingleSprite(Workspace& workspace, const std::string& numberText, bool pcx) {
   if (!workspace.CurrentMap->Loaded) return false;
   // The text becomes the file name inside the map folder; it must not lead out of it.
-  if (const std::string problem = FileNameProblem(numberText); !problem.empty()) {
+  if (const std::string problem = FileNameProblem(numberText, workspace.host.Language()); !problem.empty()) {
     workspace.host.ShowMessage(problem);
     return false;
   }
@@ -301,6 +313,16 @@ ConversionReport RunCustomExport(Workspace& workspace, ConverterSettings& s, Pro
   ConversionReport report;
   MaxMap& map = *workspace.CurrentMap;
   if (!map.Loaded) return report;
+  const bool sprites = s.SpritesDat || s.SpritesBmp || s.SpritesPng || s.MapDataTxt || s.SpritesSingleBmp ||
+                       s.SpritesSinglePng || s.SvaCfg;
+  if (!namesGiven(workspace, report,
+                  {{s.HeaderDat, &s.HeaderName},
+                   {s.MinimapDat || s.MinimapBmp || s.MinimapPng || s.SvaCfg, &s.MinimapName},
+                   {s.MapDataDat || s.SvaCfg, &s.MapDataName}, {s.PassTableDat || s.SvaCfg, &s.PassTableName},
+                   {sprites, &s.SpritesName}, {s.SvaCfg, &s.SvaName}})) {
+    finish(workspace, report, shown);
+    return report;
+  }
   Outputs outputs(report, s.Existing);
   const std::string& dir = workspace.MapDir;
   if (s.HeaderDat) writeBytes(outputs, dir + s.HeaderName + ".dat", headerBytes(map));
@@ -330,6 +352,12 @@ ConversionReport RunSvaExport(Workspace& workspace, const ConverterSettings& s, 
   ConversionReport report;
   MaxMap& map = *workspace.CurrentMap;
   if (!map.Loaded) return report;
+  if (!namesGiven(workspace, report,
+                  {{true, &s.MinimapName}, {true, &s.MapDataName}, {true, &s.PassTableName}, {true, &s.SpritesName},
+                   {true, &s.SvaName}})) {
+    finish(workspace, report, shown);
+    return report;
+  }
   Outputs outputs(report, s.Existing);
   const std::string& dir = workspace.MapDir;
   writeMinimap(outputs, map, false, dir + s.MinimapName + ".bmp");

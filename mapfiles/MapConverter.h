@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Files.h"
+#include "platform/Host.h"
 
 class MaxMap;
 class SpriteGenerator;
@@ -20,13 +21,13 @@ struct ConverterSettings {
   std::string PassTableModifier = ".passtable";
   std::string SpritesModifier = ".sprites";
 
-  // The name fields (no folder, no ending); the page shows "EditBox3" until a map is chosen.
-  std::string HeaderName = "EditBox3";
-  std::string MinimapName = "EditBox3";
-  std::string MapDataName = "EditBox3";
-  std::string PassTableName = "EditBox3";
-  std::string SpritesName = "EditBox3";
-  std::string SvaName = "EditBox3";
+  // The name fields (no folder, no ending); empty until a map is chosen.
+  std::string HeaderName;
+  std::string MinimapName;
+  std::string MapDataName;
+  std::string PassTableName;
+  std::string SpritesName;
+  std::string SvaName;
 
   // Directions of "Convert map".
   bool SvaDirection = false;
@@ -74,7 +75,7 @@ struct ConversionReport {
 enum class ProblemsShown { Now, Later };
 
 // The message shown when outputs could not be written; empty when all were.
-std::string CouldNotWriteMessage(const ConversionReport& report);
+std::string CouldNotWriteMessage(const ConversionReport& report, UiLanguage language = UiLanguage::English);
 
 // The converter's file list: the ".wrl" files of mapDir (any case of the ending), in name order
 // without regard to letter case.

@@ -471,12 +471,13 @@ std::string ShortForMessage(const std::string& text) {
   return text.substr(0, head) + " … " + text.substr(tail);
 }
 
-std::string FileNameProblem(const std::string& text) {
+std::string FileNameProblem(const std::string& text, UiLanguage language) {
   const bool plain = !text.empty() && text != "." && text != ".." &&
                      text.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
   if (plain) return {};
-  return "\"" + text + "\" не имя файла: введите имя без папок (без \"/\", \"\\\" и \"..\").\r\n\"" + text +
-         "\" is not a file name: type a name without folders (no \"/\", \"\\\" or \"..\").";
+  if (language == UiLanguage::Russian)
+    return "\"" + text + "\" не имя файла: введите имя без папок (без \"/\", \"\\\" и \"..\").";
+  return "\"" + text + "\" is not a file name: type a name without folders (no \"/\", \"\\\" or \"..\").";
 }
 
 std::string LowerAscii(std::string text) {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-class Host;
+#include "platform/Host.h"
 
 // The platform separator; the folders the system keeps always end in it.
 constexpr char PathSeparator = '/';
@@ -165,7 +165,8 @@ std::string ShortForMessage(const std::string& text);
 // Text typed where the program asks for a file name (it is put into a folder the program
 // chooses): empty when it is one, else a message naming the text. Empty text, separators of
 // either platform and the names "." and ".." would leave that folder or name none.
-std::string FileNameProblem(const std::string& text);
+// The message is in language.
+std::string FileNameProblem(const std::string& text, UiLanguage language = UiLanguage::English);
 // Returns path itself when it exists, else a case-insensitive match of its file name in the
 // same folder, else path unchanged.
 std::string ResolveCaseInsensitive(const std::string& path);

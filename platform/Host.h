@@ -5,9 +5,30 @@
 #include <cstdint>
 #include <string>
 
+// The language of the texts a user interface shows.
+enum class UiLanguage { English, Russian };
+
+// A fixed text in both languages.
+struct Wording {
+  const char* Ru;
+  const char* En;
+  constexpr const char* In(UiLanguage language) const { return language == UiLanguage::Russian ? Ru : En; }
+};
+
 class Host {
  public:
   virtual ~Host() = default;
+
+  // The interface's language; a terminal shows English.
+  virtual UiLanguage Language() const { return UiLanguage::English; }
+  // The text of a pair that the interface's language shows: every message exists in both.
+  const std::string& Pick(const std::string& ru, const std::string& en) const {
+    return Language() == UiLanguage::Russian ? ru : en;
+  }
+  std::string Pick(const Wording& text) const { return text.In(Language()); }
+  // A message box with the text of the interface's language.
+  void Say(const std::string& ru, const std::string& en) { ShowMessage(Pick(ru, en)); }
+  void Say(const Wording& text) { ShowMessage(text.In(Language())); }
 
   // A modal message box.
   virtual void ShowMessage(const std::string& text) = 0;

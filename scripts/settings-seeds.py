@@ -28,6 +28,8 @@ seeds = {
     "binary": bytes(range(256)),
     # Qt counts ":/..." as absolute (its resources): found by fuzzing, no folder of ours.
     "resource_path": text(["[shoreline]", "format=1", "[folders]", "maps=:/home/user/Карты", "converter=:/x"]),
+    # An octal escape that makes half a character (a lone surrogate): found by fuzzing too.
+    "half_character": text(["[shoreline]", "format=1", "[General]", "tileset=a\\0555555555555555555555555555555555b"]),
     "empty": b"",
 }
 write_seeds("settings_file", seeds)

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "SpriteGenerator.h"
+#include "platform/Host.h"
 
 void SpriteGenerator::CountColours(bool fromPicture) {
   // 64 bits wide, so that a colour is present exactly when its count is not 0.
@@ -23,14 +24,15 @@ void SpriteGenerator::CountColours(bool fromPicture) {
   }
 }
 
-ReportTable SpriteGenerator::ShowColourStatistics() {
+ReportTable SpriteGenerator::ShowColourStatistics(UiLanguage language) {
   ReportTable table;
   table.Columns.push_back({"", 200});
   if (!SpriteLoaded) return table;
   CountColours(false);
+  const bool russian = language == UiLanguage::Russian;
   for (size_t i = 0; i < StatColours.size(); ++i)
-    table.Rows.push_back(
-        {"Цвет №" + std::to_string(StatColours[i]) + " - " + std::to_string(StatCounts[i]) + " пикселов"});
+    table.Rows.push_back({(russian ? "Цвет №" : "Colour #") + std::to_string(StatColours[i]) + " - " +
+                          std::to_string(StatCounts[i]) + (russian ? " пикселов" : " pixels")});
   return table;
 }
 

@@ -20,13 +20,14 @@ bool SpriteGenerator::LoadPicture(const std::string& path, Host& host) {
   PictureLoaded = false;
   const std::string file = ResolveCaseInsensitive(path);
   if (!FileExists(file)) {
-    host.ShowMessage("Picture \"" + path + "\" does not exist.");
+    host.Say("Картинки \"" + path + "\" нет.", "Picture \"" + path + "\" does not exist.");
     return false;
   }
   std::string why;
   const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(file, PictureLargestFileSize, &why);
   if (!bytes) {
-    host.ShowMessage("Picture \"" + ShortForMessage(path) + "\" cannot be read: " + why + ".");
+    host.Say("Картинку \"" + ShortForMessage(path) + "\" не удаётся прочитать: " + why + ".",
+             "Picture \"" + ShortForMessage(path) + "\" cannot be read: " + why + ".");
     return false;
   }
   return LoadPictureBytes(*bytes, path, host);
@@ -35,12 +36,13 @@ bool SpriteGenerator::LoadPicture(const std::string& path, Host& host) {
 bool SpriteGenerator::LoadPictureBytes(const std::vector<uint8_t>& bytes, const std::string& fileName,
                                      Host& host) {
   PictureLoaded = false;
-  auto damaged = [&](const std::string& what) {
-    host.ShowMessage("Picture \"" + fileName + "\" is damaged: " + what + ".");
+  auto damaged = [&](const std::string& whatRu, const std::string& what) {
+    host.Say("Картинка \"" + fileName + "\" повреждена: " + whatRu + ".",
+             "Picture \"" + fileName + "\" is damaged: " + what + ".");
     return false;
   };
   auto notBmp256 = [&]() {
-    host.ShowMessage(WithFileName(NotBmp256Message, fileName));
+    host.ShowMessage(WithFileName(host.Pick(NotBmp256Message), fileName));
     return false;
   };
   ByteReader in(bytes);
@@ -62,22 +64,26 @@ bool SpriteGenerator::LoadPictureBytes(const std::vector<uint8_t>& bytes, const 
   h.YPelsPerMeter = in.I32();
   h.ColoursUsed = in.U32();
   h.ColoursImportant = in.U32();
-  if (in.Failed()) return damaged("it ends inside its headers (" + std::to_string(bytes.size()) + " bytes)");
+  const std::string size = std::to_string(bytes.size());
+  if (in.Failed())
+    return damaged("файл кончается внутри заголовков (" + size + " байт)", "it ends inside its headers (" + size + " bytes)");
   // Run-length and other compressed data are not rows of indices; an older or a larger
   // palette layout is not the 256-colour form either.
   if (h.BitCount != 8 || h.Compression != BmpUncompressed || h.InfoSize < BmpInfoSize || h.ColoursUsed > 256)
     return notBmp256();
-  if (h.Width <= 0 || h.Height == 0)
-    return damaged("its size " + std::to_string(h.Width) + " x " + std::to_string(h.Height) +
-                   " holds no pixels");
+  if (h.Width <= 0 || h.Height == 0) {
+    const std::string sides = std::to_string(h.Width) + " x " + std::to_string(h.Height);
+    return damaged("в размере " + sides + " нет точек", "its size " + sides + " holds no pixels");
+  }
   h.DataOffset = BmpHeaderSize;
 
   // The palette follows the info header, whatever version it is.
   in.Seek(14 + static_cast<size_t>(h.InfoSize));
-  if (in.Failed()) return damaged("its info header runs past the end of the file");
+  if (in.Failed()) return damaged("заголовок выходит за конец файла", "its info header runs past the end of the file");
   const uint32_t entries = h.ColoursUsed == 0 ? 256 : h.ColoursUsed;
   if (!in.Has(4 * static_cast<size_t>(entries)))
-    return damaged("its palette of " + std::to_string(entries) + " colours runs past the end of the file");
+    return damaged("палитра из " + std::to_string(entries) + " цветов выходит за конец файла",
+                   "its palette of " + std::to_string(entries) + " colours runs past the end of the file");
   ColourPalette palette{};
   for (uint32_t i = 0; i < entries; ++i) {
     palette[i].Blue = in.U8();
@@ -91,8 +97,10 @@ bool SpriteGenerator::LoadPictureBytes(const std::vector<uint8_t>& bytes, const 
   const uint64_t height = static_cast<uint64_t>(std::llabs(static_cast<long long>(h.Height)));
   const uint64_t needed = width * height;
   if (width > INT32_MAX || height > INT32_MAX || needed > in.Remaining())
-    return damaged("its pixel rows need " + std::to_string(needed) + " bytes but only " +
-                   std::to_string(in.Remaining()) + " follow the palette");
+    return damaged("строкам точек нужно " + std::to_string(needed) + " байт, а после палитры только " +
+                       std::to_string(in.Remaining()),
+                   "its pixel rows need " + std::to_string(needed) + " bytes but only " +
+                       std::to_string(in.Remaining()) + " follow the palette");
   std::vector<uint8_t> pixels(static_cast<size_t>(needed));
   const bool bottomUp = h.Height > 0;
   const uint8_t* rows = in.Peek();
@@ -157,7 +165,7 @@ bool SpriteGenerator::FitToPalette(const ColourPalette& mapPalette, Host& host, 
     if (StatColours[c] == FitUnmapped) {
       const int i = choose(Palette[c]);
       if (i < 0) {
-        host.ShowMessage(WithFileName(TooManyColoursMessage, fileName));
+        host.ShowMessage(WithFileName(host.Pick(TooManyColoursMessage), fileName));
         return false;
       }
       StatColours[c] = static_cast<uint16_t>(i);
@@ -186,7 +194,7 @@ bool SpriteGenerator::CutWindow(int x, int y, Host& host) {
   WindowX = x;
   WindowY = y;
   if (!WindowFits(x, y)) {
-    host.ShowMessage(OutOfRangeMessage);
+    host.Say(OutOfRangeMessage);
     return false;
   }
   for (int r = 0; r < TileSide; ++r)

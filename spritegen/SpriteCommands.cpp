@@ -17,7 +17,7 @@ SpriteGenerator& MainGenerator(Workspace& workspace) {
 ReportTable RefreshSpriteViews(Workspace& workspace) {
   SpriteGenerator& generator = MainGenerator(workspace);
   generator.SynthesiseMix(workspace.Random.System);
-  return generator.ShowColourStatistics();
+  return generator.ShowColourStatistics(workspace.host.Language());
 }
 
 ReportTable RemoveColourFromSprite(Workspace& workspace, int colour) {
@@ -64,7 +64,7 @@ ReportTable ChangeColour(Workspace& workspace, int from, int to) {
 
 bool LoadExternalPicture(Workspace& workspace, const std::string& path) {
   if (!workspace.CurrentMap || !workspace.CurrentMap->Loaded) {
-    workspace.host.ShowMessage(OpenMapFirstMessage);
+    workspace.host.Say(OpenMapFirstMessage);
     return false;
   }
   if (!workspace.ExtPicGenerator) workspace.ExtPicGenerator = std::make_unique<SpriteGenerator>();

@@ -12,6 +12,7 @@
 #include "common/Palette.h"
 #include "common/ReportTable.h"
 #include "common/TileRecord.h"
+#include "platform/Host.h"
 #include "platform/Picture8.h"
 
 class Host;
@@ -147,9 +148,9 @@ class SpriteGenerator {
 
   // Colour tools. Statistics of Source's pixels, or of every picture pixel, by colour.
   void CountColours(bool fromPicture);
-  // The colour list of Source: "Цвет №" + colour + " - " + count + " пикселов" per colour;
-  // no rows while no sprite is loaded.
-  ReportTable ShowColourStatistics();
+  // The colour list of Source: "Цвет №" + colour + " - " + count + " пикселов" per colour (in
+  // English "Colour #" ... " pixels"); no rows while no sprite is loaded.
+  ReportTable ShowColourStatistics(UiLanguage language = UiLanguage::Russian);
   // Every Source pixel of the colour (by index: of statistics entry colourOrIndex, nothing for
   // an index outside them) becomes newColour.
   void ReplaceColour(int colourOrIndex, bool byIndex, uint8_t newColour);
@@ -191,20 +192,19 @@ bool ColoursSimilar(uint8_t a, uint8_t b, double tolerance);
 constexpr double FitTolerance = 0.05;
 constexpr uint16_t FitUnmapped = 300;
 
-inline const char* const NotBmp256Message = "File must be 256 color BMP";
+inline constexpr Wording NotBmp256Message = {"Файл должен быть картинкой BMP на 256 цветов", "File must be 256 color BMP"};
 // A picture's message with the picture's file on the next line, so the user knows which one.
 inline std::string WithFileName(const std::string& message, const std::string& fileName) {
   return fileName.empty() ? message : message + "\r\n" + fileName;
 }
-inline const char* const OutOfRangeMessage = "Out of range";
-inline const char* const TooManyColoursMessage =
+inline constexpr Wording OutOfRangeMessage = {"Вне допустимых пределов", "Out of range"};
+inline constexpr Wording TooManyColoursMessage = {
     "Не получается. В картинке больше цветов цем свободных мест в палитре данной карты. Уменьште "
-    "число цветов в картинке (хотя бы до 64-70 штук).\r\nNot possible. Bitmap has more colors than free "
-    "cells in MAX palette. You may load other MAX map or decrease colors in BMP file (no more than 64, "
-    "but i think you may try 75).";
-inline const char* const OpenMapFirstMessage =
-    "Сначала откройте карту MAX (вкладка \"Конвертер\")\r\nYou need to open MAX map first "
-    "(\"Converter\" tab)";
+    "число цветов в картинке (хотя бы до 64-70 штук).",
+    "Not possible. Bitmap has more colors than free cells in MAX palette. You may load other MAX map or "
+    "decrease colors in BMP file (no more than 64, but I think you may try 75)."};
+inline constexpr Wording OpenMapFirstMessage = {"Сначала откройте карту MAX (вкладка \"Конвертер\")",
+                                                "You need to open MAX map first (\"Converter\" tab)"};
 
 // The file name BuildDemoMap writes (without folder).
 std::string DemoMapFileName(int n);

@@ -147,7 +147,7 @@ void Tileset::CopyPictureBlock(const MaxMap& map, SpriteGenerator& picture, int 
       picture.Source.Passability = PassBlocked;
       appendBlockTile(Editor, map, i, j, picture.Source);
     }
-  if (outOfRange) host.ShowMessage(OutOfRangeMessage);
+  if (outOfRange) host.Say(OutOfRangeMessage);
 }
 
 std::optional<Picture8> Tileset::RenderEditor(bool showPassability) const {

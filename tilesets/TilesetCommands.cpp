@@ -79,17 +79,18 @@ std::string AddTilesetFromMap(Workspace& workspace) {
          " obstacles. It has no file yet: the Tileset manager (Options) gives it one.";
 }
 
-std::string SaveTilesets(const TilesetLibrary& library) {
+std::string SaveTilesets(const TilesetLibrary& library, UiLanguage language) {
   std::vector<std::string> parts;
   library.SaveAll(&parts);
   const std::vector<std::string> unnamed = library.TilesetsWithoutFile();
   if (!unnamed.empty()) {
     std::string names;
     for (const std::string& name : unnamed) names += (names.empty() ? "\"" : ", \"") + name + "\"";
-    parts.push_back("Не записаны, у них ещё нет файла: " + names +
-                    ". Задайте файл в менеджере тайлсетов (вкладка \"Настройки\", кнопка \"Set\").\r\n"
-                    "Not written, they have no file yet: " +
-                    names + ". Give each a file in the Tileset manager (\"Options\" tab, \"Set\" button).");
+    parts.push_back(language == UiLanguage::Russian
+                        ? "Не записаны, у них ещё нет файла: " + names +
+                              ". Задайте файл в менеджере тайлсетов (вкладка \"Настройки\", кнопка \"Задать\")."
+                        : "Not written, they have no file yet: " + names +
+                              ". Give each a file in the Tileset manager (\"Options\" tab, \"Set\" button).");
   }
   std::string message;
   for (const std::string& part : parts) message += (message.empty() ? "" : "\r\n") + part;

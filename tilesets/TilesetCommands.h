@@ -8,6 +8,7 @@
 
 #include "common/Point.h"
 #include "common/ReportTable.h"
+#include "platform/Host.h"
 
 class TilesetLibrary;
 class Tileset;
@@ -40,7 +41,7 @@ std::string AddTilesetFromMap(Workspace& workspace);
 // The "Save Tileset" buttons: SaveAll, then the message to show; empty when every tileset was
 // written. It lists the files that failed and the tilesets that have no file yet, with how to
 // give them one.
-std::string SaveTilesets(const TilesetLibrary& library);
+std::string SaveTilesets(const TilesetLibrary& library, UiLanguage language);
 
 // The one-shot boxes of an obstacle editor click.
 struct EditorClickMarks {

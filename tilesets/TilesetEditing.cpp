@@ -4,6 +4,7 @@
 
 #include "Tileset.h"
 #include "TilesetLibrary.h"
+#include "platform/Host.h"
 #include "common/RandomSources.h"
 #include "mapfiles/MaxMap.h"
 #include "spritegen/SpriteGenerator.h"
@@ -14,7 +15,7 @@ namespace {
 // it is dropped.
 constexpr int64_t MaxPicturePixels = 128ll * 1024 * 1024;
 constexpr int ListLeft[3] = {0, 65, 130};
-const char* const ListCaption[3] = {" Land #", " Water #", " Beach #"};
+const Wording ListCaption[3] = {{" Земля №", " Land #"}, {" Вода №", " Water #"}, {" Берег №", " Beach #"}};
 
 void drawTile(std::vector<uint8_t>& canvas, int width, int height, const TileRecord& tile, int64_t left,
               int64_t top) {
@@ -225,10 +226,11 @@ bool Tileset::DeleteAt(int x, int y) {
   return false;
 }
 
-std::optional<ReportTable> TilesetLibrary::EqualSpritesReport() const {
+std::optional<ReportTable> TilesetLibrary::EqualSpritesReport(UiLanguage language) const {
   if (Items.size() < 2) return std::nullopt;
   ReportTable table;
   table.Columns.push_back({"SpriteCollections", 200});
+  const std::string times = Wording{" раз", " times"}.In(language);
   for (int list = ListLand; list <= ListBeach; ++list) {
     for (size_t i = 0; i < Items.size(); ++i) {
       const std::vector<TileSample>& sprites = *Items[i]->SpriteList(list);
@@ -241,8 +243,8 @@ std::optional<ReportTable> TilesetLibrary::EqualSpritesReport() const {
             for (const TileSample& sprite : *Items[k]->SpriteList(other))
               if (sprite.Kind == SpriteKindPicture && sprite.Tile.Pixels == sprites[j].Tile.Pixels) ++equal;
           if (equal > 0)
-            table.Rows.push_back({Items[i]->Name + ListCaption[list] + std::to_string(j) + " = " +
-                                  Items[k]->Name + " " + std::to_string(equal) + " times"});
+            table.Rows.push_back({Items[i]->Name + ListCaption[list].In(language) + std::to_string(j) + " = " +
+                                  Items[k]->Name + " " + std::to_string(equal) + times});
         }
       }
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/ReportTable.h"
+#include "platform/Host.h"
 #include "tilesets/Tileset.h"
 
 // Every loaded tileset and the current one.
@@ -63,7 +64,7 @@ class TilesetLibrary {
   static ReportTable ListColumns(bool withFileNames);
   // Picture sprites that occur in other tilesets; nullopt (the view stays as it is) with fewer
   // than two tilesets.
-  std::optional<ReportTable> EqualSpritesReport() const;
+  std::optional<ReportTable> EqualSpritesReport(UiLanguage language = UiLanguage::English) const;
 
   // Where a tileset read from fileName is written: fileName itself, or its name in Folder when
   // it lies in SharedFolder.

@@ -19,7 +19,9 @@ std::optional<QString> text(const QSettings& file, const char* key) {
   const QVariant value = file.value(key);
   if (!value.isValid() || value.typeId() != QMetaType::QString) return std::nullopt;
   QString s = value.toString();
-  if (s.size() > MaxText || s.contains(QChar(0))) return std::nullopt;
+  // An escape in the file can make half a character (a lone surrogate), which no file holds
+  // again as it was: no text of ours.
+  if (s.size() > MaxText || s.contains(QChar(0)) || !s.isValidUtf16()) return std::nullopt;
   return s;
 }
 

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 
 #include "widgets/CollapsibleGroup.h"
 
@@ -27,7 +28,29 @@ void Captions::Add(QGroupBox* group, const QString& ru, const QString& en, const
 }
 
 void Captions::Add(CollapsibleGroup* group, const QString& ru, const QString& en, const QString& ruAgain) {
-  Add(group, ru, en, [group](const QString& text) { group->SetTitle(text); }, ruAgain);
+  Add(
+      group, ru, en,
+      [this, group](const QString& text) {
+        group->SetButtonWords(Pick("Справка", "Help"), Pick("Свернуть или развернуть", "Collapse or expand"));
+        group->SetTitle(text);
+      },
+      ruAgain);
+}
+
+void Captions::Follow(QObject* owner, std::function<void()> remake) {
+  entries_.push_back({owner, {}, {}, {}, [remake = std::move(remake)](const QString&) { remake(); }});
+}
+
+void Captions::AddName(QWidget* widget, const QString& ru, const QString& en) {
+  Add(widget, ru, en, [widget](const QString& text) { widget->setAccessibleName(text); });
+}
+
+void Captions::AddTip(QWidget* widget, const QString& ru, const QString& en) {
+  Add(widget, ru, en, [widget](const QString& text) { widget->setToolTip(text); });
+}
+
+void Captions::AddHint(QLineEdit* edit, const QString& ru, const QString& en) {
+  Add(edit, ru, en, [edit](const QString& text) { edit->setPlaceholderText(text); });
 }
 
 void Captions::Switch() {

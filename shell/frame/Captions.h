@@ -10,7 +10,9 @@
 class QAbstractButton;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QObject;
+class QWidget;
 class CollapsibleGroup;
 
 class Captions {
@@ -26,7 +28,17 @@ class Captions {
   void Add(QGroupBox* group, const QString& ru, const QString& en, const QString& ruAgain = {});
   void Add(CollapsibleGroup* group, const QString& ru, const QString& en, const QString& ruAgain = {});
 
+  // What a screen reader says of a control, the tooltip, the grey hint of an empty edit.
+  void AddName(QWidget* widget, const QString& ru, const QString& en);
+  void AddTip(QWidget* widget, const QString& ru, const QString& en);
+  void AddHint(QLineEdit* edit, const QString& ru, const QString& en);
+
+  // Texts made when they are shown (reports, read-outs) are made again after each switch.
+  void Follow(QObject* owner, std::function<void()> remake);
+
   bool RussianUi() const { return russian_; }
+  // The text of the language shown now (for texts made when they are shown).
+  QString Pick(const QString& ru, const QString& en) const { return russian_ ? ru : en; }
   // The language switch: flips RussianUi and sets every registered caption.
   void Switch();
 

@@ -33,7 +33,8 @@ const std::vector<std::string>& actionKeysAfterHelp() {
 
 // Commands of this program's own, after the inherited ones so that their order stays as it was.
 const std::vector<std::string>& ownActionKeys() {
-  static const std::vector<std::string> keys = {"SelectMapsFolder", "About"};
+  static const std::vector<std::string> keys = {"SelectMapsFolder", "About", "GenPreview", "OpenMap", "PageHelp",
+                                                "Quit"};
   return keys;
 }
 }  // namespace
@@ -73,7 +74,7 @@ void CommandTable::RunCommand(const std::string& key) {
   for (const std::string& entry : DispatchOrder()) {
     if (current != entry) continue;
     if (const HelpTopic* topic = FindHelpTopic(entry)) {
-      if (ShowHelp) ShowHelp(topic->Text);
+      if (ShowHelp) ShowHelp(*topic);
       continue;
     }
     const auto found = handlers_.find(entry);

@@ -16,6 +16,8 @@ struct CommandResult {
   static CommandResult ContinueAs(std::string key) { return {false, std::move(key)}; }
 };
 
+struct HelpTopic;
+
 class CommandTable {
  public:
   using Handler = std::function<CommandResult()>;
@@ -29,8 +31,8 @@ class CommandTable {
   void Register(const std::string& key, std::function<void()> action);
   bool IsRegistered(const std::string& key) const { return handlers_.count(key) != 0; }
 
-  // What shows a help text, and what says that the window is busy (every key is refused then).
-  std::function<void(const std::string& text)> ShowHelp;
+  // What shows a help topic, and what says that the window is busy (every key is refused then).
+  std::function<void(const HelpTopic& topic)> ShowHelp;
   std::function<bool()> Busy;
 
   // Runs the key; a key that matches nothing does nothing.

@@ -1,4 +1,4 @@
-// The help topics that the "?" buttons show, every one in Russian and then in English.
+// The help topics that the "?" buttons show, every one in Russian and in English.
 #pragma once
 
 #include <string>
@@ -6,7 +6,8 @@
 
 struct HelpTopic {
   std::string Key;
-  std::string Text;
+  std::string Ru;
+  std::string En;
 };
 
 // Every topic, in dispatch order.

@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -10,6 +11,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "AppSettings.h"
@@ -17,6 +19,7 @@
 #include "Captions.h"
 #include "Commands.h"
 #include "Dialogs.h"
+#include "HelpTexts.h"
 #include "Pages.h"
 #include "QtHost.h"
 #include "Shell.h"
@@ -102,6 +105,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent) : QMainWindow
                                          options.Arguments, makeSlot(), makeSlot(), *settings_, *tilesetHistory_});
   registerFrameCommands();
   buildPages();
+  addKeys();
   connect(busy_.get(), &BusyMode::Finished, this, [this] {
     if (closePending_) QTimer::singleShot(0, this, &QWidget::close);
   });
@@ -141,14 +145,22 @@ void MainWindow::saveSettings() {
 MainWindow::~MainWindow() { shutDown(); }
 
 void MainWindow::registerFrameCommands() {
-  commands_->ShowHelp = [this](const std::string& text) { host_->ShowMessage(text); };
+  commands_->ShowHelp = [this](const HelpTopic& topic) { host_->Say(topic.Ru, topic.En); };
   commands_->Busy = [this] { return busy_->IsBusy(); };
-  commands_->Register("ENGRUS", [this] { captions_->Switch(); });
+  commands_->Register("PageHelp", [this] {
+    if (tabs_) shell_->RunCommand(pages_[tabs_->currentIndex()]->HelpKey());
+  });
+  commands_->Register("Quit", [this] { close(); });
+  commands_->Register("ENGRUS", [this] {
+    // The host first: texts made again during the switch ask it for the language.
+    host_->SetLanguage(captions_->RussianUi() ? UiLanguage::English : UiLanguage::Russian);
+    captions_->Switch();
+  });
 }
 
 void MainWindow::buildPages() {
   tabs_ = new QTabWidget(this);
-  tabs_->setAccessibleName("Pages");
+  captions_->AddName(tabs_, "Страницы", "Pages");
   // The six Russian captions fit the 650-pixel window with a slightly smaller tab font.
   QFont tabFont = tabs_->tabBar()->font();
   tabFont.setPixelSize(11);
@@ -162,9 +174,40 @@ void MainWindow::buildPages() {
     captions_->Add(tabs_, PageCaptions[i].Ru, PageCaptions[i].En,
                    [tabs = tabs_, i](const QString& text) { tabs->setTabText(i, text); });
   }
+  nameTabScrollButtons();
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
     if (index >= 0 && index < PageSlotCount) pages_[index]->OnPageShown();
   });
+}
+
+// The arrows a narrow tab bar shows are Qt's own, named in English only.
+void MainWindow::nameTabScrollButtons() {
+  for (QTabBar* bar : findChildren<QTabBar*>()) {
+    for (QToolButton* arrow : bar->findChildren<QToolButton*>()) {
+      if (arrow->objectName() == "ScrollLeftButton") captions_->AddName(arrow, "Прокрутить влево", "Scroll left");
+      if (arrow->objectName() == "ScrollRightButton") captions_->AddName(arrow, "Прокрутить вправо", "Scroll right");
+    }
+  }
+}
+
+// The keys users of desktop tools expect; each runs a command of the table, so a busy window
+// refuses it as it refuses a click.
+void MainWindow::addKeys() {
+  const struct {
+    QKeySequence keys;
+    const char* command;
+  } keys[] = {{QKeySequence(Qt::CTRL | Qt::Key_S), "compilemap"},
+              {QKeySequence(Qt::Key_F5), "GenPreview"},
+              {QKeySequence(Qt::CTRL | Qt::Key_O), "OpenMap"},
+              {QKeySequence(Qt::Key_F1), "PageHelp"},
+              {QKeySequence(Qt::CTRL | Qt::Key_Q), "Quit"}};
+  for (const auto& key : keys) {
+    auto* action = new QAction(this);
+    action->setShortcut(key.keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, [this, command = std::string(key.command)] { shell_->RunCommand(command); });
+    addAction(action);
+  }
 }
 
 void MainWindow::centre() {
@@ -190,7 +233,7 @@ void MainWindow::startUp() {
   if (!problems.empty()) {
     std::string list;
     for (const std::string& problem : problems) list += "\r\n" + problem;
-    host_->ShowMessage("Не удалось загрузить тайлсеты:\r\nCould not load tilesets:" + list);
+    host_->Say("Не удалось загрузить тайлсеты:" + list, "Could not load tilesets:" + list);
   }
   allPages(StartupStep::FileList);
   allPages(StartupStep::Generator);
@@ -248,7 +291,7 @@ bool MainWindow::confirmUnsavedTilesets() {
   const int answer = host_->Ask(question, russian ? "Сохранить/Не сохранять/Отмена" : "Save/Discard/Cancel", Cancel);
   if (answer == Discard) return true;
   if (answer != Save) return false;
-  const std::string problems = SaveTilesets(*library);
+  const std::string problems = SaveTilesets(*library, host_->Language());
   // What could not be written (a failed file, a tileset without one) keeps the window open.
   if (library->UnsavedTilesets().empty()) return true;
   host_->ShowMessage(problems);

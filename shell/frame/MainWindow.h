@@ -57,6 +57,8 @@ class MainWindow : public QMainWindow {
  private:
   void buildPages();
   void registerFrameCommands();
+  void nameTabScrollButtons();
+  void addKeys();
   void centre();
   void startUp();
   void shutDown();

@@ -29,6 +29,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <string>
 
 struct Shell;
 
@@ -62,6 +63,8 @@ class Page : public QWidget {
   virtual void OnShutdown() {}
   // Shows a sub-page by its short name ("map"); false when the page has none of that name.
   virtual bool ShowSubPage(const QString&) { return false; }
+  // The help topic that F1 shows while the page is current.
+  virtual std::string HelpKey() const { return "HKeys"; }
 
  protected:
   Shell& shell_;

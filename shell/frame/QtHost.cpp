@@ -60,7 +60,8 @@ uint64_t QtHost::Clock() {
 }
 
 bool QtHost::ConfirmReplace(const std::string& path) {
-  return Ask("Заменить существующий файл?\r\nReplace the existing file?\r\n" + path, "Да (Yes)/Нет (No)", 1) == 0;
+  return Ask(Pick("Заменить существующий файл?\r\n", "Replace the existing file?\r\n") + path, Pick("Да/Нет", "Yes/No"),
+             1) == 0;
 }
 
 bool QtHost::DisposeReplaced(const std::string& path) {

@@ -26,6 +26,8 @@ class QtHost : public Host {
  public:
   explicit QtHost(QWidget* owner) : owner_(owner) {}
 
+  UiLanguage Language() const override { return language_; }
+  void SetLanguage(UiLanguage language) { language_ = language; }
   void ShowMessage(const std::string& text) override;
   int Ask(const std::string& text, const std::string& buttons, int defaultIndex) override;
   void ShowProgress(const std::string& caption) override;
@@ -48,6 +50,7 @@ class QtHost : public Host {
   QWidget* owner_;
   QPointer<QAbstractButton> progress_;
   MessageSink* sink_ = nullptr;
+  UiLanguage language_ = UiLanguage::Russian;
 };
 
 // Line breaks of texts made on Windows ("\r\n") as plain "\n".

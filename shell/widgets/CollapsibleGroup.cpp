@@ -26,9 +26,15 @@ void CollapsibleGroup::SetTitle(const QString& title) {
   updateAccessibleNames();
 }
 
+void CollapsibleGroup::SetButtonWords(const QString& help, const QString& fold) {
+  helpWord_ = help;
+  foldWord_ = fold;
+  updateAccessibleNames();
+}
+
 void CollapsibleGroup::updateAccessibleNames() {
-  if (help_) help_->setAccessibleName(helpName_ + ": " + title_->text());
-  if (fold_) fold_->setAccessibleName("Collapse or expand: " + title_->text());
+  if (help_) help_->setAccessibleName((helpName_.isEmpty() ? helpWord_ : helpName_) + ": " + title_->text());
+  if (fold_) fold_->setAccessibleName(foldWord_ + ": " + title_->text());
 }
 
 QString CollapsibleGroup::Title() const { return title_->text(); }
@@ -58,7 +64,7 @@ QPushButton* CollapsibleGroup::smallButton(const QString& caption) {
 QPushButton* CollapsibleGroup::AddHelpButton(std::function<void()> onHelp, const QString& caption) {
   help_ = smallButton(caption);
   if (caption != "?") help_->setFixedWidth(help_->fontMetrics().horizontalAdvance(caption) + 10);
-  helpName_ = caption == "?" ? QStringLiteral("Help") : caption;
+  helpName_ = caption == "?" ? QString() : caption;
   updateAccessibleNames();
   connect(help_, &QPushButton::clicked, this, [onHelp = std::move(onHelp)] { onHelp(); });
   placeButtons();

@@ -18,6 +18,8 @@ class CollapsibleGroup : public QFrame {
 
   void SetTitle(const QString& title);
   QString Title() const;
+  // The words before the title in the small buttons' accessible names ("Help: Tilesets").
+  void SetButtonWords(const QString& help, const QString& fold);
   // The area under the caption line that holds the group's controls.
   QWidget* Body() const { return body_; }
 
@@ -52,6 +54,8 @@ class CollapsibleGroup : public QFrame {
   QPushButton* help_ = nullptr;
   QPushButton* fold_ = nullptr;
   QString helpName_;
+  QString helpWord_ = QStringLiteral("Help");
+  QString foldWord_ = QStringLiteral("Collapse or expand");
   int fullHeight_ = CaptionHeight;
   int height_ = CaptionHeight;
 };

@@ -17,7 +17,7 @@ void ReportList::Show(const ReportTable& table, bool showHeader) {
   setColumnCount(columns);
   QStringList titles;
   for (const ReportColumn& column : table.Columns) titles << QString::fromStdString(column.Title);
-  setHeaderLabels(titles);
+  applyTitles(titles);
   setHeaderHidden(!showHeader);
   for (int i = 0; i < static_cast<int>(table.Columns.size()); ++i)
     if (table.Columns[i].Width > 0) setColumnWidth(i, table.Columns[i].Width);
@@ -28,6 +28,19 @@ void ReportList::Show(const ReportTable& table, bool showHeader) {
     items << new QTreeWidgetItem(texts);
   }
   addTopLevelItems(items);
+}
+
+void ReportList::SetColumnTitles(const QStringList& titles) {
+  ownTitles_ = titles;
+  QStringList shown;
+  for (int i = 0; i < columnCount(); ++i) shown << headerItem()->text(i);
+  applyTitles(shown);
+}
+
+void ReportList::applyTitles(const QStringList& tableTitles) {
+  QStringList titles = tableTitles;
+  for (int i = 0; i < titles.size() && i < ownTitles_.size(); ++i) titles[i] = ownTitles_[i];
+  setHeaderLabels(titles);
 }
 
 int ReportList::SelectedRow() const {

@@ -15,4 +15,10 @@ class ReportList : public QTreeWidget {
   // The index of the selected row, or -1.
   int SelectedRow() const;
   void SelectRow(int row);
+  // Column titles shown in place of the tables' own (in the language shown); empty: the tables'.
+  void SetColumnTitles(const QStringList& titles);
+
+ private:
+  void applyTitles(const QStringList& tableTitles);
+  QStringList ownTitles_;
 };

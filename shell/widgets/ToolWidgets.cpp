@@ -40,11 +40,20 @@ QLabel* MakeLabel(Shell& shell, QWidget* parent, const char* ru, const char* en,
   return label;
 }
 
-QLineEdit* MakeEdit(QWidget* parent, const char* text, const char* accessibleName, QLabel* label) {
+QLineEdit* MakeEdit(Shell& shell, QWidget* parent, const char* text, const char* nameRu, const char* nameEn,
+                    QLabel* label) {
   auto* edit = new QLineEdit(utf8(text), parent);
-  edit->setAccessibleName(utf8(accessibleName));
+  SetName(shell, edit, nameRu, nameEn);
   if (label) label->setBuddy(edit);
   return edit;
+}
+
+void SetName(Shell& shell, QWidget* widget, const char* ru, const char* en) {
+  shell.captions.AddName(widget, utf8(ru), utf8(en));
+}
+
+void SetTip(Shell& shell, QWidget* widget, const char* ru, const char* en) {
+  shell.captions.AddTip(widget, utf8(ru), utf8(en));
 }
 
 void SetKeysHelp(Shell& shell, QWidget* box, const char* ru, const char* en) {

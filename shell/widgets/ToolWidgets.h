@@ -22,8 +22,12 @@ QCheckBox* MakeCheckBox(Shell& shell, QWidget* parent, const char* ru, const cha
 QRadioButton* MakeRadio(Shell& shell, QWidget* parent, const char* ru, const char* en = "");
 QLabel* MakeLabel(Shell& shell, QWidget* parent, const char* ru, const char* en = "",
                   const char* ruAgain = "");
-// An edit with its start text and accessible name; a label given is its buddy.
-QLineEdit* MakeEdit(QWidget* parent, const char* text, const char* accessibleName, QLabel* label = nullptr);
+// An edit with its start text and accessible name in both languages; a label given is its buddy.
+QLineEdit* MakeEdit(Shell& shell, QWidget* parent, const char* text, const char* nameRu, const char* nameEn,
+                    QLabel* label = nullptr);
+// A control's accessible name and its tooltip, in both languages.
+void SetName(Shell& shell, QWidget* widget, const char* ru, const char* en);
+void SetTip(Shell& shell, QWidget* widget, const char* ru, const char* en);
 // The keys of a picture box, in both languages: its tooltip and accessible description.
 void SetKeysHelp(Shell& shell, QWidget* box, const char* ru, const char* en);
 // A row at geometry holding the widgets side by side at their natural widths, left-aligned.

@@ -68,7 +68,7 @@ TEST(CmdGenerate, WritesAMapThatInfoAndTheReaderAccept) {
   const std::string code = LineAfter(run.out, "map code: ");
   EXPECT_NE(code.find("s321"), std::string::npos);
   EXPECT_EQ(run.progress.front(), "Preparing...");
-  EXPECT_EQ(run.progress.back(), "Beach 100% Obtacles 100 %");
+  EXPECT_EQ(run.progress.back(), "Beach 100% Obstacles 100 %");
   MaxMap map;
   std::string message;
   ASSERT_TRUE(ReadMaxMap(map, dir.File("out/"), "random_00.wrl", &message)) << message;

@@ -349,9 +349,7 @@ TEST(Layout, DiagonalMirrorOnANonSquareMapStopsTheBuild) {
   const LayoutBuildResult result = f.Build(1, s);
   EXPECT_TRUE(result.MirrorSwitchedOff);
   ASSERT_EQ(f.host.Messages.size(), 1u);
-  EXPECT_EQ(f.host.Messages[0],
-            "Diagonal mirror can be used only on square maps\n"
-            "Диагональная симметрия актуальна только для квадратных карт");
+  EXPECT_EQ(f.host.Messages[0], "Diagonal mirror can be used only on square maps");
   EXPECT_EQ(f.g.LayoutGrid, plain);
   // Straight mirrors work on any map.
   s.Mirror = MirrorEffect::LeftRight;

@@ -127,9 +127,9 @@ TEST(Obstacles, ProgressRunsOverBorderAndSpots) {
   m.f.host.Progress.clear();
   g.PlaceObstacles(m.f.ws);
   ASSERT_EQ(m.f.host.Progress.size(), 2u * 112 + 51);
-  EXPECT_EQ(m.f.host.Progress.front(), "Beach 100% Obtacles 0 %");
-  EXPECT_EQ(m.f.host.Progress[137], "Beach 100% Obtacles 50 %");  // 138 of 275 steps
-  EXPECT_EQ(m.f.host.Progress.back(), "Beach 100% Obtacles 100 %");
+  EXPECT_EQ(m.f.host.Progress.front(), "Beach 100% Obstacles 0 %");
+  EXPECT_EQ(m.f.host.Progress[137], "Beach 100% Obstacles 50 %");  // 138 of 275 steps
+  EXPECT_EQ(m.f.host.Progress.back(), "Beach 100% Obstacles 100 %");
   // Water and coast border cells never get one.
   for (int i = 0; i < 112; ++i)
     for (const auto& [r, c] : {std::pair{i, 0}, {i, 111}, {0, i}, {111, i}}) {
@@ -219,6 +219,6 @@ TEST(Obstacles, ProgressPercentagesAreExact) {
     g.PlaceObstacles(m.f.ws);
     ASSERT_EQ(m.f.host.Progress.size(), 100u) << c.ring;
     for (int k = 1; k <= 100; ++k)
-      ASSERT_EQ(m.f.host.Progress[k - 1], "Beach 100% Obtacles " + std::to_string(k) + " %") << c.ring;
+      ASSERT_EQ(m.f.host.Progress[k - 1], "Beach 100% Obstacles " + std::to_string(k) + " %") << c.ring;
   }
 }

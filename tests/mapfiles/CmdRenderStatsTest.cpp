@@ -71,7 +71,7 @@ TEST(CmdRender, OverlayWithTooFewFreeColoursIsDrawnWithoutTints) {
     EXPECT_EQ(run.code, ExitOk) << run.err;
     EXPECT_NE(run.err.find(map + ": the palette has too few free colours"), std::string::npos) << run.err;
     ASSERT_EQ(run.messages.size(), 1u) << map;
-    EXPECT_EQ(run.messages[0], PaletteTooFullMessage);
+    EXPECT_EQ(run.messages[0], PaletteTooFullMessage.En);
     ASSERT_EQ(RunCliInProcess({"render", map, "-o", dir.File("plain.png")}).code, ExitOk);
     // The same pixels; the analysis has emptied the palette entries no tile uses.
     EXPECT_EQ(DecodePng(*ReadWholeFile(dir.File("out.png"))).pixels,
@@ -163,7 +163,7 @@ TEST(CmdStats, FreeReportsTheSlotsOfBothPalettes) {
   // A palette that cannot take the tints: the message, and the tint palette as the map's own.
   const CliRun black = RunCliInProcess({"stats", writeBlackMap(dir), "--free", "--lang", "ru"});
   ASSERT_EQ(black.code, ExitOk) << black.err;
-  EXPECT_EQ(black.messages, std::vector<std::string>{PaletteTooFullMessage});
+  EXPECT_EQ(black.messages, std::vector<std::string>{PaletteTooFullMessage.En});
   EXPECT_EQ(black.out, "Начальная палитра - 256 цветов свободно\nИзмененная палитра - 256 цветов свободно\n");
   EXPECT_EQ(RunCliInProcess({"stats", dir.File("missing.wrl")}).code, ExitRejected);
   EXPECT_EQ(RunCliInProcess({"stats", writeMap(dir), "--all"}).code, ExitUsage);

@@ -217,7 +217,7 @@ TEST(AnalysePalette, FailsOnceWhenTheColoursCannotFitTheFreeSlots) {
     EXPECT_FALSE(AnalysePalette(map, host)) << used;
     EXPECT_EQ(map.TintPalette, map.Palette) << used;
     ASSERT_EQ(host.Messages.size(), 1u) << used;
-    EXPECT_EQ(host.Messages[0], PaletteTooFullMessage);
+    EXPECT_EQ(host.Messages[0], PaletteTooFullMessage.En);
     EXPECT_TRUE(map.Analysed);
     EXPECT_TRUE(AnalysePalette(map, host));
     EXPECT_EQ(host.Messages.size(), 1u);
@@ -316,6 +316,7 @@ TEST(ColourReport, KeepsTheColumnsTheListHasAndAddsTheMissingOnes) {
 
 TEST(FreeColours, ReportsBothPalettesOver256Entries) {
   RecordingHost host;
+  host.Shown = UiLanguage::Russian;
   MaxMap empty;
   FreeColoursMessage(empty, host);
   ASSERT_EQ(host.Messages.size(), 1u);
@@ -326,6 +327,7 @@ TEST(FreeColours, ReportsBothPalettesOver256Entries) {
                          [](int, int) { return 0; });
   map.Palette[1] = bgr(10, 200, 10);
   map.Palette[2] = bgr(200, 10, 10);
-  EXPECT_EQ(FreeColoursText(map, host),
+  EXPECT_EQ(FreeColoursText(map, host, UiLanguage::Russian),
             "Начальная палитра - 254 цветов свободно\r\nИзмененная палитра - 248 цветов свободно");
+  EXPECT_EQ(FreeColoursText(map, host, UiLanguage::English), "Original palette - 254 colours free\r\nChanged palette - 248 colours free");
 }

@@ -260,6 +260,21 @@ TEST(Converter, SvaExportWritesItsFiveFilesWhateverTheCheckBoxes) {
   EXPECT_EQ(fixture.bytes("Green.wrl.map.dat").size(), 25088u);
 }
 
+TEST(Converter, AnEmptyNameFieldOfATickedOutputWritesNothing) {
+  GreenFixture fixture;
+  ConverterSettings& s = fixture.settings;
+  s.HeaderDat = s.MinimapBmp = true;
+  s.MinimapName.clear();
+  const ConversionReport custom = RunCustomExport(fixture.workspace, s);
+  EXPECT_TRUE(custom.Written.empty());
+  EXPECT_EQ(custom.Failed, std::vector<std::string>{"A file name field is empty: nothing was written."});
+  // An empty field of an output not ticked stands in no one's way.
+  s.MinimapBmp = false;
+  EXPECT_TRUE(RunCustomExport(fixture.workspace, s).Ok());
+  EXPECT_FALSE(RunSvaExport(fixture.workspace, s).Ok());  // the SVA files need every name
+  EXPECT_EQ(ListFiles(fixture.dir.Path(), ".*"), std::vector<std::string>{});
+}
+
 TEST(Converter, NothingIsWrittenWithoutALoadedMap) {
   GreenFixture fixture(false);
   ConverterSettings& s = fixture.settings;

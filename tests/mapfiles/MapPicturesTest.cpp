@@ -351,7 +351,7 @@ TEST(RenderMap, OverlayOfAPaletteTooFullFailsOnceThenDrawsWithZeroRemaps) {
   EXPECT_FALSE(RenderMapBmp(map, bmp, 64, &grid, host));
   EXPECT_TRUE(bmp.empty());
   ASSERT_EQ(host.Messages.size(), 1u);
-  EXPECT_EQ(host.Messages[0], PaletteTooFullMessage);
+  EXPECT_EQ(host.Messages[0], PaletteTooFullMessage.En);
   const std::optional<Picture8> picture = MapPicture(map, 64, &grid, host);
   ASSERT_TRUE(picture);
   EXPECT_EQ(host.Messages.size(), 1u);

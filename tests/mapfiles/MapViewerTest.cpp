@@ -103,7 +103,7 @@ TEST(MapViewer, AFullPaletteRefusesTheOverlayOnceAndDrawsWithoutTint) {
     EXPECT_EQ(viewer.Render(map, 16, host), MapViewer::Rendered::OverlayRefused) << attempt;
     EXPECT_FALSE(viewer.OverlayOn());
     ASSERT_EQ(host.Messages.size(), static_cast<size_t>(attempt));
-    EXPECT_EQ(host.Messages.back(), PaletteTooFullMessage);
+    EXPECT_EQ(host.Messages.back(), PaletteTooFullMessage.En);
     ASSERT_TRUE(viewer.ViewerPicture);
     EXPECT_EQ(viewer.ViewerPicture->Pixels, plain.Pixels);
     EXPECT_EQ(viewer.ViewerPicture->Colours, map.Palette);

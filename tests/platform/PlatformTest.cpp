@@ -172,6 +172,7 @@ TEST(Files, FileNameProblemRefusesWhatLeavesTheFolder) {
     EXPECT_NE(problem.find(std::string("\"") + refused + "\""), std::string::npos) << refused << ": " << problem;
   }
   EXPECT_NE(FileNameProblem(std::string("a\0b", 3)), "");
+  EXPECT_EQ(FileNameProblem("a/b", UiLanguage::Russian).find("\"a/b\" не имя файла"), 0u);
 }
 
 TEST(Cp1251, RoundTripsRussianText) {

@@ -49,15 +49,17 @@ TEST(ColourTools, ShowColourStatisticsRows) {
   ReportTable none = g.ShowColourStatistics();
   EXPECT_TRUE(none.Rows.empty());
   g.LoadTile(fourColourTile());
-  const ReportTable table = g.ShowColourStatistics();
+  const ReportTable table = g.ShowColourStatistics(UiLanguage::English);
   ASSERT_EQ(table.Columns.size(), 1u);
   EXPECT_EQ(table.Columns[0].Title, "");
   EXPECT_EQ(table.Columns[0].Width, 200);
-  const std::vector<std::vector<std::string>> rows = {{"Цвет №3 - 1984 пикселов"},
-                                                      {"Цвет №7 - 2048 пикселов"},
-                                                      {"Цвет №9 - 1 пикселов"},
-                                                      {"Цвет №200 - 63 пикселов"}};
+  const std::vector<std::vector<std::string>> rows = {{"Colour #3 - 1984 pixels"},
+                                                      {"Colour #7 - 2048 pixels"},
+                                                      {"Colour #9 - 1 pixels"},
+                                                      {"Colour #200 - 63 pixels"}};
   EXPECT_EQ(table.Rows, rows);
+  // The Russian rows by default.
+  EXPECT_EQ(g.ShowColourStatistics().Rows[0][0], "Цвет №3 - 1984 пикселов");
 }
 
 TEST(ColourTools, ReplaceColourByColourAndByIndex) {
@@ -108,7 +110,7 @@ TEST(ColourTools, DeleteLandFromGeneratorVisitsTheLandPictures) {
   const std::optional<ReportTable> rows = RemoveLandColoursFromSprite(e.ws);
   ASSERT_TRUE(rows);
   const std::vector<std::vector<std::string>> expected = {
-      {"Цвет №0 - 2049 пикселов"}, {"Цвет №3 - 1984 пикселов"}, {"Цвет №200 - 63 пикселов"}};
+      {"Colour #0 - 2049 pixels"}, {"Colour #3 - 1984 pixels"}, {"Colour #200 - 63 pixels"}};
   EXPECT_EQ(rows->Rows, expected);
   ASSERT_TRUE(RemoveWaterColoursFromSprite(e.ws));
   EXPECT_EQ(e.ws.MainSpriteGenerator->Source.At(40, 0), 0);
@@ -121,12 +123,12 @@ TEST(ColourTools, ColourCommands) {
   g.LoadTile(fourColourTile());
   ReportTable rows = ChangeColour(e.ws, 7, 8);
   EXPECT_EQ(g.Source.At(0, 0), 8);
-  EXPECT_EQ(rows.Rows[1][0], "Цвет №8 - 2048 пикселов");
+  EXPECT_EQ(rows.Rows[1][0], "Colour #8 - 2048 pixels");
   ChangeColour(e.ws, 8, 256);  // not a palette index
   EXPECT_EQ(g.Source.At(0, 0), 8);
   rows = RemoveColourFromSprite(e.ws, 9);
   EXPECT_EQ(g.Source.At(63, 0), 0);
-  EXPECT_EQ(rows.Rows[0][0], "Цвет №0 - 1 пикселов");
+  EXPECT_EQ(rows.Rows[0][0], "Colour #0 - 1 pixels");
   rows = RemoveListedColourFromSprite(e.ws, 3);  // the row of colour 200
   EXPECT_EQ(rows.Rows.size(), 3u);
   EXPECT_EQ(g.Source.At(63, 5), 0);

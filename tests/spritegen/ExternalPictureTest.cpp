@@ -277,12 +277,12 @@ TEST(ExternalPicture, FitFailsWithMoreColoursThanFreeEntries) {
   g.PrepareFitStatistics();
   SpriteGenerator named = g;
   EXPECT_FALSE(g.FitToPalette(map, host));
-  EXPECT_EQ(host.Messages, std::vector<std::string>{TooManyColoursMessage});
+  EXPECT_EQ(host.Messages, std::vector<std::string>{TooManyColoursMessage.En});
   RecordingHost namedHost;
   EXPECT_FALSE(named.FitToPalette(map, namedHost, "sky.bmp"));
-  EXPECT_EQ(namedHost.Messages, std::vector<std::string>{std::string(TooManyColoursMessage) + "\r\nsky.bmp"});
-  EXPECT_EQ(std::string(TooManyColoursMessage).rfind("Не получается. В картинке больше цветов", 0), 0u);
-  EXPECT_NE(std::string(TooManyColoursMessage).find(".\r\nNot possible."), std::string::npos);
+  EXPECT_EQ(namedHost.Messages, std::vector<std::string>{std::string(TooManyColoursMessage.En) + "\r\nsky.bmp"});
+  EXPECT_EQ(std::string(TooManyColoursMessage.Ru).rfind("Не получается. В картинке больше цветов", 0), 0u);
+  EXPECT_EQ(std::string(TooManyColoursMessage.En).rfind("Not possible.", 0), 0u);
   // The first 64 colours were remapped before the fit ran out.
   EXPECT_EQ(g.PictureAt(0, 0), 159);
   EXPECT_EQ(g.PictureAt(64, 0), 224);
@@ -354,7 +354,7 @@ TEST(ExternalPicture, LoadExternalPictureNeedsAMapAndDropsAFailedFit) {
   ASSERT_TRUE(WriteFileAtomic(dir.File("many.bmp"),
                               squareBmp(64, [](int x, int y) { return uint8_t(x + 64 * (y % 4)); })));
   EXPECT_FALSE(LoadExternalPicture(ws, dir.File("few.bmp")));
-  EXPECT_EQ(host.Messages, std::vector<std::string>{OpenMapFirstMessage});
+  EXPECT_EQ(host.Messages, std::vector<std::string>{OpenMapFirstMessage.En});
   EXPECT_FALSE(ws.ExtPicGenerator);
 
   loadMap(*ws.CurrentMap);
@@ -372,7 +372,7 @@ TEST(ExternalPicture, LoadExternalPictureNeedsAMapAndDropsAFailedFit) {
   EXPECT_FALSE(LoadExternalPicture(ws, dir.File("many.bmp")));
   EXPECT_FALSE(ws.ExtPicGenerator);
   EXPECT_EQ(host.Messages,
-            std::vector<std::string>{WithFileName(TooManyColoursMessage, dir.File("many.bmp"))});
+            std::vector<std::string>{WithFileName(TooManyColoursMessage.En, dir.File("many.bmp"))});
 }
 
 TEST(ExternalPicture, TakePictureWindowPutsTheWindowIntoItsTarget) {

@@ -111,7 +111,7 @@ void placeObstacles(MapGenerator& g, Workspace& ws) {
   if (g.ObstacleEverywhere) total += g.ObstacleAmount + 1;
   auto step = [&] {
     ++done;
-    ws.host.ShowProgress("Beach 100% Obtacles " + std::to_string(done * 100 / total) + " %");
+    ws.host.ShowProgress("Beach 100% Obstacles " + std::to_string(done * 100 / total) + " %");
   };
   if (!g.ObstaclesOn && !g.SavefileName.empty()) {
     int o = -1;

@@ -14,6 +14,7 @@
 
 class RecordingHost : public Host {
  public:
+  UiLanguage Language() const override { return Shown; }
   void ShowMessage(const std::string& text) override { Messages.push_back(text); }
   int Ask(const std::string& text, const std::string& buttons, int defaultIndex) override;
   void ShowProgress(const std::string& caption) override;
@@ -26,6 +27,7 @@ class RecordingHost : public Host {
   std::deque<int> Answers;             // answers to give in order; the default when empty
   std::vector<std::string> Progress;
   uint64_t ClockValue = 12345;
+  UiLanguage Shown = UiLanguage::English;
   bool ReplaceAnswer = true;
   std::vector<std::string> Replaced;   // paths asked about by ConfirmReplace
   std::vector<std::string> Disposed;   // paths put aside (moved to path + ".trash")

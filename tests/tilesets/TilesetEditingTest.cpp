@@ -63,7 +63,7 @@ TEST(TilesetEditing, ColourPacksGrowFromSingleColours) {
   EXPECT_EQ(t->Water[0].Counts, (std::vector<uint16_t>{1, 4000, 4000, 4000}));
   ASSERT_TRUE(rows);
   EXPECT_EQ(rows->Rows,
-            (std::vector<std::vector<std::string>>{{"Цвет №0 - 4095 пикселов"}, {"Цвет №5 - 1 пикселов"}}));
+            (std::vector<std::vector<std::string>>{{"Colour #0 - 4095 pixels"}, {"Colour #5 - 1 pixels"}}));
 }
 
 TEST(TilesetEditing, AppendingToAnEmptyListStartsAPack) {

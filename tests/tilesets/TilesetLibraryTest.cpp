@@ -259,20 +259,23 @@ TEST(TilesetLibrary, SaveTilesetsNamesTheTilesetsWithoutAFile) {
   TempDir dir;
   TilesetLibrary library;
   library.AddTileset(nullptr)->FileName = dir.File("a.res");
-  EXPECT_EQ(SaveTilesets(library), "");
+  EXPECT_EQ(SaveTilesets(library, UiLanguage::English), "");
   EXPECT_TRUE(FileExists(dir.File("a.res")));
 
   library.AddTileset(nullptr);
   library.AddTileset(nullptr)->Name = "Лес";
-  const std::string message = SaveTilesets(library);
+  const std::string message = SaveTilesets(library, UiLanguage::English);
   for (const char* part : {"\"Tileset #1\", \"Лес\"", "Set", "Tileset manager"})
     EXPECT_NE(message.find(part), std::string::npos) << part << " in " << message;
+  const std::string russian = SaveTilesets(library, UiLanguage::Russian);
+  for (const char* part : {"\"Tileset #1\", \"Лес\"", "\"Задать\"", "менеджере тайлсетов"})
+    EXPECT_NE(russian.find(part), std::string::npos) << part << " in " << russian;
   EXPECT_EQ(message.find("Tileset #0"), std::string::npos) << message;
   EXPECT_EQ(ListFiles(dir.Path(), "*"), std::vector<std::string>{"a.res"});
 
   // A file that fails is named beside them.
   library.Items[0]->FileName = dir.File("missing/a.res");
-  const std::string both = SaveTilesets(library);
+  const std::string both = SaveTilesets(library, UiLanguage::English);
   EXPECT_NE(both.find(dir.File("missing/a.res")), std::string::npos) << both;
   EXPECT_NE(both.find("Tileset #1"), std::string::npos) << both;
 }

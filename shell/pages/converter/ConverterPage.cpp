@@ -15,6 +15,7 @@
 #include "common/Workspace.h"
 #include "frame/BusyMode.h"
 #include "frame/Captions.h"
+#include "frame/Commands.h"
 #include "frame/Dialogs.h"
 #include "frame/QtHost.h"
 #include "frame/Shell.h"
@@ -59,6 +60,11 @@ ConverterPage::ConverterPage(Shell& shell) : Page(shell, PageSlot::Converter) {
   connect(&shell.pageSignals, &ShellSignals::FilesDropped, this, [this](const QStringList& paths) {
     if (!paths.isEmpty()) selectPath(paths.front());
   });
+  // Ctrl+O: a map from anywhere, shown in the viewer as a dropped one is.
+  shell.commands.Register("OpenMap", [this] {
+    if (const std::optional<std::string> path = shell_.dialogs.OpenFile(shell_.ws.MapDir, "*.wrl M.A.X. map|*.wrl"))
+      selectPath(QString::fromStdString(*path));
+  });
 }
 
 QWidget* ConverterPage::buildTopBar() {
@@ -74,7 +80,8 @@ QWidget* ConverterPage::buildTopBar() {
   auto* line = new QHBoxLayout;
   folderPanel_ = new QLabel(bar);
   folderPanel_->setObjectName("folderPanel");
-  folderPanel_->setAccessibleName("Map folder (click to refresh the list)");
+  shell_.captions.AddName(folderPanel_, "Папка карт (щелчок перечитывает список)", "Map folder (click to refresh the list)");
+  shell_.captions.AddTip(folderPanel_, "Щелчок перечитывает список", "A click reads the list again");
   folderPanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   folderPanel_->setTextInteractionFlags(Qt::NoTextInteraction);
   // After the flags, which set a label's focus policy: Tab reaches the panel, Enter refreshes.
@@ -102,7 +109,8 @@ QWidget* ConverterPage::buildFileList() {
   shell_.captions.Add(label, "Список файлов", "Map files");
   list_ = new ReportList(column);
   list_->setObjectName("mapFileList");
-  list_->setAccessibleName("Map files");
+  shell_.captions.AddName(list_, "Файлы карт", "Map files");
+  shell_.captions.Add(list_, "Файл", "File", [this](const QString& title) { list_->SetColumnTitles({title}); });
   label->setBuddy(list_);
   layout->addWidget(label);
   layout->addWidget(list_, 1);
@@ -133,7 +141,7 @@ void ConverterPage::buildDirections(GroupStack& column) {
   CollapsibleGroup* group = AddGroup(shell_, column, "Направление преобразования", "Convert", 96, nullptr, false);
   group->setObjectName("directionGroup");
   FormBuilder form(shell_, group->Body());
-  svaDirection_ = form.Check("M.A.X. -> SVA карта");
+  svaDirection_ = form.Check("M.A.X. -> SVA карта", "M.A.X. -> SVA map");
   svaDirection_->setObjectName("svaDirection");
   svaDirection_->setChecked(settings_.SvaDirection);
   customDirection_ = form.Check("M.A.X. -> Ручные настройки", "M.A.X. -> Custom format");
@@ -141,6 +149,8 @@ void ConverterPage::buildDirections(GroupStack& column) {
   customDirection_->setChecked(settings_.CustomDirection);
   form.AddSpace(4);
   convert_ = form.Button("Конвертировать карту", "Convert map");
+  shell_.captions.AddTip(convert_, "Записать отмеченные части карты в папку карт",
+                         "Write the ticked parts of the map into the map folder");
   convert_->setObjectName("convertButton");
   convert_->setFixedHeight(40);  // the button fills the rest of the group
   connect(convert_, &QPushButton::clicked, this, &ConverterPage::convert);
@@ -158,7 +168,7 @@ void ConverterPage::buildPreview(GroupStack& column) {
   });
   preview_ = new PictureBox(previewGroup_->Body());
   preview_->setObjectName("converterPreview");
-  preview_->setAccessibleName("Minimap of the loaded map");
+  shell_.captions.AddName(preview_, "Миникарта загруженной карты", "Minimap of the loaded map");
   preview_->SetStretch(true);
   preview_->SetKeepAspect(true);  // maps need not be square
   auto* layout = new QVBoxLayout(previewGroup_->Body());
@@ -168,18 +178,18 @@ void ConverterPage::buildPreview(GroupStack& column) {
 }
 
 void ConverterPage::buildExtras(GroupStack& column) {
-  CollapsibleGroup* group = AddGroup(shell_, column, "Дополнительно", "Additionals", 72, nullptr, false);
+  CollapsibleGroup* group = AddGroup(shell_, column, "Дополнительно", "Additional", 72, nullptr, false);
   group->setObjectName("extraGroup");
   FormBuilder form(shell_, group->Body());
   moveToSubFolder_ = new WrapCheckBox;
   form.Add(moveToSubFolder_, 2 * CheckRowHeight);  // the long caption takes two lines
   moveToSubFolder_->setObjectName("moveToSubFolder");
   moveToSubFolder_->setChecked(settings_.MoveToSubFolder);
-  shell_.captions.Add(moveToSubFolder_, "Переложить файлы карт в ПОДдиректорию", "Move processed maps in SubDirectory");
+  shell_.captions.Add(moveToSubFolder_, "Переложить файлы карт в ПОДдиректорию", "Move processed maps to a subdirectory");
   form.AddSpace(2);
   subFolder_ = form.Edit(qtext(settings_.SubFolder));
   subFolder_->setObjectName("subFolder");
-  subFolder_->setAccessibleName("Sub-folder for processed maps");
+  shell_.captions.AddName(subFolder_, "Подпапка для обработанных карт", "Sub-folder for processed maps");
 }
 
 void ConverterPage::readFields() {
@@ -215,6 +225,9 @@ void ConverterPage::refreshList() {
   for (const std::string& name : MapFileNames(shell_.ws.MapDir)) table.Rows.push_back({name});
   refreshing_ = true;
   list_->Show(table);
+  // A long name shows whole on hover.
+  for (int row = 0; row < list_->topLevelItemCount(); ++row)
+    list_->topLevelItem(row)->setToolTip(0, list_->topLevelItem(row)->text(0));
   // The loaded map keeps its row marked, without being read again.
   const MaxMap& map = *shell_.ws.CurrentMap;
   for (int row = 0; map.Loaded && row < static_cast<int>(table.Rows.size()); ++row)
@@ -265,7 +278,7 @@ void ConverterPage::convert() {
   Workspace& ws = shell_.ws;
   const auto run = [this](auto&& direction) {
     const QString caption = convert_->text();
-    shell_.host.ShowProgress("Wait...");
+    shell_.host.ShowProgress(shell_.host.Pick("Ждите...", "Wait..."));
     direction();
     convert_->setText(caption);
   };
@@ -276,7 +289,7 @@ void ConverterPage::convert() {
     if (settings_.SvaDirection) run([&] { report.Add(RunSvaExport(ws, settings_, ProblemsShown::Later)); });
   }
   // What neither direction could write, in one message.
-  if (!report.Ok()) shell_.host.ShowMessage(CouldNotWriteMessage(report));
+  if (!report.Ok()) shell_.host.ShowMessage(CouldNotWriteMessage(report, shell_.host.Language()));
   subFolder_->setText(qtext(settings_.SubFolder));  // with the separator the move gave it
   refreshList();
 }

@@ -99,7 +99,20 @@ QLineEdit* CustomFormatPanel::nameRow(FormBuilder& form, const char* name, std::
   form.Add(edit, NameRowHeight);
   form.EndRow();
   edit->setObjectName(name);
-  edit->setAccessibleName(QString(name).chopped(4) + " file name");  // "headerName": "header file name"
+  static const struct {
+    const char* edit;
+    const char* ru;
+    const char* en;
+  } fileNames[] = {{"headerName", "Имя файла заголовка", "Header file name"},
+                   {"minimapName", "Имя файла миникарты", "Minimap file name"},
+                   {"mapDataName", "Имя файла индексов клеток", "Map data file name"},
+                   {"passTableName", "Имя файла таблицы проходимости", "Passtable file name"},
+                   {"spritesName", "Имя файла спрайтов", "Sprites file name"},
+                   {"svaName", "Имя файла cfg", "SVA cfg file name"}};
+  for (const auto& f : fileNames)
+    if (QString(name) == f.edit) shell_.captions.AddName(edit, QString::fromUtf8(f.ru), f.en);
+  // Empty until a map is chosen; the map's name fills it.
+  shell_.captions.AddHint(edit, "имя файла", "file name");
   lastLabel_->setBuddy(edit);
   names_.push_back({edit, field});
   return edit;
@@ -128,7 +141,7 @@ void CustomFormatPanel::buildSprites() {
   columns_ = form.Edit(QString::number(Defaults.Columns));
   columns_->setFixedSize(36, NameRowHeight);
   columns_->setObjectName("spriteColumns");
-  columns_->setAccessibleName("Sheet width in sprites");
+  shell_.captions.AddName(columns_, "Ширина картинки в спрайтах", "Sheet width in sprites");
   width->setBuddy(columns_);
   form.Label("Спрайтов", "Sprites");
   form.EndRow();
@@ -141,15 +154,16 @@ void CustomFormatPanel::buildSprites() {
   fileNameLabels_.push_back(lastLabel_);
 
   form.BeginRow(CheckRowHeight);
-  QLabel* min = form.Label("Size Min");
+  QLabel* min = form.Label("Размер: мин.", "Size: min");
   scale_ = new QSlider(Qt::Horizontal);
   form.Add(scale_, CheckRowHeight);
   scale_->setObjectName("singleBitmapScale");
-  scale_->setAccessibleName("Single bitmap size");
+  shell_.captions.AddName(scale_, "Размер единой картинки", "Single bitmap size");
+  shell_.captions.AddTip(scale_, "Размер единой картинки всех спрайтов", "Size of the single picture of every sprite");
   scale_->setRange(1, 64);
   scale_->setValue(Defaults.ScalePosition);
   min->setBuddy(scale_);
-  form.Label("Max");
+  form.Label("макс.", "max");
   form.EndRow();
 }
 
@@ -158,7 +172,7 @@ void CustomFormatPanel::buildSvaCfg() {
       named(AddGroup(shell_, *stack_, "cfg - файл", "SVA cfg file", 53, nullptr, false, "SVA cfg - файл"), "svaCfgGroup");
   FormBuilder form(shell_, group->Body());
   nameRow(form, "svaName", &C::SvaName);
-  lastLabel_->setText("Имя файла");  // Russian in both languages
+  shell_.captions.Add(lastLabel_, "Имя файла", "Filename");
   output(form, {"svaCfg", &C::SvaCfg, Caption::Own, "Создавать", "Generate"});
 }
 

@@ -31,7 +31,7 @@ FileNameFormatsGroup::FileNameFormatsGroup(Shell& shell, QWidget* parent) : Coll
   SetFullHeight(FormatsGroupHeight);
   SetGroupHeight(FormatsGroupHeight);
   AddHelpButton([&shell] { shell.RunCommand("HRenaming"); });
-  shell.captions.Add(this, "Конвертер карт. Форматы имен", "Map converter. Filename modifier.");
+  shell.captions.Add(this, "Конвертер карт. Форматы имен", "Map converter. Filename modifiers");
 
   auto* grid = new QGridLayout(Body());
   grid->setContentsMargins(4, 2, 4, 2);
@@ -44,7 +44,7 @@ FileNameFormatsGroup::FileNameFormatsGroup(Shell& shell, QWidget* parent) : Coll
     shell.captions.Add(label, m.Ru, m.En);
     auto* edit = new QLineEdit(QString::fromStdString(defaults.*m.Field), Body());
     edit->setObjectName(m.Name);
-    edit->setAccessibleName(m.En);
+    shell.captions.AddName(edit, m.Ru, m.En);
     label->setBuddy(edit);
     const int row = static_cast<int>(i) % RowsPerColumn, column = static_cast<int>(i) / RowsPerColumn * 2;
     grid->addWidget(label, row, column);

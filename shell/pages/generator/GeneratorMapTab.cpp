@@ -93,8 +93,10 @@ void buildNameGroup(GeneratorWiring& w, GroupStack& stack) {
   form.BeginRow(CheckRowHeight);
   c.maxType = form.Radio("Карта M.A.X. 1", "M.A.X. Map");
   c.maxType->setChecked(true);
-  auto* info = new QPushButton("Info");
-  info->setAccessibleName("Info: Orvo's MAX Clone map format");
+  auto* info = new QPushButton;
+  shell.captions.Add(info, "Инфо", "Info");
+  shell.captions.AddName(info, "Инфо: формат карт Orvo's MAX Clone", "Info: Orvo's MAX Clone map format");
+  shell.captions.AddTip(info, "О формате карт Orvo's MAX Clone", "About the Orvo's MAX Clone map format");
   form.Add(info, CheckRowHeight);
   info->setFixedWidth(40);
   QObject::connect(info, &QPushButton::clicked, [&shell] { shell.RunCommand("HOrvomap"); });
@@ -138,20 +140,30 @@ void buildNameGroup(GeneratorWiring& w, GroupStack& stack) {
 void buildCloneGroup(GeneratorWiring& w, GroupStack& stack) {
   Shell& shell = w.shell;
   GeneratorControls& c = w.c;
-  c.cloneGroup = AddGroup(shell, stack, "Orvo map options", "", 109, "Orvoopts", true);
+  c.cloneGroup = AddGroup(shell, stack, "Настройки карты Orvo", "Orvo map options", 109, "Orvoopts", true);
   FormBuilder form(shell, c.cloneGroup->Body());
   c.highQualityGraphic = form.Check("Высококачественная графика", "High quality map graphic");
   c.highQualityGraphic->setChecked(true);
   c.animateWater = form.Check("Анимировать воду", "Use water animation");
   c.animateWater->setChecked(true);
-  c.highQualityAnimation = form.Check("High quality animation", "High quality animation", "Качественная анимация");
-  c.onlyCloneWater = form.Check("Use only Orvo water");
+  c.highQualityAnimation = form.Check("Качественная анимация", "High quality animation");
+  c.onlyCloneWater = form.Check("Только вода Orvo", "Use only Orvo water");
+  shell.captions.AddTip(c.highQualityGraphic, "Анимируется каждая клетка воды: файлы больше, берега красивее",
+                        "Every water cell is animated: larger files, nicer coasts");
+  shell.captions.AddTip(c.highQualityAnimation, "14 кадров анимации вместо 7", "14 animation frames instead of 7");
+  shell.captions.AddTip(c.onlyCloneWater, "Только три собственные текстуры воды игры (для версии 1.33)",
+                        "Only the game's own three water textures (for version 1.33)");
   QObject::connect(c.onlyCloneWater, &QCheckBox::clicked, [&shell] { shell.RunCommand("CheckForOrvo"); });
   c.waterList = new QComboBox;
-  c.waterList->addItems({"Blue water", "Light blue water", "Brown water"});
+  c.waterList->addItems({QString(), QString(), QString()});
+  shell.captions.Add(c.waterList, "Синяя вода\nГолубая вода\nБурая вода", "Blue water\nLight blue water\nBrown water",
+                     [list = c.waterList](const QString& items) {
+                       const QStringList texts = items.split('\n');
+                       for (int i = 0; i < texts.size(); ++i) list->setItemText(i, texts[i]);
+                     });
   c.waterList->setCurrentIndex(0);
   c.waterList->setEnabled(false);
-  c.waterList->setAccessibleName("Orvo water");
+  shell.captions.AddName(c.waterList, "Вода Orvo", "Orvo water");
   form.Add(c.waterList, EditRowHeight);
 }
 
@@ -163,7 +175,7 @@ void buildTilesetGroup(GeneratorWiring& w, GroupStack& stack) {
   c.tilesetList = new ReportList(c.tilesetGroup->Body());
   c.tilesetList->setObjectName("tilesetList");
   c.tilesetList->setHeaderHidden(true);
-  c.tilesetList->setAccessibleName("Tilesets");
+  w.shell.captions.AddName(c.tilesetList, "Базы спрайтов", "Tilesets");
   layout->addWidget(c.tilesetList);
 }
 
@@ -173,6 +185,8 @@ void buildQualityGroup(GeneratorWiring& w, GroupStack& stack) {
   c.qualityGroup = AddGroup(shell, stack, "Настройки качества", "Beachline quality", 97, "BQ", true);
   FormBuilder form(shell, c.qualityGroup->Body());
   c.flatMinimap = form.Check("Сглаженная миникарта", "Flat minimap");
+  shell.captions.AddTip(c.flatMinimap, "Миникарта только из воды и земли, без пёстрых точек",
+                        "A minimap of plain water and land, without the noisy dots");
   auto* group = new QButtonGroup(c.qualityGroup);
   const struct {
     BeachQuality quality;

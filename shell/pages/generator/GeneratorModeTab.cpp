@@ -84,7 +84,7 @@ const std::vector<ModeGroup>& modeGroups() {
         {&GeneratorSettings::SpiralStep, "Шаг спирали", "Spiral step", nullptr, 10},
         {&GeneratorSettings::SpiralWidth, "Толщина спирали", "Spiral width", nullptr, 2},
         {&GeneratorSettings::SpiralRotate, "Поворот спирали", "Spiral rotate", nullptr, 30}}},
-      {GeneratorMode::Cross, "Iron Cross", "", nullptr, 121,
+      {GeneratorMode::Cross, "Железный крест", "Iron Cross", nullptr, 121,
        {{&GeneratorSettings::CrossSize, "Размер креста", "Cross Size", nullptr, 10},
         {&GeneratorSettings::CrossWidth, "Толщина креста", "Cross Width", nullptr, 5},
         {&GeneratorSettings::CornerIslandSize, "Размер угловых островков", "Size of corner islands", nullptr, 10}}},
@@ -96,13 +96,13 @@ QString text(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
 
 void buildObstacleGroup(GeneratorWiring& w, GroupStack& stack) {
   GeneratorControls& c = w.c;
-  c.obstacleGroup = AddGroup(w.shell, stack, "Накладывание препятствий", "Obtacles options", 103, nullptr, true);
+  c.obstacleGroup = AddGroup(w.shell, stack, "Накладывание препятствий", "Obstacle options", 103, nullptr, true);
   FormBuilder form(w.shell, c.obstacleGroup->Body());
-  c.obstacles = form.Check("Разрешить препятствия", "Enable Obtacles");
-  c.ring = form.Check("Кольцо по краям карты", "Ring on the map corners");
+  c.obstacles = form.Check("Разрешить препятствия", "Enable obstacles");
+  c.ring = form.Check("Кольцо по краям карты", "Ring along the map edges");
   c.ring->setChecked(true);
   c.wholeMap = form.Check("Разбросать по всей карте", "On entire land");
-  c.density = form.Slider("Плотность разброса по площади", "Amount of obtacles on land", 1, 200, 50, 30);
+  c.density = form.Slider("Плотность разброса по площади", "Amount of obstacles on land", 1, 200, 50, 30);
 }
 
 void buildOptionsGroup(GeneratorWiring& w, GroupStack& stack) {
@@ -164,7 +164,8 @@ void buildModeGroups(GeneratorWiring& w, GroupStack& stack) {
     }
     if (g.Mode == GeneratorMode::Savefile) buildSavefileBody(w, form);
     if (g.Mode == GeneratorMode::Swamp) {
-      QPushButton* info = form.Button("INFO");
+      QPushButton* info = form.Button("Инфо", "Info");
+      w.shell.captions.AddTip(info, "Болото: о предпросмотре, размере файла и времени", "Swamp: the preview, the file size and the time");
       QObject::connect(info, &QPushButton::clicked, [&w] { w.shell.RunCommand("HSwamp"); });
     }
   }

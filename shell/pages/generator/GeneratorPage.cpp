@@ -80,7 +80,7 @@ void GeneratorPage::buildLayout() {
   row->setSpacing(2);
   c_.subPages = new QTabWidget(this);
   c_.subPages->setFixedWidth(LeftPanelWidth);
-  c_.subPages->setAccessibleName("Generator settings");
+  shell_.captions.AddName(c_.subPages, "Настройки генератора", "Generator settings");
   const struct {
     GroupStack* (*build)(GeneratorWiring&);
     const char* ru;
@@ -142,6 +142,7 @@ void GeneratorPage::registerCommands() {
   shell_.commands.Register("CheckForOrvo", [this] { checkForOrvo(); });
   shell_.commands.Register("SelectSaveFileForMap", [this] { selectSaveFile(); });
   shell_.commands.Register("compilemap", [this] { compileMap(); });
+  shell_.commands.Register("GenPreview", [this] { prepare(std::nullopt); });
   shell_.commands.Register("SelectMapsFolder", [this] { selectMapsFolder(); });
 }
 
@@ -344,7 +345,7 @@ void GeneratorPage::enterSeed() {
   bool ok = false;
   const int seed = c_.seed->text().trimmed().toInt(&ok);
   if (!ok || seed < SeedIndexLow || seed > SeedIndexHigh) {
-    shell_.host.ShowMessage("Зерно - число от 1 до 13332.\r\nThe seed is a number from 1 to 13332.");
+    shell_.host.Say("Зерно - число от 1 до 13332.", "The seed is a number from 1 to 13332.");
     if (MapGenerator* g = generator()) c_.seed->setText(QString::number(g->SeedIndex));
     return;
   }
@@ -355,10 +356,11 @@ void GeneratorPage::applyMapCode(const QString& code) {
   std::string error;
   const std::optional<DecodedMapCode> decoded = DecodeMapCode(code.trimmed().toStdString(), &error);
   if (!decoded) {
-    shell_.host.ShowMessage("Неверный код карты: " + error + "\r\nBad map code: " + error);
+    shell_.host.Say("Неверный код карты: " + error, "Bad map code: " + error);
     return;
   }
-  if (const std::string problem = CompiledSizeProblem(decoded->Settings, false); !problem.empty()) {
+  if (const std::string problem = CompiledSizeProblem(decoded->Settings, false, shell_.host.Language());
+      !problem.empty()) {
     shell_.host.ShowMessage(problem);
     return;
   }
@@ -444,17 +446,18 @@ void GeneratorPage::compileMap() {
   if (!g) return;
   const std::string name = c_.fileName->text().trimmed().toStdString();
   // The map name is a file name in the maps folder, never a path.
-  if (const std::string problem = FileNameProblem(name); !problem.empty()) {
+  if (const std::string problem = FileNameProblem(name, shell_.host.Language()); !problem.empty()) {
     shell_.host.ShowMessage(problem);
     return;
   }
   const bool clone = c_.cloneType->isChecked();
-  if (const std::string problem = CompiledSizeProblem(ReadSettings(c_), clone); !problem.empty()) {
+  if (const std::string problem = CompiledSizeProblem(ReadSettings(c_), clone, shell_.host.Language());
+      !problem.empty()) {
     shell_.host.ShowMessage(problem);
     return;
   }
   if (!DirectoryExists(ws.Folders.Maps) && !MakeDirectories(ws.Folders.Maps)) {
-    shell_.host.ShowMessage("Не удалось создать папку карт:\r\nCannot make the maps folder:\r\n" + ws.Folders.Maps);
+    shell_.host.Say("Не удалось создать папку карт:\r\n" + ws.Folders.Maps, "Cannot make the maps folder:\r\n" + ws.Folders.Maps);
     return;
   }
   // 1-2: remember the caption, enable STOP, copy the options into the context.
@@ -464,7 +467,7 @@ void GeneratorPage::compileMap() {
   ApplyCompileOptions(ReadCompileOptions(c_), *g, settings);
   const bool withPreview = c_.createPreview->isChecked();
   // 3: compile with the button showing progress; only STOP reaches the window meanwhile.
-  c_.compile->setText("Wait...");
+  c_.compile->setText(shell_.captions.Pick("Ждите...", "Wait..."));
   CompileCommandResult result = CompileCommandResult::Stopped;
   std::string problem;
   {

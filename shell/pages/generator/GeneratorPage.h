@@ -23,6 +23,7 @@ class GeneratorPage : public Page {
   void OnStartup(StartupStep step) override;
   void OnShutdown() override;
   bool ShowSubPage(const QString& name) override;
+  std::string HelpKey() const override { return "HComile"; }
 
   GeneratorControls& Controls() { return c_; }
   QTimer& PreviewTimer() { return previewTimer_; }

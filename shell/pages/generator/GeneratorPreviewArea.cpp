@@ -37,11 +37,14 @@ QWidget* buildBar(GeneratorWiring& w) {
   c.genPreview = button(shell, bar, "Пересоздать", "Gen Preview", "genPreview");
   auto* help = new QPushButton("?", bar);
   help->setFixedSize(17, 17);
-  help->setAccessibleName("Help");
+  shell.captions.AddName(help, "Справка", "Help");
   QObject::connect(help, &QPushButton::clicked, [&shell] { shell.RunCommand("HComile"); });
-  c.stop = button(shell, bar, "STOP", "", "stop");
+  c.stop = button(shell, bar, "СТОП", "STOP", "stop");
   c.compile = button(shell, bar, "Сохранить карту", "Compile&Save Map", "compile");
   c.compile->setMinimumWidth(110);
+  shell.captions.AddTip(c.genPreview, "Новая случайная раскладка суши и воды (F5)", "A new random layout of land and water (F5)");
+  shell.captions.AddTip(c.stop, "Остановить создание карты", "Stop making the map");
+  shell.captions.AddTip(c.compile, "Создать карту и сохранить её (Ctrl+S)", "Make the map and save it (Ctrl+S)");
   top->addWidget(c.genPreview);
   top->addWidget(help);
   top->addWidget(c.stop);
@@ -51,15 +54,20 @@ QWidget* buildBar(GeneratorWiring& w) {
   auto* bottom = new QHBoxLayout;
   c.createPreview = new QCheckBox(bar);
   c.createPreview->setObjectName("createPreview");
-  shell.captions.Add(c.createPreview, "Create preview", "");
+  shell.captions.Add(c.createPreview, "Картинка карты", "Create preview");
+  shell.captions.AddTip(c.createPreview, "Сохранить рядом с картой M.A.X. маленькую картинку PNG",
+                        "Also save a small PNG picture beside a M.A.X. map");
   c.zoom = new SliderRow(bar, 1, 8, 1, 3, false);
   c.zoom->setObjectName("zoom");
-  shell.captions.Add(c.zoom, "Zoom", "", [zoom = c.zoom](const QString& t) { zoom->SetCaption(t); });
+  shell.captions.Add(c.zoom, "Масштаб", "Zoom", [zoom = c.zoom](const QString& t) { zoom->SetCaption(t); });
+  shell.captions.AddTip(c.zoom, "Масштаб предпросмотра", "Scale of the preview");
   c.zoom->setMinimumWidth(90);
   c.colouredPreview = new QCheckBox(bar);
   c.colouredPreview->setObjectName("colouredPreview");
   c.colouredPreview->setChecked(true);
-  shell.captions.Add(c.colouredPreview, "Tileset colored preview", "");
+  shell.captions.Add(c.colouredPreview, "Цвета тайлсета", "Tileset colored preview");
+  shell.captions.AddTip(c.colouredPreview, "Рисовать предпросмотр цветами тайлсета",
+                        "Draw the preview in the tileset's colours");
   bottom->addWidget(c.createPreview);
   bottom->addWidget(c.zoom, 1);
   bottom->addSpacing(8);
@@ -81,7 +89,7 @@ QWidget* buildCodeLine(GeneratorWiring& w) {
   c.seed = new QLineEdit(line);
   c.seed->setObjectName("seed");
   c.seed->setFixedWidth(56);
-  c.seed->setToolTip("1..13332");
+  shell.captions.AddTip(c.seed, "Число от 1 до 13332; Enter применяет его", "A number from 1 to 13332; Enter applies it");
   seedLabel->setBuddy(c.seed);
   shell.captions.Add(c.seed, "Зерно", "Seed", [e = c.seed](const QString& t) { e->setAccessibleName(t); });
   auto* codeLabel = new QLabel(line);
@@ -90,6 +98,8 @@ QWidget* buildCodeLine(GeneratorWiring& w) {
   c.code->setObjectName("mapCode");
   codeLabel->setBuddy(c.code);
   shell.captions.Add(c.code, "Код карты", "Map code", [e = c.code](const QString& t) { e->setAccessibleName(t); });
+  shell.captions.AddTip(c.code, "Все настройки карты одной строкой; Enter применяет код",
+                        "Every setting of the map as one line; Enter applies the code");
   c.copyCode = button(shell, line, "Копировать", "Copy", "copyCode");
   c.pasteCode = button(shell, line, "Вставить", "Paste", "pasteCode");
   c.status = new QLabel(line);
@@ -118,7 +128,7 @@ QWidget* BuildPreviewArea(GeneratorWiring& w) {
   c.previewArea->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   c.preview = new PictureBox;
   c.preview->setObjectName("preview");
-  c.preview->setAccessibleName("Preview");
+  w.shell.captions.AddName(c.preview, "Предпросмотр", "Preview");
   c.preview->resize(223, 223);
   c.previewArea->setWidget(c.preview);
   column->addWidget(c.previewArea, 1);

@@ -12,7 +12,7 @@
 #include "frame/Shell.h"
 
 namespace {
-const char* Introduction =
+const char* IntroductionRu =
     "Генератор карт для M.A.X.\n\n"
     "Программа делает берега чисто и аккуратно: недостающие спрайты берега она рисует сама "
     "из спрайтов воды, земли и песка выбранного тайлсета.\n\n"
@@ -20,16 +20,17 @@ const char* Introduction =
     "Калейдоскоп зеркальных эффектов делает карту честной для нескольких игроков: каждому "
     "достаётся такой же кусок, как и соседу.\n\n"
     "В правый нижний угол карты можно вписать строчку текста.\n\n"
-    "Карты можно сохранять и для игры Orvo's MAX Clone. Рекомендуется опция \"Use only Orvo "
-    "water\". Не перезаписывайте файлы карт этой игры - сделайте резервную копию.\n\n"
+    "Карты можно сохранять и для игры Orvo's MAX Clone. Рекомендуется опция \"Только вода "
+    "Orvo\". Не перезаписывайте файлы карт этой игры - сделайте резервную копию.\n\n"
     "Готовые карты можно разобрать на части (картинки BMP и PNG, сырые данные). Сырые части "
     ".Dat можно снова склеить в один файл карты в таком порядке: заголовок + миникарта + "
-    "карта + спрайты + палитра + таблица проходимости.\n\n"
-    "----------------------------------------------------------------\n\n"
+    "карта + спрайты + палитра + таблица проходимости.\n";
+
+const char* IntroductionEn =
     "Map generator for M.A.X.\n\n"
-    "The program makes coasts cleanly: the coast sprites that are missing it paints itself from "
-    "the water, land and sand sprites of the chosen tileset.\n\n"
-    "Obtacles are scattered in two ways: as a ring along the map edges, or over the whole map.\n\n"
+    "The program makes clean coasts: it paints the missing coast sprites itself from the water, "
+    "land and sand sprites of the chosen tileset.\n\n"
+    "Obstacles are scattered in two ways: as a ring along the map edges, or over the whole map.\n\n"
     "A kaleidoscope of mirror effects makes a map fair for several players: each one gets the "
     "same piece of land as the neighbour.\n\n"
     "A line of text can be written into the lower right corner of the map.\n\n"
@@ -75,8 +76,9 @@ class GreetingsPage : public Page {
     text->setReadOnly(true);
     text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    text->setPlainText(QString::fromUtf8(Introduction));
-    text->setAccessibleName("Introduction");
+    shell.captions.Add(text, QString::fromUtf8(IntroductionRu), QString::fromUtf8(IntroductionEn),
+                       [text](const QString& introduction) { text->setPlainText(introduction); });
+    shell.captions.AddName(text, "Введение", "Introduction");
     layout->addWidget(text);
   }
 };

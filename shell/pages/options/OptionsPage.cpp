@@ -8,6 +8,7 @@
 namespace {
 class OptionsPage : public Page {
  public:
+  std::string HelpKey() const override { return "TsetRnm"; }
   explicit OptionsPage(Shell& shell) : Page(shell, PageSlot::Options) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);

@@ -41,30 +41,32 @@ void ExtPictureBox::paintOverlay(QPainter& painter) {
 
 ExtPictureGroup::ExtPictureGroup(Shell& shell, GroupStack& stack, QObject* parent)
     : QObject(parent), shell_(shell) {
-  group_ = AddGroup(shell, stack, "Загрузка картинок", {}, FullHeight, "HLoadBMP", true);
-  group_->FoldButton()->setToolTip(QString::fromUtf8(SpriteGeneratorTooltip));
+  group_ = AddGroup(shell, stack, "Загрузка картинок", "Picture loading", FullHeight, "HLoadBMP", true);
+  SetTip(shell_, group_->FoldButton(), SpriteGeneratorTooltip, SpriteGeneratorTooltipEn);
   QWidget* body = group_->Body();
 
-  QPushButton* load = MakeButton(shell, body, "Загрузить картинку");
-  auto* paramsLabel = new QLabel("Obtacle params", body);
-  obstacleWidth_ = MakeEdit(body, "2", "Obstacle width in tiles", paramsLabel);
+  QPushButton* load = MakeButton(shell, body, "Загрузить картинку", "Load picture");
+  SetTip(shell, load, "Открыть картинку BMP на 256 цветов", "Open a 256-colour BMP picture");
+  QLabel* paramsLabel = MakeLabel(shell, body, "Размер препятствия", "Obstacle size");
+  obstacleWidth_ = MakeEdit(shell, body, "2", "Ширина препятствия в клетках", "Obstacle width in tiles", paramsLabel);
   auto* by = new QLabel("x", body);
-  obstacleHeight_ = MakeEdit(body, "2", "Obstacle height in tiles");
+  obstacleHeight_ = MakeEdit(shell, body, "2", "Высота препятствия в клетках", "Obstacle height in tiles");
   obstacleWidth_->setObjectName("pickWidth");
   obstacleHeight_->setObjectName("pickHeight");
   for (QLineEdit* edit : {obstacleWidth_, obstacleHeight_}) edit->setFixedWidth(32);
   MakeRow(body, QRect(2, 2, 392, 22), {load, paramsLabel, obstacleWidth_, by, obstacleHeight_});
-  water_ = MakeRadio(shell, body, "Pick water to tileset");
-  land_ = MakeRadio(shell, body, "Pick land to tileset");
-  obstacle_ = MakeRadio(shell, body, "Pick obtacle to obtacle editor");
-  beach_ = MakeRadio(shell, body, "Pick beach to sprite editor");
+  water_ = MakeRadio(shell, body, "Вода в тайлсет", "Pick water to tileset");
+  land_ = MakeRadio(shell, body, "Земля в тайлсет", "Pick land to tileset");
+  obstacle_ = MakeRadio(shell, body, "Препятствие в редактор", "Pick obstacle to obstacle editor");
+  beach_ = MakeRadio(shell, body, "Берег в редактор спрайтов", "Pick beach to sprite editor");
   water_->setChecked(true);
   MakeRow(body, QRect(2, 26, 392, 18), {water_, obstacle_});
   MakeRow(body, QRect(2, 44, 392, 18), {land_, beach_});
 
   view_ = new ExtPictureBox(body);
   view_->setObjectName("externalPicture");
-  view_->setAccessibleName("External picture: right button drags, left button picks");
+  SetName(shell, view_, "Картинка: правая кнопка двигает, левая забирает",
+          "External picture: the right button drags, the left button picks");
   view_->setGeometry(2, 64, 392, FullHeight - CollapsibleGroup::CaptionHeight - 3 - 66);
   view_->setMouseTracking(true);
   view_->setFocusPolicy(Qt::StrongFocus);
@@ -107,7 +109,7 @@ ExtPictureGroup::ExtPictureGroup(Shell& shell, GroupStack& stack, QObject* paren
                               return CommandResult::Stopped();
                             }
                             if (target == PickTarget::Beach)
-                              emit SpritePicked(MainGenerator(ws).ShowColourStatistics(), PassCoast);
+                              emit SpritePicked(MainGenerator(ws).ShowColourStatistics(ws.host.Language()), PassCoast);
                             emit EditorChanged(target == PickTarget::Obstacle);
                             emit TilesetChanged();
                             return CommandResult::Continue();
@@ -124,7 +126,7 @@ PickTarget ExtPictureGroup::Target() const {
 void ExtPictureGroup::loadExtPic() {
   Workspace& ws = shell_.ws;
   // Without a map there is no palette to fit the picture into: say so before any dialog.
-  if (!ws.CurrentMap->Loaded) return shell_.host.ShowMessage(OpenMapFirstMessage);
+  if (!ws.CurrentMap->Loaded) return shell_.host.Say(OpenMapFirstMessage);
   const std::optional<std::string> path = shell_.dialogs.OpenFile(ws.Folders.Maps, BmpFilter);
   if (!path) return;
   offset_ = QPoint(0, 0);

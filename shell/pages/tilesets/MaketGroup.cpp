@@ -7,7 +7,9 @@
 
 #include "SpriteGeneratorTooltip.h"
 #include "common/Workspace.h"
+#include "frame/Captions.h"
 #include "frame/Shell.h"
+#include "platform/Host.h"
 #include "spritegen/SpriteCommands.h"
 #include "spritegen/SpriteGenerator.h"
 #include "widgets/CollapsibleGroup.h"
@@ -19,12 +21,13 @@ namespace {
 constexpr int FullHeight = 262;
 constexpr int LevelSide = 97;
 constexpr int ResultSide = TileSide + 1;
-const char* const LevelNames[6] = {"MAKET", "L1", "L2", "L3", "L4", "L5"};
+const Wording LevelNames[6] = {{"Макет", "Mock-up"}, {"Слой 1", "Layer 1"}, {"Слой 2", "Layer 2"},
+                               {"Слой 3", "Layer 3"}, {"Слой 4", "Layer 4"}, {"Слой 5", "Layer 5"}};
 }  // namespace
 
 MaketGroup::MaketGroup(Shell& shell, GroupStack& stack, QObject* parent) : QObject(parent), shell_(shell) {
   group_ = AddGroup(shell_, stack, "Генератор спрайтов", "Sprite Generator", FullHeight, "HSprGen", true);
-  group_->FoldButton()->setToolTip(QString::fromUtf8(SpriteGeneratorTooltip));
+  SetTip(shell_, group_->FoldButton(), SpriteGeneratorTooltip, SpriteGeneratorTooltipEn);
   QWidget* body = group_->Body();
 
   auto* frame = new QFrame(body);
@@ -32,12 +35,16 @@ MaketGroup::MaketGroup(Shell& shell, GroupStack& stack, QObject* parent) : QObje
   frame->setGeometry(2, 2, 3 * (LevelSide + 4) + 4, 2 * (LevelSide + 16) + 8);
   for (int level = 0; level < 6; ++level) {
     const int x = 4 + (level % 3) * (LevelSide + 4), y = 2 + (level / 3) * (LevelSide + 16);
-    auto* label = new QLabel(LevelNames[level], frame);
+    auto* label = new QLabel(frame);
+    shell_.captions.Add(label, QString::fromUtf8(LevelNames[level].Ru), LevelNames[level].En);
     label->setGeometry(x, y, LevelSide, 14);
     auto* box = new PictureBox(frame);
     box->setObjectName(level == 0 ? QString("maket") : QString("level%1").arg(level));
-    box->setAccessibleName(level == 0 ? QString("Mock-up, click to toggle a cell")
-                                      : QString("Level %1").arg(level));
+    if (level == 0) {
+      SetName(shell_, box, "Макет: щелчок переключает клетку", "Mock-up: a click toggles a cell");
+    } else {
+      shell_.captions.AddName(box, QString::fromUtf8(LevelNames[level].Ru), LevelNames[level].En);
+    }
     box->setGeometry(x, y + 14, LevelSide, LevelSide);
     box->SetFill(Qt::white);
     if (level == 0) box->setFocusPolicy(Qt::StrongFocus);
@@ -57,13 +64,13 @@ MaketGroup::MaketGroup(Shell& shell, GroupStack& stack, QObject* parent) : QObje
   });
 
   const int right = frame->geometry().right() + 6;
-  auto* resultLabel = new QLabel("Result", body);
+  QLabel* resultLabel = MakeLabel(shell_, body, "Результат", "Result");
   resultLabel->setGeometry(right, 2, 80, 14);
   result_ = new PictureBox(body);
   result_->setObjectName("maketResult");
-  result_->setAccessibleName("Generated sprite");
+  SetName(shell_, result_, "Созданный спрайт", "Generated sprite");
   result_->setGeometry(right, 16, ResultSide, ResultSide);
-  tileClass_ = new QLabel("Label33", body);
+  tileClass_ = new QLabel(body);
   tileClass_->setObjectName("maketClass");
   tileClass_->setGeometry(right, 16 + ResultSide + 4, 80, 16);
 }

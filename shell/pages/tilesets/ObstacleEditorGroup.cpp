@@ -31,14 +31,14 @@ constexpr int RowWidth = 392;
 ObstacleEditorGroup::ObstacleEditorGroup(Shell& shell, GroupStack& stack, std::function<int()> spriteNumber,
                                          QObject* parent)
     : QObject(parent), shell_(shell), spriteNumber_(std::move(spriteNumber)) {
-  group_ = AddGroup(shell, stack, "Редактор препятствий", "Obtacle editor", FullHeight, "HObRed", true);
-  group_->FoldButton()->setToolTip(QString::fromUtf8(SpriteGeneratorTooltip));
+  group_ = AddGroup(shell, stack, "Редактор препятствий", "Obstacle editor", FullHeight, "HObRed", true);
+  SetTip(shell_, group_->FoldButton(), SpriteGeneratorTooltip, SpriteGeneratorTooltipEn);
   QWidget* body = group_->Body();
 
   QLabel* widthLabel = MakeLabel(shell, body, "Ширина", "Width");
-  width_ = MakeEdit(body, "5", "Obstacle width", widthLabel);
-  QLabel* heightLabel = MakeLabel(shell, body, "Высота", "Heigth");
-  height_ = MakeEdit(body, "5", "Obstacle height", heightLabel);
+  width_ = MakeEdit(shell, body, "5", "Ширина препятствия", "Obstacle width", widthLabel);
+  QLabel* heightLabel = MakeLabel(shell, body, "Высота", "Height");
+  height_ = MakeEdit(shell, body, "5", "Высота препятствия", "Obstacle height", heightLabel);
   width_->setObjectName("editorWidth");
   height_->setObjectName("editorHeight");
   for (QLineEdit* edit : {width_, height_}) edit->setFixedWidth(40);
@@ -47,41 +47,50 @@ ObstacleEditorGroup::ObstacleEditorGroup(Shell& shell, GroupStack& stack, std::f
 
   struct Shift {
     const char* caption;
-    const char* name;
+    const char* nameRu;
+    const char* nameEn;
     int dx, dy;
   };
   std::vector<QWidget*> row2;
-  for (const Shift shift : {Shift{"^", "Shift up", 0, -1}, Shift{"v", "Shift down", 0, 1},
-                            Shift{">", "Shift right", 1, 0}, Shift{"<", "Shift left", -1, 0}}) {
+  for (const Shift shift : {Shift{"^", "Сдвинуть вверх", "Shift up", 0, -1}, Shift{"v", "Сдвинуть вниз", "Shift down", 0, 1},
+                            Shift{">", "Сдвинуть вправо", "Shift right", 1, 0},
+                            Shift{"<", "Сдвинуть влево", "Shift left", -1, 0}}) {
     auto* button = new QPushButton(shift.caption, body);
-    button->setAccessibleName(shift.name);
+    SetName(shell, button, shift.nameRu, shift.nameEn);
+    SetTip(shell, button, shift.nameRu, shift.nameEn);
     button->setFixedWidth(24);
     connect(button, &QPushButton::clicked, this, [this, shift] {
-      edit(shift.name, [this, shift] {
+      edit(shift.nameEn, [this, shift] {
         if (Tileset* t = tileset()) t->ShiftTiles(shift.dx, shift.dy);
       });
       Repaint();
     });
     row2.push_back(button);
   }
-  QPushButton* store = MakeButton(shell, body, "В базу", "Save to curent tileset");
-  QPushButton* saveTileset = MakeButton(shell, body, "Save Tileset");
+  QPushButton* store = MakeButton(shell, body, "В базу", "Save to current tileset");
+  SetTip(shell, store, "Добавить препятствие в текущий тайлсет", "Add the obstacle to the current tileset");
+  QPushButton* saveTileset = MakeButton(shell, body, "Сохранить базу", "Save Tileset");
   saveTileset->setObjectName("saveTilesetEditor");
   MakeRow(body, QRect(2, 26, RowWidth, 22), {row2[0], row2[1], row2[2], row2[3], store, saveTileset});
 
-  QPushButton* saveToFile = MakeButton(shell, body, "SaveToFile");
+  QPushButton* saveToFile = MakeButton(shell, body, "В файл", "Save to file");
+  SetTip(shell, saveToFile, "Сохранить картинку препятствия в CurObtacle.bmp", "Save the obstacle's picture as CurObtacle.bmp");
   showPassability_ = MakeCheckBox(shell, body, "Показывать проходимость", "Show passability");
   MakeRow(body, QRect(2, 50, RowWidth, 22), {saveToFile, showPassability_});
-  nonPassable_ = MakeCheckBox(shell, body, "Set \"non passable\"");
+  nonPassable_ = MakeCheckBox(shell, body, "Непроходимая клетка", "Set \"non passable\"");
+  SetTip(shell, nonPassable_, "Следующий щелчок делает клетку непроходимой", "The next click makes the cell non passable");
   nonPassable_->setObjectName("nonPassable");
-  passableAsLand_ = MakeCheckBox(shell, body, "Set \"passable as land\"");
+  passableAsLand_ = MakeCheckBox(shell, body, "Проходимая как земля", "Set \"passable as land\"");
+  SetTip(shell, passableAsLand_, "Следующий щелчок делает клетку проходимой, как земля",
+         "The next click makes the cell passable as land");
   MakeRow(body, QRect(2, 74, RowWidth, 20), {nonPassable_, passableAsLand_});
 
   area_ = new QScrollArea(body);
   area_->setGeometry(2, 98, RowWidth, FullHeight - CollapsibleGroup::CaptionHeight - 3 - 100);
   view_ = new PictureBox;
   view_->setObjectName("obstacleEditor");
-  view_->setAccessibleName("Obstacle editor: click places the chosen sprite, right click removes");
+  SetName(shell, view_, "Редактор препятствий: щелчок ставит выбранный спрайт, правый щелчок убирает",
+          "Obstacle editor: a click places the chosen sprite, a right click removes it");
   view_->setMouseTracking(true);
   view_->setFocusPolicy(Qt::StrongFocus);
   view_->resize(281, 193);

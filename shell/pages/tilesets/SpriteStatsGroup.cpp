@@ -41,6 +41,9 @@ constexpr int MixedSide = TileSide + 1;
 const char* const HelpTooltip =
     "Это статистика цветов, используемых в выбранном в текущей карте спрайта. Какие цвета и сколько их. "
     "Здесь создаются наборы цветов для генерации недостающих спрайтов. Также можно сохранить спрайт в файл.";
+const char* const HelpTooltipEn =
+    "The statistics of the colours used in the sprite chosen in the current map: which colours and how many. "
+    "Here the colour packs for making the missing sprites are made. The sprite can also be saved to a file.";
 
 bool mapLoaded(const Workspace& ws) {
   return ws.CurrentMap && ws.CurrentMap->Loaded;
@@ -50,11 +53,22 @@ bool mapLoaded(const Workspace& ws) {
 
 SpriteStatsGroup::SpriteStatsGroup(Shell& shell, GroupStack& stack, QObject* parent)
     : QObject(parent), shell_(shell) {
-  group_ = AddGroup(shell_, stack, "Статистика. Количество цветов в спрайтах", "Color statistic in sprite",
+  group_ = AddGroup(shell_, stack, "Статистика. Количество цветов в спрайтах", "Color statistics in sprite",
                     FullHeight, "HSprStat", true);
-  group_->HelpButton()->setToolTip(QString::fromUtf8(HelpTooltip));
+  SetTip(shell_, group_->HelpButton(), HelpTooltip, HelpTooltipEn);
   build();
   registerCommands();
+  shell_.captions.Follow(this, [this] { remakeTexts(); });
+}
+
+void SpriteStatsGroup::remakeTexts() {
+  // The read-out shows either the tile count or a pointer position ("35x20").
+  if (!readout_->text().contains('x')) ShowTileCount();
+  const SpriteGenerator* generator = shell_.ws.MainSpriteGenerator.get();
+  if (!generator || !generator->SpriteLoaded) return;
+  const int row = colours_->SelectedRow();
+  colours_->Show(MainGenerator(shell_.ws).ShowColourStatistics(shell_.host.Language()), false);
+  if (row >= 0) colours_->SelectRow(row);
 }
 
 void SpriteStatsGroup::build() {
@@ -64,15 +78,17 @@ void SpriteStatsGroup::build() {
   // The sprite number, Calc and the readout.
   QLabel* numberLabel = MakeLabel(shell, body, "Номер спрайта", "Sprite #");
   numberLabel->setGeometry(2, 2, 100, 22);
-  spriteNumber_ = MakeEdit(body, "0", "Sprite number", numberLabel);
+  spriteNumber_ = MakeEdit(shell, body, "0", "Номер спрайта", "Sprite number", numberLabel);
   spriteNumber_->setObjectName("spriteNumber");
   spriteNumber_->setGeometry(104, 2, 40, 22);
   spriteNumber_->installEventFilter(this);
   QPushButton* calc = MakeButton(shell, body, "Считать", "Calc");
+  SetTip(shell, calc, "Загрузить спрайт с этим номером и посчитать его цвета",
+         "Load the sprite of this number and count its colours");
   calc->setObjectName("calcSprite");
   calc->setGeometry(148, 2, 72, 22);
   connect(calc, &QPushButton::clicked, this, &SpriteStatsGroup::Calc);
-  readout_ = new QLabel("Label17", body);
+  readout_ = new QLabel(body);
   readout_->setObjectName("spriteReadout");
   readout_->setGeometry(224, 2, 168, 22);
 
@@ -81,7 +97,7 @@ void SpriteStatsGroup::build() {
   sourceCaption->setGeometry(2, 24, 130, 18);
   enlarged_ = new PictureBox(body);
   enlarged_->setObjectName("enlargedSprite");
-  enlarged_->setAccessibleName("Current sprite, twice its size");
+  SetName(shell, enlarged_, "Исходный спрайт, вдвое крупнее", "Current sprite, twice its size");
   enlarged_->setGeometry(2, 42, EnlargedSide, EnlargedSide);
   enlarged_->SetStretch(true);
   enlarged_->setMouseTracking(true);
@@ -100,10 +116,12 @@ void SpriteStatsGroup::build() {
           [this](PictureBox::KeyAction action, QPoint) { spriteAction(action); });
   QLabel* colourLabel = MakeLabel(shell, body, "Текущий цвет", "CurColor", "Цвет");
   colourLabel->setGeometry(2, 172, 89, 22);
-  colour_ = MakeEdit(body, "EditBox20", "Current colour", colourLabel);
+  colour_ = MakeEdit(shell, body, "", "Текущий цвет", "Current colour", colourLabel);
+  shell.captions.AddHint(colour_, "номер", "index");
   colour_->setObjectName("spriteColour");
   colour_->setGeometry(92, 172, 40, 22);
-  QPushButton* pcxToFile = MakeButton(shell, body, "Pcx в файл");
+  QPushButton* pcxToFile = MakeButton(shell, body, "Pcx в файл", "PCX to file");
+  SetTip(shell, pcxToFile, "Сохранить спрайт картинкой PCX", "Save the sprite as a PCX picture");
   pcxToFile->setGeometry(2, 196, 130, 22);
   connect(pcxToFile, &QPushButton::clicked, this, [this] { singleSprite(true); });
 
@@ -128,19 +146,21 @@ void SpriteStatsGroup::build() {
   // The colour list and the palette group.
   colours_ = new ReportList(body);
   colours_->setObjectName("spriteColours");
-  colours_->setAccessibleName("Colours of the sprite");
+  SetName(shell, colours_, "Цвета спрайта", "Colours of the sprite");
   colours_->setHeaderHidden(true);
   colours_->setGeometry(136, 46, 137, 102);
-  auto* palette = new QGroupBox("Palette", body);
+  auto* palette = new QGroupBox(body);
+  shell.captions.Add(palette, "Палитра", "Palette");
   palette->setObjectName("palette");
   palette->setGeometry(136, 150, 137, 64);
-  paletteFrom_ = MakeEdit(palette, "0", "Colour to replace");
+  paletteFrom_ = MakeEdit(shell, palette, "0", "Заменяемый цвет", "Colour to replace");
   paletteFrom_->setGeometry(6, 17, 40, 20);
   auto* arrow = new QLabel("->", palette);
   arrow->setGeometry(50, 17, 16, 20);
-  paletteTo_ = MakeEdit(palette, "0", "Replacement colour");
+  paletteTo_ = MakeEdit(shell, palette, "0", "Новый цвет", "Replacement colour");
   paletteTo_->setGeometry(68, 17, 40, 20);
-  auto* change = new QPushButton("Change color", palette);
+  auto* change = MakeButton(shell, palette, "Заменить цвет", "Change color");
+  SetTip(shell, change, "Заменить в спрайте левый цвет правым", "Replace the left colour by the right one in the sprite");
   change->setGeometry(6, 39, 125, 21);
   connect(change, &QPushButton::clicked, this, [this] {
     shell_.tilesetHistory.Record(
@@ -151,31 +171,37 @@ void SpriteStatsGroup::build() {
   });
 
   // The mixed colours, the generator's buttons and saving.
-  noAnimate_ = MakeCheckBox(shell, body, "No Animate");
+  noAnimate_ = MakeCheckBox(shell, body, "Без анимации", "No animation");
+  SetTip(shell, noAnimate_, "Спрайт, который добавит \"Спрайт в базу\", не анимируется в игре",
+         "The sprite that \"Sprite to Tileset\" adds is not animated in the game");
   noAnimate_->setGeometry(277, 46, 117, 18);
   mixed_ = new PictureBox(body);
   mixed_->setObjectName("mixedColours");
-  mixed_->setAccessibleName("Mixed colours");
+  SetName(shell, mixed_, "Набор цветов", "Mixed colours");
   mixed_->setGeometry(277, 66, MixedSide, MixedSide);
   QLabel* mixedCaption = MakeLabel(shell, body, "Набор цветов", "Mixed Colors");
   mixedCaption->setWordWrap(true);
   mixedCaption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   mixedCaption->setGeometry(345, 66, 50, 40);
   QPushButton* randomize = MakeButton(shell, body, "Генерить", "Randomize");
+  SetTip(shell, randomize, "Новая случайная картинка из набора цветов", "A new random picture from the colour mix");
   randomize->setGeometry(277, 134, 117, 22);
   connect(randomize, &QPushButton::clicked, this, [this] { shell_.RunCommand("RegenerateGenSprite"); });
   technoDemo_ = MakeButton(shell, body, "Технодемо", "TechnoDemo");
   technoDemo_->setObjectName("technoDemo");
+  SetTip(shell, technoDemo_, "Записать карту M.A.X., чтобы посмотреть спрайт в игре",
+         "Write a M.A.X. map to look at the sprite in the game");
   technoDemo_->setGeometry(277, 158, 117, 22);
   connect(technoDemo_, &QPushButton::clicked, this, &SpriteStatsGroup::technoDemo);
-  QPushButton* saveTileset = MakeButton(shell, body, "Save Tileset");
+  QPushButton* saveTileset = MakeButton(shell, body, "Сохранить базу", "Save Tileset");
   saveTileset->setObjectName("saveTilesetSprites");
   saveTileset->setGeometry(277, 182, 117, 22);
   connect(saveTileset, &QPushButton::clicked, this, &SpriteStatsGroup::SaveTilesetsRequested);
 
   // Removing colours, and adding to the current tileset.
-  const auto command = [this](QPushButton* button, const char* key) {
+  const auto command = [this](QPushButton* button, const char* key, const char* tipRu, const char* tipEn) {
     connect(button, &QPushButton::clicked, this, [this, key] { shell_.RunCommand(key); });
+    SetTip(shell_, button, tipRu, tipEn);
     return button;
   };
   const int rowWidth = 392;
@@ -183,21 +209,29 @@ void SpriteStatsGroup::build() {
   spriteToFile->setObjectName("spriteToFile");
   connect(spriteToFile, &QPushButton::clicked, this, [this] { singleSprite(false); });
   MakeRow(body, QRect(2, 222, rowWidth, 22),
-          {command(MakeButton(shell, body, "Удалить воду", "Remove water"), "DeleteWaterFromGenerator"),
-           command(MakeButton(shell, body, "Удалить землю", "Remove land"), "DeleteLandFromGenerator"),
+          {command(MakeButton(shell, body, "Удалить воду", "Remove water"), "DeleteWaterFromGenerator",
+                   "Убрать из спрайта цвета водяных спрайтов тайлсета", "Remove the colours of the tileset's water sprites"),
+           command(MakeButton(shell, body, "Удалить землю", "Remove land"), "DeleteLandFromGenerator",
+                   "Убрать из спрайта цвета земляных спрайтов тайлсета", "Remove the colours of the tileset's land sprites"),
            command(MakeButton(shell, body, "Удалить цвет из списка", "Remove current color"),
-                   "DeleteColorFromGenerator")});
+                   "DeleteColorFromGenerator", "Убрать из спрайта цвет, выбранный в списке",
+                   "Remove the colour chosen in the list from the sprite")});
   MakeRow(body, QRect(2, 246, rowWidth, 22),
-          {command(MakeButton(shell, body, "Спрайт в базу", "Sprite to Tileset"), "SpriteToCurCollection"),
+          {command(MakeButton(shell, body, "Спрайт в базу", "Sprite to Tileset"), "SpriteToCurCollection",
+                   "Добавить спрайт в выбранный список текущего тайлсета",
+                   "Add the sprite to the chosen list of the current tileset"),
            command(MakeButton(shell, body, "Набор цветов в базу", "MixColors to Tileset"),
-                   "ColorPackToCurCollection"),
+                   "ColorPackToCurCollection", "Добавить цвета спрайта в тайлсет одним набором",
+                   "Add the sprite's colours to the tileset as one pack"),
            spriteToFile});
   QPushButton* toLast = MakeButton(shell, body, "Цвет вдогонку к последнему", "Add color to last sprite");
   toLast->setStyleSheet("text-align: left; padding-left: 4px; padding-right: 4px;");
   MakeRow(body, QRect(2, 270, rowWidth, 22),
           {command(MakeButton(shell, body, "Цвет в базу", "Color as new sprite", "Цвет как новый спрайт"),
-                   "ColorToCurCollection"),
-           command(toLast, "ColorToCurCollectionLastSpr")});
+                   "ColorToCurCollection", "Добавить текущий цвет в тайлсет новым набором",
+                   "Add the current colour to the tileset as a new pack"),
+           command(toLast, "ColorToCurCollectionLastSpr", "Добавить текущий цвет к последнему набору тайлсета",
+                   "Add the current colour to the tileset's last pack")});
 }
 
 void SpriteStatsGroup::registerCommands() {
@@ -315,8 +349,7 @@ void SpriteStatsGroup::SelectTarget(uint8_t passability) {
 void SpriteStatsGroup::ShowTileCount() {
   const Workspace& ws = shell_.ws;
   if (mapLoaded(ws))
-    readout_->setText(QString::fromUtf8("В карте ") + QString::number(ws.CurrentMap->TileCount()) +
-                      QString::fromUtf8(" спрайтов"));
+    readout_->setText(shell_.captions.Pick("В карте %1 спрайтов", "%1 sprites in the map").arg(ws.CurrentMap->TileCount()));
 }
 
 void SpriteStatsGroup::Calc() {

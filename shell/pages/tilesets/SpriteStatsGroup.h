@@ -61,6 +61,7 @@ class SpriteStatsGroup : public QObject {
 
  private:
   void build();
+  void remakeTexts();
   void registerCommands();
   void onSpriteMouse(QMouseEvent* event);
   // The enlarged sprite's two actions: Primary removes the colour, Secondary adds it as a pack.

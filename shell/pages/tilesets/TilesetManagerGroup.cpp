@@ -26,31 +26,36 @@ TilesetManagerGroup::TilesetManagerGroup(Shell& shell, QWidget* slot) : QObject(
   group->SetFullHeight(GroupHeight);
   group->SetGroupHeight(GroupHeight);
   group->AddHelpButton([&shell] { shell.RunCommand("TsetRnm"); });
-  shell.captions.Add(group, "Tileset manager", "");
+  shell.captions.Add(group, "Менеджер тайлсетов", "Tileset manager");
   slot->layout()->addWidget(group);
   QWidget* body = group->Body();
 
   list_ = new ReportList(body);
   list_->setObjectName("tilesetManagerList");
-  list_->setAccessibleName("Tilesets and their files");
+  shell.captions.AddName(list_, "Тайлсеты и их файлы", "Tilesets and their files");
+  shell.captions.Add(list_, "Тайлсеты\nФайлы", "Tilesets\nFiles",
+                     [this](const QString& titles) { list_->SetColumnTitles(titles.split('\n')); });
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setGeometry(2, 2, ListWidth, ListHeight);
   // Titled before the first "Load" too, not with the view's default "1".
   list_->Show(TilesetLibrary::ListColumns(true));
   name_ = new QLineEdit(body);
   name_->setObjectName("tilesetName");
-  name_->setAccessibleName("Tileset name");
+  shell.captions.AddName(name_, "Имя тайлсета", "Tileset name");
   name_->setGeometry(2, ListHeight + 5, 230, 22);
-  shell.captions.Add(name_, "Имя", "Name", [this](const QString& text) { name_->setPlaceholderText(text); });
+  shell.captions.AddHint(name_, "Имя", "Name");
   file_ = new QLineEdit(body);
   file_->setObjectName("tilesetFile");
-  file_->setAccessibleName("Tileset file name");
+  shell.captions.AddName(file_, "Имя файла тайлсета", "Tileset file name");
   file_->setGeometry(236, ListHeight + 5, 239, 22);
-  shell.captions.Add(file_, "Имя файла", "File name",
-                     [this](const QString& text) { file_->setPlaceholderText(text); });
-  auto* load = new QPushButton("Load", body);
+  shell.captions.AddHint(file_, "Имя файла", "File name");
+  auto* load = new QPushButton(body);
+  shell.captions.Add(load, "Загрузить", "Load");
+  shell.captions.AddTip(load, "Показать все тайлсеты и их файлы", "List every tileset and its file");
   load->setGeometry(2, ListHeight + 30, 80, 22);
-  auto* set = new QPushButton("Set", body);
+  auto* set = new QPushButton(body);
+  shell.captions.Add(set, "Задать", "Set");
+  shell.captions.AddTip(set, "Дать выбранному тайлсету это имя и этот файл", "Give the selected tileset this name and file");
   set->setGeometry(86, ListHeight + 30, 80, 22);
 
   connect(load, &QPushButton::clicked, this, &TilesetManagerGroup::Load);

@@ -32,15 +32,18 @@ constexpr int SheetGap = 1;  // 65-pixel cells
 constexpr int ListHeight = 97;
 constexpr int PanelMargin = 2;
 constexpr int MinTitlePixels = 9;
-const char* const PopupCaptions[] = {"Добавить(Add) Empty Tileset", "Убрать(Delete) Selected Tileset",
-                                     "LoadPalitreFromCurMaxMap", "Cancel"};
+const Wording PopupCaptions[] = {{"Добавить(Add) Empty Tileset", "Add empty tileset"},
+                                 {"Убрать(Delete) Selected Tileset", "Delete selected tileset"},
+                                 {"Палитра из текущей карты MAX", "Load palette from current MAX map"},
+                                 {"Отмена", "Cancel"}};
 
 // A box in a scrolling area, sized by its picture.
-PictureBox* scrolledBox(QScrollArea*& area, QWidget* parent, const char* name, const char* accessibleName) {
+PictureBox* scrolledBox(Shell& shell, QScrollArea*& area, QWidget* parent, const char* name, const char* nameRu,
+                        const char* nameEn) {
   area = new QScrollArea(parent);
   auto* box = new PictureBox;
   box->setObjectName(name);
-  box->setAccessibleName(accessibleName);
+  SetName(shell, box, nameRu, nameEn);
   box->setMouseTracking(true);
   box->setFocusPolicy(Qt::StrongFocus);
   area->setWidget(box);
@@ -60,11 +63,12 @@ TilesetPanel::TilesetPanel(Shell& shell, QWidget* parent) : QObject(parent), she
   layout->setSpacing(2);
 
   CollapsibleGroup* sheetGroup =
-      makeGroup("Текущая карта. Выберите спрайт", "Current map sprites.", "HCurmapSpr");
+      makeGroup("Текущая карта. Выберите спрайт", "Current map sprites", "HCurmapSpr");
   sheetGroup->SetGroupHeight(SheetGroupHeight);
   auto* sheetLayout = new QVBoxLayout(sheetGroup->Body());
   sheetLayout->setContentsMargins(0, 0, 0, 0);
-  sheetView_ = scrolledBox(sheetArea_, sheetGroup->Body(), "mapSprites", "Sprites of the current map");
+  sheetView_ = scrolledBox(shell_, sheetArea_, sheetGroup->Body(), "mapSprites", "Спрайты текущей карты",
+                           "Sprites of the current map");
   sheetLayout->addWidget(sheetArea_);
   layout->addWidget(sheetGroup);
   SetKeysHelp(shell_, sheetView_,
@@ -94,8 +98,9 @@ TilesetPanel::TilesetPanel(Shell& shell, QWidget* parent) : QObject(parent), she
   fromMap->setAccessibleName("Tileset from this map");
   connect(fromMap, &QPushButton::clicked, this, &TilesetPanel::AddTilesetFromMap);
   tilesetLayout->addWidget(fromMap);
-  pictureView_ = scrolledBox(pictureArea_, tilesetGroup->Body(), "tilesetPicture",
-                             "Tileset: right button picks a sprite or obstacle, double click deletes it");
+  pictureView_ = scrolledBox(shell_, pictureArea_, tilesetGroup->Body(), "tilesetPicture",
+                             "Тайлсет: правая кнопка берёт спрайт или препятствие, двойной щелчок удаляет его",
+                             "Tileset: the right button picks a sprite or obstacle, a double click deletes it");
   tilesetLayout->addWidget(pictureArea_, 1);
   layout->addWidget(tilesetGroup, 1);
   SetKeysHelp(
@@ -162,7 +167,8 @@ void TilesetPanel::FitTitles() {
 void TilesetPanel::buildList(QWidget* parent) {
   list_ = new ReportList(parent);
   list_->setObjectName("tilesetsPageList");
-  list_->setAccessibleName("Tilesets: F2 renames, the menu key opens the menu");
+  SetName(shell_, list_, "Тайлсеты: F2 переименовывает, клавиша меню открывает меню",
+          "Tilesets: F2 renames, the menu key opens the menu");
   list_->setHeaderHidden(true);
   list_->setFixedHeight(ListHeight);
   list_->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
@@ -176,7 +182,7 @@ void TilesetPanel::buildList(QWidget* parent) {
   connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     QMenu menu(list_);
     for (int i = 0; i < 4; ++i) {
-      QAction* action = menu.addAction(QString::fromUtf8(PopupCaptions[i]));
+      QAction* action = menu.addAction(QString::fromUtf8(shell_.host.Pick(PopupCaptions[i]).c_str()));
       connect(action, &QAction::triggered, this, [this, i] { RunPopupItem(static_cast<PopupItem>(i)); });
     }
     menu.exec(list_->viewport()->mapToGlobal(at));
@@ -224,7 +230,7 @@ void TilesetPanel::MapChanged() {
 void TilesetPanel::SaveTilesets() {
   const Workspace& ws = shell_.ws;
   if (!ws.Tilesets) return;
-  const std::string message = ::SaveTilesets(*ws.Tilesets);
+  const std::string message = ::SaveTilesets(*ws.Tilesets, shell_.host.Language());
   if (!message.empty()) shell_.host.ShowMessage(message);
 }
 

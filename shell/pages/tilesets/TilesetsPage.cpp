@@ -11,6 +11,7 @@
 #include "TilesetManagerGroup.h"
 #include "TilesetPanel.h"
 #include "common/Workspace.h"
+#include "frame/Captions.h"
 #include "frame/Shell.h"
 #include "frame/TilesetHistory.h"
 #include "tilesets/TilesetLibrary.h"
@@ -22,7 +23,7 @@ TilesetsPage::TilesetsPage(Shell& shell) : Page(shell, PageSlot::Tilesets) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(2);
   stack_ = new GroupStack(this);
-  stack_->setAccessibleName("Tileset tools");
+  shell_.captions.AddName(stack_, "Инструменты тайлсетов", "Tileset tools");
   layout->addWidget(stack_, 1);
 
   // The groups stack up in the order they are made.

@@ -20,6 +20,7 @@ class TilesetPanel;
 class TilesetsPage : public Page {
   Q_OBJECT
  public:
+  std::string HelpKey() const override { return "HSprStat"; }
   explicit TilesetsPage(Shell& shell);
   ~TilesetsPage() override;
 

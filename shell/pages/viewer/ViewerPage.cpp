@@ -49,7 +49,7 @@ ViewerPage::ViewerPage(Shell& shell) : Page(shell, PageSlot::Viewer) {
 
   box_ = new PictureBox(this);
   box_->setObjectName("viewerBox");
-  box_->setAccessibleName("Map picture");
+  shell_.captions.AddName(box_, "Картинка карты", "Map picture");
   box_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   box_->setMouseTracking(true);
   box_->setFocusPolicy(Qt::StrongFocus);  // the arrow keys pan, + and - zoom
@@ -83,6 +83,8 @@ QWidget* ViewerPage::buildLeftPanel() {
   maxScale_ = new QPushButton;
   maxScale_->setObjectName("maxScaleButton");
   shell_.captions.Add(maxScale_, "Максимальный масштаб", "Maximum scale");
+  shell_.captions.AddTip(maxScale_, "Вся карта в полном размере, 64 точки на клетку (несколько секунд)",
+                         "The whole map at full size, 64 pixels a cell (takes a few seconds)");
   connect(maxScale_, &QPushButton::clicked, this, [this] { shell_.RunCommand("MaxScaleToView"); });
   panel->Add(maxScale_);
   fit_ = new QPushButton;
@@ -95,6 +97,8 @@ QWidget* ViewerPage::buildLeftPanel() {
   showPassability_ = new QCheckBox;
   showPassability_->setObjectName("showPassability");
   shell_.captions.Add(showPassability_, "Показать проходимость", "Show passability");
+  shell_.captions.AddTip(showPassability_, "Вода синяя, берег серый, непроходимые клетки красные",
+                         "Water blue, coast grey, blocked cells red");
   connect(showPassability_, &QCheckBox::clicked, this, [this] { shell_.RunCommand("GenPassGrid"); });
   panel->Add(showPassability_);
   fitPanelWidth(panel);
@@ -128,25 +132,25 @@ void ViewerPage::buildScaleGroup(GroupStack& panel) {
   scaleRow_ = row;
   scale_ = row->Slider();
   scale_->setObjectName("scaleSlider");
-  scale_->setAccessibleName("Scale");
+  shell_.captions.AddName(scale_, "Масштаб", "Scale");
   connect(scale_, &QSlider::valueChanged, this, &ViewerPage::scaleMoved);
 }
 
 void ViewerPage::buildObstacleGroup(GroupStack& panel) {
-  CollapsibleGroup* group = AddGroup(shell_, panel, "Создать препятствие", "Load obtacle", 88, "MakeOB", false);
+  CollapsibleGroup* group = AddGroup(shell_, panel, "Создать препятствие", "Load obstacle", 88, "MakeOB", false);
   group->setObjectName("obstacleFromMapGroup");
   FormBuilder form(shell_, group->Body());
   QHBoxLayout* sizeRow = form.BeginRow(EditRowHeight);
   QLabel* size = form.Label("Размер", "Size");
   blockWidth_ = form.Edit("2");
-  QLabel* by = form.Label("х");
+  QLabel* by = form.Label("x");
   blockHeight_ = form.Edit("2");
   sizeRow->addStretch(1);
   form.EndRow();
   blockWidth_->setObjectName("blockWidth");
-  blockWidth_->setAccessibleName("Obstacle width");
+  shell_.captions.AddName(blockWidth_, "Ширина препятствия", "Obstacle width");
   blockHeight_->setObjectName("blockHeight");
-  blockHeight_->setAccessibleName("Obstacle height");
+  shell_.captions.AddName(blockHeight_, "Высота препятствия", "Obstacle height");
   size->setBuddy(blockWidth_);
   by->setBuddy(blockHeight_);
   for (QLineEdit* edit : {blockWidth_, blockHeight_}) edit->setFixedWidth(32);
@@ -154,10 +158,12 @@ void ViewerPage::buildObstacleGroup(GroupStack& panel) {
   readout_ = new QLabel;  // no caption: the language switch leaves it as it is
   form.Add(readout_, LabelRowHeight);
   readout_->setObjectName("cellReadout");
-  readout_->setAccessibleName("Map cell under the pointer");
+  shell_.captions.AddName(readout_, "Клетка карты под указателем", "Map cell under the pointer");
   form.AddSpace(4);
   pickCorner_ = form.Button("Указать левый верх", "Set Left Up Corner");
   pickCorner_->setObjectName("pickCornerButton");
+  shell_.captions.AddTip(pickCorner_, "Затем щёлкните левую верхнюю клетку препятствия на карте",
+                         "Then click the obstacle's upper left cell on the map");
   connect(pickCorner_, &QPushButton::clicked, this, [this] { viewer_.PickCornerMode = true; });
 }
 
@@ -228,7 +234,7 @@ void ViewerPage::maxScale() {
   BusyMode::Scope busy(shell_.busy, maxScale_, {});
   const QString caption = maxScale_->text();
   change([this] { viewer_.DropPicture(); });
-  shell_.host.ShowProgress("Wait...");
+  shell_.host.ShowProgress(shell_.host.Pick("Ждите...", "Wait..."));
   change([this] { viewer_.RenderFullSize(*shell_.ws.CurrentMap, shell_.host); });
   maxScale_->setText(caption);
   viewerTimer_.start();

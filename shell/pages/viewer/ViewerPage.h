@@ -28,6 +28,7 @@ class ViewerPage : public Page {
   // "passability": the page with the overlay ticked, "fit": after "Fit to window", as
   // scripts/screenshot shows them.
   bool ShowSubPage(const QString& name) override;
+  std::string HelpKey() const override { return "HMView"; }
 
   // For tests and benchmarks.
   const MapViewer& Viewer() const { return viewer_; }

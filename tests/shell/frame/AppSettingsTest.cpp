@@ -88,6 +88,7 @@ TEST_F(AppSettingsTest, DamagedOrForeignFilesGiveTheStartValues) {
              "[compile]\nobstacles=true\nring=maybe\nobstacleAmount=999\n",
       mark + "[window]\ngeometry=@ByteArray(\\x1\\x2\\x3)\n",
       mark + "[folders]\nmaps=:/home/user/maps\n",  // a path into Qt's resources
+      mark + "[General]\ntileset=a\\0555555555555555555555555555555555b\n",  // an escape to half a character
       "[shoreline]\nformat=2\nlanguage=en\n",
   };
   for (const std::string& text : cases) {
@@ -97,6 +98,7 @@ TEST_F(AppSettingsTest, DamagedOrForeignFilesGiveTheStartValues) {
     EXPECT_FALSE(read.Russian) << text;
     EXPECT_TRUE(read.MapsFolder.isEmpty()) << text;
     EXPECT_FALSE(read.Compile) << text;
+    EXPECT_TRUE(read.Tileset.isEmpty()) << text;
     StartApp();
     EXPECT_TRUE(GetShell().captions.RussianUi()) << text;
     EXPECT_EQ(GetShell().ws.Folders.Maps, dir.Path()) << text;

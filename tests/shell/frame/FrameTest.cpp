@@ -79,20 +79,23 @@ TEST_F(FrameTest, CommandKeysAreCaseSensitiveAndUnknownKeysDoNothing) {
   EXPECT_FALSE(GetShell().captions.RussianUi());
 }
 
-TEST_F(FrameTest, EveryHelpKeyShowsExactlyOneBilingualMessageUnderTheWindowTitle) {
+TEST_F(FrameTest, EveryHelpKeyShowsOneMessageUnderTheWindowTitleInTheLanguageShown) {
   StartApp();
-  ASSERT_EQ(HelpTopics().size(), 22u);
-  for (const HelpTopic& topic : HelpTopics()) {
-    sink.Messages.clear();
-    RunCommand(topic.Key);
-    ASSERT_EQ(sink.Messages.size(), 1u) << topic.Key;
-    EXPECT_EQ(sink.Messages[0].Caption, "M.A.X. map generator");
-    const std::string& text = sink.Messages[0].Text;
-    EXPECT_TRUE(hasCyrillic(text) && hasLatinWord(text)) << topic.Key;
-    EXPECT_EQ(text.find('\r'), std::string::npos) << topic.Key;
-    // Russian first, English after it.
-    const QString q = QString::fromStdString(text);
-    EXPECT_LT(q.indexOf(QRegularExpression("[А-Яа-я]")), q.lastIndexOf(QRegularExpression("[A-Za-z]{4}")));
+  ASSERT_EQ(HelpTopics().size(), 23u);
+  for (bool russian : {true, false}) {
+    for (const HelpTopic& topic : HelpTopics()) {
+      sink.Messages.clear();
+      RunCommand(topic.Key);
+      ASSERT_EQ(sink.Messages.size(), 1u) << topic.Key;
+      EXPECT_EQ(sink.Messages[0].Caption, "M.A.X. map generator");
+      const std::string& text = sink.Messages[0].Text;
+      EXPECT_EQ(text, PlainLineBreaks(russian ? topic.Ru : topic.En)) << topic.Key;
+      EXPECT_EQ(text.find('\r'), std::string::npos) << topic.Key;
+      // The English text holds no Russian word; the Russian one is Russian.
+      EXPECT_EQ(hasCyrillic(text), russian) << topic.Key << ": " << text;
+      EXPECT_TRUE(hasLatinWord(topic.En)) << topic.Key;
+    }
+    RunCommand("ENGRUS");
   }
 }
 

@@ -80,7 +80,8 @@ TEST_F(ConverterPageTest, BrowseShowsTheChosenFolderWithASeparatorAtOnce) {
 
 TEST_F(ConverterPageTest, SelectingAFileFillsTheNamesFromTheModifiersAndShowsItsMinimap) {
   StartWithGreen();
-  EXPECT_EQ(text("headerName"), "EditBox3");
+  EXPECT_EQ(text("headerName"), "");  // empty, with a grey hint
+  EXPECT_EQ(Find<QLineEdit>("headerName")->placeholderText(), QString::fromUtf8("имя файла"));
   Find<QLineEdit>("headerModifier")->setText(".head");  // on the Options page
   int newMaps = 0;
   QObject::connect(&GetShell().pageSignals, &ShellSignals::NewMap, [&] { ++newMaps; });
@@ -118,9 +119,9 @@ TEST_F(ConverterPageTest, ConvertRunsCustomThenSvaEachWithWaitAndRefreshesTheLis
   ASSERT_TRUE(WriteFileAtomic(dir.File("Later.wrl"), std::string("x")));
   Click(convert);
   ASSERT_EQ(steps.size(), 2u);
-  EXPECT_EQ(steps[0].caption, "Wait...");
+  EXPECT_EQ(steps[0].caption, "Ждите...");
   EXPECT_FALSE(steps[0].customWritten);
-  EXPECT_EQ(steps[1].caption, "Wait...");
+  EXPECT_EQ(steps[1].caption, "Ждите...");
   EXPECT_TRUE(steps[1].customWritten);  // custom first
   EXPECT_FALSE(steps[1].svaWritten);    // SVA second
   EXPECT_TRUE(FileExists(dir.File("Green.wrl.cfg")));
@@ -139,7 +140,7 @@ TEST_F(ConverterPageTest, WithoutAMapConvertOnlyRefreshesTheList) {
   GetShell().host.OnProgress = [&](const std::string&) { progressed = true; };
   Click(Button("convertButton"));
   EXPECT_FALSE(progressed);
-  EXPECT_FALSE(FileExists(dir.File("EditBox3.cfg")));
+  EXPECT_FALSE(FileExists(dir.File(".cfg")));
   EXPECT_EQ(rows(), QStringList({"Green.wrl", "Later.wrl"}));
 }
 
@@ -154,7 +155,7 @@ TEST_F(ConverterPageTest, OutputsThatCannotBeWrittenByEitherDirectionAreListedIn
   Click(Button("convertButton"));
   ASSERT_EQ(sink.Messages.size(), 1u);
   const std::string& message = sink.Messages[0].Text;
-  EXPECT_EQ(message.rfind("Could not write:", 0), 0u) << message;
+  EXPECT_EQ(message.rfind("Не удалось записать:", 0), 0u) << message;
   EXPECT_NE(message.find("no/such/folder/h.dat"), std::string::npos) << message;
   EXPECT_NE(message.find("no/such/folder/m.dat"), std::string::npos) << message;
   EXPECT_NE(message.find("no/such/folder/m.bmp"), std::string::npos) << message;
@@ -215,18 +216,18 @@ TEST_F(ConverterPageTest, CaptionsInEnglishAndAfterSwitchingBack) {
       // Viewer
       {"scaleGroup", "Масштаб", "Scale", nullptr},
       {"maxScaleButton", "Максимальный масштаб", "Maximum scale", nullptr},
-      {"obstacleFromMapGroup", "Создать препятствие", "Load obtacle", nullptr},
+      {"obstacleFromMapGroup", "Создать препятствие", "Load obstacle", nullptr},
       {"pickCornerButton", "Указать левый верх", "Set Left Up Corner", nullptr},
       {"showPassability", "Показать проходимость", "Show passability", nullptr},
       // Converter
       {"browseButton", "Обзор...", "Browse...", nullptr},
       {"directionGroup", "Направление преобразования", "Convert", nullptr},
-      {"svaDirection", "M.A.X. -> SVA карта", "M.A.X. -> SVA карта", nullptr},
+      {"svaDirection", "M.A.X. -> SVA карта", "M.A.X. -> SVA map", nullptr},
       {"customDirection", "M.A.X. -> Ручные настройки", "M.A.X. -> Custom format", nullptr},
       {"convertButton", "Конвертировать карту", "Convert map", nullptr},
       {"previewGroup", "Карта", "Preview", nullptr},
-      {"extraGroup", "Дополнительно", "Additionals", nullptr},
-      {"moveToSubFolder", "Переложить файлы карт в ПОДдиректорию", "Move processed maps in SubDirectory", nullptr},
+      {"extraGroup", "Дополнительно", "Additional", nullptr},
+      {"moveToSubFolder", "Переложить файлы карт в ПОДдиректорию", "Move processed maps to a subdirectory", nullptr},
       {"customFormatGroup", "Ручные настройки", "Custom format", nullptr},
       {"headerGroup", "Заголовок", "Process Map Header", nullptr},
       {"minimapGroup", "Миникарта", "Process Minimap", nullptr},
@@ -251,7 +252,7 @@ TEST_F(ConverterPageTest, CaptionsInEnglishAndAfterSwitchingBack) {
       {"minimapPng", "Сохранять как PNG", "Save as PNG", nullptr},
       {"spritesPng", "Сохранять как PNG", "Save as PNG", nullptr},
       // Options
-      {"fileNameFormatsGroup", "Конвертер карт. Форматы имен", "Map converter. Filename modifier.", nullptr},
+      {"fileNameFormatsGroup", "Конвертер карт. Форматы имен", "Map converter. Filename modifiers", nullptr},
   };
   const auto textOf = [this](const char* name) -> QString {
     QObject* object = window->findChild<QObject*>(name);
@@ -280,7 +281,7 @@ TEST_F(ConverterPageTest, CaptionsInEnglishAndAfterSwitchingBack) {
       {"mapDataName", "Имя файла", "Filename"},
       {"passTableName", "Имя файла", "Filename"},
       {"spritesName", "Имя файла", "Filename"},
-      {"svaName", "Имя файла", "Имя файла"},  // Russian in both languages
+      {"svaName", "Имя файла", "Filename"},
       {"spriteColumns", "Ширина картинки", "Width"},
       {"blockWidth", "Размер", "Size"},
       {"minimapModifier", "Миникарта. <Имя карты>", "Minimap. <Map name>"},
@@ -307,7 +308,7 @@ TEST_F(ConverterPageTest, CaptionsInEnglishAndAfterSwitchingBack) {
 
   // The name fields and the modifiers start as they should.
   const std::vector<std::pair<const char*, std::string>> starts = {
-      {"headerName", "EditBox3"},   {"spriteColumns", "10"},      {"subFolder", std::string("MaxMaps") + PathSeparator},
+      {"headerName", ""},   {"spriteColumns", "10"},      {"subFolder", std::string("MaxMaps") + PathSeparator},
       {"minimapModifier", ".minimap"}, {"headerModifier", ".header"}, {"mapDataModifier", ".map"},
       {"passTableModifier", ".passtable"}, {"spritesModifier", ".sprites"}, {"blockWidth", "2"}, {"blockHeight", "2"},
   };
@@ -352,6 +353,6 @@ TEST_F(ConverterPageTest, TheHelpButtonsOfBothPagesAndTheOptionsGroupShowTheirTo
     ASSERT_NE(found->HelpButton(), nullptr) << group;
     Click(found->HelpButton());
     ASSERT_EQ(sink.Messages.size(), 1u) << group;
-    EXPECT_EQ(sink.Messages[0].Text, PlainLineBreaks(FindHelpTopic(key)->Text)) << group;
+    EXPECT_EQ(sink.Messages[0].Text, PlainLineBreaks(FindHelpTopic(key)->Ru)) << group;
   }
 }

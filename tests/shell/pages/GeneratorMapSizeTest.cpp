@@ -96,7 +96,7 @@ TEST_F(GeneratorMapSizeTest, AMapOfTheChosenSizeIsCompiledAndTheCloneTypeNeedsAS
   const QString name = C().fileName->text();
   C().compile->click();
   ASSERT_EQ(sink.Messages.size(), 1u);
-  EXPECT_NE(sink.Messages[0].Text.find("square"), std::string::npos);
+  EXPECT_NE(sink.Messages[0].Text.find("квадратные"), std::string::npos);  // in the language shown
   EXPECT_FALSE(FileExists(dir.File(name.toStdString() + ".map")));
   EXPECT_FALSE(FileExists(dir.File("max.ini")));
 }

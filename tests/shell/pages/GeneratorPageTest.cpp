@@ -137,7 +137,7 @@ TEST_F(GeneratorPageTest, EveryHelpButtonOfThePageShowsExactlyOneMessage) {
   int buttons = 0;
   for (QPushButton* button : Page().findChildren<QPushButton*>()) {
     const QString text = button->text();
-    if (text != "?" && text != "Info" && text != "INFO") continue;
+    if (text != "?" && text != QString::fromUtf8("Инфо")) continue;
     ++buttons;
     sink.Messages.clear();
     button->click();
@@ -347,6 +347,8 @@ TEST_F(GeneratorPageTest, CompileWritesTheMapAndItsPreviewThenShowsTheNextName) 
   EXPECT_TRUE(GetShell().ws.CurrentMap && GetShell().ws.CurrentMap->Loaded);
   ASSERT_FALSE(captions.empty());
   EXPECT_NE(captions.front(), caption);  // progress on the button while it ran
+  EXPECT_EQ(captions.front(), QString::fromUtf8("Подготовка..."));  // in the language shown
+  EXPECT_EQ(captions.back(), QString::fromUtf8("Карта 100 %"));
   EXPECT_EQ(C().compile->text(), caption);
   EXPECT_FALSE(C().stop->isEnabled());
   EXPECT_TRUE(G().Stopped);

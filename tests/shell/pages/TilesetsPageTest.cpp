@@ -303,7 +303,7 @@ TEST_F(TilesetsPageTest, ArrowsScrollTheExternalPictureByASquareAndEnterPicksUnd
   key(view, Qt::Key_Left);
   key(view, Qt::Key_Up);  // above the picture: nothing to cut
   key(view, Qt::Key_Return);
-  EXPECT_EQ(messages(), std::vector<std::string>{"Out of range"});
+  EXPECT_EQ(messages(), std::vector<std::string>{OutOfRangeMessage.Ru});
   EXPECT_EQ(current().Water.size(), water + 1);
 }
 
@@ -323,7 +323,7 @@ TEST_F(TilesetsPageTest, AddingCommandsMakeATilesetWhenNoneIsCurrentAndStopWitho
 TEST_F(TilesetsPageTest, SpriteToTilesetTakesNoAnimateAndChangeColorReplacesAColour) {
   Start();
   calc(1);  // a land tile: the Land list
-  QCheckBox* noAnimate = Find<QCheckBox>("No Animate");
+  QCheckBox* noAnimate = Find<QCheckBox>("Без анимации");
   const size_t land = current().Land.size();
   for (const bool ticked : {true, false}) {
     noAnimate->setChecked(ticked);
@@ -338,7 +338,7 @@ TEST_F(TilesetsPageTest, SpriteToTilesetTakesNoAnimateAndChangeColorReplacesACol
   palette[0]->setText("17");
   palette[1]->setText("250");
   edit("spriteColour")->setText("5");
-  Click(Button("Change color"));
+  Click(Button("Заменить цвет"));
   EXPECT_EQ(std::count(generator().Source.Pixels.begin(), generator().Source.Pixels.end(), 17), 0);
   EXPECT_EQ(std::count(generator().Source.Pixels.begin(), generator().Source.Pixels.end(), 250), 256);
   EXPECT_EQ(edit("spriteColour")->text(), "0");
@@ -428,7 +428,7 @@ TEST_F(TilesetsPageTest, RedrawingTheSpriteViewsDoesNotSynthesiseTheMixAgain) {
 TEST_F(TilesetsPageTest, LoadingAPictureWithoutAMapSaysSoAndOpensNoDialog) {
   Start(false);
   Click(Button("Загрузить картинку"));
-  EXPECT_EQ(messages(), std::vector<std::string>{PlainLineBreaks(OpenMapFirstMessage)});
+  EXPECT_EQ(messages(), std::vector<std::string>{OpenMapFirstMessage.Ru});
   EXPECT_TRUE(dialogs.FileCalls.empty());
 }
 
@@ -451,16 +451,16 @@ TEST_F(TilesetsPageTest, PicksFromTheExternalPictureAndAFailedCutTakesNothing) {
   EXPECT_EQ(current().Palette, ws().ExtPicGenerator->Palette);
   // Outside the picture: "Out of range" once, and the window cut before is not added again.
   press(view, QPoint(200, 10));
-  EXPECT_EQ(messages(), std::vector<std::string>{"Out of range"});
+  EXPECT_EQ(messages(), std::vector<std::string>{OutOfRangeMessage.Ru});
   EXPECT_EQ(current().Water.size(), water + 1);
 
   // A 3 x 1 block from the first window: the third window does not fit, reported once.
   sink.Messages.clear();
-  Find<QRadioButton>("Pick obtacle to obtacle editor")->setChecked(true);
+  Find<QRadioButton>("Препятствие в редактор")->setChecked(true);
   edit("pickWidth")->setText("3");
   edit("pickHeight")->setText("1");
   press(view, QPoint(10, 10));
-  EXPECT_EQ(messages(), std::vector<std::string>{"Out of range"});
+  EXPECT_EQ(messages(), std::vector<std::string>{OutOfRangeMessage.Ru});
   EXPECT_EQ(current().Editor.Width, 3);
   EXPECT_EQ(current().Editor.Cells, (std::vector<Point>{{0, 0}, {1, 0}}));
   EXPECT_EQ(edit("editorWidth")->text(), "3");
@@ -484,8 +484,8 @@ TEST_F(TilesetsPageTest, PicturesThatCannotBeLoadedAreNamedInTheirMessage) {
     const char* file;
     std::vector<uint8_t> bytes;
     const char* message;
-  } cases[] = {{"deep.bmp", bits24, NotBmp256Message},
-               {"colourful.bmp", EncodeBmp8(colourful), TooManyColoursMessage}};
+  } cases[] = {{"deep.bmp", bits24, NotBmp256Message.Ru},
+               {"colourful.bmp", EncodeBmp8(colourful), TooManyColoursMessage.Ru}};
   Start();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -512,7 +512,7 @@ TEST_F(TilesetsPageTest, SingleSpriteFilesStayInTheMapFolder) {
   edit("spriteNumber")->setText("../1");
   Click(Button("spriteToFile"));
   Click(Button("Pcx в файл"));
-  EXPECT_EQ(messages(), std::vector<std::string>(2, PlainLineBreaks(FileNameProblem("../1"))));
+  EXPECT_EQ(messages(), std::vector<std::string>(2, FileNameProblem("../1", UiLanguage::Russian)));
   EXPECT_FALSE(FileExists(FolderOf(dir.Path().substr(0, dir.Path().size() - 1)) + "1.bmp"));
 }
 
@@ -523,7 +523,7 @@ TEST_F(TilesetsPageTest, SaveTilesetNamesTheTilesetsThatHaveNoFile) {
   EXPECT_EQ(current().Palette, ws().CurrentMap->Palette);
   Click(Button("saveTilesetSprites"));
   ASSERT_EQ(sink.Messages.size(), 1u);
-  for (const char* part : {"\"Tileset #1\"", "Set", "Tileset manager"})
+  for (const char* part : {"\"Tileset #1\"", "\"Задать\"", "менеджере тайлсетов"})
     EXPECT_TRUE(anyMessageHas(part)) << part << " in " << sink.Messages[0].Text;
   // The built-in tileset has no file either.
   EXPECT_TRUE(anyMessageHas("\"" + ws().Tilesets->Items[0]->Name + "\""));
@@ -609,7 +609,7 @@ TEST_F(TilesetsPageTest, WhatOneGroupChangesShowsInTheOthers) {
   press(external, QPoint(10, 10));
   expectTilesetShown("a water sprite from the external picture");
   // A beach goes into the sprite views, with its target.
-  Find<QRadioButton>("Pick beach to sprite editor")->setChecked(true);
+  Find<QRadioButton>("Берег в редактор спрайтов")->setChecked(true);
   press(external, QPoint(70, 10));
   const Picture8* sprite = box("enlargedSprite")->Picture();
   ASSERT_NE(sprite, nullptr);
@@ -620,7 +620,7 @@ TEST_F(TilesetsPageTest, WhatOneGroupChangesShowsInTheOthers) {
   // The editor's "Save Tileset" says what the statistics group's does.
   ASSERT_TRUE(sink.Messages.empty());
   Click(Button("saveTilesetEditor"));
-  EXPECT_TRUE(anyMessageHas("Tileset manager"));
+  EXPECT_TRUE(anyMessageHas("менеджере тайлсетов"));
 
   // Choosing a tileset in the list shows its editor with its size; deleting it empties the view.
   TilesetPanel& panel = page()->Panel();
@@ -648,12 +648,12 @@ TEST_F(TilesetsPageTest, ManagerSetGivesTheFileInTheOldFilesFolder) {
   const auto titles = [list] {
     return std::vector<QString>{list->headerItem()->text(0), list->headerItem()->text(1)};
   };
-  const std::vector<QString> expected{"SpriteCollections", "Filenames"};
+  const std::vector<QString> expected{QString::fromUtf8("Тайлсеты"), QString::fromUtf8("Файлы")};
   EXPECT_FALSE(list->isHeaderHidden());
   EXPECT_EQ(list->columnCount(), 2);
   EXPECT_EQ(titles(), expected);
   EXPECT_EQ(list->topLevelItemCount(), 0);
-  Click(Button("Load"));
+  Click(Button("Загрузить"));
   EXPECT_EQ(titles(), expected);
   ASSERT_EQ(list->topLevelItemCount(), 1);
   EXPECT_EQ(list->topLevelItem(0)->text(1).toStdString(), dir.File("sets/old.res"));
@@ -665,14 +665,14 @@ TEST_F(TilesetsPageTest, ManagerSetGivesTheFileInTheOldFilesFolder) {
 
   // A path is refused, with nothing renamed or written.
   edit("tilesetFile")->setText("../forest");
-  Click(Button("Set"));
+  Click(Button("Задать"));
   EXPECT_EQ(messages(), std::vector<std::string>{PlainLineBreaks(FileNameProblem("../forest"))});
   EXPECT_EQ(current().FileName, dir.File("sets/old.res"));
 
   sink.Messages.clear();
   edit("tilesetName")->setText("Forest");
   edit("tilesetFile")->setText("forest");
-  Click(Button("Set"));
+  Click(Button("Задать"));
   EXPECT_EQ(current().FileName, dir.File("sets/forest.res"));
   EXPECT_EQ(current().Name, "Forest");
   EXPECT_TRUE(FileExists(dir.File("sets/forest.res")));
@@ -690,16 +690,16 @@ TEST_F(TilesetsPageTest, MapColoursListTheMapAndTheSpritesSharedByTilesets) {
   ASSERT_EQ(sink.Messages.size(), 1u);
   EXPECT_TRUE(anyMessageHas("Начальная палитра - "));
 
-  // One tileset: "EqCollBmps" stops and the list stays as it was.
-  Click(Button("EqCollBmps"));
+  // One tileset: "Одинаковые" stops and the list stays as it was.
+  Click(Button("Одинаковые"));
   EXPECT_EQ(list->topLevelItemCount(), 258);
   // A second tileset holding the first one's first land picture.
   Tileset& first = *ws().Tilesets->Items[0];
   page()->Panel().RunPopupItem(TilesetPanel::PopupItem::AddEmpty);
   current().AddSprite(first.Land[0].Tile, ListWater);
-  Click(Button("EqCollBmps"));
+  Click(Button("Одинаковые"));
   ASSERT_GE(list->topLevelItemCount(), 1);
-  EXPECT_EQ(list->topLevelItem(0)->text(0).toStdString(), first.Name + " Land #0 = Tileset #1 1 times");
+  EXPECT_EQ(list->topLevelItem(0)->text(0).toStdString(), first.Name + " Земля №0 = Tileset #1 1 раз");
 }
 
 TEST_F(TilesetsPageTest, TechnoDemoShowsItsProgressOnTheButtonAndIsNotInterrupted) {
@@ -754,17 +754,17 @@ TEST_F(TilesetsPageTest, CaptionsInEnglishAndAfterSwitchingBack) {
                               "Randomize",
                               "TechnoDemo",
                               "Save to file",
-                              "Pcx в файл",
+                              "PCX to file",
                               "Sprite to Tileset",
                               "MixColors to Tileset",
                               "Color as new sprite",
                               "Add color to last sprite",
                               "Width",
-                              "Heigth",
+                              "Height",
                               "Clear/Create",
-                              "Save to curent tileset",
+                              "Save to current tileset",
                               "Show passability",
-                              "Загрузить картинку",
+                              "Load picture",
                               "Calculate",
                               "Check for optimization"})
     EXPECT_TRUE(Button(caption) || Find<QLabel>(caption)) << caption;

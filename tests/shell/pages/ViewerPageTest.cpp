@@ -125,7 +125,7 @@ TEST_F(ViewerPageTest, MaximumScaleSaysWaitAndGivesAFullSizePictureUntilTheScale
   std::vector<QString> captions;
   GetShell().host.OnProgress = [&](const std::string&) { captions.push_back(maxScale->text()); };
   Click(maxScale);
-  EXPECT_EQ(captions, std::vector<QString>{"Wait..."});
+  EXPECT_EQ(captions, std::vector<QString>{"Ждите..."});
   EXPECT_EQ(maxScale->text(), "Максимальный масштаб");
   ASSERT_NE(box->Picture(), nullptr);
   EXPECT_EQ(box->Picture()->Width, 7168);
@@ -161,7 +161,7 @@ TEST_F(ViewerPageTest, AFullPaletteShowsItsMessageOnceUnticksAndDrawsWithoutTint
     Click(overlayBox());
     Settle();
     ASSERT_EQ(sink.Messages.size(), attempt);
-    EXPECT_EQ(sink.Messages.back().Text, PaletteTooFullMessage);
+    EXPECT_EQ(sink.Messages.back().Text, PaletteTooFullMessage.Ru);
     EXPECT_FALSE(overlayBox()->isChecked());
     ASSERT_NE(box->Picture(), nullptr);
     EXPECT_EQ(box->Picture()->Colours, map.Palette);
