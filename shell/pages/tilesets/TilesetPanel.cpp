@@ -95,7 +95,6 @@ TilesetPanel::TilesetPanel(Shell& shell, QWidget* parent) : QObject(parent), she
   QPushButton* fromMap =
       MakeButton(shell_, tilesetGroup->Body(), "База спрайтов из этой карты", "Tileset from this map");
   fromMap->setObjectName("tilesetFromMap");
-  fromMap->setAccessibleName("Tileset from this map");
   connect(fromMap, &QPushButton::clicked, this, &TilesetPanel::AddTilesetFromMap);
   tilesetLayout->addWidget(fromMap);
   pictureView_ = scrolledBox(shell_, pictureArea_, tilesetGroup->Body(), "tilesetPicture",
