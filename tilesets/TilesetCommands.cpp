@@ -62,7 +62,7 @@ Tileset* AddEmptyTileset(Workspace& workspace) {
   return tileset;
 }
 
-std::string AddTilesetFromMap(Workspace& workspace) {
+std::string AddTilesetFromMap(Workspace& workspace, UiLanguage language) {
   const MaxMap none;
   const MaxMap& map = workspace.CurrentMap ? *workspace.CurrentMap : none;
   std::string problem;
@@ -73,10 +73,14 @@ std::string AddTilesetFromMap(Workspace& workspace) {
   library.Items.push_back(std::move(tileset));
   const Tileset& added = *library.Items.back();
   library.Current = library.Items.back().get();
-  return "Tileset \"" + added.Name + "\" taken from the map: " + std::to_string(added.Land.size()) + " land, " +
-         std::to_string(added.Water.size()) + " water and " + std::to_string(added.Beach.size()) +
-         " beach samples, " + std::to_string(added.Obstacles.size()) +
-         " obstacles. It has no file yet: the Tileset manager (Options) gives it one.";
+  const std::string counts[] = {std::to_string(added.Land.size()), std::to_string(added.Water.size()),
+                                 std::to_string(added.Beach.size()), std::to_string(added.Obstacles.size())};
+  if (language == UiLanguage::Russian)
+    return "База спрайтов \"" + added.Name + "\" взята из карты: спрайтов суши " + counts[0] + ", воды " + counts[1] +
+           ", пляжа " + counts[2] + ", препятствий " + counts[3] +
+           ". Файла у неё пока нет: его задаёт менеджер тайлсетов (вкладка \"Настройки\").";
+  return "Tileset \"" + added.Name + "\" taken from the map: " + counts[0] + " land, " + counts[1] + " water and " +
+         counts[2] + " beach samples, " + counts[3] + " obstacles. It has no file yet: the Tileset manager (Options) gives it one.";
 }
 
 std::string SaveTilesets(const TilesetLibrary& library, UiLanguage language) {

@@ -95,6 +95,8 @@ TilesetPanel::TilesetPanel(Shell& shell, QWidget* parent) : QObject(parent), she
   QPushButton* fromMap =
       MakeButton(shell_, tilesetGroup->Body(), "База спрайтов из этой карты", "Tileset from this map");
   fromMap->setObjectName("tilesetFromMap");
+  SetTip(shell_, fromMap, "Новая база спрайтов из палитры, воды, пляжа, суши и препятствий загруженной карты",
+         "A new tileset from the loaded map's palette, water, beach, land and obstacles");
   connect(fromMap, &QPushButton::clicked, this, &TilesetPanel::AddTilesetFromMap);
   tilesetLayout->addWidget(fromMap);
   pictureView_ = scrolledBox(shell_, pictureArea_, tilesetGroup->Body(), "tilesetPicture",
@@ -234,7 +236,7 @@ void TilesetPanel::SaveTilesets() {
 }
 
 void TilesetPanel::AddTilesetFromMap() {
-  const std::string message = ::AddTilesetFromMap(shell_.ws);
+  const std::string message = ::AddTilesetFromMap(shell_.ws, shell_.host.Language());
   FillList();
   RepaintTilesetPicture();
   emit EditorChanged(false);
