@@ -19,6 +19,7 @@
 #include "common/Workspace.h"
 #include "generator/CompileOptions.h"
 #include "generator/MapGenerator.h"
+#include "generator/SettingsScaling.h"
 #include "generator/Startup.h"
 #include "mapfiles/CloneMap.h"
 #include "mapfiles/MapPictures.h"
@@ -103,6 +104,7 @@ struct GenerateRequest {
   std::string Name, OutDir;
   std::optional<uint64_t> Clock;
   bool Json = false, Preview = false, Yes = false, Force = false;
+  bool Scale = true;  // sizes and counts follow the side of a small map
   CloneCliOptions Clone;
   int Count = 1;
   int Jobs = 0;  // 0: one per core
@@ -168,6 +170,8 @@ void defineOptions(CommandLine& line, GenerateRequest& r, CliContext& context) {
   line.Flag("--yes", "answer the clone's size questions and file replacements with yes\n"
             "(without it: asked on the terminal, else no)",
             [&r] { r.Yes = true; });
+  line.Flag("--no-scale", "keep the default sizes and counts on a map smaller than 112 (see * below)",
+            [&r] { r.Scale = false; });
   AddCloneOptions(line, r.Clone);
   AddGeneratorOptions(line, r.Generator);
   line.Examples({"generate --mode islands --seed 4242 --obstacles ring,land --text \"Shoreline\"",
@@ -213,6 +217,8 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
   defineOptions(line, r, context);
   if (!line.Parse(args, context.out)) return ExitOk;
   checkRequest(r);
+  if (r.Scale && !r.Generator.FromCode)
+    r.Generator.Settings = ScaleToMapSide(r.Generator.Settings, r.Generator.GivenKeys);
   const ProgramFolders folders = FoldersFor(r.Generator, context.folders);
   const std::string cloneDir = r.Generator.CloneType ? CloneDirOf(r.Clone, CurrentFolder()) : std::string();
   MapFilesTarget target;

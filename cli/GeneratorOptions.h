@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "CliSupport.h"
 #include "generator/GeneratorSettings.h"
@@ -20,6 +21,8 @@ struct GeneratorOptions {
   std::string Dir;               // empty: the program folder
   CompileOptions Compile;        // generate's obstacles, minimap and text (also from --code)
   bool CloneType = false;        // generate's --format clone (also from --code)
+  std::vector<std::string> GivenKeys;  // sliders --set named (KEY or KEY.max)
+  bool FromCode = false;               // --code gave every setting
 };
 
 // The map code of what the options and the settings built make with that tileset.

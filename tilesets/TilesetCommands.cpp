@@ -3,6 +3,7 @@
 #include "TilesetCommands.h"
 
 #include "Tileset.h"
+#include "TilesetFromMap.h"
 #include "TilesetLibrary.h"
 #include "common/Workspace.h"
 #include "mapfiles/MaxMap.h"
@@ -68,6 +69,27 @@ Tileset* AddEmptyTileset(Workspace& workspace) {
   Tileset* tileset = workspace.Tilesets->AddTileset();
   tileset->CopyMapPalette(*workspace.CurrentMap);
   return tileset;
+}
+
+std::string AddTilesetFromMap(Workspace& workspace, UiLanguage language) {
+  const MaxMap none;
+  const MaxMap& map = workspace.CurrentMap ? *workspace.CurrentMap : none;
+  std::string problem;
+  std::unique_ptr<Tileset> tileset = MakeTilesetFromMap(map, "", &problem);
+  if (!tileset) return problem;
+  if (!workspace.Tilesets) workspace.Tilesets = std::make_unique<TilesetLibrary>();
+  TilesetLibrary& library = *workspace.Tilesets;
+  library.Items.push_back(std::move(tileset));
+  const Tileset& added = *library.Items.back();
+  library.Current = library.Items.back().get();
+  const std::string counts[] = {std::to_string(added.Land.size()), std::to_string(added.Water.size()),
+                                 std::to_string(added.Beach.size()), std::to_string(added.Obstacles.size())};
+  if (language == UiLanguage::Russian)
+    return "База спрайтов \"" + added.Name + "\" взята из карты: спрайтов суши " + counts[0] + ", воды " + counts[1] +
+           ", пляжа " + counts[2] + ", препятствий " + counts[3] +
+           ". Файла у неё пока нет: его задаёт менеджер тайлсетов (вкладка \"Настройки\").";
+  return "Tileset \"" + added.Name + "\" taken from the map: " + counts[0] + " land, " + counts[1] + " water and " +
+         counts[2] + " beach samples, " + counts[3] + " obstacles. It has no file yet: the Tileset manager (Options) gives it one.";
 }
 
 std::string SaveTilesets(const TilesetLibrary& library, UiLanguage language, std::vector<std::string>* written) {

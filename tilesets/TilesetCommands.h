@@ -34,6 +34,11 @@ std::optional<ReportTable> AddColourToLastSample(Workspace& workspace, uint8_t l
 // map's palette (a library is made when there is none).
 Tileset* AddEmptyTileset(Workspace& workspace);
 
+// "Tileset from this map": a tileset taken from the loaded map (named after its file) is
+// added to the library (one is made when there is none) and made current. The text to show:
+// what the tileset holds, or what the map lacks (nothing is added then).
+std::string AddTilesetFromMap(Workspace& workspace, UiLanguage language);
+
 // The "Save Tileset" buttons: SaveAll, then the message to show; empty when every tileset was
 // written. It lists the files that failed and the tilesets that have no file yet, with how to
 // give them one.

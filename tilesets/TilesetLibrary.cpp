@@ -203,6 +203,17 @@ bool TilesetLibrary::RenameRow(int row, const std::string& name) {
   return true;
 }
 
+Tileset* TilesetLibrary::FindOrMakeTileset(const std::string& name) {
+  const BuiltInTileset* builtIn = FindBuiltInTileset(name);
+  for (const std::string& wanted : {name, std::string(builtIn ? builtIn->Name : "")})
+    for (const auto& item : Items)
+      if (!wanted.empty() && item->Name == wanted) return item.get();
+  if (!builtIn) return nullptr;
+  Items.push_back(MakeBuiltInTileset(builtIn->Kind));
+  Items.back()->MarkSaved();  // built in: nothing to save unless it is changed
+  return Items.back().get();
+}
+
 std::vector<std::string> TilesetLibrary::TilesetsWithoutFile() const {
   std::vector<std::string> names;
   for (const auto& item : Items)

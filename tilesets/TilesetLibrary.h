@@ -84,6 +84,10 @@ class TilesetLibrary {
   std::string SavePath(const std::string& fileName) const;
 
   int32_t High() const { return static_cast<int32_t>(Items.size()) - 1; }
+  // The tileset called name; else, when name is a climate's key ("desert"), the built-in
+  // tileset of that climate, made and held in memory when no file brought it. nullptr when
+  // there is neither.
+  Tileset* FindOrMakeTileset(const std::string& name);
   // The tilesets changed since they were read or saved (see Tileset::HasUnsavedChanges).
   std::vector<const Tileset*> UnsavedTilesets() const;
   // Names of the tilesets that SaveAll does not write because they have no file yet.
@@ -101,5 +105,17 @@ class TilesetLibrary {
   bool leaveFile(const std::string& fileName, Host& host, std::vector<std::string>* problems) const;
 };
 
-// The built-in tileset, made procedurally and deterministically.
+// The built-in tilesets, one per climate, made procedurally and deterministically.
+enum class Climate : uint8_t { Green, Desert, Snow, Lava };
+struct BuiltInTileset {
+  Climate Kind;
+  const char* Key;       // what `--tileset` takes: "green", "desert", "snow", "lava"
+  const char* Name;      // the tileset's name ("Shoreline default" for green)
+  const char* FileName;  // the file the build writes beside the executables
+};
+const std::vector<BuiltInTileset>& BuiltInTilesets();
+// The built-in tileset of key, or nullptr.
+const BuiltInTileset* FindBuiltInTileset(const std::string& key);
+std::unique_ptr<Tileset> MakeBuiltInTileset(Climate climate);
+// The green one, "Shoreline default".
 std::unique_ptr<Tileset> MakeDefaultTileset();

@@ -267,6 +267,30 @@ TEST(CmdGenerate, CtrlCStopsAndWritesNothing) {
   EXPECT_TRUE(ListFiles(dir.Path(), "*").empty());
 }
 
+// A map smaller than 112 gets its sizes and counts scaled, except those given; the map code
+// says which values were used, so that it makes the same map again.
+TEST(CmdGenerate, SmallMapsScaleTheSettingsNotGiven) {
+  TempDir dir;
+  const auto codeOf = [&](CommandArgs extra) {
+    CommandArgs args = {"generate", "--mode", "islands", "--seed", "77", "--clock", "1", "--set", "map.width=32",
+                        "--set", "map.height=32", "--set", "islands.count=10", "-o", dir.Path()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const CliRun run = RunCliInProcess(args, dir.Path());
+    EXPECT_EQ(run.code, ExitOk) << run.err;
+    return LineAfter(run.out, "map code: ");
+  };
+  const std::string scaled = codeOf({});
+  EXPECT_NE(scaled.find("chess.cell=9_"), std::string::npos) << scaled;     // 30 * 32 / 112
+  EXPECT_NE(scaled.find("islands.size=10_"), std::string::npos) << scaled;  // 9, kept at its low end
+  EXPECT_EQ(scaled.find("islands.count="), std::string::npos) << scaled;    // given: stays 10
+  EXPECT_EQ(scaled.find("swamp.water="), std::string::npos) << scaled;      // no size
+  const std::string kept = codeOf({"--no-scale"});
+  EXPECT_EQ(kept.find("islands.size="), std::string::npos) << kept;
+  EXPECT_EQ(kept.find("chess.cell="), std::string::npos) << kept;
+  // The code gives every value: nothing is scaled again.
+  EXPECT_EQ(codeOf({"--code", scaled}), scaled);
+}
+
 // Runs at once without --name each claim a name of their own, with its preview as a pair.
 TEST(CmdGenerate, ParallelRunsWithoutANameWriteDistinctMaps) {
   TempDir dir;

@@ -127,6 +127,20 @@ TEST(Compile, TextGoesIntoTheBottomRightTiles) {
   const int tilesBefore = g.MapTilesHigh() + 1;
   g.MapText = "MMMMMM";  // about 100 pixels in a bold 20-pixel font: two tiles
   g.WriteMapText(f.ws);
+  // Letters and outline take the still entries (64..159 without 96..128) nearest to black and
+  // to red, found here the long way.
+  const ColourPalette& palette = f.tileset().Palette;
+  auto nearest = [&](int r, int gr, int b) {
+    std::vector<std::pair<int, int>> still;
+    for (int i = 64; i <= 159; ++i)
+      if (i < 96 || i > 128) {
+        const PaletteEntry e = palette[i];
+        still.push_back({(e.Red - r) * (e.Red - r) + (e.Green - gr) * (e.Green - gr) + (e.Blue - b) * (e.Blue - b), i});
+      }
+    return std::min_element(still.begin(), still.end())->second;
+  };
+  const int inkIndex = nearest(0, 0, 0), outlineIndex = nearest(255, 0, 0);
+  EXPECT_NE(inkIndex, outlineIndex);
   EXPECT_EQ(g.MapTilesHigh() + 1, tilesBefore + 2);
   for (int c = 0; c < 12; ++c) {
     const CompiledTile& t = g.MapTiles[g.TileIndexAt(11, c)];
@@ -142,9 +156,9 @@ TEST(Compile, TextGoesIntoTheBottomRightTiles) {
       const uint8_t p = bitmap.Pixels[i];
       if (p == before[c].Pixels[i])
         ++kept;
-      else if (p == 100)
+      else if (p == inkIndex)
         ++ink;
-      else if (p == 160)
+      else if (p == outlineIndex)
         ++outline;
       else
         ++other;

@@ -366,6 +366,29 @@ TEST(TilesetLibrary, SaveAllReportsAFileThatCannotBeWritten) {
   EXPECT_TRUE(FileExists(dir.File("b.res")));
 }
 
+TEST(TilesetLibrary, FindOrMakeTilesetTakesNamesAndClimateKeys) {
+  TempDir dir;
+  auto own = MakeSmallTileset("Shoreline desert");  // a file's tileset of a built-in's name wins
+  ASSERT_TRUE(WriteFileAtomic(dir.File("a.res"), BuildTilesetFile({own.get()})));
+  TilesetLibrary library;
+  library.Create(dir.Path());
+  ASSERT_EQ(library.High(), 0);
+  EXPECT_EQ(library.FindOrMakeTileset("Shoreline desert"), library.Items[0].get());
+  EXPECT_EQ(library.FindOrMakeTileset("desert"), library.Items[0].get());
+  EXPECT_EQ(library.High(), 0);
+  // A climate no file brought is made in memory, once.
+  Tileset* lava = library.FindOrMakeTileset("lava");
+  ASSERT_NE(lava, nullptr);
+  EXPECT_EQ(lava->Name, "Shoreline lava");
+  EXPECT_TRUE(lava->FileName.empty());
+  EXPECT_EQ(library.FindOrMakeTileset("lava"), lava);
+  EXPECT_EQ(library.FindOrMakeTileset("Shoreline lava"), lava);
+  EXPECT_EQ(library.High(), 1);
+  EXPECT_EQ(library.FindOrMakeTileset("tundra"), nullptr);
+  EXPECT_EQ(library.FindOrMakeTileset(""), nullptr);
+  EXPECT_EQ(library.High(), 1);
+}
+
 TEST(TilesetLibrary, UnsavedTilesetsAreTheOnesChangedSinceTheyWereReadOrSaved) {
   TempDir dir;
   writeNamed(dir.File("a.res"), {"A", "B"});

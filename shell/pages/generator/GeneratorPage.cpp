@@ -26,6 +26,7 @@
 #include "frame/StatusReport.h"
 #include "generator/LayoutShares.h"
 #include "generator/MapGenerator.h"
+#include "generator/SettingsScaling.h"
 #include "generator/Startup.h"
 #include "mapfiles/CloneMap.h"
 #include "mapfiles/MapPictures.h"
@@ -57,7 +58,12 @@ GeneratorPage::GeneratorPage(Shell& shell)
   sharesTimer_.setInterval(SharesTimerInterval);
   connect(&sharesTimer_, &QTimer::timeout, this, &GeneratorPage::measureShares);
   connect(&wiring_, &GeneratorWiring::MapSizeEdited, this, [this](int width, int height) {
-    // A new size is a new geometry: the timer prepares again, keeping the seed.
+    // A new size is a new geometry: the timer prepares again, keeping the seed. The sizes and
+    // counts the user left alone follow the side, from the size last prepared.
+    if (const MapGenerator* g = shell_.ws.Generator.get()) {
+      const GeneratorSettings rescaled = RescaleToMapSide(ReadSettings(c_), g->MapWidth, g->MapHeight);
+      for (const auto& [member, row] : c_.sliders) row->SetValue((rescaled.*member).Position);
+    }
     sizeChanged_ = true;
     emit MapSizeEdited(width, height);
     startPreviewTimer();

@@ -93,6 +93,13 @@ TilesetPanel::TilesetPanel(Shell& shell, QWidget* parent) : QObject(parent), she
   tilesetLayout->setSpacing(2);
   buildList(tilesetGroup->Body());
   tilesetLayout->addWidget(list_);
+  QPushButton* fromMap =
+      MakeButton(shell_, tilesetGroup->Body(), "База спрайтов из этой карты", "Tileset from this map");
+  fromMap->setObjectName("tilesetFromMap");
+  SetTip(shell_, fromMap, "Новая база спрайтов из палитры, воды, пляжа, суши и препятствий загруженной карты",
+         "A new tileset from the loaded map's palette, water, beach, land and obstacles");
+  connect(fromMap, &QPushButton::clicked, this, &TilesetPanel::AddTilesetFromMap);
+  tilesetLayout->addWidget(fromMap);
   pictureView_ = scrolledBox(shell_, pictureArea_, tilesetGroup->Body(), "tilesetPicture",
                              "Тайлсет: правая кнопка берёт спрайт или препятствие, двойной щелчок удаляет его",
                              "Tileset: the right button picks a sprite or obstacle, a double click deletes it");
@@ -235,6 +242,14 @@ void TilesetPanel::SaveTilesets() {
     shell_.status.Written(written);
   else
     shell_.status.NothingWritten("ни у одного тайлсета нет файла", "no tileset has a file");
+}
+
+void TilesetPanel::AddTilesetFromMap() {
+  const std::string message = ::AddTilesetFromMap(shell_.ws, shell_.host.Language());
+  FillList();
+  RepaintTilesetPicture();
+  emit EditorChanged(false);
+  shell_.host.ShowMessage(message);
 }
 
 void TilesetPanel::RunPopupItem(PopupItem item) {

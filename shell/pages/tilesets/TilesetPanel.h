@@ -45,6 +45,9 @@ class TilesetPanel : public QObject {
   // "Save Tileset": writes every tileset, then says what could not be written.
   void SaveTilesets();
   void RunPopupItem(PopupItem item);
+  // "Tileset from this map": a tileset taken from the loaded map becomes current, and a
+  // message says what it holds or what the map lacks.
+  void AddTilesetFromMap();
   // The panel is narrow: a caption too long for it gets a smaller font rather than running
   // under its "?" button. Once the window's font is in place.
   void FitTitles();

@@ -11,6 +11,7 @@
 #include <QShortcut>
 #include <QTest>
 
+#include "CliRun.h"
 #include "ShellFixture.h"
 #include "common/Workspace.h"
 #include "frame/Captions.h"
@@ -900,6 +901,38 @@ TEST_F(TilesetsPageTest, DeleteAsksAndSendsTheFileToTheTrashAndSetWritesOnlyThat
   StartApp();
   ASSERT_EQ(ws().Tilesets->Items.size(), 1u);
   EXPECT_EQ(ws().Tilesets->Items[0]->Name, "Forest");
+}
+
+TEST_F(TilesetsPageTest, TilesetFromThisMapMakesTheMapsTilesetCurrentOrSaysWhatIsMissing) {
+  Start();
+  // The demo map has no tile that is all water: refused, nothing added.
+  const int before = ws().Tilesets->High();
+  Click(Button("tilesetFromMap"));
+  ASSERT_EQ(sink.Messages.size(), 1u);
+  EXPECT_TRUE(anyMessageHas("\"demo.wrl\" has no water")) << sink.Messages[0].Text;
+  EXPECT_EQ(ws().Tilesets->High(), before);
+
+  // A compiled map gives its tileset, current and listed, with the map's name.
+  TempDir dir;
+  const CliRun run = RunCliInProcess({"generate", "--mode", "islands", "--seed", "77", "--set", "map.width=40",
+                                      "--set", "map.height=40", "--clock", "1", "--name", "Coast", "-o", dir.Path()},
+                                     dir.Path());
+  ASSERT_EQ(run.code, ExitOk) << run.err;
+  ASSERT_TRUE(ReadMaxMap(*ws().CurrentMap, dir.Path(), "Coast.wrl"));
+  emit GetShell().pageSignals.NewMap();
+  Click(Button("tilesetFromMap"));
+  ASSERT_EQ(sink.Messages.size(), 2u);
+  EXPECT_TRUE(anyMessageHas("База спрайтов \"Coast\" взята из карты")) << sink.Messages[1].Text;
+  EXPECT_EQ(ws().Tilesets->High(), before + 1);
+  EXPECT_EQ(current().Name, "Coast");
+  EXPECT_EQ(current().Palette, ws().CurrentMap->Palette);
+  EXPECT_FALSE(current().Water.empty());
+  EXPECT_FALSE(current().Beach.empty());
+  auto* list = Find<ReportList>("tilesetsPageList");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->topLevelItem(before + 1)->text(0), "Coast");
+  // Both languages name the button.
+  EXPECT_EQ(Button("tilesetFromMap")->text(), "База спрайтов из этой карты");
 }
 
 // Undo and redo: Ctrl+Z and Ctrl+Shift+Z of the page, one step per edit, a stack per tileset.
