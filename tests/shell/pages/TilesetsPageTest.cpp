@@ -794,7 +794,7 @@ TEST_F(TilesetsPageTest, TilesetFromThisMapMakesTheMapsTilesetCurrentOrSaysWhatI
   emit GetShell().pageSignals.NewMap();
   Click(Button("tilesetFromMap"));
   ASSERT_EQ(sink.Messages.size(), 2u);
-  EXPECT_TRUE(anyMessageHas("Tileset \"Coast\" taken from the map")) << sink.Messages[1].Text;
+  EXPECT_TRUE(anyMessageHas("База спрайтов \"Coast\" взята из карты")) << sink.Messages[1].Text;
   EXPECT_EQ(ws().Tilesets->High(), before + 1);
   EXPECT_EQ(current().Name, "Coast");
   EXPECT_EQ(current().Palette, ws().CurrentMap->Palette);
