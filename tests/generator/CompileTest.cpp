@@ -7,7 +7,6 @@
 #include "CompileFixture.h"
 #include "ReferenceCompile.h"
 #include "SameMap.h"
-#include "generator/LayoutShares.h"
 #include "platform/Files.h"
 
 namespace {
@@ -269,23 +268,4 @@ TEST(Compile, FirstFreeMapName) {
   std::ofstream(dir.File("random_11.wrl")) << "x";
   EXPECT_EQ(FirstFreeMapName(dir.Path()), "random_10");
   EXPECT_EQ(FirstFreeMapName(dir.Path(), ".map"), "random_00");
-}
-
-TEST(Compile, TheSharesMeasuredBeforeAreWithinOnePointOfTheCompiledMap) {
-  for (const GeneratorMode mode : {GeneratorMode::Islands, GeneratorMode::Lakes, GeneratorMode::Stripes}) {
-    SCOPED_TRACE(ModeName(mode));
-    const GeneratorSettings settings = SmallMapSettings(mode, BeachQuality::Normal, 32);
-    CompileFixture f(settings, 4242);
-    // Measured at the preview's scale, and the preview left at that scale.
-    f.g().BuildLayout(2, settings, f.ws.Random.Table, f.host);
-    const LayoutShares shown = MeasureCompiledShares(f.g(), settings, f.ws.Random.Table, f.host);
-    EXPECT_EQ(f.g().GridScale, 2);
-    ASSERT_EQ(f.Compile(settings), CompileResult::Compiled);
-    std::array<long, 4> cells{};
-    for (const int32_t t : f.g().TileIndexGrid) ++cells[std::min<int>(f.g().MapTiles[t].pass, PassBlocked)];
-    const double total = double(settings.MapWidth) * settings.MapHeight;
-    EXPECT_NEAR(shown.Water, 100.0 * cells[PassWater] / total, 1.0);
-    EXPECT_NEAR(shown.Coast, 100.0 * cells[PassCoast] / total, 1.0);
-    EXPECT_NEAR(shown.Land, 100.0 * (cells[PassLand] + cells[PassBlocked]) / total, 1.0);
-  }
 }

@@ -45,7 +45,6 @@
 namespace {
 constexpr int LeftPanelWidth = 247;
 constexpr int PreviewTimerInterval = 100;
-constexpr int SharesTimerInterval = 400;
 }  // namespace
 
 GeneratorPage::GeneratorPage(Shell& shell)
@@ -54,9 +53,6 @@ GeneratorPage::GeneratorPage(Shell& shell)
   previewTimer_.setInterval(PreviewTimerInterval);
   connect(&previewTimer_, &QTimer::timeout, this, &GeneratorPage::onPreviewTimer);
   connect(&wiring_, &GeneratorWiring::SettingsChanged, this, &GeneratorPage::startPreviewTimer);
-  sharesTimer_.setSingleShot(true);
-  sharesTimer_.setInterval(SharesTimerInterval);
-  connect(&sharesTimer_, &QTimer::timeout, this, &GeneratorPage::measureShares);
   connect(&wiring_, &GeneratorWiring::MapSizeEdited, this, [this](int width, int height) {
     // A new size is a new geometry: the timer prepares again, keeping the seed. The sizes and
     // counts the user left alone follow the side, from the size last prepared.
@@ -222,14 +218,12 @@ void GeneratorPage::OnPageShown() {
   const Tileset* current = ws.Tilesets->Current;
   for (int i = 0; i <= ws.Tilesets->High(); ++i)
     if (ws.Tilesets->Items[i].get() == current) c_.tilesetList->SelectRow(i);
-  if (sharesPending_) sharesTimer_.start();
   // The Tilesets page may have chosen or changed the tileset the preview is drawn with.
   showMapCode();
   if (ws.Tilesets->PaintTileset() != previewTileset_) startPreviewTimer();
 }
 
 void GeneratorPage::OnShutdown() {
-  sharesTimer_.stop();
   AppSettings& saved = shell_.settings;
   const MapGenerator* g = generator();
   saved.GeneratorCode = QString::fromStdString(EncodeMapCode(ReadSettings(c_), g ? std::optional<int>(g->SeedIndex) : std::nullopt));
@@ -301,7 +295,7 @@ void GeneratorPage::showPreview() {
   fitPreview();
   showSeed();
   showMapCode();
-  sharesTimer_.start();
+  showStatus();
   emit PreviewRebuilt();
 }
 
@@ -323,20 +317,10 @@ void GeneratorPage::showPenOutline() {
 }
 
 void GeneratorPage::showStatus() {
-  if (!shares_) return c_.status->clear();
-  c_.status->setText(statusFormat_.arg(shares_->Land).arg(shares_->Water).arg(shares_->Coast));
-}
-
-void GeneratorPage::measureShares() {
-  // The shares of the map a compile makes, not of the preview's grid: measured at the compile's
-  // scale once the preview has stood still a moment.
-  MapGenerator* g = generator();
-  if (!g || !g->Stopped || shell_.busy.IsBusy()) return;
-  // It takes a moment: only for the page in view, the others catch up when it is shown.
-  sharesPending_ = !isVisible();
-  if (sharesPending_) return;
-  shares_ = MeasureCompiledShares(*g, ReadSettings(c_), shell_.ws.Random.Table, shell_.ws.host);
-  showStatus();
+  const MapGenerator* g = generator();
+  if (!g) return;
+  const LayoutShares shares = MeasureLayout(*g);
+  c_.status->setText(statusFormat_.arg(shares.Land).arg(shares.Water).arg(shares.Coast));
 }
 
 void GeneratorPage::showModeGroup() {

@@ -11,7 +11,6 @@
 #include "GeneratorTabs.h"
 #include "frame/Page.h"
 #include "common/Point.h"
-#include "generator/LayoutShares.h"
 #include "generator/Startup.h"
 #include "generator/StrokeHistory.h"
 #include "platform/Picture8.h"
@@ -114,9 +113,5 @@ class GeneratorPage : public Page {
   uint8_t lastStrokeMode_ = 0;
   const Tileset* previewTileset_ = nullptr;  // the tileset the preview was drawn with
   QString statusFormat_;      // "Land %1%  Water %2%  Coast %3%" in the current language
-  QTimer sharesTimer_;
-  std::optional<LayoutShares> shares_;  // of the map a compile would make
-  bool sharesPending_ = false;           // the layout changed while the page was hidden
   void showStatus();
-  void measureShares();
 };

@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTabBar>
@@ -184,9 +183,7 @@ TEST_F(GeneratorPageTest, LanguageSwitchTwiceGivesTheCaptionsOfTheSwitchBack) {
   for (SliderRow* row : Page().findChildren<SliderRow*>())
     islandsCaption = islandsCaption || row->Caption()->text() == "Максимальный размер";
   EXPECT_TRUE(islandsCaption);
-  // The status line follows the language too (measured while the page is in view).
-  window->ShowPath("generator");
-  Wait(600);
+  // The status line follows the language too.
   EXPECT_TRUE(C().status->text().startsWith("Земля"));
 }
 
@@ -690,32 +687,6 @@ TEST_F(GeneratorPageTest, ThePreviewTakesTheColoursOfATilesetChosenElsewhere) {
   ASSERT_NE(Page().PreviewPicture(), nullptr);
   EXPECT_NE(Page().PreviewPicture()->Colours, before);
   EXPECT_TRUE(C().code->text().contains("_tileset="));
-}
-
-TEST_F(GeneratorPageTest, TheSharesAreThoseOfTheCompiledMapAtAnyZoom) {
-  StartApp();
-  window->ShowPath("generator");
-  C().modes[static_cast<int>(GeneratorMode::Islands)]->click();
-  Wait(700);
-  const QString atOne = C().status->text();
-  ASSERT_FALSE(atOne.isEmpty());
-  EXPECT_EQ(G().GridScale, 1);  // measured without leaving the preview's scale
-  C().zoom->SetValue(4);
-  Wait(700);
-  EXPECT_EQ(C().status->text(), atOne);
-  // Within one point of the map written.
-  C().compile->click();
-  const MaxMap& map = *GetShell().ws.CurrentMap;
-  ASSERT_TRUE(map.Loaded);
-  std::array<long, 4> cells{};
-  for (int y = 0; y < map.Height; ++y)
-    for (int x = 0; x < map.Width; ++x) ++cells[std::min<int>(map.PassTable[map.MapDataAt(x, y)], PassBlocked)];
-  const double total = double(map.Width) * map.Height;
-  const QStringList numbers = atOne.split(QRegularExpression("[^0-9]+"), Qt::SkipEmptyParts);
-  ASSERT_EQ(numbers.size(), 3);  // land, water, coast
-  EXPECT_NEAR(numbers[0].toInt(), 100.0 * (cells[PassLand] + cells[PassBlocked]) / total, 1.0);
-  EXPECT_NEAR(numbers[1].toInt(), 100.0 * cells[PassWater] / total, 1.0);
-  EXPECT_NEAR(numbers[2].toInt(), 100.0 * cells[PassCoast] / total, 1.0);
 }
 
 TEST_F(GeneratorPageTest, ResetOfTheHandPaintingIsOneStepThatCtrlZTakesBack) {
