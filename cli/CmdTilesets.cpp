@@ -1,5 +1,5 @@
 // shoreline-cli tilesets: lists the tilesets of a folder and draws a sheet of one of them;
-// write-default-tileset: writes the built-in tileset as a ".res" file (used by the build).
+// write-default-tileset: writes a built-in tileset as a ".res" file (used by the build).
 #include <algorithm>
 #include <ostream>
 
@@ -120,6 +120,8 @@ std::string fileColumn(const Tileset& tileset, bool wholePath) {
 }  // namespace
 
 int RunTilesetsCommand(CliContext& context, const CommandArgs& args) {
+  if (!args.empty() && args[0] == "from-map")
+    return RunTilesetFromMapCommand(context, CommandArgs(args.begin() + 1, args.end()));
   std::string dir;
   std::string sheetPath, tilesetName, format;
   bool named = false, force = false, json = false;
@@ -127,7 +129,10 @@ int RunTilesetsCommand(CliContext& context, const CommandArgs& args) {
                    "Lists every tileset of the \"*.res\" files in DIR (default: the program's tileset folders:\n"
                    "the program folder, or when installed the user's and the shared one) with its file and the\n"
                    "counts of its land, water and beach sprites and obstacles; \"*\" marks the current one.\n"
-                   "Without any tileset file the built-in tileset is listed.");
+                   "Without any tileset file the built-in tileset is listed. The build writes the built-in\n"
+                   "climates beside the program: green (\"Shoreline default\"), desert, snow and lava\n"
+                   "(\"Shoreline desert\", ...); --tileset and generate --tileset also take these keys.\n"
+                   "tilesets from-map MAP.wrl -o NAME.res takes a tileset from a map (from-map --help).");
   line.Value("--dir", "DIR", "folder of the tileset files", [&dir](const std::string& v) { dir = v; });
   line.Value("--sheet", "OUT",
              "draws every sprite and obstacle of the current tileset (or of NAME)\n"
@@ -138,7 +143,7 @@ int RunTilesetsCommand(CliContext& context, const CommandArgs& args) {
     if (v != "png" && v != "bmp") throw UsageError("--format: \"" + v + "\" is not one of png, bmp");
     format = v;
   });
-  line.Value("--tileset", "NAME", "the tileset to draw (by name)", [&](const std::string& v) {
+  line.Value("--tileset", "NAME", "the tileset to draw (by name, or a climate's key)", [&](const std::string& v) {
     tilesetName = v;
     named = true;
   });
@@ -184,14 +189,8 @@ int RunTilesetsCommand(CliContext& context, const CommandArgs& args) {
   if (sheetPath.empty()) return ExitOk;
   const Tileset* chosen = library.PaintTileset();
   if (named) {
-    chosen = nullptr;
-    for (const auto& item : library.Items)
-      if (item->Name == tilesetName) {
-        chosen = item.get();
-        break;
-      }
-    if (!chosen)
-      throw RejectedError("there is no tileset named \"" + tilesetName + "\" in \"" + folders.Tilesets + "\"");
+    chosen = library.FindOrMakeTileset(tilesetName);
+    if (!chosen) throw RejectedError("there is no tileset named \"" + tilesetName + "\" in \"" + folders.Tilesets + "\"");
   }
   const Picture8 sheet = drawSheet(*chosen);
   std::string error;
@@ -205,11 +204,17 @@ int RunTilesetsCommand(CliContext& context, const CommandArgs& args) {
 
 int RunWriteDefaultTilesetCommand(CliContext& context, const CommandArgs& args) {
   std::string outPath;
-  CommandLine line("write-default-tileset", "-o PATH", "Writes the built-in tileset as a one-tileset \".res\" file.");
+  const BuiltInTileset* builtIn = &BuiltInTilesets().front();
+  CommandLine line("write-default-tileset", "[--climate green|desert|snow|lava] -o PATH",
+                   "Writes a built-in tileset (start: green) as a one-tileset \".res\" file.");
+  line.Value("--climate", "KEY", "green, desert, snow or lava", [&builtIn](const std::string& key) {
+    builtIn = FindBuiltInTileset(key);
+    if (!builtIn) throw UsageError("--climate: unknown climate \"" + key + "\" (green, desert, snow, lava)");
+  });
   line.Value("-o", "PATH", "the file to write (replaced when it exists)", [&outPath](const std::string& v) { outPath = v; });
   if (!line.Parse(args, context.out)) return ExitOk;
   if (outPath.empty()) throw UsageError("-o PATH is required");
-  const std::unique_ptr<Tileset> tileset = MakeDefaultTileset();
+  const std::unique_ptr<Tileset> tileset = MakeBuiltInTileset(builtIn->Kind);
   std::string error;
   if (!WriteFileAtomic(outPath, BuildTilesetFile({tileset.get()}), &error))
     throw RejectedError(CannotWrite(outPath, error), outPath);

@@ -23,6 +23,7 @@ int RunStatsCommand(CliContext& context, const CommandArgs& args);
 int RunConvertCommand(CliContext& context, const CommandArgs& args);
 int RunLayoutCommand(CliContext& context, const CommandArgs& args);
 int RunTilesetsCommand(CliContext& context, const CommandArgs& args);
+int RunTilesetFromMapCommand(CliContext& context, const CommandArgs& args);  // "tilesets from-map"
 int RunTechnoDemoCommand(CliContext& context, const CommandArgs& args);
 int RunWriteDefaultTilesetCommand(CliContext& context, const CommandArgs& args);
 

@@ -6,6 +6,7 @@
 #include "CommandLine.h"
 #include "generator/MapGenerator.h"
 #include "generator/SavefileReader.h"
+#include "generator/SettingsScaling.h"
 #include "platform/Files.h"
 #include "tilesets/TilesetLibrary.h"
 
@@ -30,7 +31,8 @@ E namedValue(const std::string& option, const std::string& value, std::optional<
   return *e;
 }
 
-void setSlider(GeneratorSettings& s, const std::string& value) {
+void setSlider(GeneratorOptions& options, const std::string& value) {
+  GeneratorSettings& s = options.Settings;
   const size_t eq = value.find('=');
   if (eq == std::string::npos) throw UsageError("--set needs KEY=VALUE, not \"" + value + "\"");
   const std::string key = value.substr(0, eq), number = value.substr(eq + 1);
@@ -42,6 +44,7 @@ void setSlider(GeneratorSettings& s, const std::string& value) {
   bool isMax = false;
   const SliderInfo* info = FindSlider(key, &isMax);
   if (!info) throw UsageError("--set: unknown key \"" + key + "\" (--help lists them)");
+  options.GivenKeys.push_back(info->Key);
   SliderSetting& slider = s.*info->Member;
   const int v = ParseIntInRange("--set " + key, number, info->Low, isMax ? info->High : slider.Maximum);
   if (isMax) {
@@ -58,9 +61,13 @@ std::string sliderKeys() {
     std::string key = info.Key;
     key.resize(std::max<size_t>(key.size(), 20), ' ');
     out += "\n  " + key + " " + std::to_string(info.Low) + ".." + std::to_string(info.High) + ", default " +
-           std::to_string(info.Start) + "  (\"" + info.Caption + "\")";
+           std::to_string(info.Start) + (ScalesWithMapSide(info) ? " *" : "  ") + " (\"" + info.Caption + "\")";
   }
   return out +
+         "\n  * on maps smaller than 112 a side, generate scales these with"
+         "\n    the side (default x side / 112, within the range) unless"
+         "\n    --set or --code gives them; --no-scale keeps the defaults;"
+         "\n    the map code it prints holds the values used" +
          "\n  map.width, map.height 1..112 (generate: 16..112), default 112;"
          "\n                       the map may be non-square, but diagonal mirrors"
          "\n                       and Orvo's MAX Clone need a square map, and"
@@ -76,7 +83,7 @@ void AddGeneratorOptions(CommandLine& line, GeneratorOptions& options) {
              [&s](const std::string& v) { s.Mode = namedValue("--mode", v, ModeFromName, GeneratorModeCount, ModeName); });
   line.Value("--savefile", "PATH", "the M.A.X. saved game (\".hot\") of --mode savefile",
              [&s](const std::string& v) { s.SavefilePath = v; });
-  line.Value("--set", "KEY=VALUE", sliderKeys(), [&s](const std::string& v) { setSlider(s, v); });
+  line.Value("--set", "KEY=VALUE", sliderKeys(), [&options](const std::string& v) { setSlider(options, v); });
   line.Value("--mirror", "MIRROR", names(MirrorEffectCount, MirrorName) + "\n(default: off)",
              [&s](const std::string& v) {
                s.Mirror = namedValue("--mirror", v, MirrorFromName, MirrorEffectCount, MirrorName);
@@ -89,20 +96,29 @@ void AddGeneratorOptions(CommandLine& line, GeneratorOptions& options) {
              });
   line.Flag("--colored-preview", "preview in the tileset's colours (default)", [&s] { s.ColouredPreview = true; });
   line.Flag("--plain-preview", "preview in plain green, blue and grey", [&s] { s.ColouredPreview = false; });
-  line.Value("--tileset", "NAME", "the tileset to use (default: the current one)",
+  line.Value("--tileset", "NAME",
+             "the tileset to use (default: the current one): a name the tilesets command\n"
+             "lists, or a built-in climate: green (\"Shoreline default\"), desert, snow, lava\n"
+             "(made in memory where no file holds it)",
              [&options](const std::string& v) { options.TilesetName = v; });
   line.Value("--dir", "DIR", "folder of the tileset files and the cache (default: the program's)",
              [&options](const std::string& v) { options.Dir = v; });
   line.Value("--seed", "N", "seed index 1..13332 (default: a new one from the clock)", [&options](const std::string& v) {
     options.SeedIndex = ParseIntInRange("--seed", v, SeedIndexLow, SeedIndexHigh);
   });
-  line.Value("--code", "CODE", "a map code printed by an earlier run: its seed and settings",
+  line.Value("--code", "CODE",
+             "a map code printed by an earlier run or copied from the app: its seed, settings, obstacles, text,"
+             " minimap, map type and tileset",
              [&options](const std::string& code) {
                std::string error;
                const auto decoded = DecodeMapCode(code, &error);
                if (!decoded) throw UsageError("--code: " + error);
                options.Settings = decoded->Settings;
                options.SeedIndex = decoded->SeedIndex;
+               options.Compile = decoded->Compile;
+               options.CloneType = decoded->CloneType;
+               if (!decoded->TilesetName.empty()) options.TilesetName = decoded->TilesetName;
+               options.FromCode = true;
              });
   line.Group("Options");
 }
@@ -142,10 +158,21 @@ void LoadTilesetsFor(TilesetLibrary& library, const GeneratorOptions& options, c
 
 void SelectTileset(TilesetLibrary& library, const std::string& name, const std::string& folder) {
   if (name.empty()) return;
-  for (const auto& item : library.Items)
-    if (item->Name == name) {
-      library.Current = item.get();
-      return;
-    }
+  if (Tileset* tileset = library.FindOrMakeTileset(name)) {
+    library.Current = tileset;
+    return;
+  }
   throw RejectedError("there is no tileset named \"" + name + "\" in \"" + folder + "\"");
+}
+
+std::string MapCodeOf(const GeneratorOptions& options, const GeneratorSettings& settings, int seedIndex,
+                      const std::string& tilesetName) {
+  DecodedMapCode code;
+  code.Settings = settings;
+  code.SeedIndex = seedIndex;
+  code.Compile = options.Compile;
+  code.Compile.UnevenBeach = settings.NonFlatBeach;
+  code.CloneType = options.CloneType;
+  code.TilesetName = tilesetName;
+  return EncodeMapCode(code);
 }

@@ -50,7 +50,8 @@ if(SHORELINE_GUI)
   list(APPEND programs shoreline)
 endif()
 install(TARGETS ${programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${CMAKE_BINARY_DIR}/bin/DefaultTileset.res DESTINATION ${CMAKE_INSTALL_DATADIR}/shoreline/tilesets)
+# The built-in tilesets, one file per climate.
+install(FILES ${SHORELINE_BUILTIN_TILESETS} DESTINATION ${CMAKE_INSTALL_DATADIR}/shoreline/tilesets)
 install(FILES ${SHORELINE_PACKAGING}/${SHORELINE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_BINARY_DIR}/${SHORELINE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${SHORELINE_PACKAGING}/${SHORELINE_APP_ID}.mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages

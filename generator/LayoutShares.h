@@ -1,7 +1,10 @@
 // How much of the current layout is land, water and coast, in percent.
 #pragma once
 
+class Host;
 class MapGenerator;
+class RatioTable;
+struct GeneratorSettings;
 
 struct LayoutShares {
   int Land = 0;   // land cells that touch no water
@@ -12,3 +15,9 @@ struct LayoutShares {
 // Shares over the map's own cells (the layout's one-cell border left out); all 0 when there is
 // no layout. Rounded so that the three add up to 100.
 LayoutShares MeasureLayout(const MapGenerator& generator);
+
+// The shares of the map's cells as the compile makes them: the layout is built at the compile's
+// scale, each map cell's block counted as water (all water), land (all land) or coast, and the
+// layout is then built again at the scale it had. Rounded so that the three add up to 100.
+LayoutShares MeasureCompiledShares(MapGenerator& generator, const GeneratorSettings& settings, RatioTable& table,
+                                   Host& host);

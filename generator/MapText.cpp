@@ -8,8 +8,21 @@
 
 namespace {
 enum : uint8_t { White = 0, Black = 1, Red = 2 };
-constexpr uint8_t TextInk = 100;
-constexpr uint8_t TextOutline = 160;
+
+// The entry of palette nearest to colour among those every engine takes from the map and
+// none animates: 64..159 without 96..128 (the cycled range and the entry its cycling
+// overwrites). Ties go to the lower index.
+uint8_t nearestStillEntry(const ColourPalette& palette, int red, int green, int blue) {
+  int best = 64, bestDistance = -1;
+  for (int i = 64; i <= 159; ++i) {
+    if (i >= 96 && i <= 128) continue;
+    const PaletteEntry e = palette[i];
+    const int dr = e.Red - red, dg = e.Green - green, db = e.Blue - blue;
+    const int distance = dr * dr + dg * dg + db * db;
+    if (bestDistance < 0 || distance < bestDistance) best = i, bestDistance = distance;
+  }
+  return static_cast<uint8_t>(best);
+}
 }  // namespace
 
 void MapGenerator::WriteMapText(Workspace& ws) {
@@ -58,10 +71,14 @@ void MapGenerator::WriteMapText(Workspace& ws) {
     for (int y = 0; y < TileSide; ++y)
       for (int x = 0; x < TileSide; ++x) TextAt(TileSide * t + x, y) = bitmap.At(y, x);
   }
+  // Letters and outline in still colours, so that they neither shimmer nor change with the
+  // engine's own palette.
+  const uint8_t ink = nearestStillEntry(MapPalette, 0, 0, 0);
+  const uint8_t outline = nearestStillEntry(MapPalette, 255, 0, 0);
   for (int x = 0; x < wt; ++x)
     for (int y = 0; y < TileSide; ++y) {
-      if (at(x, y) == Red) TextAt(x, y) = TextOutline;
-      if (at(x, y) == Black) TextAt(x, y) = TextInk;
+      if (at(x, y) == Red) TextAt(x, y) = outline;
+      if (at(x, y) == Black) TextAt(x, y) = ink;
     }
   for (int t = 0; t < tiles; ++t) {
     uint16_t& entry = TileIndexAt(row, firstColumn + t);

@@ -1,5 +1,6 @@
-// The built-in tileset: grassland, sand, water and rocks made from seeded value noise, so
-// that every build makes the same bytes. Sprites use only the palette indices 64..159, which
+// The built-in tilesets: ground, beach, water and rocks made from seeded value noise, so
+// that every build makes the same bytes. One painter serves every climate; a ClimateStyle
+// gives its colours, details and seeds. Sprites use only the palette indices 64..159, which
 // the game takes from the map; the water colours sit in its colour-cycled ranges 96..127.
 // Every still colour keeps out of 96..128: one engine cycles 96..127 by moving 32 entries one
 // place up, which overwrites entry 128 on every frame as well.
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ClimateStyle.h"
 #include "Tileset.h"
 #include "TilesetLibrary.h"
 
@@ -22,8 +24,8 @@ constexpr double Pi = 3.14159265358979323846;
 // Palette ranges of the built-in tileset.
 constexpr int GrassFirst = 64, GrassCount = 16;   // 64..79
 constexpr int EarthFirst = 80, EarthCount = 8;    // 80..87
-constexpr int DryFirst = 88, DryCount = 4;        // 88..91, dry grass around bare spots
-constexpr int FlowerFirst = 92;  // flowers use 92..95
+constexpr int DryFirst = 88, DryCount = 4;        // 88..91, around bare spots
+constexpr int FlowerFirst = 92;  // details use 92..95
 constexpr int CycledOverflow = 128;               // overwritten by the water cycling; unused
 constexpr int SandFirst = 129, SandCount = 15;    // 129..143
 constexpr int RockFirst = 144, RockCount = 16;    // 144..159
@@ -35,12 +37,8 @@ struct WaterRange {
 };
 constexpr WaterRange WaterRanges[5] = {{96, 7}, {103, 7}, {110, 7}, {117, 6}, {123, 5}};
 
-// Seeds of the fields every sample of a list shares along its edges.
+// Seeds of the fields every sample of a list shares along its edges (before a climate's offset).
 constexpr uint32_t SharedGrass = 11, SharedWater = 51, SharedSand = 61;
-
-struct Rgb {
-  double r, g, b;
-};
 
 Rgb mix(Rgb a, Rgb b, double t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
@@ -54,18 +52,15 @@ void setColour(ColourPalette& palette, int index, Rgb c) {
   palette[index] = PaletteEntry{channel(c.b), channel(c.g), channel(c.r), 0};
 }
 
-// A ramp through three colours, so that shades change hue as well as brightness.
-void setRamp(ColourPalette& palette, int first, int count, Rgb dark, Rgb middle, Rgb light) {
+void setRamp(ColourPalette& palette, int first, int count, const ColourRamp& ramp) {
   for (int i = 0; i < count; ++i) {
     const double t = count > 1 ? double(i) / (count - 1) : 0;
-    setColour(palette, first + i, t < 0.5 ? mix(dark, middle, 2 * t) : mix(middle, light, 2 * t - 1));
+    setColour(palette, first + i,
+              t < 0.5 ? mix(ramp.Dark, ramp.Middle, 2 * t) : mix(ramp.Middle, ramp.Light, 2 * t - 1));
   }
 }
 
-// Colours of the water levels, deep to shallow.
-constexpr Rgb WaterLevels[5] = {{20, 48, 92}, {26, 62, 106}, {36, 82, 120}, {54, 108, 134}, {84, 140, 150}};
-
-ColourPalette makePalette() {
+ColourPalette makePalette(const ClimateStyle& style) {
   ColourPalette palette{};
   // The game's own colours for units and interface live outside 64..159; a grey ramp keeps
   // the tileset's pictures viewable.
@@ -74,25 +69,23 @@ ColourPalette makePalette() {
     const double v = (i - 160) * 255.0 / 95;
     setColour(palette, i, {v, v, v});
   }
-  setRamp(palette, GrassFirst, GrassCount, {30, 54, 24}, {68, 100, 38}, {128, 150, 66});
-  setRamp(palette, EarthFirst, EarthCount, {70, 54, 34}, {108, 84, 54}, {150, 124, 86});
-  setRamp(palette, DryFirst, DryCount, {92, 104, 46}, {120, 124, 62}, {150, 146, 86});
-  setColour(palette, FlowerFirst + 0, {226, 206, 84});   // yellow
-  setColour(palette, FlowerFirst + 1, {232, 230, 218});  // white
-  setColour(palette, FlowerFirst + 2, {168, 132, 200});  // violet
-  setColour(palette, FlowerFirst + 3, {206, 104, 78});   // red
-  setRamp(palette, SandFirst, SandCount, {160, 138, 94}, {198, 178, 128}, {232, 216, 170});
+  setRamp(palette, GrassFirst, GrassCount, style.Ground);
+  setRamp(palette, EarthFirst, EarthCount, style.Spots);
+  setRamp(palette, DryFirst, DryCount, style.Rims);
+  for (int i = 0; i < 4; ++i) setColour(palette, FlowerFirst + i, style.Details[i]);
+  setRamp(palette, SandFirst, SandCount, style.Beach);
   // What the cycling writes there is shallow water, so that is what the entry holds.
-  setColour(palette, CycledOverflow, WaterLevels[4]);
-  setRamp(palette, RockFirst, RockCount, {46, 44, 44}, {114, 110, 104}, {204, 198, 188});
+  setColour(palette, CycledOverflow, style.WaterLevels[4]);
+  setRamp(palette, RockFirst, RockCount, style.Rock);
   // Each cycled range is one smooth loop of shades around its level's colour, so rotating it
   // makes the water shimmer without jumps.
   for (int level = 0; level < 5; ++level) {
     const WaterRange range = WaterRanges[level];
     for (int i = 0; i < range.Count; ++i) {
-      const double f = 1.0 + 0.09 * std::cos(2 * Pi * i / range.Count);
-      const Rgb base = WaterLevels[level];
-      setColour(palette, range.First + i, {base.r * f, base.g * f, base.b * (0.5 + 0.5 * f)});
+      const double wave = std::cos(2 * Pi * i / range.Count);
+      const Rgb base = style.WaterLevels[level], swing = style.Shimmer;
+      setColour(palette, range.First + i,
+                {base.r * (1.0 + swing.r * wave), base.g * (1.0 + swing.g * wave), base.b * (1.0 + swing.b * wave)});
     }
   }
   return palette;
@@ -200,20 +193,6 @@ double stretch(double v, double factor) {
   return std::clamp(0.5 + (v - 0.5) * factor, 0.0, 1.0);
 }
 
-// Brightness 0..1 of the grass of a Land sample with its own seed.
-double grassLight(int x, int y, uint32_t seed) {
-  return stretch(texture(x, y, SharedGrass, seed, 0.55, 1.2), 1.0);
-}
-
-// Small things on a Land sample, kept inside the tile so none of them is cut at its edge.
-struct LandDetails {
-  uint32_t Seed;
-  double DarkPatches;  // how much darker the patches of lush grass are
-  int DirtSpots;
-  double Flowers;     // share of flower pixels inside the clumps
-  double Offset = 0;  // evens out the brightness of the samples (see evenGrass)
-};
-
 // A map picture drawn at every s-th pixel shows the pixels at s / 2 + k * s, and the minimap
 // the one at (32, 32); flowers keep off them so that a sample's few flowers do not turn up
 // as a dot pattern in every cell of a small picture.
@@ -223,19 +202,116 @@ bool onPreviewGrid(int x, int y) {
   return false;
 }
 
-// Brightness 0..1 of a Land sample's grass with its patches of lush grass.
-double patchedGrass(int x, int y, const LandDetails& d) {
-  double light = grassLight(x, y, d.Seed) + d.Offset;
-  if (d.DarkPatches > 0) {
-    const double patch = smoothStep(0.52, 0.62, fbm(x, y, 16, 64, d.Seed + 1, 0.5));
-    light -= d.DarkPatches * patch * inside(x, y, 14);
-  }
-  return light;
+TileSample picture(uint8_t list, uint8_t animate) {
+  TileSample sprite;
+  sprite.Kind = SpriteKindPicture;
+  sprite.List = list;
+  sprite.Tile.Animate = animate;
+  return sprite;
 }
 
-uint8_t landPixel(int x, int y, const LandDetails& d) {
+template <typename F>
+TileSample paint(uint8_t list, uint8_t animate, F pixel) {
+  TileSample sprite = picture(list, animate);
+  for (int y = 0; y < TileSide; ++y)
+    for (int x = 0; x < TileSide; ++x) sprite.Tile.At(y, x) = pixel(x, y);
+  return sprite;
+}
+
+// A water pixel at a depth level 0 (deep) .. 4 (shallow); the position inside the level's
+// cycled range follows the wave phase.
+uint8_t waterPixel(double level, double phase) {
+  const int l = std::clamp(static_cast<int>(std::floor(level)), 0, 4);
+  const WaterRange range = WaterRanges[l];
+  phase -= std::floor(phase);
+  const int i = std::min(range.Count - 1, static_cast<int>(phase * range.Count));
+  return static_cast<uint8_t>(range.First + i);
+}
+
+struct Boulder {
+  double x, y, radius;
+};
+
+// Paints the samples and obstacles of one climate.
+class ClimatePainter {
+ public:
+  explicit ClimatePainter(const ClimateStyle& style) : style_(style) {}
+
+  std::vector<TileSample> Land() const;
+  std::vector<TileSample> Water() const;
+  std::vector<TileSample> Beach() const;
+  std::vector<Obstacle> Obstacles() const;
+
+ private:
+  uint32_t seed(uint32_t base) const { return base + style_.SeedOffset; }
+
+  // Brightness 0..1 of the ground of a Land sample with its own seed; the dunes are the same
+  // in every sample, so they run on across the cell edges.
+  double groundLight(int x, int y, uint32_t own) const {
+    double light = stretch(texture(x, y, seed(SharedGrass), own, 0.55, 1.2), 1.0);
+    if (style_.Dunes > 0) {
+      const double warp = 2.0 * fbm(x, y, 32, 64, seed(SharedGrass + 9));
+      light += style_.Dunes * (0.5 + 0.5 * std::sin(2 * Pi * (x + 2 * y) / 64.0 + warp) - 0.5);
+    }
+    return light;
+  }
+
+  // Brightness 0..1 of a Land sample's ground with its darker patches.
+  // The evening offset fades out towards the tile edges, where every sample is the shared field.
+  double patchedGround(int x, int y, const LandDetails& d) const {
+    double light = groundLight(x, y, d.Seed) + d.Offset * inside(x, y, 10);
+    if (d.DarkPatches > 0) {
+      const double patch = smoothStep(0.52, 0.62, fbm(x, y, 16, 64, d.Seed + 1, 0.5));
+      light -= d.DarkPatches * patch * inside(x, y, 14);
+    }
+    return light;
+  }
+
+  uint8_t landPixel(int x, int y, const LandDetails& d) const;
+
+  // A sample's own noise may come out a little brighter or darker on the whole; shifting it to
+  // the common mean keeps cells of different samples from showing as a patchwork.
+  LandDetails even(LandDetails d) const {
+    d.Seed = seed(d.Seed);
+    double sum = 0, reach = 0;
+    for (int y = 0; y < TileSide; ++y)
+      for (int x = 0; x < TileSide; ++x) sum += patchedGround(x, y, d), reach += inside(x, y, 10);
+    d.Offset = (TilePixelCount * 0.5 - sum) / reach;
+    return d;
+  }
+
+  uint8_t sandPixel(int x, int y) const {
+    // Soft wind ripples across the grain, all repeating every tile.
+    const uint32_t sand = seed(SharedSand);
+    const double warp = 2.5 * fbm(x, y, 16, 64, sand + 5);
+    const double ripple = 0.5 + 0.5 * std::sin(2 * Pi * (2 * x + 3 * y) / 64.0 + warp);
+    const double v = stretch(0.8 * fbm(x, y, 16, 64, sand, 0.65) + 0.2 * ripple, 2.2);
+    return shade(SandFirst, SandCount, v, x, y, sand);
+  }
+
+  // Wave phase of the water: the colour cycling runs the shades along it, so its contour
+  // lines are the moving wave fronts.
+  double wavePhase(int x, int y, uint32_t own) const {
+    return 3.0 * texture(x, y, seed(SharedWater) + 1, own + 1, 1.0, 0.5);
+  }
+
+  // Noise around 0.5 that moves water between two neighbouring depth levels.
+  double depthNoise(int x, int y, uint32_t own) const { return texture(x, y, seed(SharedWater), own, 1.0, 0.3); }
+
+  // Deep water stays in the deepest level with a few lighter crests inside the tile.
+  uint8_t deepWaterPixel(int x, int y, uint32_t own) const {
+    const double level = 0.5 + 1.2 * inside(x, y, 14) * (depthNoise(x, y, own) - 0.5);
+    return waterPixel(level, wavePhase(x, y, own));
+  }
+
+  Obstacle rocks(uint16_t width, uint16_t height, const std::vector<Boulder>& boulders, uint32_t own) const;
+
+  const ClimateStyle& style_;
+};
+
+uint8_t ClimatePainter::landPixel(int x, int y, const LandDetails& d) const {
   const double w = inside(x, y, 14);
-  const double light = patchedGrass(x, y, d);
+  const double light = patchedGround(x, y, d);
   uint8_t pixel = shade(GrassFirst, GrassCount, light, x, y, d.Seed);
   for (int i = 0; i < d.DirtSpots; ++i) {
     // Small spots half-way between the pixels of the coarser previews (see onPreviewGrid).
@@ -262,113 +338,41 @@ uint8_t landPixel(int x, int y, const LandDetails& d) {
   return pixel;
 }
 
-uint8_t sandPixel(int x, int y) {
-  // Soft wind ripples across the grain, all repeating every tile.
-  const double warp = 2.5 * fbm(x, y, 16, 64, SharedSand + 5);
-  const double ripple = 0.5 + 0.5 * std::sin(2 * Pi * (2 * x + 3 * y) / 64.0 + warp);
-  const double v = stretch(0.8 * fbm(x, y, 16, 64, SharedSand, 0.65) + 0.2 * ripple, 2.2);
-  return shade(SandFirst, SandCount, v, x, y, SharedSand);
-}
-
-// Wave phase of the water: the colour cycling runs the shades along it, so its contour
-// lines are the moving wave fronts.
-double wavePhase(int x, int y, uint32_t seed) {
-  return 3.0 * texture(x, y, SharedWater + 1, seed + 1, 1.0, 0.5);
-}
-
-// A water pixel at a depth level 0 (deep) .. 4 (shallow); the position inside the level's
-// cycled range follows the wave phase.
-uint8_t waterPixel(double level, double phase) {
-  const int l = std::clamp(static_cast<int>(std::floor(level)), 0, 4);
-  const WaterRange range = WaterRanges[l];
-  phase -= std::floor(phase);
-  const int i = std::min(range.Count - 1, static_cast<int>(phase * range.Count));
-  return static_cast<uint8_t>(range.First + i);
-}
-
-// Noise around 0.5 that moves water between two neighbouring depth levels.
-double depthNoise(int x, int y, uint32_t seed) {
-  return texture(x, y, SharedWater, seed, 1.0, 0.3);
-}
-
-TileSample picture(uint8_t list, uint8_t animate) {
-  TileSample sprite;
-  sprite.Kind = SpriteKindPicture;
-  sprite.List = list;
-  sprite.Tile.Animate = animate;
-  return sprite;
-}
-
-template <typename F>
-TileSample paint(uint8_t list, uint8_t animate, F pixel) {
-  TileSample sprite = picture(list, animate);
-  for (int y = 0; y < TileSide; ++y)
-    for (int x = 0; x < TileSide; ++x) sprite.Tile.At(y, x) = pixel(x, y);
-  return sprite;
-}
-
-// A sample's own noise may come out a little brighter or darker on the whole; shifting it to
-// the common mean keeps cells of different samples from showing as a patchwork.
-LandDetails evenGrass(LandDetails d) {
-  double sum = 0;
-  for (int y = 0; y < TileSide; ++y)
-    for (int x = 0; x < TileSide; ++x) sum += patchedGrass(x, y, d);
-  d.Offset = 0.5 - sum / TilePixelCount;
-  return d;
-}
-
-std::vector<TileSample> makeLand() {
-  // Mostly plain grass, so that the details stay rare on a map.
-  const LandDetails samples[] = {
-      {21, 0, 0, 0},     // plain grass
-      {22, 0, 0, 0},     //
-      {23, 0, 0, 0},     //
-      {24, 0.14, 0, 0},  // with patches of lush grass
-      {25, 0, 1, 0},     // with a small bare spot
-      {27, 0, 0, 0.09},  // with a few flowers
-  };
+std::vector<TileSample> ClimatePainter::Land() const {
   std::vector<TileSample> land;
-  for (const LandDetails& sample : samples) {
-    const LandDetails d = evenGrass(sample);
-    land.push_back(paint(ListLand, 0, [&d](int x, int y) { return landPixel(x, y, d); }));
+  for (const LandDetails& sample : style_.Land) {
+    const LandDetails d = even(sample);
+    land.push_back(paint(ListLand, 0, [&](int x, int y) { return landPixel(x, y, d); }));
   }
   return land;
 }
 
-// Deep water stays in the deepest level with a few lighter crests inside the tile.
-uint8_t deepWaterPixel(int x, int y, uint32_t seed) {
-  const double level = 0.5 + 1.2 * inside(x, y, 14) * (depthNoise(x, y, seed) - 0.5);
-  return waterPixel(level, wavePhase(x, y, seed));
-}
-
-std::vector<TileSample> makeWater() {
+std::vector<TileSample> ClimatePainter::Water() const {
   std::vector<TileSample> water;
-  for (uint32_t seed : {53u, 55u, 57u, 59u})
-    water.push_back(paint(ListWater, 1, [seed](int x, int y) { return deepWaterPixel(x, y, seed); }));
+  for (uint32_t own : {53u, 55u, 57u, 59u})
+    water.push_back(paint(ListWater, 1, [&, s = seed(own)](int x, int y) { return deepWaterPixel(x, y, s); }));
   return water;
 }
 
-std::vector<TileSample> makeBeach() {
+std::vector<TileSample> ClimatePainter::Beach() const {
   std::vector<TileSample> beach;
-  beach.push_back(paint(ListBeach, 0, [](int x, int y) { return sandPixel(x, y); }));
+  beach.push_back(paint(ListBeach, 0, [this](int x, int y) { return sandPixel(x, y); }));
   // Shallow bands, from the surf at the sand to the deep water; each spreads over its
   // neighbours' levels by the shared depth noise, so that the bands run into each other.
   const double levels[] = {4.4, 3.7, 3.0, 2.3, 1.6, 1.0};
+  const uint32_t shared = seed(SharedWater);
   for (double level : levels)
-    beach.push_back(paint(ListBeach, 1, [level](int x, int y) {
-      const double depth = level + 1.4 * (depthNoise(x, y, SharedWater) - 0.5);
-      return waterPixel(depth, wavePhase(x, y, SharedWater));
+    beach.push_back(paint(ListBeach, 1, [&, level](int x, int y) {
+      const double depth = level + 1.4 * (depthNoise(x, y, shared) - 0.5);
+      return waterPixel(depth, wavePhase(x, y, shared));
     }));
   return beach;
 }
 
-struct Boulder {
-  double x, y, radius;
-};
-
-// Rounded rocks lit from the top left with their shadows on grass, over an area of
+// Rounded rocks lit from the top left with their shadows on the ground, over an area of
 // width x height cells.
-Obstacle makeRocks(uint16_t width, uint16_t height, const std::vector<Boulder>& boulders, uint32_t seed) {
+Obstacle ClimatePainter::rocks(uint16_t width, uint16_t height, const std::vector<Boulder>& boulders,
+                               uint32_t own) const {
   const int w = width * TileSide, h = height * TileSide;
   // The boulder covering a point (the one nearest to its centre, relative to its size), and
   // the point's distance from that centre in radii; the outline is roughened by noise.
@@ -383,10 +387,10 @@ Obstacle makeRocks(uint16_t width, uint16_t height, const std::vector<Boulder>& 
         ny = uy;
       }
     }
-    return best - 0.35 * (fbm(px, py, 16, 1024, seed) - 0.5);
+    return best - 0.35 * (fbm(px, py, 16, 1024, own) - 0.5);
   };
   const double lx = -0.55, ly = -0.6, lz = 0.58;  // towards the light
-  const LandDetails grass = evenGrass({17, 0, 0, 0});
+  const LandDetails ground = even({17, 0, 0, 0});
   std::vector<uint8_t> area(static_cast<size_t>(w) * h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -394,17 +398,17 @@ Obstacle makeRocks(uint16_t width, uint16_t height, const std::vector<Boulder>& 
       uint8_t pixel;
       if (cover(x, y, nx, ny) < 1) {
         // A dome's normal, bumped by fine noise for the rock's grain.
-        const double bx = fbm(x + 1, y, 8, 1024, seed + 3) - fbm(x - 1, y, 8, 1024, seed + 3);
-        const double by = fbm(x, y + 1, 8, 1024, seed + 3) - fbm(x, y - 1, 8, 1024, seed + 3);
+        const double bx = fbm(x + 1, y, 8, 1024, own + 3) - fbm(x - 1, y, 8, 1024, own + 3);
+        const double by = fbm(x, y + 1, 8, 1024, own + 3) - fbm(x, y - 1, 8, 1024, own + 3);
         const double px = nx * 0.9 + 4 * bx, py = ny * 0.9 + 4 * by;
         const double pz = std::sqrt(std::max(0.08, 1 - std::min(1.0, nx * nx + ny * ny)));
         const double length = std::sqrt(px * px + py * py + pz * pz);
         const double lambert = std::max(0.0, (px * lx + py * ly + pz * lz) / length);
-        pixel = shade(RockFirst, RockCount, 0.12 + 0.8 * lambert, x, y, seed);
+        pixel = shade(RockFirst, RockCount, 0.12 + 0.8 * lambert, x, y, own);
       } else {
-        // Grass of the Land samples, tile by tile, so that the rocks' cells join their
+        // Ground of the Land samples, tile by tile, so that the rocks' cells join their
         // neighbours like any Land cell.
-        pixel = landPixel(x % TileSide, y % TileSide, grass);
+        pixel = landPixel(x % TileSide, y % TileSide, ground);
         if (cover(x - 5, y - 4, sx, sy) < 1) pixel = static_cast<uint8_t>(std::max(GrassFirst, pixel - 5));
       }
       area[static_cast<size_t>(y) * w + x] = pixel;
@@ -425,31 +429,27 @@ Obstacle makeRocks(uint16_t width, uint16_t height, const std::vector<Boulder>& 
   return obstacle;
 }
 
-std::vector<Obstacle> makeObstacles() {
+std::vector<Obstacle> ClimatePainter::Obstacles() const {
   std::vector<Obstacle> obstacles;
-  obstacles.push_back(makeRocks(1, 1, {{30, 32, 21}}, 81));
-  obstacles.push_back(makeRocks(1, 1, {{22, 24, 12}, {40, 38, 14}, {24, 45, 8}}, 82));
-  obstacles.push_back(makeRocks(1, 1, {{34, 30, 9}, {20, 40, 6}}, 83));
-  obstacles.push_back(makeRocks(2, 2, {{60, 62, 40}, {88, 84, 24}, {36, 88, 16}}, 84));
-  obstacles.push_back(makeRocks(2, 2, {{28, 30, 16}, {52, 52, 22}, {78, 76, 20}, {100, 98, 14}}, 85));
+  obstacles.push_back(rocks(1, 1, {{30, 32, 21}}, seed(81)));
+  obstacles.push_back(rocks(1, 1, {{22, 24, 12}, {40, 38, 14}, {24, 45, 8}}, seed(82)));
+  obstacles.push_back(rocks(1, 1, {{34, 30, 9}, {20, 40, 6}}, seed(83)));
+  obstacles.push_back(rocks(2, 2, {{60, 62, 40}, {88, 84, 24}, {36, 88, 16}}, seed(84)));
+  obstacles.push_back(rocks(2, 2, {{28, 30, 16}, {52, 52, 22}, {78, 76, 20}, {100, 98, 14}}, seed(85)));
   return obstacles;
 }
 
 }  // namespace
 
-std::unique_ptr<Tileset> MakeDefaultTileset() {
+std::unique_ptr<Tileset> MakeClimateTileset(const ClimateStyle& style, const std::string& name) {
+  const ClimatePainter painter(style);
   auto tileset = std::make_unique<Tileset>();
-  tileset->Name = "Shoreline default";
-  tileset->Palette = makePalette();
-  tileset->Land = makeLand();
-  tileset->Water = makeWater();
-  tileset->Beach = makeBeach();
-  tileset->Obstacles = makeObstacles();
-  // The numbers a file read would give them.
-  int32_t number = 0;
-  for (auto* list : {&tileset->Land, &tileset->Water, &tileset->Beach})
-    for (TileSample& sprite : *list) sprite.Tile.SpriteNumber = number++;
-  for (Obstacle& obstacle : tileset->Obstacles)
-    for (TileRecord& tile : obstacle.Tiles) tile.SpriteNumber = number++;
+  tileset->Name = name;
+  tileset->Palette = makePalette(style);
+  tileset->Land = painter.Land();
+  tileset->Water = painter.Water();
+  tileset->Beach = painter.Beach();
+  tileset->Obstacles = painter.Obstacles();
+  NumberSprites(*tileset);
   return tileset;
 }

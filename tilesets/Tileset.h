@@ -176,6 +176,8 @@ void WriteSprite(const TileSample& sprite, ByteWriter& out);
 std::optional<Obstacle> ReadObstacle(ByteReader& in, int32_t& counter, std::string* problem = nullptr);
 // Returns the SpriteNumber of the obstacle's first tile (0 when it has none).
 int32_t WriteObstacle(const Obstacle& obstacle, ByteWriter& out);
+// Numbers the sprites of the lists, then the obstacles' tiles, from 0 up, as a file read does.
+void NumberSprites(Tileset& tileset);
 // FileName is left for the caller.
 std::unique_ptr<Tileset> ReadTileset(ByteReader& in, std::string* problem = nullptr);
 void WriteTileset(const Tileset& tileset, ByteWriter& out);

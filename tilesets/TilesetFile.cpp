@@ -325,3 +325,11 @@ std::vector<uint8_t> BuildTilesetFile(const std::vector<const Tileset*>& tileset
   for (const Tileset* tileset : tilesets) WriteTileset(*tileset, out);
   return std::move(out.Buffer());
 }
+
+void NumberSprites(Tileset& tileset) {
+  int32_t number = 0;
+  for (auto* list : {&tileset.Land, &tileset.Water, &tileset.Beach})
+    for (TileSample& sprite : *list) sprite.Tile.SpriteNumber = number++;
+  for (Obstacle& obstacle : tileset.Obstacles)
+    for (TileRecord& tile : obstacle.Tiles) tile.SpriteNumber = number++;
+}

@@ -78,9 +78,12 @@ TEST(CmdGenerate, WritesAMapThatInfoAndTheReaderAccept) {
   EXPECT_EQ(info.code, ExitOk) << info.err;
   EXPECT_NE(info.out.find("(matches)"), std::string::npos) << info.out;
   EXPECT_TRUE(cacheFiles(dir.Path()).empty());
-  // The next run takes the next free name; the map code builds the same layout again.
-  const CliRun next = generate(dir, {"--code", code, "--clock", "99", "--obstacles", "ring,land", "--text",
-                                     "Hi", "-o", dir.File("out")});
+  // The next run takes the next free name; the map code alone (obstacles and text are in it)
+  // builds the same map again.
+  EXPECT_NE(code.find("_obstacles_whole-land"), std::string::npos) << code;
+  EXPECT_NE(code.find("_text=Hi"), std::string::npos) << code;
+  EXPECT_NE(code.find("_tileset="), std::string::npos) << code;
+  const CliRun next = generate(dir, {"--code", code, "--clock", "99", "-o", dir.File("out")});
   ASSERT_EQ(next.code, ExitOk) << next.err;
   EXPECT_EQ(LineAfter(next.out, "file: "), dir.File("out/random_01.wrl"));
   EXPECT_EQ(ReadWholeFile(file), ReadWholeFile(dir.File("out/random_01.wrl")));
@@ -112,7 +115,7 @@ TEST(CmdGenerate, JsonObject) {
   EXPECT_EQ(j["file"], dir.File("j.wrl"));
   EXPECT_TRUE(j["preview"].is_null());
   EXPECT_EQ(j["seed"], 12);
-  EXPECT_EQ(j["code"].get<std::string>().rfind("v1_s12", 0), 0u);
+  EXPECT_EQ(j["code"].get<std::string>().rfind("v2_s12", 0), 0u);
   EXPECT_EQ(j["clock"], 12345u);  // the host's clock, printed so that --clock repeats the run
   EXPECT_GT(j["tiles"].get<int>(), 0);
   EXPECT_EQ(j["cells"]["blocked"], 0);
@@ -262,6 +265,30 @@ TEST(CmdGenerate, CtrlCStopsAndWritesNothing) {
   EXPECT_NE(child.errText.find("nothing was written"), std::string::npos) << child.errText;
   // No map, no half-written file and no cache file.
   EXPECT_TRUE(ListFiles(dir.Path(), "*").empty());
+}
+
+// A map smaller than 112 gets its sizes and counts scaled, except those given; the map code
+// says which values were used, so that it makes the same map again.
+TEST(CmdGenerate, SmallMapsScaleTheSettingsNotGiven) {
+  TempDir dir;
+  const auto codeOf = [&](CommandArgs extra) {
+    CommandArgs args = {"generate", "--mode", "islands", "--seed", "77", "--clock", "1", "--set", "map.width=32",
+                        "--set", "map.height=32", "--set", "islands.count=10", "-o", dir.Path()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const CliRun run = RunCliInProcess(args, dir.Path());
+    EXPECT_EQ(run.code, ExitOk) << run.err;
+    return LineAfter(run.out, "map code: ");
+  };
+  const std::string scaled = codeOf({});
+  EXPECT_NE(scaled.find("chess.cell=9_"), std::string::npos) << scaled;     // 30 * 32 / 112
+  EXPECT_NE(scaled.find("islands.size=10_"), std::string::npos) << scaled;  // 9, kept at its low end
+  EXPECT_EQ(scaled.find("islands.count="), std::string::npos) << scaled;    // given: stays 10
+  EXPECT_EQ(scaled.find("swamp.water="), std::string::npos) << scaled;      // no size
+  const std::string kept = codeOf({"--no-scale"});
+  EXPECT_EQ(kept.find("islands.size="), std::string::npos) << kept;
+  EXPECT_EQ(kept.find("chess.cell="), std::string::npos) << kept;
+  // The code gives every value: nothing is scaled again.
+  EXPECT_EQ(codeOf({"--code", scaled}), scaled);
 }
 
 // Runs at once without --name each claim a name of their own, with its preview as a pair.

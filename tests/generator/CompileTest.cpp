@@ -7,6 +7,7 @@
 #include "CompileFixture.h"
 #include "ReferenceCompile.h"
 #include "SameMap.h"
+#include "generator/LayoutShares.h"
 #include "platform/Files.h"
 
 namespace {
@@ -126,6 +127,20 @@ TEST(Compile, TextGoesIntoTheBottomRightTiles) {
   const int tilesBefore = g.MapTilesHigh() + 1;
   g.MapText = "MMMMMM";  // about 100 pixels in a bold 20-pixel font: two tiles
   g.WriteMapText(f.ws);
+  // Letters and outline take the still entries (64..159 without 96..128) nearest to black and
+  // to red, found here the long way.
+  const ColourPalette& palette = f.tileset().Palette;
+  auto nearest = [&](int r, int gr, int b) {
+    std::vector<std::pair<int, int>> still;
+    for (int i = 64; i <= 159; ++i)
+      if (i < 96 || i > 128) {
+        const PaletteEntry e = palette[i];
+        still.push_back({(e.Red - r) * (e.Red - r) + (e.Green - gr) * (e.Green - gr) + (e.Blue - b) * (e.Blue - b), i});
+      }
+    return std::min_element(still.begin(), still.end())->second;
+  };
+  const int inkIndex = nearest(0, 0, 0), outlineIndex = nearest(255, 0, 0);
+  EXPECT_NE(inkIndex, outlineIndex);
   EXPECT_EQ(g.MapTilesHigh() + 1, tilesBefore + 2);
   for (int c = 0; c < 12; ++c) {
     const CompiledTile& t = g.MapTiles[g.TileIndexAt(11, c)];
@@ -141,9 +156,9 @@ TEST(Compile, TextGoesIntoTheBottomRightTiles) {
       const uint8_t p = bitmap.Pixels[i];
       if (p == before[c].Pixels[i])
         ++kept;
-      else if (p == 100)
+      else if (p == inkIndex)
         ++ink;
-      else if (p == 160)
+      else if (p == outlineIndex)
         ++outline;
       else
         ++other;
@@ -254,4 +269,23 @@ TEST(Compile, FirstFreeMapName) {
   std::ofstream(dir.File("random_11.wrl")) << "x";
   EXPECT_EQ(FirstFreeMapName(dir.Path()), "random_10");
   EXPECT_EQ(FirstFreeMapName(dir.Path(), ".map"), "random_00");
+}
+
+TEST(Compile, TheSharesMeasuredBeforeAreWithinOnePointOfTheCompiledMap) {
+  for (const GeneratorMode mode : {GeneratorMode::Islands, GeneratorMode::Lakes, GeneratorMode::Stripes}) {
+    SCOPED_TRACE(ModeName(mode));
+    const GeneratorSettings settings = SmallMapSettings(mode, BeachQuality::Normal, 32);
+    CompileFixture f(settings, 4242);
+    // Measured at the preview's scale, and the preview left at that scale.
+    f.g().BuildLayout(2, settings, f.ws.Random.Table, f.host);
+    const LayoutShares shown = MeasureCompiledShares(f.g(), settings, f.ws.Random.Table, f.host);
+    EXPECT_EQ(f.g().GridScale, 2);
+    ASSERT_EQ(f.Compile(settings), CompileResult::Compiled);
+    std::array<long, 4> cells{};
+    for (const int32_t t : f.g().TileIndexGrid) ++cells[std::min<int>(f.g().MapTiles[t].pass, PassBlocked)];
+    const double total = double(settings.MapWidth) * settings.MapHeight;
+    EXPECT_NEAR(shown.Water, 100.0 * cells[PassWater] / total, 1.0);
+    EXPECT_NEAR(shown.Coast, 100.0 * cells[PassCoast] / total, 1.0);
+    EXPECT_NEAR(shown.Land, 100.0 * (cells[PassLand] + cells[PassBlocked]) / total, 1.0);
+  }
 }

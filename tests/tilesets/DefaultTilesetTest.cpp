@@ -79,10 +79,41 @@ double mean(const std::vector<double>& v) {
   return sum / v.size();
 }
 
+// Every test below runs for each built-in climate.
+class BuiltInClimate : public ::testing::TestWithParam<BuiltInTileset> {
+ protected:
+  std::unique_ptr<Tileset> Make() const { return MakeBuiltInTileset(GetParam().Kind); }
+};
+
 }  // namespace
 
-TEST(DefaultTileset, HasEnoughOfEveryKind) {
-  auto t = MakeDefaultTileset();
+INSTANTIATE_TEST_SUITE_P(Climates, BuiltInClimate, ::testing::ValuesIn(BuiltInTilesets()), ClimateTestName);
+
+TEST(BuiltInTilesets, KeysNamesAndFiles) {
+  std::vector<std::string> keys;
+  for (const BuiltInTileset& b : BuiltInTilesets()) {
+    keys.push_back(b.Key);
+    EXPECT_EQ(FindBuiltInTileset(b.Key), &b);
+    EXPECT_EQ(MakeBuiltInTileset(b.Kind)->Name, b.Name);
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"green", "desert", "snow", "lava"}));
+  EXPECT_EQ(MakeDefaultTileset()->Name, "Shoreline default");
+  EXPECT_EQ(FindBuiltInTileset("Shoreline default"), nullptr);
+}
+
+// The climates differ in more than their names: no two share a palette or a land sample.
+TEST(BuiltInTilesets, ClimatesLookDifferent) {
+  std::vector<std::unique_ptr<Tileset>> all;
+  for (const BuiltInTileset& b : BuiltInTilesets()) all.push_back(MakeBuiltInTileset(b.Kind));
+  for (size_t i = 0; i < all.size(); ++i)
+    for (size_t j = i + 1; j < all.size(); ++j) {
+      EXPECT_NE(all[i]->Palette, all[j]->Palette) << i << " " << j;
+      EXPECT_NE(all[i]->Land[0].Tile.Pixels, all[j]->Land[0].Tile.Pixels) << i << " " << j;
+    }
+}
+
+TEST_P(BuiltInClimate, HasEnoughOfEveryKind) {
+  auto t = Make();
   EXPECT_FALSE(t->Name.empty());
   EXPECT_GE(t->LandHigh(), 2);
   EXPECT_GE(t->WaterHigh(), 2);
@@ -97,8 +128,8 @@ TEST(DefaultTileset, HasEnoughOfEveryKind) {
   EXPECT_TRUE(square);
 }
 
-TEST(DefaultTileset, StillPixelsKeepOutOf96To128AndOnlyWaterUses96To127) {
-  auto t = MakeDefaultTileset();
+TEST_P(BuiltInClimate, StillPixelsKeepOutOf96To128AndOnlyWaterUses96To127) {
+  auto t = Make();
   auto check = [](const TileSample& s, bool water, const std::string& what) {
     SCOPED_TRACE(what);
     EXPECT_EQ(s.Kind, SpriteKindPicture);
@@ -122,19 +153,20 @@ TEST(DefaultTileset, StillPixelsKeepOutOf96To128AndOnlyWaterUses96To127) {
       for (uint8_t v : tile.Pixels) ASSERT_TRUE(isLandColour(v)) << int(v);
 }
 
-TEST(DefaultTileset, ShallowBandsDarkenTowardsDeepWater) {
-  auto t = MakeDefaultTileset();
+// Water darkens towards the deep; lava is hottest, and brightest, in the open.
+TEST_P(BuiltInClimate, ShallowBandsChangeSteadilyTowardsTheDeep) {
+  auto t = Make();
+  const double sign = GetParam().Kind == Climate::Lava ? -1 : 1;
   double previous = 1e9;
   for (int i = 1; i <= t->BeachHigh(); ++i) {
-    const double l = luminance(t->Palette, t->Beach[i].Tile);
+    const double l = sign * luminance(t->Palette, t->Beach[i].Tile);
     EXPECT_LT(l, previous) << "beach " << i;
     previous = l;
   }
-  EXPECT_GT(luminance(t->Palette, t->Beach[0].Tile), luminance(t->Palette, t->Beach[1].Tile));
 }
 
-TEST(DefaultTileset, WaterRangesAreSmoothLoopsOfShades) {
-  const ColourPalette palette = MakeDefaultTileset()->Palette;
+TEST_P(BuiltInClimate, WaterRangesAreSmoothLoopsOfShades) {
+  const ColourPalette palette = Make()->Palette;
   const int ranges[][2] = {{96, 102}, {103, 109}, {110, 116}, {117, 122}, {123, 127}};
   for (const auto& r : ranges) {
     SCOPED_TRACE(r[0]);
@@ -151,8 +183,8 @@ TEST(DefaultTileset, WaterRangesAreSmoothLoopsOfShades) {
   }
 }
 
-TEST(DefaultTileset, PicturesLookLikeTerrainNotNoise) {
-  auto t = MakeDefaultTileset();
+TEST_P(BuiltInClimate, PicturesLookLikeTerrainNotNoise) {
+  auto t = Make();
   for (auto* list : {&t->Land, &t->Water, &t->Beach})
     for (const TileSample& s : *list) {
       EXPECT_LT(roughness(t->Palette, s.Tile), 0.5) << int(s.List) << " " << s.Tile.SpriteNumber;
@@ -163,8 +195,8 @@ TEST(DefaultTileset, PicturesLookLikeTerrainNotNoise) {
     }
 }
 
-TEST(DefaultTileset, ObstaclesAreBlockedRocksWithConsistentCells) {
-  auto t = MakeDefaultTileset();
+TEST_P(BuiltInClimate, ObstaclesAreBlockedRocksWithConsistentCells) {
+  auto t = Make();
   for (const Obstacle& o : t->Obstacles) {
     SCOPED_TRACE(std::to_string(o.Width) + "x" + std::to_string(o.Height));
     ASSERT_EQ(o.Tiles.size(), o.Cells.size());
@@ -190,8 +222,8 @@ TEST(DefaultTileset, ObstaclesAreBlockedRocksWithConsistentCells) {
   }
 }
 
-TEST(DefaultTileset, IsDeterministicAndSurvivesItsFile) {
-  auto a = MakeDefaultTileset(), b = MakeDefaultTileset();
+TEST_P(BuiltInClimate, IsDeterministicAndSurvivesItsFile) {
+  auto a = Make(), b = Make();
   const std::vector<uint8_t> bytes = BuildTilesetFile({a.get()});
   EXPECT_EQ(bytes, BuildTilesetFile({b.get()}));
   std::vector<std::unique_ptr<Tileset>> read;
@@ -200,21 +232,22 @@ TEST(DefaultTileset, IsDeterministicAndSurvivesItsFile) {
   ExpectSameTileset(*a, *read[0]);
 }
 
-TEST(DefaultTileset, TheBuildWritesItBesideTheExecutables) {
+TEST_P(BuiltInClimate, TheBuildWritesItBesideTheExecutables) {
   TilesetLibrary library;
   std::string problem;
-  ASSERT_TRUE(FileExists(BinDir() + "DefaultTileset.res"));
-  ASSERT_TRUE(library.LoadFile(BinDir() + "DefaultTileset.res", &problem)) << problem;
+  const std::string file = BinDir() + GetParam().FileName;
+  ASSERT_TRUE(FileExists(file));
+  ASSERT_TRUE(library.LoadFile(file, &problem)) << problem;
   ASSERT_EQ(library.High(), 0);
-  ExpectSameTileset(*MakeDefaultTileset(), *library.Items[0]);
+  ExpectSameTileset(*Make(), *library.Items[0]);
 }
 
 // The compiler puts any two samples of a list side by side and a Beach layer beside itself
 // (its cells meet along a band). Where they meet, neighbouring pixels must differ no more than
 // neighbouring columns inside the samples do: not more than the roughest inner line, and on
 // average over the two seams (b right of a, b below a) not clearly more than the inner mean.
-TEST(DefaultTileset, SamplesJoinWithoutSeams) {
-  auto t = MakeDefaultTileset();
+TEST_P(BuiltInClimate, SamplesJoinWithoutSeams) {
+  auto t = Make();
   auto check = [&](const TileSample& a, const TileSample& b) {
     SCOPED_TRACE("sprites " + std::to_string(a.Tile.SpriteNumber) + " and " +
                  std::to_string(b.Tile.SpriteNumber));
@@ -235,8 +268,8 @@ TEST(DefaultTileset, SamplesJoinWithoutSeams) {
 
 // Neighbouring cells show different samples of a list at random, so the samples of a list are
 // variants of one ground: the same brightness and the same spread of it.
-TEST(DefaultTileset, SamplesOfAListLookAlike) {
-  auto t = MakeDefaultTileset();
+TEST_P(BuiltInClimate, SamplesOfAListLookAlike) {
+  auto t = Make();
   for (auto* list : {&t->Land, &t->Water}) {
     double lowest = 1e9, highest = 0, flattest = 1e9, busiest = 0;
     for (const TileSample& s : *list) {

@@ -6,9 +6,45 @@
 #include <memory>
 #include <string>
 
+#include "CliRun.h"
+#include "mapfiles/MaxMap.h"
 #include "tilesets/Tileset.h"
 #include "tilesets/TilesetCommands.h"
 #include "tilesets/TilesetLibrary.h"
+
+// Test names and messages show a built-in tileset by its key.
+inline void PrintTo(const BuiltInTileset& b, std::ostream* out) {
+  *out << b.Key;
+}
+inline std::string ClimateTestName(const ::testing::TestParamInfo<BuiltInTileset>& info) {
+  return info.param.Key;
+}
+
+// The islands map of seed 4242 with the climate's tileset, as `generate --tileset KEY` makes it
+// in dir (a folder without tileset files), read back into map.
+inline void CompileClimateMap(const TempDir& dir, const BuiltInTileset& climate, const std::string& obstacles,
+                              const std::string& name, MaxMap& map) {
+  const CliRun run = RunCliInProcess({"generate", "--tileset", climate.Key, "--mode", "islands", "--seed", "4242",
+                                      "--obstacles", obstacles, "--clock", "7", "--name", name, "-o", dir.Path()},
+                                     dir.Path());
+  ASSERT_EQ(run.code, ExitOk) << run.err;
+  std::string message;
+  ASSERT_TRUE(ReadMaxMap(map, dir.Path(), name + ".wrl", &message)) << message;
+}
+
+// A compiled map whose every cell names a tile with a passability code, and which has cells of
+// land, water, coast and blocked ground.
+inline void ExpectWholeMap(const MaxMap& map) {
+  ASSERT_TRUE(map.GridFits());
+  ASSERT_EQ(map.PassTable.size(), map.Tiles.size());
+  std::array<int, 4> cells{};
+  for (uint16_t index : map.MapData) {
+    ASSERT_LT(index, map.Tiles.size());
+    ASSERT_LE(map.PassTable[index], PassBlocked);
+    ++cells[map.PassTable[index]];
+  }
+  for (int kind : {PassLand, PassWater, PassCoast, PassBlocked}) EXPECT_GT(cells[kind], 0) << kind;
+}
 
 inline TileSample MakePicture(uint8_t list, uint8_t fill, uint8_t animate = 1) {
   TileSample sprite;

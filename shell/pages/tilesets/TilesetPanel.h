@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QString>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/Picture8.h"
@@ -17,6 +18,7 @@ class QMouseEvent;
 class QScrollArea;
 class QWidget;
 class ReportList;
+class Tileset;
 struct Shell;
 
 class TilesetPanel : public QObject {
@@ -43,6 +45,9 @@ class TilesetPanel : public QObject {
   // "Save Tileset": writes every tileset, then says what could not be written.
   void SaveTilesets();
   void RunPopupItem(PopupItem item);
+  // "Tileset from this map": a tileset taken from the loaded map becomes current, and a
+  // message says what it holds or what the map lacks.
+  void AddTilesetFromMap();
   // The panel is narrow: a caption too long for it gets a smaller font rather than running
   // under its "?" button. Once the window's font is in place.
   void FitTitles();
@@ -65,6 +70,8 @@ class TilesetPanel : public QObject {
   // The tileset picture's pick (right button) and delete (double click) at the last pointer.
   void pickAtPointer();
   void deleteAtPointer();
+  // "Убрать(Delete) Selected Tileset" asks first, naming the file that goes to the trash.
+  bool confirmDelete(const Tileset& tileset);
 
   struct Title {
     CollapsibleGroup* group;

@@ -16,6 +16,7 @@
 #include "pages/generator/GeneratorPage.h"
 #include "platform/Files.h"
 #include "widgets/PictureBox.h"
+#include "widgets/SliderRow.h"
 
 class GeneratorMapSizeTest : public ShellTest {
  protected:
@@ -149,4 +150,24 @@ TEST_F(GeneratorMapSizeTest, TheSizeComesBackAfterARestart) {
   ASSERT_NE(Page().PreviewPicture(), nullptr);
   EXPECT_EQ(Page().PreviewPicture()->Height, 2 * 80);
   EXPECT_TRUE(sink.Messages.empty());
+}
+
+// Sizes and counts follow the side as the CLI scales them, unless the user moved them.
+TEST_F(GeneratorMapSizeTest, SlidersLeftAloneFollowTheSide) {
+  StartApp();
+  const auto position = [this](SliderSetting GeneratorSettings::*member) { return (ReadSettings(C()).*member).Position; };
+  ASSERT_EQ(position(&GeneratorSettings::ChessCell), 30);
+  Type(C().mapWidth, 32);
+  EXPECT_EQ(position(&GeneratorSettings::ChessCell), 9);   // 30 x 32 / 112
+  EXPECT_EQ(position(&GeneratorSettings::IslandSize), 10);  // kept at its low end
+  EXPECT_EQ(position(&GeneratorSettings::SwampWater), 5);   // no size
+  Rebuild();
+  // A slider the user moves stays where it is put; the others go back at 112.
+  for (const auto& [member, row] : C().sliders)
+    if (member == &GeneratorSettings::LakeSize) row->SetValue(12);
+  Type(C().mapWidth, 112);
+  EXPECT_EQ(position(&GeneratorSettings::ChessCell), 30);
+  EXPECT_EQ(position(&GeneratorSettings::LakeSize), 12);
+  Rebuild();
+  EXPECT_EQ(G().MapWidth, 112);
 }
