@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "common/PercentEncoding.h"
 #include "platform/Files.h"
 
 namespace {
@@ -37,21 +38,7 @@ std::string range(int low, int high) {
 
 // Paths keep letters, digits and "./+-,"; everything else (the "_" separator, "%", "=",
 // spaces, non-ASCII bytes) becomes %XX.
-std::string encodePath(const std::string& path) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : path) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '/' ||
-        c == '+' || c == '-' || c == ',') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
+std::string encodePath(const std::string& path) { return PercentEncoded(path, "./+-,"); }
 
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';

@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "Files.h"
+#include "common/PercentEncoding.h"
 
 namespace {
 
@@ -71,21 +72,6 @@ std::string mountTrash(const std::string& top) {
   return makeTrash(own, false) ? own : "";
 }
 
-std::string percentEncoded(const std::string& path) {
-  static const char* const hex = "0123456789ABCDEF";
-  std::string out;
-  for (const unsigned char c : path) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || std::strchr("/-_.~", c)) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
-
 std::string now() {
   const std::time_t t = std::time(nullptr);
   std::tm local {};
@@ -128,7 +114,7 @@ bool moveInto(const std::string& trash, const std::string& absolutePath, const s
 }  // namespace
 
 std::string TrashInfoText(const std::string& path, const std::string& deletionDate) {
-  return "[Trash Info]\nPath=" + percentEncoded(path) + "\nDeletionDate=" + deletionDate + "\n";
+  return "[Trash Info]\nPath=" + PercentEncoded(path, "/-_.~") + "\nDeletionDate=" + deletionDate + "\n";
 }
 
 bool MoveToTrash(const std::string& path, const EnvironmentReader& environment, std::string* trashedAs,
