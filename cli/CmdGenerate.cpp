@@ -101,11 +101,9 @@ void checkMapText(const std::string& text) {
 // Everything the options of one run ask for.
 struct GenerateRequest {
   GeneratorOptions Generator;
-  std::string Name, OutDir, Text;
-  bool Ring = false, Land = false, FlatMinimap = false, AddText = false;
-  int Amount = 50;
+  std::string Name, OutDir;
   std::optional<uint64_t> Clock;
-  bool Json = false, Preview = false, ToClone = false, Yes = false, Force = false;
+  bool Json = false, Preview = false, Yes = false, Force = false;
   bool Scale = true;  // sizes and counts follow the side of a small map
   CloneCliOptions Clone;
   int Count = 1;
@@ -130,19 +128,21 @@ void defineOptions(CommandLine& line, GenerateRequest& r, CliContext& context) {
              "border and/or on free land (not in savefile mode, where the savefile's\n"
              "blocked cells get them)",
              [&r](const std::string& where) {
-               r.Ring = where == "ring" || where == "ring,land" || where == "land,ring";
-               r.Land = where == "land" || where == "ring,land" || where == "land,ring";
-               if (!r.Ring && !r.Land)
+               CompileOptions& o = r.Generator.Compile;
+               o.Ring = where == "ring" || where == "ring,land" || where == "land,ring";
+               o.WholeMap = where == "land" || where == "ring,land" || where == "land,ring";
+               o.Obstacles = o.Ring || o.WholeMap;
+               if (!o.Obstacles)
                  throw UsageError("--obstacles: \"" + where + "\" is not one of ring, land, ring,land");
              });
   line.Value("--obstacle-amount", "N", "amount of obstacles on land, 1..200 (default 50): N + 1 random spots",
-             [&r](const std::string& v) { r.Amount = ParseIntInRange("--obstacle-amount", v, 1, 200); });
+             [&r](const std::string& v) { r.Generator.Compile.ObstacleAmount = ParseIntInRange("--obstacle-amount", v, 1, 200); });
   line.Flag("--flat-minimap", "minimap in the class colours instead of the tiles' centre pixels",
-            [&r] { r.FlatMinimap = true; });
+            [&r] { r.Generator.Compile.FlatMinimap = true; });
   line.Value("--text", "TEXT", "write TEXT into the bottom-right tiles (Windows-1251 characters)",
              [&r](const std::string& v) {
-               r.Text = v;
-               r.AddText = true;
+               r.Generator.Compile.Text = v;
+               r.Generator.Compile.AddText = true;
              });
   line.Value("--clock", "N",
              "the clock behind the random generator (0..18446744073709551615;\n"
@@ -165,7 +165,7 @@ void defineOptions(CommandLine& line, GenerateRequest& r, CliContext& context) {
              [&r](const std::string& format) {
                if (format != "max" && format != "clone")
                  throw UsageError("--format: \"" + format + "\" is not one of max, clone");
-               r.ToClone = format == "clone";
+               r.Generator.CloneType = format == "clone";
              });
   line.Flag("--yes", "answer the clone's size questions and file replacements with yes\n"
             "(without it: asked on the terminal, else no)",
@@ -181,27 +181,20 @@ void defineOptions(CommandLine& line, GenerateRequest& r, CliContext& context) {
 
 void checkRequest(const GenerateRequest& r) {
   CheckGeneratorOptions(r.Generator);
-  checkCompiledSize(r.Generator.Settings, r.ToClone);
-  if (r.Clone.Given && !r.ToClone) throw UsageError("the --clone-* options need --format clone");
-  if (r.ToClone && !r.OutDir.empty())
+  checkCompiledSize(r.Generator.Settings, r.Generator.CloneType);
+  if (r.Clone.Given && !r.Generator.CloneType) throw UsageError("the --clone-* options need --format clone");
+  if (r.Generator.CloneType && !r.OutDir.empty())
     throw UsageError("-o does not apply to --format clone (max.ini names its folders; see --clone-dir)");
-  if (r.ToClone && r.Preview) throw UsageError("--preview goes with a M.A.X. map file, not with --format clone");
-  if (r.Count > 1 && r.ToClone) throw UsageError("--count writes M.A.X. map files, not --format clone");
+  if (r.Generator.CloneType && r.Preview) throw UsageError("--preview goes with a M.A.X. map file, not with --format clone");
+  if (r.Count > 1 && r.Generator.CloneType) throw UsageError("--count writes M.A.X. map files, not --format clone");
   if (r.Count > 1 && !r.Name.empty()) throw UsageError("--count names its maps random_NN; leave out --name");
   CheckCloneOptions(r.Clone);
-  checkMapText(r.Text);
+  checkMapText(r.Generator.Compile.Text);
 }
 
 CompileOptions compileOptionsOf(const GenerateRequest& r, const GeneratorSettings& settings) {
-  CompileOptions options;
-  options.Obstacles = r.Ring || r.Land;
-  options.Ring = r.Ring;
-  options.WholeMap = r.Land;
-  options.ObstacleAmount = r.Amount;
+  CompileOptions options = r.Generator.Compile;
   options.UnevenBeach = settings.NonFlatBeach;
-  options.FlatMinimap = r.FlatMinimap;
-  options.AddText = r.AddText;
-  options.Text = r.Text;
   return options;
 }
 
@@ -227,14 +220,14 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
   if (r.Scale && !r.Generator.FromCode)
     r.Generator.Settings = ScaleToMapSide(r.Generator.Settings, r.Generator.GivenKeys);
   const ProgramFolders folders = FoldersFor(r.Generator, context.folders);
-  const std::string cloneDir = r.ToClone ? CloneDirOf(r.Clone, CurrentFolder()) : std::string();
+  const std::string cloneDir = r.Generator.CloneType ? CloneDirOf(r.Clone, CurrentFolder()) : std::string();
   MapFilesTarget target;
   target.Folder = WithTrailingSeparator(r.OutDir.empty() ? CurrentFolder() : r.OutDir);
   target.Name = r.Name;
   target.Preview = r.Preview;
   target.Existing = r.Force ? ExistingFile::Replace : ExistingFile::Refuse;
-  if (!r.ToClone) PrepareOutputDir(target.Folder);
-  if (!r.ToClone && !r.Force && !r.Name.empty() && !ExistingMapFile(target).empty())
+  if (!r.Generator.CloneType) PrepareOutputDir(target.Folder);
+  if (!r.Generator.CloneType && !r.Force && !r.Name.empty() && !ExistingMapFile(target).empty())
     throw RejectedError(AlreadyExists(ExistingMapFile(target)), ExistingMapFile(target));
   // One clock for the run, printed, so that --clock repeats it.
   const uint64_t clock = r.Clock ? *r.Clock : context.host.Clock();
@@ -249,7 +242,7 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
     return RunMapPack(context, pack);
   }
   std::string name = r.Name;
-  if (r.ToClone && name.empty()) name = FindOrvoName(cloneDir);
+  if (r.Generator.CloneType && name.empty()) name = FindOrvoName(cloneDir);
 
   AnsweringHost answering(context.host, r.Yes);
   GenerateHost host(answering);
@@ -272,7 +265,7 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
   const auto stopRequested = [] { return InterruptSignal() != 0; };
   CloneCompileOutcome cloned;
   CompileCommandResult result;
-  if (r.ToClone) {
+  if (r.Generator.CloneType) {
     CloneMapOptions cloneMap = r.Clone.Map;
     cloneMap.CloneDir = cloneDir;
     cloned = CompileAndWriteClone(ws, settings, name, cloneMap, stopRequested);
@@ -306,9 +299,10 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
 
   const size_t tiles = g.MapTiles.size();
   const std::array<int, 4> cells = cellsByClass(g);
-  const std::string file = r.ToClone ? cloned.Report.MapsDir + name + ".map" : target.Folder + name + ".wrl";
+  const std::string file = r.Generator.CloneType ? cloned.Report.MapsDir + name + ".map" : target.Folder + name + ".wrl";
   const std::string previewFile = r.Preview ? target.Folder + name + PreviewFileEnding : std::string();
-  const std::string code = EncodeMapCode(settings, g.SeedIndex);
+  const Tileset* painted = ws.Tilesets ? ws.Tilesets->PaintTileset() : nullptr;
+  const std::string code = MapCodeOf(r.Generator, settings, g.SeedIndex, painted ? painted->Name : r.Generator.TilesetName);
   if (r.Json) {
     Json result = {{"name", name}, {"file", file}, {"preview", nullptr}, {"seed", g.SeedIndex}, {"code", code},
                    {"clock", clock}, {"tiles", tiles},

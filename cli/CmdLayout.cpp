@@ -92,7 +92,7 @@ int RunLayoutCommand(CliContext& context, const CommandArgs& args) {
     bytes = gridBytes(generator);
   }
   WriteOutput(context, outPath, bytes, force);
-  const std::string code = EncodeMapCode(settings, generator.SeedIndex);
+  const std::string code = MapCodeOf(options, settings, generator.SeedIndex, options.TilesetName);
   if (json) {
     PrintJson(context.out, {{"seed", generator.SeedIndex}, {"code", code}, {"file", outPath}});
   } else if (toStdout) {

@@ -106,13 +106,18 @@ void AddGeneratorOptions(CommandLine& line, GeneratorOptions& options) {
   line.Value("--seed", "N", "seed index 1..13332 (default: a new one from the clock)", [&options](const std::string& v) {
     options.SeedIndex = ParseIntInRange("--seed", v, SeedIndexLow, SeedIndexHigh);
   });
-  line.Value("--code", "CODE", "a map code printed by an earlier run: its seed and settings",
+  line.Value("--code", "CODE",
+             "a map code printed by an earlier run or copied from the app: its seed, settings, obstacles, text,"
+             " minimap, map type and tileset",
              [&options](const std::string& code) {
                std::string error;
                const auto decoded = DecodeMapCode(code, &error);
                if (!decoded) throw UsageError("--code: " + error);
                options.Settings = decoded->Settings;
                options.SeedIndex = decoded->SeedIndex;
+               options.Compile = decoded->Compile;
+               options.CloneType = decoded->CloneType;
+               if (!decoded->TilesetName.empty()) options.TilesetName = decoded->TilesetName;
                options.FromCode = true;
              });
   line.Group("Options");
@@ -158,4 +163,16 @@ void SelectTileset(TilesetLibrary& library, const std::string& name, const std::
     return;
   }
   throw RejectedError("there is no tileset named \"" + name + "\" in \"" + folder + "\"");
+}
+
+std::string MapCodeOf(const GeneratorOptions& options, const GeneratorSettings& settings, int seedIndex,
+                      const std::string& tilesetName) {
+  DecodedMapCode code;
+  code.Settings = settings;
+  code.SeedIndex = seedIndex;
+  code.Compile = options.Compile;
+  code.Compile.UnevenBeach = settings.NonFlatBeach;
+  code.CloneType = options.CloneType;
+  code.TilesetName = tilesetName;
+  return EncodeMapCode(code);
 }

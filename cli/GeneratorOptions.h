@@ -19,9 +19,15 @@ struct GeneratorOptions {
   std::optional<int> SeedIndex;  // none: a new one is drawn
   std::string TilesetName;       // empty: the library's current tileset
   std::string Dir;               // empty: the program folder
+  CompileOptions Compile;        // generate's obstacles, minimap and text (also from --code)
+  bool CloneType = false;        // generate's --format clone (also from --code)
   std::vector<std::string> GivenKeys;  // sliders --set named (KEY or KEY.max)
   bool FromCode = false;               // --code gave every setting
 };
+
+// The map code of what the options and the settings built make with that tileset.
+std::string MapCodeOf(const GeneratorOptions& options, const GeneratorSettings& settings, int seedIndex,
+                      const std::string& tilesetName);
 
 // Adds the generator options to a command's line; their actions fill options. Bad values are
 // usage errors naming the option.

@@ -15,9 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   if (!ValidateSettings(decoded->Settings).empty()) std::abort();
-  const std::string again = EncodeMapCode(decoded->Settings, decoded->SeedIndex);
+  const std::string again = EncodeMapCode(*decoded);
   const auto redecoded = DecodeMapCode(again, &error);
-  if (!redecoded || !(redecoded->Settings == decoded->Settings) || redecoded->SeedIndex != decoded->SeedIndex)
-    std::abort();
+  if (!redecoded || !(*redecoded == *decoded)) std::abort();
   return 0;
 }

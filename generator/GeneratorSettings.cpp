@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/Files.h"
+
 namespace {
 const char* const modeNames[GeneratorModeCount] = {"stripes", "islands", "billiards", "lakes", "chess",
                                                    "swamp",   "empty",   "spiral",    "cross", "savefile"};
@@ -174,20 +176,37 @@ std::string CompiledSizeProblem(const GeneratorSettings& s, bool toClone, UiLang
   return {};
 }
 
-std::string EncodeMapCode(const GeneratorSettings& s, std::optional<int> seedIndex) {
+namespace {
+constexpr int ObstacleAmountLow = 1;
+constexpr int ObstacleAmountHigh = 200;
+
+// Display preferences: in a v1 code they are skipped, a v2 code never has them.
+bool isDisplayKey(const std::string& key) {
+  return key == "pen.width" || key == "pen.width.max";
+}
+}  // namespace
+
+std::string EncodeMapCode(const GeneratorSettings& settings, std::optional<int> seedIndex) {
+  DecodedMapCode code;
+  code.Settings = settings;
+  code.SeedIndex = seedIndex;
+  code.Compile.UnevenBeach = settings.NonFlatBeach;
+  return EncodeMapCode(code);
+}
+
+std::string EncodeMapCode(const DecodedMapCode& code) {
   const GeneratorSettings start;
-  std::vector<std::string> parts = {"v1"};
-  if (seedIndex) {
-    std::string seed(1, 's');
-    seed += std::to_string(*seedIndex);
-    parts.push_back(seed);
-  }
+  const CompileOptions startCompile;
+  const GeneratorSettings& s = code.Settings;
+  const CompileOptions& o = code.Compile;
+  std::vector<std::string> parts = {"v2"};
+  if (code.SeedIndex) parts.push_back("s" + std::to_string(*code.SeedIndex));
   parts.push_back(ModeName(s.Mode));
   for (const SliderInfo& info : SliderTable())
-    if ((s.*info.Member).Position != (start.*info.Member).Position)
+    if (!isDisplayKey(info.Key) && (s.*info.Member).Position != (start.*info.Member).Position)
       parts.push_back(std::string(info.Key) + "=" + std::to_string((s.*info.Member).Position));
   for (const SliderInfo& info : SliderTable())
-    if ((s.*info.Member).Maximum != (start.*info.Member).Maximum)
+    if (!isDisplayKey(info.Key) && (s.*info.Member).Maximum != (start.*info.Member).Maximum)
       parts.push_back(std::string(info.Key) + ".max=" + std::to_string((s.*info.Member).Maximum));
   if (s.MapWidth != start.MapWidth) parts.push_back("map.width=" + std::to_string(s.MapWidth));
   if (s.MapHeight != start.MapHeight) parts.push_back("map.height=" + std::to_string(s.MapHeight));
@@ -197,11 +216,22 @@ std::string EncodeMapCode(const GeneratorSettings& s, std::optional<int> seedInd
   if (s.Negative) parts.push_back("negative");
   if (s.ManualPaint) parts.push_back("paint");
   if (s.PaintBeforeMirror) parts.push_back("paint-first");
-  if (!s.ColouredPreview) parts.push_back("plain-preview");
-  if (!s.SavefilePath.empty()) parts.push_back("savefile=" + encodePath(s.SavefilePath));
-  std::string code;
-  for (const std::string& part : parts) code += (code.empty() ? "" : "_") + part;
-  return code;
+  if (!s.SavefilePath.empty()) parts.push_back("savefile=" + encodePath(FileNameOf(s.SavefilePath)));
+  // Where and how many obstacles matter only when they are on.
+  if (o.Obstacles) {
+    parts.push_back("obstacles");
+    if (!o.Ring) parts.push_back("no-ring");
+    if (o.WholeMap) parts.push_back("whole-land");
+    if (o.ObstacleAmount != startCompile.ObstacleAmount)
+      parts.push_back("obstacles.amount=" + std::to_string(o.ObstacleAmount));
+  }
+  if (o.FlatMinimap) parts.push_back("flat-minimap");
+  if (o.AddText) parts.push_back("text=" + encodePath(o.Text));
+  if (code.CloneType) parts.push_back("clone");
+  if (!code.TilesetName.empty()) parts.push_back("tileset=" + encodePath(code.TilesetName));
+  std::string text;
+  for (const std::string& part : parts) text += (text.empty() ? "" : "_") + part;
+  return text;
 }
 
 std::optional<DecodedMapCode> DecodeMapCode(const std::string& code, std::string* error) {
@@ -217,9 +247,10 @@ std::optional<DecodedMapCode> DecodeMapCode(const std::string& code, std::string
     if (end == std::string::npos) break;
     begin = end + 1;
   }
-  if (parts[0] != "v1") return fail(parts[0], "a map code starts with the version v1");
+  if (parts[0] != "v1" && parts[0] != "v2") return fail(parts[0], "a map code starts with its version, v2 (or v1)");
   DecodedMapCode decoded;
   GeneratorSettings& s = decoded.Settings;
+  CompileOptions& o = decoded.Compile;
   for (size_t i = 1; i < parts.size(); ++i) {
     const std::string& part = parts[i];
     if (part.empty()) return fail(part, "empty part (two \"_\" in a row?)");
@@ -236,7 +267,17 @@ std::optional<DecodedMapCode> DecodeMapCode(const std::string& code, std::string
       } else if (part == "paint-first") {
         s.PaintBeforeMirror = true;
       } else if (part == "plain-preview") {
-        s.ColouredPreview = false;
+        // A display preference of v1 codes: not part of the map.
+      } else if (part == "obstacles") {
+        o.Obstacles = true;
+      } else if (part == "no-ring") {
+        o.Ring = false;
+      } else if (part == "whole-land") {
+        o.WholeMap = true;
+      } else if (part == "flat-minimap") {
+        o.FlatMinimap = true;
+      } else if (part == "clone") {
+        decoded.CloneType = true;
       } else if (part[0] == 's' && part.size() > 1) {
         const auto seed = parseInt(part.substr(1));
         if (!seed || part[1] == '-') return fail(part, "the seed index is not a number");
@@ -259,8 +300,24 @@ std::optional<DecodedMapCode> DecodeMapCode(const std::string& code, std::string
       s.Quality = *quality;
     } else if (key == "savefile") {
       const auto path = decodePath(value);
-      if (!path || path->empty()) return fail(part, "bad savefile path");
-      s.SavefilePath = *path;
+      if (!path || FileNameOf(*path).empty()) return fail(part, "bad savefile name");
+      // A v1 code carried the whole path; only the file name is part of the map.
+      s.SavefilePath = FileNameOf(*path);
+    } else if (key == "text") {
+      const auto text = decodePath(value);
+      if (!text) return fail(part, "bad text");
+      o.AddText = true;
+      o.Text = *text;
+    } else if (key == "tileset") {
+      const auto name = decodePath(value);
+      if (!name || name->empty()) return fail(part, "bad tileset name");
+      decoded.TilesetName = *name;
+    } else if (key == "obstacles.amount") {
+      const auto number = parseInt(value);
+      if (!number) return fail(part, "not a number");
+      if (*number < ObstacleAmountLow || *number > ObstacleAmountHigh)
+        return fail(part, key + " must be in " + range(ObstacleAmountLow, ObstacleAmountHigh));
+      o.ObstacleAmount = *number;
     } else if (key == "map.width" || key == "map.height") {
       const auto number = parseInt(value);
       if (!number) return fail(part, "not a number");
@@ -275,6 +332,7 @@ std::optional<DecodedMapCode> DecodeMapCode(const std::string& code, std::string
       if (!number) return fail(part, "not a number");
       if (*number < info->Low || *number > info->High)
         return fail(part, key + " must be in " + range(info->Low, info->High));
+      if (isDisplayKey(key)) continue;
       SliderSetting& slider = s.*info->Member;
       (isMax ? slider.Maximum : slider.Position) = *number;
     }
@@ -285,5 +343,13 @@ std::optional<DecodedMapCode> DecodeMapCode(const std::string& code, std::string
       return fail(std::string(info.Key) + "=" + std::to_string(slider.Position),
                   "above its maximum " + std::to_string(slider.Maximum));
   }
+  // Where and how many obstacles are part of the code only while they are on.
+  if (!o.Obstacles) {
+    const CompileOptions start;
+    o.Ring = start.Ring;
+    o.WholeMap = start.WholeMap;
+    o.ObstacleAmount = start.ObstacleAmount;
+  }
+  o.UnevenBeach = s.NonFlatBeach;
   return decoded;
 }

@@ -129,13 +129,37 @@ std::string CompiledSizeProblem(const GeneratorSettings& settings, bool toClone,
 constexpr int SeedIndexLow = 1;
 constexpr int SeedIndexHigh = 13332;
 
-// The map code, e.g. "v1_s4242_islands_islands.count=20_mirror=leftup-all". Parts are joined
-// by "_"; only settings that differ from their start values appear, in a fixed order.
+// The options a compilation takes beside the layout settings: obstacles, minimap and text. The
+// generator page and shoreline-cli generate both fill this record.
+struct CompileOptions {
+  bool Obstacles = false;     // "Enable Obtacles"
+  bool Ring = true;           // "Ring on the map corners"
+  bool WholeMap = false;      // "On entire land"
+  int ObstacleAmount = 50;    // "Amount of obtacles on land", 1..200
+  bool UnevenBeach = false;   // "Non flat beach"
+  bool FlatMinimap = false;   // "Flat minimap"
+  bool AddText = false;       // "Add text"
+  std::string Text;
+  bool operator==(const CompileOptions&) const = default;
+};
+
+// The map code, e.g. "v2_s4242_islands_islands.count=20_mirror=leftup-all_obstacles_tileset=Green":
+// the seed index and every setting that changes the compiled file (the layout settings, the
+// compile options, the map type and the tileset's name; a saved game by its file name only),
+// nothing of the display (the tileset colours of the preview, the pen width). Parts are joined
+// by "_"; only settings that differ from their start values appear, in a fixed order. Codes of
+// version v1 still decode.
+struct DecodedMapCode {
+  GeneratorSettings Settings;  // ColouredPreview and PenWidth stay at their start values
+  std::optional<int> SeedIndex;
+  CompileOptions Compile;   // UnevenBeach follows Settings.NonFlatBeach
+  bool CloneType = false;   // an Orvo's MAX Clone map instead of a M.A.X. map file
+  std::string TilesetName;  // empty: the current tileset
+  bool operator==(const DecodedMapCode&) const = default;
+};
+std::string EncodeMapCode(const DecodedMapCode& code);
+// The code of a layout alone (start compile options, no tileset).
 std::string EncodeMapCode(const GeneratorSettings& settings, std::optional<int> seedIndex);
 
-struct DecodedMapCode {
-  GeneratorSettings Settings;
-  std::optional<int> SeedIndex;
-};
 // Decodes onto the start values; nullopt with error naming the bad part when malformed.
 std::optional<DecodedMapCode> DecodeMapCode(const std::string& code, std::string* error = nullptr);

@@ -226,9 +226,11 @@ bool MapGenerator::savefileStep(const GeneratorSettings& settings, Host& host) {
   }
   auto cells = ReadSavefileCells(*bytes, settings.SavefilePath, &error);
   if (!cells) {
-    host.ShowMessage(error);
+    if (SavefileReported != path) host.ShowMessage(error);
+    SavefileReported = path;
     return true;
   }
+  SavefileReported.clear();
   SavefileName = settings.SavefilePath;
   SavefileBlocked = std::move(cells->Blocked);
   const std::vector<uint8_t>& codes = cells->Codes;

@@ -192,6 +192,8 @@ class MapGenerator {
   std::string SavefileName;
   // The blocked cells of that savefile, as the layout read them (row * 112 + column).
   std::vector<bool> SavefileBlocked;
+  // The savefile whose problem was last shown: every rebuild reads it again, the message comes once.
+  std::string SavefileReported;
   std::string MapText;
   std::vector<uint8_t> TextBuffer;  // [x][y]: x * TextBufferHeight + y
   int32_t TextBufferWidth = 0;

@@ -1,5 +1,8 @@
 #include "StrokeHistory.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "MapGenerator.h"
 
 void StrokeHistory::Begin(const MapGenerator& g) {
@@ -79,4 +82,14 @@ void StrokeHistory::Clear() {
   done_.clear();
   undone_.clear();
   open_ = false;
+}
+
+void AddStrokeSegment(MapGenerator& generator, Point from, Point to, uint8_t mode, uint8_t penWidth) {
+  const int dx = to.x - from.x, dy = to.y - from.y;
+  const double length = std::sqrt(double(dx) * dx + double(dy) * dy);
+  const double spacing = std::max(1.0, penWidth / 2.0);
+  const int steps = std::max(1, static_cast<int>(std::ceil(length / spacing)));
+  for (int i = 1; i <= steps; ++i)
+    generator.AddStroke(from.x + static_cast<int32_t>(std::lround(double(dx) * i / steps)),
+                        from.y + static_cast<int32_t>(std::lround(double(dy) * i / steps)), mode, penWidth);
 }

@@ -42,3 +42,8 @@ class StrokeHistory {
   size_t begin_ = 0;
   bool open_ = false;
 };
+
+// A pointer that moved from `from` to `to` while painting: discs at most half the pen width
+// apart along the way, `to` included and `from` left out (it was painted already), so that a
+// quick drag paints a line and not dots.
+void AddStrokeSegment(MapGenerator& generator, Point from, Point to, uint8_t mode, uint8_t penWidth);

@@ -29,6 +29,7 @@ struct CloneMapOptions {
   uint8_t WaterChoice = CloneWaterOwn;  // 0xFF, or 0, 1, 2 for the clone's own water
   bool StatusControl = true;            // show the "Saving Orvo..." progress
   std::string CloneDir;                 // folder of "max.ini"; the maps folder when empty
+  bool AskWithoutIni = false;           // ask before writing into a folder without "max.ini"
 };
 
 enum class CloneMapResult {
@@ -47,6 +48,7 @@ struct CloneMapReport {
   std::string MapsDir;                 // M
   int NewTiles = 0;                    // tiles written as new pictures
   std::vector<std::string> KeptInTmp;  // paths of new files left in a "tmp" folder
+  std::vector<std::string> Written;    // paths of the files put in place, terrain files first
 };
 
 // Writes the context's compiled map (after HandOver, so CurrentMap holds its minimap) into the
@@ -113,3 +115,5 @@ std::string CloneFolderLinkProblem(const std::string& cloneDir, const std::strin
 // The first "random_NN" name (random_00 .. random_09, random_10, ...) without a ".map" file in
 // the maps folder named by cloneDir + "max.ini" (cloneDir itself when that folder is refused).
 std::string FindOrvoName(const std::string& cloneDir);
+// The files of map mapName in that maps folder that a clone compile writes (".map", ".bmp").
+std::vector<std::string> CloneMapFiles(const std::string& cloneDir, const std::string& mapName);

@@ -100,6 +100,7 @@ bool moveOut(const std::string& tmp, const std::string& folder, Host& host, Clon
     std::string error;
     switch (MoveReplacing(from, to, host, &error)) {
       case MoveResult::Moved:
+        report.Written.push_back(to);
         break;
       case MoveResult::Declined:
         host.ShowMessage("\"" + ShortForMessage(to) + "\" was not replaced. The new file stays in \"" +
@@ -277,6 +278,12 @@ std::string FindOrvoName(const std::string& cloneDir) {
   }
 }
 
+std::vector<std::string> CloneMapFiles(const std::string& cloneDir, const std::string& mapName) {
+  std::string terrainDir, mapsDir;
+  if (!ReadCloneFolders(cloneDir, terrainDir, mapsDir, nullptr)) mapsDir = WithTrailingSeparator(cloneDir);
+  return {ResolveCaseInsensitive(mapsDir + mapName + ".map"), ResolveCaseInsensitive(mapsDir + mapName + ".bmp")};
+}
+
 CloneMapReport WriteCloneMap(Workspace& workspace, MapGenerator& context, const std::string& mapName,
                              const CloneMapOptions& options) {
   CloneMapReport report;
@@ -343,6 +350,20 @@ CloneMapReport WriteCloneMap(Workspace& workspace, MapGenerator& context, const 
   }
   report.TerrainDir = terrainDir;
   report.MapsDir = mapsDir;
+  // Without "max.ini" every file lands loose in that folder: the user hears where and how many.
+  if (options.AskWithoutIni && !FileExists(ResolveCaseInsensitive(cloneDir + "max.ini"))) {
+    const std::string files = std::to_string(2 * count + 3);
+    if (host.Ask(host.Pick("В папке " + cloneDir + " нет max.ini: до " + files +
+                               " файлов карты (картинки и описания спрайтов, terrain.ini, .map и миникарта) будут "
+                               "записаны прямо в эту папку.",
+                           "There is no max.ini in " + cloneDir + ": up to " + files +
+                               " files of the map (tile pictures and descriptors, terrain.ini, the .map file and its "
+                               "minimap) will be written straight into that folder."),
+                 host.Pick("Записать/Отмена", "Write/Cancel"), 1) != 0) {
+      report.Result = CloneMapResult::Declined;
+      return report;
+    }
+  }
   const std::string terrainTmp = terrainDir + "tmp" + PathSeparator;
   const std::string mapsTmp = mapsDir + "tmp" + PathSeparator;
   WorkFolders work;

@@ -179,13 +179,17 @@ std::vector<std::string> MapFileNames(const std::string& mapDir) {
   return names;
 }
 
-bool SelectMapFile(Workspace& workspace, ConverterSettings& settings, const std::string& name, bool leaveTiles) {
+void SetOutputNames(ConverterSettings& settings, const std::string& name) {
   settings.HeaderName = name + settings.HeaderModifier;
   settings.MinimapName = name + settings.MinimapModifier;
   settings.MapDataName = name + settings.MapDataModifier;
   settings.PassTableName = name + settings.PassTableModifier;
   settings.SpritesName = name + settings.SpritesModifier;
   settings.SvaName = name;
+}
+
+bool SelectMapFile(Workspace& workspace, ConverterSettings& settings, const std::string& name, bool leaveTiles) {
+  SetOutputNames(settings, name);
   if (!MatchesMask(name, "*.wrl")) return false;
   std::string message;
   const auto read = leaveTiles ? ReadMaxMapLeavingTiles : ReadMaxMap;

@@ -81,6 +81,8 @@ std::string CouldNotWriteMessage(const ConversionReport& report, UiLanguage lang
 // without regard to letter case.
 std::vector<std::string> MapFileNames(const std::string& mapDir);
 
+// The name fields from name and the modifiers (the SVA name is name itself).
+void SetOutputNames(ConverterSettings& settings, const std::string& name);
 // Sets the name fields from name and the modifiers (the SVA name is name itself) and, when the
 // name ends in ".wrl" (any case), reads MapDir + name into CurrentMap. A file that cannot be read
 // leaves the map not loaded and its problem is shown through the host. True when a map was read.

@@ -15,7 +15,7 @@ int ClampPan(int offset, int boxSize, int pictureSize) {
 }
 
 int WheelScale(int scale, int notches) {
-  scale = std::clamp(scale, ViewerMinScale, ViewerMaxScale);
+  scale = std::clamp(scale, 1, ViewerMaxScale);
   const int direction = notches > 0 ? -1 : 1;
   for (int n = std::abs(notches); n > 0; --n) {
     const int cell = RenderCellSize(scale);

@@ -26,7 +26,8 @@ constexpr int ViewerPanMargin = 50;
 int ClampPan(int offset, int boxSize, int pictureSize);
 // The slider position that notches of the wheel move to: each notch forward goes to the next
 // smaller scale (larger cells), each one back to the next larger, skipping positions that give
-// the same cell size; kept within the slider's range.
+// the same cell size; kept within the slider's range. Scale 1 is the full-size picture
+// ("MaxScaleToView"), where forward stays and back goes to the slider's first position.
 int WheelScale(int scale, int notches);
 // The slider position of the largest cells (at most full size) that show a map of cellsWide x
 // cellsHigh whole in a box of the given size; the largest position when none does.

@@ -7,16 +7,25 @@
 #include "TilesetLibrary.h"
 #include "common/Workspace.h"
 #include "mapfiles/MaxMap.h"
+#include "platform/Host.h"
 #include "spritegen/SpriteCommands.h"
 #include "spritegen/SpriteGenerator.h"
+
+namespace {
+// Nothing in it indexes its palette yet.
+bool holdsNothing(const Tileset& tileset) {
+  return tileset.Land.empty() && tileset.Water.empty() && tileset.Beach.empty() && tileset.Obstacles.empty();
+}
+}  // namespace
 
 Tileset* PrepareCurrentTileset(Workspace& workspace) {
   if (!workspace.Tilesets) workspace.Tilesets = std::make_unique<TilesetLibrary>();
   TilesetLibrary& library = *workspace.Tilesets;
   if (library.Current == nullptr) library.AddTileset();
   if (!workspace.CurrentMap || !workspace.CurrentMap->Loaded) return nullptr;
-  // The sprites come from the loaded map, so the tileset takes the colours they index.
-  library.Current->CopyMapPalette(*workspace.CurrentMap);
+  // A new tileset takes the colours the map's sprites index; one that holds sprites keeps the
+  // palette they index.
+  if (holdsNothing(*library.Current)) library.Current->CopyMapPalette(*workspace.CurrentMap);
   return library.Current;
 }
 
@@ -83,9 +92,9 @@ std::string AddTilesetFromMap(Workspace& workspace, UiLanguage language) {
          counts[2] + " beach samples, " + counts[3] + " obstacles. It has no file yet: the Tileset manager (Options) gives it one.";
 }
 
-std::string SaveTilesets(const TilesetLibrary& library, UiLanguage language) {
+std::string SaveTilesets(const TilesetLibrary& library, UiLanguage language, std::vector<std::string>* written) {
   std::vector<std::string> parts;
-  library.SaveAll(&parts);
+  library.SaveAll(&parts, written);
   const std::vector<std::string> unnamed = library.TilesetsWithoutFile();
   if (!unnamed.empty()) {
     std::string names;
@@ -99,6 +108,17 @@ std::string SaveTilesets(const TilesetLibrary& library, UiLanguage language) {
   std::string message;
   for (const std::string& part : parts) message += (message.empty() ? "" : "\r\n") + part;
   return message;
+}
+
+std::string MissingSamplesWarning(const Tileset& tileset, UiLanguage language) {
+  const bool water = !tileset.Water.empty(), land = !tileset.Land.empty();
+  if (water && land) return {};
+  const std::string name = "\"" + tileset.Name + "\"";
+  if (language == UiLanguage::Russian)
+    return "В тайлсете " + name + " нет спрайтов " + (!water && !land ? "ни воды, ни земли" : !water ? "воды" : "земли") +
+           ": эти места карты будут чёрными.";
+  return "The tileset " + name + " has no " + (!water && !land ? "water and land" : !water ? "water" : "land") +
+         " sprites: those parts of the map will be black.";
 }
 
 void ClickObstacleEditor(Workspace& workspace, Point pointer, int spriteNumber, EditorClickMarks& marks) {
@@ -116,11 +136,36 @@ void ClickObstacleEditor(Workspace& workspace, Point pointer, int spriteNumber, 
   }
 }
 
+namespace {
+// The tileset a pick in the picture's palette goes into: the current one when it holds nothing
+// in another palette; else, as the user answers, a new tileset (the default) or the current
+// one with its palette replaced. nullptr when cancelled.
+Tileset* pickTileset(Workspace& workspace, Tileset& current, const ColourPalette& palette) {
+  if (holdsNothing(current) || current.Palette == palette) return &current;
+  Host& host = workspace.host;
+  const std::string name = "\"" + current.Name + "\"";
+  const int answer = host.Ask(
+      host.Pick("В тайлсете " + name +
+                    " уже есть спрайты в другой палитре. Положить взятое в новый тайлсет с палитрой картинки или "
+                    "заменить палитру (спрайты тайлсета сменят цвета)?",
+                "The tileset " + name +
+                    " has sprites in another palette. Put the pick into a new tileset with the picture's palette, or "
+                    "replace the palette (the tileset's sprites change colour)?"),
+      host.Pick("Новый тайлсет/Заменить палитру/Отмена", "New tileset/Replace palette/Cancel"), 0);
+  if (answer == 0) return workspace.Tilesets->AddTileset();
+  return answer == 1 ? &current : nullptr;
+}
+}  // namespace
+
 bool TakePictureWindow(Workspace& workspace, PickTarget target, int obstacleWidth, int obstacleHeight) {
-  Tileset* tileset = PrepareCurrentTileset(workspace);
-  if (!tileset || !workspace.ExtPicGenerator) return false;
+  Tileset* current = PrepareCurrentTileset(workspace);
+  if (!current || !workspace.ExtPicGenerator) return false;
   SpriteGenerator& picture = *workspace.ExtPicGenerator;
-  tileset->Palette = picture.Palette;
+  // A beach pick goes to the sprite generator: the tileset's sprites keep their palette.
+  Tileset* tileset = current;
+  if (target != PickTarget::Beach) tileset = pickTileset(workspace, *current, picture.Palette);
+  if (!tileset) return false;
+  if (target != PickTarget::Beach || holdsNothing(*tileset)) tileset->Palette = picture.Palette;
   switch (target) {
     case PickTarget::Water:
       tileset->AddSprite(picture.Source, ListWater);

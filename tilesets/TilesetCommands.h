@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/Point.h"
 #include "common/ReportTable.h"
@@ -16,8 +17,8 @@ struct Workspace;
 
 // The tileset commands of the tool pages, on the current tileset of the workspace's library.
 // Their shared precondition: with no current tileset an empty one is added; with no loaded
-// map the command stops (nullptr); otherwise the current tileset takes the map's palette,
-// which the added sprites index.
+// map the command stops (nullptr); otherwise a current tileset that holds nothing yet takes
+// the map's palette, which the added sprites index (one with sprites keeps its own).
 Tileset* PrepareCurrentTileset(Workspace& workspace);
 // The main sprite generator's Source (Animate 0 with noAnimate, else 1), or its colours as a
 // pack, into list: the keys "SpriteToCurCollection" and "ColorPackToCurCollection".
@@ -41,7 +42,12 @@ std::string AddTilesetFromMap(Workspace& workspace, UiLanguage language);
 // The "Save Tileset" buttons: SaveAll, then the message to show; empty when every tileset was
 // written. It lists the files that failed and the tilesets that have no file yet, with how to
 // give them one.
-std::string SaveTilesets(const TilesetLibrary& library, UiLanguage language);
+// written, when given, gets the path of every file written.
+std::string SaveTilesets(const TilesetLibrary& library, UiLanguage language, std::vector<std::string>* written = nullptr);
+
+// Why a compile with tileset would paint areas black (no water or no land samples); empty when
+// it has both.
+std::string MissingSamplesWarning(const Tileset& tileset, UiLanguage language);
 
 // The one-shot boxes of an obstacle editor click.
 struct EditorClickMarks {
@@ -57,6 +63,9 @@ void ClickObstacleEditor(Workspace& workspace, Point pointer, int spriteNumber, 
 enum class PickTarget { Water, Land, Obstacle, Beach };
 
 // The window last cut from the external picture goes to target (a block of obstacleWidth x
-// obstacleHeight windows for the obstacle editor). False when the precondition of the tileset
-// commands stops it or there is no external picture. The key "ProcessSprite2".
+// obstacleHeight windows for the obstacle editor). A current tileset with sprites in another
+// palette is not recoloured unasked: the host chooses a new current tileset in the picture's
+// palette (the default) or the palette's replacement. False when the precondition of the
+// tileset commands stops it, there is no external picture or the question was cancelled.
+// The key "ProcessSprite2".
 bool TakePictureWindow(Workspace& workspace, PickTarget target, int obstacleWidth = 2, int obstacleHeight = 2);

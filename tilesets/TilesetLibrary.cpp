@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/Files.h"
+#include "platform/Host.h"
 
 void TilesetLibrary::Create(const std::string& folder, const std::string& sharedFolder,
                             std::vector<std::string>* problems) {
@@ -60,37 +61,60 @@ bool TilesetLibrary::LoadFile(const std::string& path, std::string* problem) {
   return true;
 }
 
-bool TilesetLibrary::SaveAll(std::vector<std::string>* problems) const {
+bool TilesetLibrary::SaveAll(std::vector<std::string>* problems, std::vector<std::string>* written) const {
   std::vector<std::string> fileNames;
   for (const auto& item : Items)
     if (std::find(fileNames.begin(), fileNames.end(), item->FileName) == fileNames.end())
       fileNames.push_back(item->FileName);
   bool ok = true;
-  for (const std::string& fileName : fileNames) {
-    // Tilesets not yet given a file are kept in memory only.
-    if (fileName.empty()) continue;
-    std::vector<const Tileset*> group;
-    for (const auto& item : Items)
-      if (item->FileName == fileName) group.push_back(item.get());
-    std::string error;
-    const std::string path = SavePath(fileName);
-    const std::vector<uint8_t> bytes = BuildTilesetFile(group);
-    const auto markSaved = [&group] {
-      for (const Tileset* tileset : group) tileset->MarkSaved();
-    };
-    // An unchanged shared file gets no copy, so that a newer installed one still shows.
-    if (path != fileName && ReadWholeFile(fileName, TilesetLargestFileSize) == bytes) {
-      markSaved();
-      continue;
-    }
-    if (!WriteFileAtomic(path, bytes, &error)) {
-      ok = false;
-      if (problems) problems->push_back("Tileset file \"" + path + "\" cannot be written: " + error);
-    } else {
-      markSaved();
-    }
-  }
+  for (const std::string& fileName : fileNames) ok = SaveFile(fileName, problems, written) && ok;
   return ok;
+}
+
+bool TilesetLibrary::SaveFile(const std::string& fileName, std::vector<std::string>* problems,
+                              std::vector<std::string>* written) const {
+  // Tilesets not yet given a file are kept in memory only.
+  if (fileName.empty()) return true;
+  std::vector<const Tileset*> group;
+  for (const auto& item : Items)
+    if (item->FileName == fileName) group.push_back(item.get());
+  std::string error;
+  const std::string path = SavePath(fileName);
+  const std::vector<uint8_t> bytes = BuildTilesetFile(group);
+  const auto markSaved = [&group] {
+    for (const Tileset* tileset : group) tileset->MarkSaved();
+  };
+  // An unchanged shared file gets no copy, so that a newer installed one still shows.
+  if (path != fileName && ReadWholeFile(fileName, TilesetLargestFileSize) == bytes) {
+    markSaved();
+    return true;
+  }
+  if (WriteFileAtomic(path, bytes, &error)) {
+    markSaved();
+    if (written) written->push_back(path);
+    return true;
+  }
+  if (problems) problems->push_back("Tileset file \"" + path + "\" cannot be written: " + error);
+  return false;
+}
+
+namespace {
+bool putAside(const std::string& path, Host& host, std::vector<std::string>* problems) {
+  if (!FileExists(path) || host.DisposeReplaced(path)) return true;
+  if (problems) problems->push_back("Tileset file \"" + path + "\" could not be moved to the trash.");
+  return false;
+}
+}  // namespace
+
+bool TilesetLibrary::holdsFile(const std::string& fileName) const {
+  return std::any_of(Items.begin(), Items.end(), [&](const auto& item) { return item->FileName == fileName; });
+}
+
+bool TilesetLibrary::leaveFile(const std::string& fileName, Host& host, std::vector<std::string>* problems) const {
+  if (fileName.empty()) return true;
+  // What stays is written back; a file none is left in goes aside.
+  if (holdsFile(fileName)) return SaveFile(fileName, problems);
+  return putAside(SavePath(fileName), host, problems);
 }
 
 std::vector<const Tileset*> TilesetLibrary::UnsavedTilesets() const {
@@ -112,6 +136,15 @@ void TilesetLibrary::DeleteTileset(int index) {
   if (index < 0 || index > High()) return;
   Current = nullptr;
   Items.erase(Items.begin() + index);
+}
+
+bool TilesetLibrary::DeleteTilesetAndFile(int index, Host& host, std::vector<std::string>* problems) {
+  if (index < 0 || index > High()) return false;
+  const std::string fileName = Items[static_cast<size_t>(index)]->FileName;
+  // The old file, the deleted tileset in it, stays in the trash.
+  if (!fileName.empty() && !putAside(SavePath(fileName), host, problems)) return false;
+  DeleteTileset(index);
+  return fileName.empty() || !holdsFile(fileName) || SaveFile(fileName, problems);
 }
 
 void TilesetLibrary::SelectCurrent(int selectedRow, const std::string& caption, ColourPalette* generatorPalette) {
@@ -143,18 +176,25 @@ std::string TilesetLibrary::SavePath(const std::string& fileName) const {
 }
 
 bool TilesetLibrary::Rename(const std::string& name, const std::string& fileName, const std::string& folder,
-                            std::vector<std::string>* problems) {
+                            Host& host, std::vector<std::string>* problems) {
   if (!Current) return false;
   if (const std::string problem = FileNameProblem(fileName); !problem.empty()) {
     if (problems) problems->push_back(problem);
     return false;
   }
-  Current->Name = name;
-  std::string dir = FolderOf(SavePath(Current->FileName));
+  const std::string oldFile = Current->FileName;
+  std::string dir = FolderOf(SavePath(oldFile));
   if (dir.empty()) dir = WithTrailingSeparator(folder);
-  Current->FileName = dir + fileName;
-  if (!hasResExtension(fileName)) Current->FileName += ".res";
-  return SaveAll(problems);
+  std::string newFile = dir + fileName;
+  if (!hasResExtension(fileName)) newFile += ".res";
+  // Another program's file (or one from an earlier run) of that name is not overwritten unasked.
+  if (newFile != SavePath(oldFile) && FileExists(newFile) && !holdsFile(newFile)) {
+    if (!host.ConfirmReplace(newFile) || !putAside(newFile, host, problems)) return false;
+  }
+  Current->Name = name;
+  Current->FileName = newFile;
+  if (!SaveFile(newFile, problems)) return false;
+  return newFile == oldFile || leaveFile(oldFile, host, problems);
 }
 
 bool TilesetLibrary::RenameRow(int row, const std::string& name) {

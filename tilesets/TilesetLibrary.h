@@ -10,6 +10,8 @@
 #include "platform/Host.h"
 #include "tilesets/Tileset.h"
 
+class Host;
+
 // Every loaded tileset and the current one.
 class TilesetLibrary {
  public:
@@ -40,20 +42,31 @@ class TilesetLibrary {
   // in library order.
   // Tilesets without a file name are not written. False when a file could not be written,
   // with a message naming it in problems.
-  bool SaveAll(std::vector<std::string>* problems = nullptr) const;
+  // written, when given, gets the path of every file written.
+  bool SaveAll(std::vector<std::string>* problems = nullptr, std::vector<std::string>* written = nullptr) const;
+  // Writes the tilesets of one file together, in library order (nothing for an empty name).
+  bool SaveFile(const std::string& fileName, std::vector<std::string>* problems = nullptr,
+                std::vector<std::string>* written = nullptr) const;
   // Appends tileset (a new empty one when none), names it "Tileset #" + its index and makes
   // it current.
   Tileset* AddTileset(std::unique_ptr<Tileset> tileset = nullptr);
   // Destroys the tileset at index (a selected list row); no tileset is current afterwards.
   void DeleteTileset(int index);
+  // DeleteTileset, and the tileset leaves its file: the old file is put aside through host
+  // (the trash in the app) and the tilesets that shared it are written back. False with the
+  // reason in problems, and nothing deleted, when the file could not be put aside.
+  bool DeleteTilesetAndFile(int index, Host& host, std::vector<std::string>* problems = nullptr);
   // The selected row of the tileset list, or else the tileset whose name is the row's
   // caption (then its palette goes to the main sprite generator's palette, when given).
   void SelectCurrent(int selectedRow, const std::string& caption, ColourPalette* generatorPalette);
   // Sets the current tileset's name and file (in the folder of its file, else folder;
-  // ".res" appended unless the name ends in exactly that) and saves. False when there is no
-  // current tileset or saving failed, and false with the reason in problems (nothing changed)
-  // when fileName is not a plain file name.
-  bool Rename(const std::string& name, const std::string& fileName, const std::string& folder,
+  // ".res" appended unless the name ends in exactly that) and writes only the files that
+  // changed: the tileset moves to the new file, and its old file is written back with the
+  // tilesets left in it, or put aside through host when none is left. A file on disk that no
+  // loaded tileset belongs to is replaced only when host confirms (and put aside). False when
+  // there is no current tileset, the replacement was declined or saving failed, and false with
+  // the reason in problems (nothing changed) when fileName is not a plain file name.
+  bool Rename(const std::string& name, const std::string& fileName, const std::string& folder, Host& host,
               std::vector<std::string>* problems = nullptr);
   // The in-place edit of a tileset list row: the tileset at row takes name (its file stays).
   // False for a row that is no tileset.
@@ -84,6 +97,12 @@ class TilesetLibrary {
     if (Current) return Current;
     return Items.empty() ? nullptr : Items.front().get();
   }
+
+ private:
+  bool holdsFile(const std::string& fileName) const;
+  // A tileset left fileName: the file is written back with the tilesets still in it, or put
+  // aside through host when none is left.
+  bool leaveFile(const std::string& fileName, Host& host, std::vector<std::string>* problems) const;
 };
 
 // The built-in tilesets, one per climate, made procedurally and deterministically.

@@ -17,8 +17,9 @@
 
 namespace {
 // For scripts/screenshot: SHORELINE_SCREENSHOT=OUT.png [SHORELINE_PAGE=generator/map]
-// [SHORELINE_LANG=en] [SHORELINE_WINDOW_SIZE=1100x820] shows that page after start-up (in a
-// window of that size), saves the window's picture and quits.
+// [SHORELINE_LANG=en] [SHORELINE_WINDOW_SIZE=1100x820] [SHORELINE_COMMAND=compilemap] shows that
+// page after start-up (in a window of that size), runs the command, saves the window's picture
+// and quits.
 void scheduleScreenshot(MainWindow& window) {
   const QString out = qEnvironmentVariable("SHORELINE_SCREENSHOT");
   if (out.isEmpty()) return;
@@ -29,6 +30,8 @@ void scheduleScreenshot(MainWindow& window) {
     if (!window.ShowPath(page)) std::fprintf(stderr, "Unknown page: %s\n", qPrintable(page));
     const bool russian = qEnvironmentVariable("SHORELINE_LANG", "ru") == "ru";
     if (window.GetShell().captions.RussianUi() != russian) window.GetShell().RunCommand("ENGRUS");
+    const QString command = qEnvironmentVariable("SHORELINE_COMMAND");
+    if (!command.isEmpty()) window.GetShell().RunCommand(command.toStdString());
     QTimer::singleShot(500, &window, [&window, out] {
       const bool saved = window.grab().save(out, "PNG");
       if (!saved) std::fprintf(stderr, "Could not write %s\n", qPrintable(out));

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -23,6 +24,7 @@
 #include "Pages.h"
 #include "QtHost.h"
 #include "Shell.h"
+#include "StatusReport.h"
 #include "TilesetHistory.h"
 #include "common/Workspace.h"
 #include "generator/MapGenerator.h"
@@ -101,8 +103,10 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent) : QMainWindow
   }
   signals_ = std::make_unique<ShellSignals>();
   tilesetHistory_ = std::make_unique<TilesetHistory>(*workspace_);
-  shell_ = std::make_unique<Shell>(Shell{*workspace_, *host_, *commands_, *captions_, *busy_, *dialogs, *signals_, this,
-                                         options.Arguments, makeSlot(), makeSlot(), *settings_, *tilesetHistory_});
+  status_ = new StatusReport(*statusBar(), *captions_, options.OpenFolder);
+  shell_ = std::make_unique<Shell>(Shell{*workspace_, *host_, *commands_, *captions_, *busy_, *dialogs, *signals_,
+                                         *status_, this, options.Arguments, makeSlot(), makeSlot(), *settings_,
+                                         *tilesetHistory_});
   registerFrameCommands();
   buildPages();
   addKeys();
@@ -110,6 +114,10 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent) : QMainWindow
     if (closePending_) QTimer::singleShot(0, this, &QWidget::close);
   });
 
+  // The pages keep their size: the status bar is added below them.
+  resize(width(), height() + statusBar()->sizeHint().height());
+  // Smaller, the tabs would scroll and the pages' controls shrink past use.
+  setMinimumSize(size());
   // 5. Centre (or where the last run left the window), 6. start-up handler.
   centre();
   if (!settings_->WindowGeometry.isEmpty()) restoreGeometry(settings_->WindowGeometry);
@@ -298,16 +306,20 @@ bool MainWindow::confirmUnsavedTilesets() {
   return false;
 }
 
+// A dropped file is only read: the drop is a copy, so the source never removes its file.
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-  if (event->mimeData()->hasUrls() && !busy_->IsBusy()) event->acceptProposedAction();
+  if (!event->mimeData()->hasUrls() || busy_->IsBusy() || !(event->possibleActions() & Qt::CopyAction)) return;
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
   QStringList paths;
   for (const QUrl& url : event->mimeData()->urls())
     if (url.isLocalFile()) paths << url.toLocalFile();
-  if (paths.isEmpty() || busy_->IsBusy()) return;
-  event->acceptProposedAction();
+  if (paths.isEmpty() || busy_->IsBusy() || !(event->possibleActions() & Qt::CopyAction)) return;
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
   emit signals_->FilesDropped(paths);
 }
 

@@ -24,6 +24,7 @@ class MessageSink;
 class QTabWidget;
 class QtHost;
 class ShellSignals;
+class StatusReport;
 class TilesetHistory;
 
 struct MainWindowOptions {
@@ -35,6 +36,7 @@ struct MainWindowOptions {
   std::optional<uint64_t> FixedClock;
   std::function<bool(const std::string& path)> Dispose;  // tests: in place of the trash
   QString SystemLocale;             // tests: in place of the system's locale name ("ru_RU")
+  std::function<void(const std::string& folder)> OpenFolder;  // tests: in place of the file manager
 };
 
 class MainWindow : public QMainWindow {
@@ -77,6 +79,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<BusyMode> busy_;
   std::unique_ptr<Dialogs> ownDialogs_;
   std::unique_ptr<ShellSignals> signals_;
+  StatusReport* status_ = nullptr;  // owned by the status bar
   std::unique_ptr<TilesetHistory> tilesetHistory_;
   std::unique_ptr<Shell> shell_;
   QTabWidget* tabs_ = nullptr;

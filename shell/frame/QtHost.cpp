@@ -17,6 +17,12 @@ std::string PlainLineBreaks(const std::string& text) {
   return out;
 }
 
+void ShowProblems(Host& host, const std::vector<std::string>& problems) {
+  std::string message;
+  for (const std::string& problem : problems) message += (message.empty() ? "" : "\r\n") + problem;
+  if (!message.empty()) host.ShowMessage(message);
+}
+
 void QtHost::ShowMessage(const std::string& text) {
   const std::string plain = PlainLineBreaks(text);
   if (sink_) return sink_->Message(WindowTitle(), plain);

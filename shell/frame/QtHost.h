@@ -53,5 +53,8 @@ class QtHost : public Host {
   UiLanguage language_ = UiLanguage::Russian;
 };
 
+// The problems as one message, a line each; nothing when there are none.
+void ShowProblems(Host& host, const std::vector<std::string>& problems);
+
 // Line breaks of texts made on Windows ("\r\n") as plain "\n".
 std::string PlainLineBreaks(const std::string& text);

@@ -14,6 +14,7 @@ class Dialogs;
 class QtHost;
 class TilesetHistory;
 class QWidget;
+class StatusReport;
 
 // Signals between pages; pages never reach into each other's widgets.
 class ShellSignals : public QObject {
@@ -38,6 +39,7 @@ struct Shell {
   BusyMode& busy;
   Dialogs& dialogs;
   ShellSignals& pageSignals;
+  StatusReport& status;       // the status bar: what the last command wrote and where
   QWidget* window;            // owner of message boxes and dialogs
   QStringList arguments;      // command-line arguments after the program name
   QWidget* fileNameSlot;      // see OptionsSlot

@@ -78,9 +78,12 @@ TEST(CmdGenerate, WritesAMapThatInfoAndTheReaderAccept) {
   EXPECT_EQ(info.code, ExitOk) << info.err;
   EXPECT_NE(info.out.find("(matches)"), std::string::npos) << info.out;
   EXPECT_TRUE(cacheFiles(dir.Path()).empty());
-  // The next run takes the next free name; the map code builds the same layout again.
-  const CliRun next = generate(dir, {"--code", code, "--clock", "99", "--obstacles", "ring,land", "--text",
-                                     "Hi", "-o", dir.File("out")});
+  // The next run takes the next free name; the map code alone (obstacles and text are in it)
+  // builds the same map again.
+  EXPECT_NE(code.find("_obstacles_whole-land"), std::string::npos) << code;
+  EXPECT_NE(code.find("_text=Hi"), std::string::npos) << code;
+  EXPECT_NE(code.find("_tileset="), std::string::npos) << code;
+  const CliRun next = generate(dir, {"--code", code, "--clock", "99", "-o", dir.File("out")});
   ASSERT_EQ(next.code, ExitOk) << next.err;
   EXPECT_EQ(LineAfter(next.out, "file: "), dir.File("out/random_01.wrl"));
   EXPECT_EQ(ReadWholeFile(file), ReadWholeFile(dir.File("out/random_01.wrl")));
@@ -112,7 +115,7 @@ TEST(CmdGenerate, JsonObject) {
   EXPECT_EQ(j["file"], dir.File("j.wrl"));
   EXPECT_TRUE(j["preview"].is_null());
   EXPECT_EQ(j["seed"], 12);
-  EXPECT_EQ(j["code"].get<std::string>().rfind("v1_s12", 0), 0u);
+  EXPECT_EQ(j["code"].get<std::string>().rfind("v2_s12", 0), 0u);
   EXPECT_EQ(j["clock"], 12345u);  // the host's clock, printed so that --clock repeats the run
   EXPECT_GT(j["tiles"].get<int>(), 0);
   EXPECT_EQ(j["cells"]["blocked"], 0);

@@ -37,7 +37,7 @@ TEST(CmdLayout, GridFileHoldsTheLibraryGrid) {
                                      "3", "-o", dir.File("lakes.grid")});
   ASSERT_EQ(run.code, ExitOk) << run.err;
   EXPECT_EQ(LineAfter(run.out, "seed index: "), "4242");
-  EXPECT_EQ(LineAfter(run.out, "map code: "), "v1_s4242_lakes_lakes.count=3");
+  EXPECT_EQ(LineAfter(run.out, "map code: "), "v2_s4242_lakes_lakes.count=3");
   const auto bytes = ReadWholeFile(dir.File("lakes.grid"));
   ASSERT_TRUE(bytes);
   ByteReader r(*bytes);
@@ -73,7 +73,7 @@ TEST(CmdLayout, TheMapCodeBuildsTheSameLayoutAgain) {
       runLayout(dir, {"--code", code, "--mode", "islands", "--seed", "77", "-o", dir.File("c.grid")});
   ASSERT_EQ(third.code, ExitOk);
   const std::string changed = LineAfter(third.out, "map code: ");
-  EXPECT_EQ(changed.rfind("v1_s77_islands_cross.width=20", 0), 0u) << changed;
+  EXPECT_EQ(changed.rfind("v2_s77_islands_cross.width=20", 0), 0u) << changed;
 }
 
 TEST(CmdLayout, BmpPreviewWithTheBuiltInTileset) {

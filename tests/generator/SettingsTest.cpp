@@ -31,8 +31,8 @@ TEST(MapCode, StableReadableForm) {
   s.Mode = GeneratorMode::Islands;
   s.IslandsCount.Position = 20;
   s.Mirror = MirrorEffect::LeftUpToAll;
-  EXPECT_EQ(EncodeMapCode(s, 4242), "v1_s4242_islands_islands.count=20_mirror=leftup-all");
-  EXPECT_EQ(EncodeMapCode(GeneratorSettings{}, std::nullopt), "v1_stripes");
+  EXPECT_EQ(EncodeMapCode(s, 4242), "v2_s4242_islands_islands.count=20_mirror=leftup-all");
+  EXPECT_EQ(EncodeMapCode(GeneratorSettings{}, std::nullopt), "v2_stripes");
 }
 
 TEST(MapCode, RoundTripForEveryMode) {
@@ -61,7 +61,12 @@ TEST(MapCode, RoundTripForEveryMode) {
     std::string error;
     const auto decoded = DecodeMapCode(code, &error);
     ASSERT_TRUE(decoded) << code << ": " << error;
-    EXPECT_EQ(decoded->Settings, s) << code;
+    // The display preferences are no part of the code, and a saved game goes by its file name.
+    GeneratorSettings expected = s;
+    expected.ColouredPreview = GeneratorSettings().ColouredPreview;
+    expected.PenWidth = GeneratorSettings().PenWidth;
+    if (m == 9) expected.SavefilePath = "100%-game=ü.hot";
+    EXPECT_EQ(decoded->Settings, expected) << code;
     EXPECT_EQ(decoded->SeedIndex, 1 + m * 1000);
     EXPECT_EQ(EncodeMapCode(decoded->Settings, decoded->SeedIndex), code);
   }
@@ -71,10 +76,59 @@ TEST(MapCode, RoundTripForEveryMode) {
   EXPECT_EQ(noSeed->Settings.Mode, GeneratorMode::Chess);
 }
 
+TEST(MapCode, HoldsEverySettingThatChangesTheCompiledFileAndNothingElse) {
+  DecodedMapCode code;
+  code.Settings.Mode = GeneratorMode::Savefile;
+  code.Settings.SavefilePath = "/home/someone/saves/Game_1.hot";
+  code.Settings.NonFlatBeach = true;
+  code.Settings.Quality = BeachQuality::Low;
+  code.SeedIndex = 77;
+  code.Compile = {true, false, true, 120, true, true, true, "Зенит_1"};
+  code.CloneType = true;
+  code.TilesetName = "Green coast";
+  const std::string text = EncodeMapCode(code);
+  EXPECT_EQ(text,
+            "v2_s77_savefile_quality=low_rough-beach_savefile=Game%5F1.hot_obstacles_no-ring_whole-land_"
+            "obstacles.amount=120_flat-minimap_text=%D0%97%D0%B5%D0%BD%D0%B8%D1%82%5F1_clone_tileset=Green%20coast");
+  EXPECT_EQ(text.find("someone"), std::string::npos);  // no local folder
+  const auto decoded = DecodeMapCode(text);
+  ASSERT_TRUE(decoded);
+  DecodedMapCode expected = code;
+  expected.Settings.SavefilePath = "Game_1.hot";
+  EXPECT_EQ(*decoded, expected);
+
+  // The display preferences leave the code alone.
+  DecodedMapCode shown = code;
+  shown.Settings.ColouredPreview = false;
+  shown.Settings.PenWidth.Position = 33;
+  EXPECT_EQ(EncodeMapCode(shown), text);
+  // Where and how many obstacles count only while obstacles are on.
+  DecodedMapCode off;
+  off.Compile.Ring = false;
+  off.Compile.ObstacleAmount = 7;
+  EXPECT_EQ(EncodeMapCode(off), "v2_stripes");
+}
+
+TEST(MapCode, VersionOneCodesStillDecode) {
+  const auto decoded = DecodeMapCode("v1_s4242_islands_islands.count=20_pen.width=30_plain-preview_savefile=/tmp/a%20b/x.hot");
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->SeedIndex, 4242);
+  EXPECT_EQ(decoded->Settings.Mode, GeneratorMode::Islands);
+  EXPECT_EQ(decoded->Settings.IslandsCount.Position, 20);
+  EXPECT_EQ(decoded->Settings.PenWidth, GeneratorSettings().PenWidth);
+  EXPECT_TRUE(decoded->Settings.ColouredPreview);
+  EXPECT_EQ(decoded->Settings.SavefilePath, "x.hot");
+  EXPECT_EQ(decoded->Compile, CompileOptions());
+  EXPECT_EQ(EncodeMapCode(*decoded), "v2_s4242_islands_islands.count=20_savefile=x.hot");
+}
+
 TEST(MapCode, ErrorsNameTheBadPart) {
   const std::pair<const char*, const char*> cases[] = {
       {"", "\"\""},
-      {"v2_islands", "\"v2\""},
+      {"v3_islands", "\"v3\""},
+      {"v2_obstacles.amount=0", "\"obstacles.amount=0\": obstacles.amount must be in 1..200"},
+      {"v2_tileset=", "\"tileset=\""},
+      {"v2_text=%G1", "\"text=%G1\""},
       {"v1_s0_islands", "\"s0\""},
       {"v1_s13333", "\"s13333\""},
       {"v1_sabc", "\"sabc\""},

@@ -10,7 +10,7 @@ deb="$work_root/package/shoreline_${version}_${arch}.deb"
 
 control="$(dpkg-deb -I "$deb")"
 expect_control() {
-  printf '%s\n' "$control" | grep -qE -- "$1" || fail "control data lacks $1: $control"
+  grep -qE -- "$1" <<<"$control" || fail "control data lacks $1: $control"
 }
 expect_control "^ Package: shoreline$"
 expect_control "^ Version: $version$"
@@ -32,7 +32,7 @@ for file in ./usr/bin/shoreline-cli ./usr/share/shoreline/tilesets/DefaultTilese
             "./usr/share/mime/packages/$app_id.xml" "./usr/share/icons/hicolor/scalable/apps/$app_id.svg" \
             "./usr/share/icons/hicolor/48x48/apps/$app_id.png" ./usr/share/man/man1/shoreline-cli.1 \
             ./usr/share/bash-completion/completions/shoreline-cli ./usr/share/doc/shoreline/copyright; do
-  printf '%s\n' "$files" | grep -qxF -- "$file" || fail "the package lacks $file"
+  grep -qxF -- "$file" <<<"$files" || fail "the package lacks $file"
 done
-[ -x "$build/bin/shoreline" ] && { printf '%s\n' "$files" | grep -qxF ./usr/bin/shoreline || fail "the package lacks the app"; }
+[ -x "$build/bin/shoreline" ] && { grep -qxF ./usr/bin/shoreline <<<"$files" || fail "the package lacks the app"; }
 echo "Debian package: ok"

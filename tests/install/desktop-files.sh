@@ -41,7 +41,7 @@ check_man() {
   local help option
   for help in "$@"; do
     for option in $(eval "$help" | grep -oE -- '(^|[[ ])--?[a-zA-Z][a-zA-Z0-9-]*' | tr -d '[ ' | sort -u); do
-      printf '%s\n' "$text" | grep -qF -- "$option" || fail "$page lacks $option of: $help"
+      grep -qF -- "$option" <<<"$text" || fail "$page lacks $option of: $help"
     done
   done
 }
@@ -78,10 +78,10 @@ offered="$(PATH="$prefix/bin:$PATH" zsh -f -c '
   words=(shoreline-cli ""); CURRENT=2
   source "$1"' _ "$share/zsh/vendor-completions/_shoreline-cli")"
 for command in $commands; do
-  printf '%s\n' "$offered" | grep -q -- "^$command:" || fail "zsh completion does not offer $command: $offered"
+  grep -q -- "^$command:" <<<"$offered" || fail "zsh completion does not offer $command: $offered"
 done
 offered="$(PATH="$prefix/bin:$PATH" fish -c 'source $argv[1]; complete -C "shoreline-cli "' "$share/fish/vendor_completions.d/shoreline-cli.fish")"
 for command in $commands; do
-  printf '%s\n' "$offered" | grep -q -- "^$command"$'\t' || fail "fish completion does not offer $command: $offered"
+  grep -q -- "^$command"$'\t' <<<"$offered" || fail "fish completion does not offer $command: $offered"
 done
 echo "desktop files, man pages and completions: ok"

@@ -29,7 +29,7 @@ fi
 output="$(as_user "$prefix/bin/shoreline-cli" generate --seed 7 --clock 1 --quality very-low \
           --set map.width=32 --set map.height=32)" || fail "generate: $output"
 [ -f "$run/random_00.wrl" ] || fail "generate wrote no random_00.wrl into the current folder ($output)"
-printf '%s\n' "$output" | grep -q "^file: ./random_00.wrl$" || fail "generate printed: $output"
+grep -q "^file: ./random_00.wrl$" <<<"$output" || fail "generate printed: $output"
 [ "$(listing "$prefix")" = "$prefix_before" ] || fail "generate wrote into the prefix"
 # A one-shot compile keeps its cache in memory: at most the (empty) cache folder is left.
 case "$(listing "$cache")" in "" | ./shoreline) ;; *) fail "the cache folder holds: $(listing "$cache")" ;; esac
@@ -39,8 +39,8 @@ case "$(listing "$cache")" in "" | ./shoreline) ;; *) fail "the cache folder hol
 "$prefix/bin/shoreline-cli" write-default-tileset -o "$data/shoreline/tilesets/Mine.res"
 [ "$(id -u)" -eq 0 ] && chown "$run_uid:$run_gid" "$data/shoreline/tilesets/Mine.res"
 list="$(as_user "$prefix/bin/shoreline-cli" tilesets)" || fail "tilesets: $list"
-printf '%s\n' "$list" | grep -qF "$data/shoreline/tilesets/Mine.res" || fail "tilesets misses the user's: $list"
-printf '%s\n' "$list" | grep -qF "$prefix/share/shoreline/tilesets/DefaultTileset.res" ||
+grep -qF "$data/shoreline/tilesets/Mine.res" <<<"$list" || fail "tilesets misses the user's: $list"
+grep -qF "$prefix/share/shoreline/tilesets/DefaultTileset.res" <<<"$list" ||
   fail "tilesets misses the shared one: $list"
 
 # The app starts installed under the offscreen platform, saves its settings in XDG_CONFIG_HOME

@@ -235,7 +235,9 @@ TEST(MapViewer, TheWheelStepsToTheNextCellSize) {
   };
   const Case cases[] = {
       {4, 1, 3},    {3, 1, 2},    {2, 1, 2},   {4, 2, 2},     {4, -1, 5},    {11, -1, 13},
-      {13, -1, 17}, {33, -1, 33}, {64, -1, 64}, {64, 1, 32},  {1, 0, 2},     {100, 0, 64},
+      {13, -1, 17}, {33, -1, 33}, {64, -1, 64}, {64, 1, 32},  {0, 0, 1},     {100, 0, 64},
+      // 1: the full-size picture, larger cells than any slider position.
+      {1, 0, 1},    {1, 1, 1},    {1, -1, 2},  {1, -2, 3},
   };
   for (const Case& c : cases) EXPECT_EQ(WheelScale(c.scale, c.notches), c.expected) << c.scale << " " << c.notches;
 }

@@ -9,6 +9,7 @@
 
 #include "frame/Commands.h"
 #include "frame/Shell.h"
+#include "platform/Files.h"
 
 int RecordingSink::Question(const std::string& caption, const std::string& text,
                             const std::vector<std::string>& buttons, int defaultIndex) {
@@ -70,6 +71,7 @@ MainWindow& ShellTest::StartAppWith(MainWindowOptions options) {
   options.FixedClock = 12345;
   if (options.SystemLocale.isEmpty()) options.SystemLocale = "ru_RU";  // the captions the tests name
   options.Dispose = [](const std::string& path) { return std::rename(path.c_str(), (path + ".trash").c_str()) == 0; };
+  options.OpenFolder = [this](const std::string& folder) { openedFolders.push_back(folder); };
   window = std::make_unique<MainWindow>(options);
   window->show();
   return *window;
@@ -78,6 +80,14 @@ MainWindow& ShellTest::StartAppWith(MainWindowOptions options) {
 void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
   QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
   QApplication::sendEvent(widget, &event);
+}
+
+std::vector<uint8_t> ShellTest::WriteTwoTilesets() {
+  const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(BinDir() + "/DefaultTileset.res");
+  EXPECT_TRUE(bytes);
+  if (!bytes) return {};
+  for (const char* name : {"a.res", "b.res"}) EXPECT_TRUE(WriteFileAtomic(dir.File(name), *bytes));
+  return *bytes;
 }
 
 void ShellTest::RunCommand(const std::string& key) { GetShell().RunCommand(key); }

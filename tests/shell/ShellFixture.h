@@ -89,10 +89,14 @@ class ShellTest : public ::testing::Test {
   void Click(QWidget* widget) const;
   // Lets timers and posted events run for ms milliseconds.
   static void Wait(int ms);
+  // The built-in tileset's file, copied into the program folder as a.res and b.res; the built
+  // file's bytes.
+  std::vector<uint8_t> WriteTwoTilesets();
 
   TempDir dir;
   RecordingSink sink;
   ScriptedDialogs dialogs;
+  std::vector<std::string> openedFolders;  // what "Show in folder" opened
   std::unique_ptr<MainWindow> window;
 
  private:

@@ -116,6 +116,12 @@ TEST(TilesetEditing, PreconditionOfTheAddingCommands) {
   EXPECT_EQ(t->Water[0].Tile.Animate, 0);
   ASSERT_TRUE(AddSpriteToCurrentTileset(e.ws, ListWater, false));
   EXPECT_EQ(t->Water[1].Tile.Animate, 1);
+  // Once it holds sprites, the tileset keeps the palette they index.
+  const ColourPalette kept = t->Palette;
+  e.ws.CurrentMap->Palette[9] = PaletteEntry{4, 4, 4, 0};
+  ASSERT_TRUE(AddSpriteToCurrentTileset(e.ws, ListLand, false));
+  ASSERT_TRUE(AddColourToCurrentTileset(e.ws, ListLand, 4));
+  EXPECT_EQ(t->Palette, kept);
 }
 
 TEST(TilesetEditing, EditorClickPlacesOrMarksOnceAndNeedsACurrentTileset) {

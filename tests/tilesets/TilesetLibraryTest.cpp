@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TestSupport.h"
 #include "TilesetTestKit.h"
 #include "platform/Files.h"
@@ -190,7 +192,8 @@ TEST(TilesetLibrary, RenameAppliesTheExtensionRuleAndSaves) {
     TempDir dir;
     TilesetLibrary library;
     library.AddTileset(MakeSmallTileset("x"));
-    ASSERT_TRUE(library.Rename("Coast", c.typed, dir.Path()));
+    RecordingHost host;
+    ASSERT_TRUE(library.Rename("Coast", c.typed, dir.Path(), host));
     EXPECT_EQ(library.Current->Name, "Coast");
     EXPECT_EQ(library.Current->FileName, dir.File(c.stored));
     auto read = readFile(dir.File(c.stored));
@@ -206,7 +209,8 @@ TEST(TilesetLibrary, RenameRefusesAFileNameThatLeavesTheFolder) {
     TilesetLibrary library;
     library.AddTileset(nullptr)->FileName = programDir.File("old.res");
     std::vector<std::string> problems;
-    EXPECT_FALSE(library.Rename("New", typed, programDir.Path(), &problems));
+    RecordingHost host;
+    EXPECT_FALSE(library.Rename("New", typed, programDir.Path(), host, &problems));
     EXPECT_EQ(problems, std::vector<std::string>{FileNameProblem(typed)});
     EXPECT_EQ(library.Current->Name, "Tileset #0");
     EXPECT_EQ(library.Current->FileName, programDir.File("old.res"));
@@ -218,14 +222,84 @@ TEST(TilesetLibrary, RenameKeepsTheFolderOfTheCurrentFile) {
   TempDir programDir, other;
   TilesetLibrary library;
   library.AddTileset(nullptr)->FileName = other.File("old.res");
-  ASSERT_TRUE(library.Rename("N", "new", programDir.Path()));
+  RecordingHost host;
+  ASSERT_TRUE(library.Rename("N", "new", programDir.Path(), host));
   EXPECT_EQ(library.Current->FileName, other.File("new.res"));
   EXPECT_TRUE(FileExists(other.File("new.res")));
   EXPECT_FALSE(FileExists(programDir.File("new.res")));
 
   library.Current = nullptr;
-  EXPECT_FALSE(library.Rename("M", "none", programDir.Path()));
+  EXPECT_FALSE(library.Rename("M", "none", programDir.Path(), host));
   EXPECT_EQ(library.Items[0]->Name, "N");
+}
+
+TEST(TilesetLibrary, RenameMovesTheTilesetToItsNewFileAndWritesOnlyTheFilesItTouched) {
+  TempDir dir;
+  writeNamed(dir.File("alone.res"), {"A"});
+  writeNamed(dir.File("shared.res"), {"B", "C"});
+  writeNamed(dir.File("other.res"), {"D"});
+  TilesetLibrary library;
+  library.Create(dir.Path());
+  ASSERT_EQ(namesOf(library), (std::vector<std::string>{"A", "D", "B", "C"}));
+  // Changes not saved in the tileset of another file stay unsaved.
+  library.Items[1]->Land.clear();
+  RecordingHost host;
+
+  library.Current = library.Items[0].get();  // A, alone in its file: the file moves
+  ASSERT_TRUE(library.Rename("A2", "moved", dir.Path(), host));
+  EXPECT_EQ(host.Disposed, std::vector<std::string>{dir.File("alone.res")});
+  EXPECT_FALSE(FileExists(dir.File("alone.res")));
+  ASSERT_EQ(readFile(dir.File("moved.res")).size(), 1u);
+  EXPECT_EQ(readFile(dir.File("moved.res"))[0]->Name, "A2");
+
+  library.Current = library.Items[2].get();  // B leaves the file it shares with C
+  ASSERT_TRUE(library.Rename("B", "b", dir.Path(), host));
+  ASSERT_EQ(readFile(dir.File("shared.res")).size(), 1u);
+  EXPECT_EQ(readFile(dir.File("shared.res"))[0]->Name, "C");
+  EXPECT_EQ(readFile(dir.File("b.res"))[0]->Name, "B");
+  EXPECT_EQ(readFile(dir.File("other.res"))[0]->LandHigh(), 1);  // not saved
+
+  // After a restart every tileset is there once.
+  TilesetLibrary again;
+  again.Create(dir.Path());
+  std::vector<std::string> names = namesOf(again);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"A2", "B", "C", "D"}));
+
+  // A file no tileset belongs to is replaced only when confirmed.
+  writeNamed(dir.File("foreign.res"), {"F"});
+  host.ReplaceAnswer = false;
+  library.Current = library.Items[3].get();
+  EXPECT_FALSE(library.Rename("C2", "foreign", dir.Path(), host));
+  EXPECT_EQ(library.Current->FileName, dir.File("shared.res"));
+  EXPECT_EQ(readFile(dir.File("foreign.res"))[0]->Name, "F");
+  host.ReplaceAnswer = true;
+  ASSERT_TRUE(library.Rename("C2", "foreign", dir.Path(), host));
+  EXPECT_TRUE(FileExists(dir.File("foreign.res.trash")));
+  EXPECT_EQ(readFile(dir.File("foreign.res"))[0]->Name, "C2");
+}
+
+TEST(TilesetLibrary, DeletingWithTheFilePutsTheFileAsideAndKeepsTheOthersOfIt) {
+  TempDir dir;
+  writeNamed(dir.File("alone.res"), {"A"});
+  writeNamed(dir.File("shared.res"), {"B", "C"});
+  TilesetLibrary library;
+  library.Create(dir.Path());
+  library.AddTileset(nullptr);  // no file yet
+  ASSERT_EQ(namesOf(library), (std::vector<std::string>{"A", "B", "C", "Tileset #3"}));
+  RecordingHost host;
+  ASSERT_TRUE(library.DeleteTilesetAndFile(1, host));  // B: the file keeps C
+  ASSERT_TRUE(library.DeleteTilesetAndFile(0, host));  // A: the file goes
+  ASSERT_TRUE(library.DeleteTilesetAndFile(1, host));  // no file
+  EXPECT_EQ(namesOf(library), (std::vector<std::string>{"C"}));
+  EXPECT_EQ(host.Disposed, (std::vector<std::string>{dir.File("shared.res"), dir.File("alone.res")}));
+  EXPECT_FALSE(FileExists(dir.File("alone.res")));
+  ASSERT_EQ(readFile(dir.File("shared.res")).size(), 1u);
+  EXPECT_EQ(readFile(dir.File("shared.res"))[0]->Name, "C");
+  EXPECT_FALSE(library.DeleteTilesetAndFile(3, host));
+  TilesetLibrary again;
+  again.Create(dir.Path());
+  EXPECT_EQ(namesOf(again), (std::vector<std::string>{"C"}));
 }
 
 TEST(TilesetLibrary, SaveAllWritesOneFilePerNameInBaseOrder) {
@@ -373,9 +447,12 @@ TEST(TilesetLibrary, SharedFolderIsReadAfterTheOwnAndNeverWritten) {
 
   // Renaming a shared tileset's file puts the new file into the own folder too.
   library.Current = library.Items[2].get();
-  ASSERT_TRUE(library.Rename("renamed", "Renamed", own.Path()));
+  RecordingHost host;
+  ASSERT_TRUE(library.Rename("renamed", "Renamed", own.Path(), host));
   EXPECT_TRUE(FileExists(own.File("Renamed.res")));
   EXPECT_FALSE(FileExists(shared.File("Renamed.res")));
+  EXPECT_TRUE(FileExists(shared.File("Extra.res")));  // the shared file is not ours to move
+  EXPECT_TRUE(host.Disposed.empty());
 }
 
 TEST(TilesetLibrary, BuiltInOnlyWhenNeitherFolderHasATileset) {

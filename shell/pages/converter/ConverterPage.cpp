@@ -19,6 +19,7 @@
 #include "frame/Dialogs.h"
 #include "frame/QtHost.h"
 #include "frame/Shell.h"
+#include "frame/StatusReport.h"
 #include "mapfiles/MapPictures.h"
 #include "mapfiles/MaxMap.h"
 #include "platform/Files.h"
@@ -56,7 +57,7 @@ ConverterPage::ConverterPage(Shell& shell) : Page(shell, PageSlot::Converter) {
   formats_ = new FileNameFormatsGroup(shell);
   shell.OptionsSlot(OptionsSlotId::FileNameFormats)->layout()->addWidget(formats_);
 
-  connect(&shell.pageSignals, &ShellSignals::NewMap, this, &ConverterPage::showPreview);
+  connect(&shell.pageSignals, &ShellSignals::NewMap, this, &ConverterPage::followMap);
   connect(&shell.pageSignals, &ShellSignals::FilesDropped, this, [this](const QStringList& paths) {
     if (!paths.isEmpty()) selectPath(paths.front());
   });
@@ -251,6 +252,20 @@ void ConverterPage::select(const std::string& name) {
   if (MatchesMask(name, "*.wrl")) emit shell_.pageSignals.NewMap();
 }
 
+void ConverterPage::followMap() {
+  const MaxMap& map = *shell_.ws.CurrentMap;
+  // A map this page did not read (a compiled one): its file's row and names, none without a file.
+  if (map.Loaded && map.Revision != selectedRevision_) {
+    readFields();
+    SetOutputNames(settings_, map.FileName);
+    custom_->ShowNames(settings_);
+    selectedRevision_ = map.FileName.empty() ? 0 : map.Revision;
+    if (!folderPanel_->text().isEmpty()) folderPanel_->setText(qtext(shell_.ws.MapDir));
+    refreshList();
+  }
+  showPreview();
+}
+
 void ConverterPage::selectPath(const QString& path) {
   readFields();
   const std::string before = shell_.ws.MapDir;
@@ -283,6 +298,12 @@ void ConverterPage::convert() {
     convert_->setText(caption);
   };
   ConversionReport report;
+  // The outputs are named after the map's file: a map without one is not converted.
+  if (ws.CurrentMap->Loaded && ws.CurrentMap->FileName.empty()) {
+    shell_.host.Say("У карты нет файла .wrl: выберите файл карты в списке.",
+                    "The map has no .wrl file: choose a map file in the list.");
+    return shell_.status.NothingWritten("у карты нет файла .wrl", "the map has no .wrl file");
+  }
   if (ws.CurrentMap->Loaded && (settings_.CustomDirection || settings_.SvaDirection)) {
     BusyMode::Scope busy(shell_.busy, convert_, {});
     if (settings_.CustomDirection) run([&] { report.Add(RunCustomExport(ws, settings_, ProblemsShown::Later)); });
@@ -290,6 +311,14 @@ void ConverterPage::convert() {
   }
   // What neither direction could write, in one message.
   if (!report.Ok()) shell_.host.ShowMessage(CouldNotWriteMessage(report, shell_.host.Language()));
+  if (!report.Written.empty())
+    shell_.status.Written(report.Written);
+  else if (!ws.CurrentMap->Loaded)
+    shell_.status.NothingWritten("карта не выбрана", "no map is selected");
+  else if (report.Ok())
+    shell_.status.NothingWritten("не отмечено ни одного вида файлов", "no kind of output is ticked");
+  else
+    shell_.status.NothingWritten("ни один файл не удалось записать", "no file could be written");
   subFolder_->setText(qtext(settings_.SubFolder));  // with the separator the move gave it
   refreshList();
 }

@@ -46,6 +46,8 @@ class ConverterPage : public Page {
   void selectRow();
   void select(const std::string& name);
   void selectPath(const QString& path);
+  // A new map in CurrentMap: the preview, and the row and names of its file.
+  void followMap();
   void browse();
   void convert();
   void showPreview();

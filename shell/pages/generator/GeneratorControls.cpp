@@ -100,5 +100,6 @@ void WriteCompileOptions(GeneratorControls& c, const CompileOptions& o) {
   c.unevenBeach->setChecked(o.UnevenBeach);
   c.flatMinimap->setChecked(o.FlatMinimap);
   c.addText->setChecked(o.AddText);
-  c.text->setText(QString::fromStdString(o.Text));
+  // A code without text leaves the field as it is.
+  if (o.AddText || !o.Text.empty()) c.text->setText(QString::fromStdString(o.Text));
 }

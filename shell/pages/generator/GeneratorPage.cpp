@@ -23,6 +23,7 @@
 #include "frame/Dialogs.h"
 #include "frame/QtHost.h"
 #include "frame/Shell.h"
+#include "frame/StatusReport.h"
 #include "generator/LayoutShares.h"
 #include "generator/MapGenerator.h"
 #include "generator/SettingsScaling.h"
@@ -33,6 +34,7 @@
 #include "platform/Files.h"
 #include "spritegen/SpriteGenerator.h"
 #include "tilesets/Tileset.h"
+#include "tilesets/TilesetCommands.h"
 #include "tilesets/TilesetLibrary.h"
 #include "widgets/CollapsibleGroup.h"
 #include "widgets/GroupStack.h"
@@ -114,12 +116,18 @@ void GeneratorPage::connectControls() {
   });
   connect(c_.compile, &QPushButton::clicked, this, [this] { shell_.RunCommand("compilemap"); });
   connect(c_.tilesetList, &QTreeWidget::itemClicked, this, &GeneratorPage::selectTileset);
+  // Each map type has its own files: the name shown is free among the chosen type's.
+  connect(c_.maxType, &QRadioButton::toggled, this, [this](bool on) {
+    if (on) c_.fileName->setText(QString::fromStdString(freeMapName(false)));
+  });
 
   connect(c_.preview, &PictureBox::MousePressed, this, [this] {
+    lastStrokePoint_.reset();
     if (MapGenerator* g = generator()) strokes_.Begin(*g);
   });
   connect(c_.preview, &PictureBox::MouseMoved, this, &GeneratorPage::paintStroke);
   connect(c_.preview, &PictureBox::MouseReleased, this, [this] {
+    lastStrokePoint_.reset();
     if (MapGenerator* g = generator()) strokes_.End(*g);
   });
   auto* undo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this, this, &GeneratorPage::undoStroke);
@@ -128,8 +136,20 @@ void GeneratorPage::connectControls() {
   redo->setContext(Qt::WidgetWithChildrenShortcut);
 
   connect(c_.seed, &QLineEdit::returnPressed, this, &GeneratorPage::enterSeed);
+  connect(c_.savefile, &QLineEdit::returnPressed, this, &GeneratorPage::rebuildPreview);
   connect(c_.code, &QLineEdit::returnPressed, this, [this] { applyMapCode(c_.code->text()); });
-  connect(c_.copyCode, &QPushButton::clicked, this, [this] { QApplication::clipboard()->setText(c_.code->text()); });
+  // Left without Enter, the edits show again what the preview was built from.
+  connect(c_.seed, &QLineEdit::editingFinished, this, &GeneratorPage::showSeed);
+  connect(c_.code, &QLineEdit::editingFinished, this, &GeneratorPage::showMapCode);
+  connect(c_.copyCode, &QPushButton::clicked, this, [this] { QApplication::clipboard()->setText(mapCode()); });
+  // The code follows every setting it holds, also those the preview does not show.
+  for (QAbstractButton* box : {static_cast<QAbstractButton*>(c_.obstacles), static_cast<QAbstractButton*>(c_.ring),
+                               static_cast<QAbstractButton*>(c_.wholeMap), static_cast<QAbstractButton*>(c_.flatMinimap),
+                               static_cast<QAbstractButton*>(c_.addText), static_cast<QAbstractButton*>(c_.cloneType)})
+    connect(box, &QAbstractButton::toggled, this, &GeneratorPage::showMapCode);
+  connect(c_.density, &SliderRow::Moved, this, &GeneratorPage::showMapCode);
+  connect(c_.text, &QLineEdit::textChanged, this, &GeneratorPage::showMapCode);
+  connect(c_.savefile, &QLineEdit::textChanged, this, &GeneratorPage::showMapCode);
   connect(c_.pasteCode, &QPushButton::clicked, this, [this] { applyMapCode(QApplication::clipboard()->text()); });
   c_.text->installEventFilter(this);
   c_.previewArea->installEventFilter(this);
@@ -198,6 +218,9 @@ void GeneratorPage::OnPageShown() {
   const Tileset* current = ws.Tilesets->Current;
   for (int i = 0; i <= ws.Tilesets->High(); ++i)
     if (ws.Tilesets->Items[i].get() == current) c_.tilesetList->SelectRow(i);
+  // The Tilesets page may have chosen or changed the tileset the preview is drawn with.
+  showMapCode();
+  if (ws.Tilesets->PaintTileset() != previewTileset_) startPreviewTimer();
 }
 
 void GeneratorPage::OnShutdown() {
@@ -262,6 +285,7 @@ void GeneratorPage::afterLayout(bool mirrorSwitchedOff) {
 void GeneratorPage::showPreview() {
   MapGenerator* g = generator();
   const Picture8* picture = g ? g->PreviewBitmap(shell_.ws.Tilesets.get()) : nullptr;
+  previewTileset_ = shell_.ws.Tilesets ? shell_.ws.Tilesets->PaintTileset() : nullptr;
   if (picture) {
     preview_ = *picture;
   } else {
@@ -269,10 +293,8 @@ void GeneratorPage::showPreview() {
   }
   c_.preview->SetPicture(PreviewPicture());
   fitPreview();
-  if (g) {
-    c_.seed->setText(QString::number(g->SeedIndex));
-    c_.code->setText(QString::fromStdString(EncodeMapCode(ReadSettings(c_), g->SeedIndex)));
-  }
+  showSeed();
+  showMapCode();
   showStatus();
   emit PreviewRebuilt();
 }
@@ -325,7 +347,15 @@ void GeneratorPage::paintStroke(QMouseEvent* event) {
     return;
   }
   const QPoint p = c_.preview->PicturePoint(event->position());
-  g->AddStroke(p.x(), p.y(), mode, static_cast<uint8_t>(c_.penWidth->Value()));
+  const Point at = MakePoint(p.x(), p.y());
+  const auto width = static_cast<uint8_t>(c_.penWidth->Value());
+  // Pointer events come far apart in a quick drag: the discs between are joined.
+  if (lastStrokePoint_ && lastStrokeMode_ == mode)
+    AddStrokeSegment(*g, *lastStrokePoint_, at, mode, width);
+  else
+    g->AddStroke(at.x, at.y, mode, width);
+  lastStrokePoint_ = at;
+  lastStrokeMode_ = mode;
   startPreviewTimer();
 }
 
@@ -346,25 +376,66 @@ void GeneratorPage::enterSeed() {
   const int seed = c_.seed->text().trimmed().toInt(&ok);
   if (!ok || seed < SeedIndexLow || seed > SeedIndexHigh) {
     shell_.host.Say("Зерно - число от 1 до 13332.", "The seed is a number from 1 to 13332.");
-    if (MapGenerator* g = generator()) c_.seed->setText(QString::number(g->SeedIndex));
+    showSeed();
     return;
   }
   prepare(seed);
 }
 
+QString GeneratorPage::mapCode() const {
+  const MapGenerator* g = generator();
+  if (!g) return {};
+  DecodedMapCode code;
+  code.Settings = ReadSettings(c_);
+  code.SeedIndex = g->SeedIndex;
+  code.Compile = ReadCompileOptions(c_);
+  code.CloneType = c_.cloneType->isChecked();
+  const Workspace& ws = shell_.ws;
+  if (const Tileset* tileset = ws.Tilesets ? ws.Tilesets->PaintTileset() : nullptr) code.TilesetName = tileset->Name;
+  return QString::fromStdString(EncodeMapCode(code));
+}
+
+void GeneratorPage::showMapCode() {
+  c_.code->setText(mapCode());
+  c_.code->setCursorPosition(0);  // the seed and the mode first, as the code is read
+}
+
+void GeneratorPage::showSeed() {
+  if (const MapGenerator* g = generator()) c_.seed->setText(QString::number(g->SeedIndex));
+}
+
 void GeneratorPage::applyMapCode(const QString& code) {
   std::string error;
-  const std::optional<DecodedMapCode> decoded = DecodeMapCode(code.trimmed().toStdString(), &error);
-  if (!decoded) {
-    shell_.host.Say("Неверный код карты: " + error, "Bad map code: " + error);
-    return;
-  }
+  std::optional<DecodedMapCode> decoded = DecodeMapCode(code.trimmed().toStdString(), &error);
+  // A code that is not taken leaves the code of what the page shows.
+  const auto reject = [this](const std::string& message) {
+    shell_.host.ShowMessage(message);
+    showMapCode();
+  };
+  if (!decoded) return reject(shell_.host.Pick("Неверный код карты: " + error, "Bad map code: " + error));
   if (const std::string problem = CompiledSizeProblem(decoded->Settings, false, shell_.host.Language());
-      !problem.empty()) {
-    shell_.host.ShowMessage(problem);
-    return;
+      !problem.empty())
+    return reject(problem);
+  if (!selectTilesetNamed(decoded->TilesetName))
+    return reject(shell_.host.Pick("Тайлсета \"" + decoded->TilesetName + "\" нет среди загруженных.",
+                                   "The tileset \"" + decoded->TilesetName + "\" is not loaded."));
+  // The display stays as it is; a saved game named by the code is looked for where the page
+  // finds them.
+  GeneratorSettings& s = decoded->Settings;
+  const GeneratorSettings shown = ReadSettings(c_);
+  s.ColouredPreview = shown.ColouredPreview;
+  s.PenWidth = shown.PenWidth;
+  if (!s.SavefilePath.empty() && FileNameOf(shown.SavefilePath) != s.SavefilePath)
+    s.SavefilePath = shell_.ws.Folders.Maps + s.SavefilePath;
+  else if (!s.SavefilePath.empty())
+    s.SavefilePath = shown.SavefilePath;
+  WriteSettings(c_, s);
+  WriteCompileOptions(c_, decoded->Compile);
+  if (decoded->Compile.AddText) textEntered_ = true;  // not cleared on its first focus
+  if (decoded->CloneType != c_.cloneType->isChecked()) {
+    (decoded->CloneType ? c_.cloneType : c_.maxType)->setChecked(true);
+    c_.fileName->setText(QString::fromStdString(freeMapName(decoded->CloneType)));
   }
-  WriteSettings(c_, decoded->Settings);
   showModeGroup();
   prepare(decoded->SeedIndex);
   // The code's zoom is not part of it: rebuild at the zoom the page shows.
@@ -380,17 +451,71 @@ std::optional<int> GeneratorPage::restoreSaved() {
   const std::optional<DecodedMapCode> decoded = DecodeMapCode(saved.GeneratorCode.toStdString());
   // A code the page cannot compile (edited by hand) gives the start values.
   if (!decoded || !CompiledSizeProblem(decoded->Settings, false).empty()) return std::nullopt;
-  WriteSettings(c_, decoded->Settings);
+  GeneratorSettings settings = decoded->Settings;
+  // The code names a saved game by its file name: it is looked for where the page finds them.
+  if (!settings.SavefilePath.empty()) settings.SavefilePath = shell_.ws.Folders.Maps + settings.SavefilePath;
+  WriteSettings(c_, settings);
   showModeGroup();
   return decoded->SeedIndex;
 }
 
 // --- commands ---
 
+void GeneratorPage::findOrvoName() { c_.fileName->setText(QString::fromStdString(freeMapName(true))); }
+
+std::string GeneratorPage::freeMapName(bool clone) const {
+  return clone ? FindOrvoName(shell_.ws.Folders.Maps) : FirstFreeMapName(shell_.ws.Folders.Maps);
+}
+
+std::vector<std::string> GeneratorPage::existingMapFiles(const std::string& name, bool clone) const {
+  const std::string& folder = shell_.ws.Folders.Maps;
+  std::vector<std::string> files = clone ? CloneMapFiles(folder, name) : std::vector<std::string>{folder + name + ".wrl"};
+  if (!clone && c_.createPreview->isChecked()) files.push_back(folder + name + "Preview.png");
+  std::erase_if(files, [](const std::string& path) { return !FileExists(path); });
+  return files;
+}
+
+std::optional<GeneratorPage::ClaimedName> GeneratorPage::claimMapName(const std::string& name, bool clone) {
+  const std::vector<std::string> existing = existingMapFiles(name, clone);
+  if (existing.empty()) return ClaimedName{name, {}};
+  std::string list;
+  for (const std::string& path : existing) list += "\r\n" + path;
+  Host& host = shell_.host;
+  const int answer = host.Ask(
+      host.Pick("Карта \"" + name + "\" уже есть:" + list +
+                    "\r\nЗаменить её (старые файлы уйдут в корзину) или взять следующее свободное имя?",
+                "The map \"" + name + "\" exists already:" + list +
+                    "\r\nReplace it (the old files go to the trash) or take the next free name?"),
+      host.Pick("Заменить/Следующее свободное имя/Отмена", "Replace/Next free name/Cancel"), 2);
+  if (answer == 1) {
+    const std::string next = freeMapName(clone);
+    c_.fileName->setText(QString::fromStdString(next));
+    return ClaimedName{next, {}};
+  }
+  if (answer != 0) return std::nullopt;
+  return ClaimedName{name, existing};
+}
+
+bool GeneratorPage::tilesetCanPaint() {
+  const Tileset* tileset = shell_.ws.Tilesets ? shell_.ws.Tilesets->PaintTileset() : nullptr;
+  if (!tileset) return true;  // the compile says so itself
+  const std::string missing = MissingSamplesWarning(*tileset, shell_.host.Language());
+  return missing.empty() || shell_.host.Ask(missing, shell_.host.Pick("Компилировать/Отмена", "Compile/Cancel"), 1) == 0;
+}
+
+bool GeneratorPage::trashOldFiles(const std::vector<std::string>& paths, std::string* problem) {
+  for (const std::string& path : paths)
+    if (FileExists(path) && !shell_.host.DisposeReplaced(path)) {
+      *problem = shell_.host.Pick("Не удалось убрать в корзину:\r\n", "Could not move to the trash:\r\n") + path;
+      return false;
+    }
+  return true;
+}
+
 void GeneratorPage::showMapsFolder() {
   c_.mapsFolder->setText(QString::fromStdString(shell_.ws.Folders.Maps));
   c_.mapsFolder->setCursorPosition(0);
-  c_.fileName->setText(QString::fromStdString(FirstFreeMapName(shell_.ws.Folders.Maps)));
+  c_.fileName->setText(QString::fromStdString(freeMapName(false)));
 }
 
 void GeneratorPage::selectMapsFolder() {
@@ -399,10 +524,6 @@ void GeneratorPage::selectMapsFolder() {
   shell_.ws.Folders.Maps = WithTrailingSeparator(*folder);
   showMapsFolder();
   if (c_.cloneType->isChecked()) shell_.RunCommand("FindOrvoName");
-}
-
-void GeneratorPage::findOrvoName() {
-  c_.fileName->setText(QString::fromStdString(FindOrvoName(shell_.ws.Folders.Maps)));
 }
 
 void GeneratorPage::checkForOrvo() {
@@ -422,12 +543,21 @@ void GeneratorPage::checkForOrvo() {
 
 void GeneratorPage::selectSaveFile() {
   const auto chosen = shell_.dialogs.OpenFile(shell_.ws.Folders.Maps, "*.hot HotSeat save files|*.hot");
-  if (!chosen) {
-    c_.savefile->clear();
-    return;
-  }
-  c_.savefile->setText(QString::fromStdString(*chosen));
+  // Cancelled, the field is cleared: the preview shows what a compile would make of that too.
+  c_.savefile->setText(chosen ? QString::fromStdString(*chosen) : QString());
   startPreviewTimer();
+}
+
+bool GeneratorPage::selectTilesetNamed(const std::string& name) {
+  Workspace& ws = shell_.ws;
+  if (name.empty() || !ws.Tilesets) return true;
+  for (int i = 0; i <= ws.Tilesets->High(); ++i)
+    if (ws.Tilesets->Items[i]->Name == name) {
+      ws.Tilesets->Current = ws.Tilesets->Items[i].get();
+      c_.tilesetList->SelectRow(i);
+      return true;
+    }
+  return false;
 }
 
 void GeneratorPage::selectTileset() {
@@ -437,6 +567,7 @@ void GeneratorPage::selectTileset() {
   QTreeWidgetItem* item = c_.tilesetList->currentItem();
   ws.Tilesets->SelectCurrent(row, item ? item->text(0).toStdString() : std::string(),
                                 ws.MainSpriteGenerator ? &ws.MainSpriteGenerator->Palette : nullptr);
+  showMapCode();
   startPreviewTimer();
 }
 
@@ -444,22 +575,26 @@ void GeneratorPage::compileMap() {
   Workspace& ws = shell_.ws;
   MapGenerator* g = generator();
   if (!g) return;
-  const std::string name = c_.fileName->text().trimmed().toStdString();
+  const std::string typed = c_.fileName->text().trimmed().toStdString();
   // The map name is a file name in the maps folder, never a path.
-  if (const std::string problem = FileNameProblem(name, shell_.host.Language()); !problem.empty()) {
+  if (const std::string problem = FileNameProblem(typed, shell_.host.Language()); !problem.empty()) {
     shell_.host.ShowMessage(problem);
-    return;
+    return shell_.status.NothingWritten("имя карты - не имя файла", "the map name is not a file name");
   }
   const bool clone = c_.cloneType->isChecked();
   if (const std::string problem = CompiledSizeProblem(ReadSettings(c_), clone, shell_.host.Language());
       !problem.empty()) {
     shell_.host.ShowMessage(problem);
-    return;
+    return shell_.status.NothingWritten("размер карты не подходит", "the map size does not fit");
   }
   if (!DirectoryExists(ws.Folders.Maps) && !MakeDirectories(ws.Folders.Maps)) {
     shell_.host.Say("Не удалось создать папку карт:\r\n" + ws.Folders.Maps, "Cannot make the maps folder:\r\n" + ws.Folders.Maps);
-    return;
+    return shell_.status.NothingWritten("папку карт не удалось создать", "the maps folder cannot be made");
   }
+  if (!tilesetCanPaint()) return shell_.status.NothingWritten("отменено", "cancelled");
+  const std::optional<ClaimedName> claimed = claimMapName(typed, clone);
+  if (!claimed) return shell_.status.NothingWritten("отменено", "cancelled");
+  const std::string& name = claimed->Name;
   // 1-2: remember the caption, enable STOP, copy the options into the context.
   const QString caption = c_.compile->text();
   c_.stop->setEnabled(true);
@@ -469,6 +604,7 @@ void GeneratorPage::compileMap() {
   // 3: compile with the button showing progress; only STOP reaches the window meanwhile.
   c_.compile->setText(shell_.captions.Pick("Ждите...", "Wait..."));
   CompileCommandResult result = CompileCommandResult::Stopped;
+  CloneMapReport cloneReport;
   std::string problem;
   {
     BusyMode::Scope busy(shell_.busy, c_.compile, [g] { g->Stopped = true; }, {c_.stop});
@@ -480,10 +616,18 @@ void GeneratorPage::compileMap() {
       options.WaterChoice = c_.onlyCloneWater->isChecked() ? static_cast<uint8_t>(c_.waterList->currentIndex())
                                                            : CloneWaterOwn;
       options.CloneDir = ws.Folders.Maps;
-      result = CompileAndWriteClone(ws, settings, name, options).Result;
+      options.AskWithoutIni = true;
+      // The clone writer would ask about each old file again: they go before it runs.
+      if (trashOldFiles(claimed->ToTrash, &problem)) {
+        CloneCompileOutcome outcome = CompileAndWriteClone(ws, settings, name, options);
+        result = outcome.Result;
+        cloneReport = std::move(outcome.Report);
+      } else {
+        shell_.host.ShowMessage(problem);
+      }
     } else {
       result = CompileAndHandOver(ws, settings, {}, [&](MaxMap& map) {
-        if (!WriteMaxMap(map, ws.Folders.Maps, name, &problem)) return false;
+        if (!trashOldFiles(claimed->ToTrash, &problem) || !WriteMaxMap(map, ws.Folders.Maps, name, &problem)) return false;
         return !withPreview || SaveMapPng(map, ws.Folders.Maps + name + "Preview.png", 16, &problem);
       });
     }
@@ -491,16 +635,51 @@ void GeneratorPage::compileMap() {
   // 4: STOP off, the caption back.
   c_.stop->setEnabled(false);
   c_.compile->setText(caption);
-  // 5: a map reached CurrentMap: the other pages drop what they drew from the old one.
+  // 5: a map reached CurrentMap: the other pages drop what they drew from the old one, and
+  // follow the file it was written to (a clone map has no .wrl file).
   if (result == CompileCommandResult::Written || result == CompileCommandResult::NotWritten) {
+    const bool wrlWritten = !clone && result == CompileCommandResult::Written;
+    ws.CurrentMap->FileName = wrlWritten ? name + ".wrl" : std::string();
+    if (wrlWritten) ws.MapDir = WithTrailingSeparator(ws.Folders.Maps);
     emit shell_.pageSignals.NewMap();
   }
   if (result == CompileCommandResult::NotWritten && !problem.empty()) shell_.host.ShowMessage(problem);
+  reportCompile(result, clone ? &cloneReport : nullptr, name, withPreview, problem);
   // The compilation left the layout at scale 16: back to the zoom the page shows.
   rebuildPreview();
   // 7-8: the next free name.
-  c_.fileName->setText(QString::fromStdString(FirstFreeMapName(ws.Folders.Maps)));
+  c_.fileName->setText(QString::fromStdString(freeMapName(false)));
   if (clone) shell_.RunCommand("FindOrvoName");
+}
+
+void GeneratorPage::reportCompile(CompileCommandResult result, const CloneMapReport* clone, const std::string& name,
+                                  bool withPreview, const std::string& problem) {
+  StatusReport& status = shell_.status;
+  std::vector<std::string> written;
+  if (clone) {
+    // The map's own files first, then the tiles it added to the terrain folder.
+    written = clone->Written;
+    for (const char* ending : {".bmp", ".map"})
+      std::stable_partition(written.begin(), written.end(),
+                            [&](const std::string& path) { return FileNameOf(path) == name + ending; });
+  } else if (result == CompileCommandResult::Written) {
+    written = {shell_.ws.Folders.Maps + name + ".wrl"};
+    if (withPreview) written.push_back(shell_.ws.Folders.Maps + name + "Preview.png");
+  }
+  if (!written.empty()) return status.Written(written);
+  switch (result) {
+    case CompileCommandResult::Stopped:
+      return status.NothingWritten("компиляция остановлена", "the compilation was stopped");
+    case CompileCommandResult::NoTileset:
+      return status.NothingWritten("нет тайлсета, чтобы рисовать", "no tileset to paint with");
+    case CompileCommandResult::NotWritten:
+      if (clone && (clone->Result == CloneMapResult::Declined || clone->Result == CloneMapResult::Refused))
+        return status.NothingWritten("отменено", "cancelled");
+      return status.NothingWritten(problem.empty() ? "файл не записан" : problem,
+                                   problem.empty() ? "the file could not be written" : problem);
+    case CompileCommandResult::Written:
+      return;
+  }
 }
 
 bool GeneratorPage::eventFilter(QObject* watched, QEvent* event) {

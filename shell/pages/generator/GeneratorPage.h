@@ -4,15 +4,21 @@
 
 #include <QTimer>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "GeneratorControls.h"
 #include "GeneratorTabs.h"
 #include "frame/Page.h"
+#include "common/Point.h"
+#include "generator/Startup.h"
 #include "generator/StrokeHistory.h"
 #include "platform/Picture8.h"
 
 class QMouseEvent;
 class MapGenerator;
+class Tileset;
+struct CloneMapReport;
 
 class GeneratorPage : public Page {
   Q_OBJECT
@@ -63,14 +69,36 @@ class GeneratorPage : public Page {
   void redoStroke();
   void enterSeed();
   void applyMapCode(const QString& code);
+  // The code of every setting the page shows that changes the compiled file.
+  QString mapCode() const;
+  void showMapCode();
+  void showSeed();
+  // Makes the loaded tileset of that name current (an empty name keeps the current one).
+  bool selectTilesetNamed(const std::string& name);
   std::optional<int> restoreSaved();
   void showMapsFolder();
 
   void findOrvoName();
+  // The first free name of the map type; the files a compile of name would replace.
+  std::string freeMapName(bool clone) const;
+  std::vector<std::string> existingMapFiles(const std::string& name, bool clone) const;
+  // The name to write: name itself when it is free or the user lets its old files go to the
+  // trash, the next free one when asked for; nullopt when cancelled. Asked before the compile.
+  struct ClaimedName {
+    std::string Name;
+    std::vector<std::string> ToTrash;  // old files of that name, to go just before the write
+  };
+  std::optional<ClaimedName> claimMapName(const std::string& name, bool clone);
+  bool trashOldFiles(const std::vector<std::string>& paths, std::string* problem);
+  // A tileset without water or land samples paints those areas black: the user is asked first.
+  bool tilesetCanPaint();
   void checkForOrvo();
   void selectSaveFile();
   void selectMapsFolder();
   void compileMap();
+  // The status bar after a compile: the files written, or why there are none.
+  void reportCompile(CompileCommandResult result, const CloneMapReport* clone, const std::string& name,
+                     bool withPreview, const std::string& problem);
   void selectTileset();
 
   GeneratorControls c_;
@@ -81,6 +109,9 @@ class GeneratorPage : public Page {
   std::array<bool, 3> savedOrvoOptions_{};
   bool sizeChanged_ = false;  // the next rebuild prepares the new geometry first
   bool textEntered_ = false;  // the text field was cleared on its first focus
+  std::optional<Point> lastStrokePoint_;  // of the stroke being painted
+  uint8_t lastStrokeMode_ = 0;
+  const Tileset* previewTileset_ = nullptr;  // the tileset the preview was drawn with
   QString statusFormat_;      // "Land %1%  Water %2%  Coast %3%" in the current language
   void showStatus();
 };

@@ -1,5 +1,6 @@
 #include "ExtPictureGroup.h"
 
+#include <QButtonGroup>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -60,6 +61,9 @@ ExtPictureGroup::ExtPictureGroup(Shell& shell, GroupStack& stack, QObject* paren
   obstacle_ = MakeRadio(shell, body, "Препятствие в редактор", "Pick obstacle to obstacle editor");
   beach_ = MakeRadio(shell, body, "Берег в редактор спрайтов", "Pick beach to sprite editor");
   water_->setChecked(true);
+  // The radios sit in two rows: one group keeps them exclusive across the rows.
+  auto* targets = new QButtonGroup(body);
+  for (QRadioButton* radio : {water_, land_, obstacle_, beach_}) targets->addButton(radio);
   MakeRow(body, QRect(2, 26, 392, 18), {water_, obstacle_});
   MakeRow(body, QRect(2, 44, 392, 18), {land_, beach_});
 
@@ -111,6 +115,7 @@ ExtPictureGroup::ExtPictureGroup(Shell& shell, GroupStack& stack, QObject* paren
                             if (target == PickTarget::Beach)
                               emit SpritePicked(MainGenerator(ws).ShowColourStatistics(ws.host.Language()), PassCoast);
                             emit EditorChanged(target == PickTarget::Obstacle);
+                            emit TilesetListChanged();  // the pick may have made a new tileset
                             emit TilesetChanged();
                             return CommandResult::Continue();
                           }));

@@ -12,6 +12,7 @@
 #include "frame/Commands.h"
 #include "frame/QtHost.h"
 #include "frame/Shell.h"
+#include "frame/StatusReport.h"
 #include "frame/TilesetHistory.h"
 #include "mapfiles/MaxMap.h"
 #include "tilesets/Tileset.h"
@@ -119,8 +120,9 @@ ObstacleEditorGroup::ObstacleEditorGroup(Shell& shell, GroupStack& stack, std::f
   connect(saveToFile, &QPushButton::clicked, this, [this] {
     const Tileset* t = tileset();
     std::string error;
-    if (t && !t->SaveEditorToFile(showPassability_->isChecked(), shell_.ws.Folders.Maps, &error) &&
-        !error.empty())
+    if (t && t->SaveEditorToFile(showPassability_->isChecked(), shell_.ws.Folders.Maps, &error))
+      shell_.status.Written({shell_.ws.Folders.Maps + EditorFileName});
+    else if (!error.empty())
       shell_.host.ShowMessage(error);
   });
   view_->SetKeyCursor(QSizeF(TileSide, TileSide));

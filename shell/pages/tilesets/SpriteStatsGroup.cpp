@@ -18,6 +18,7 @@
 #include "frame/Commands.h"
 #include "frame/QtHost.h"
 #include "frame/Shell.h"
+#include "frame/StatusReport.h"
 #include "frame/TilesetHistory.h"
 #include "mapfiles/MapConverter.h"
 #include "mapfiles/MaxMap.h"
@@ -415,8 +416,11 @@ void SpriteStatsGroup::technoDemo() {
   }
   technoDemo_->setText(caption);
   if (!written && !error.empty()) shell_.host.ShowMessage(error);
+  if (written) shell_.status.Written({shell_.ws.Folders.Maps + DemoMapFileName(SpriteNumber())});
 }
 
 void SpriteStatsGroup::singleSprite(bool pcx) {
-  ExportSingleSprite(shell_.ws, FieldText(spriteNumber_), pcx);
+  const std::string number = FieldText(spriteNumber_);
+  if (ExportSingleSprite(shell_.ws, number, pcx))
+    shell_.status.Written({shell_.ws.MapDir + number + (pcx ? ".Pcx" : ".bmp")});
 }

@@ -9,6 +9,7 @@
 #include "frame/Captions.h"
 #include "frame/QtHost.h"
 #include "frame/Shell.h"
+#include "frame/StatusReport.h"
 #include "platform/Files.h"
 #include "tilesets/Tileset.h"
 #include "tilesets/TilesetLibrary.h"
@@ -80,9 +81,9 @@ void TilesetManagerGroup::Set() {
   Workspace& ws = shell_.ws;
   if (!ws.Tilesets) return;
   std::vector<std::string> problems;
-  ws.Tilesets->Rename(name_->text().toStdString(), file_->text().toStdString(), ws.Folders.Tilesets, &problems);
+  if (ws.Tilesets->Rename(name_->text().toStdString(), file_->text().toStdString(), ws.Folders.Tilesets, shell_.host,
+                          &problems))
+    shell_.status.Written({ws.Tilesets->Current->FileName});
   Load();
-  std::string message;
-  for (const std::string& problem : problems) message += (message.empty() ? "" : "\r\n") + problem;
-  if (!message.empty()) shell_.host.ShowMessage(message);
+  ShowProblems(shell_.host, problems);
 }

@@ -12,6 +12,7 @@
 #include "frame/Captions.h"
 #include "frame/QtHost.h"
 #include "frame/Shell.h"
+#include "frame/StatusReport.h"
 #include "frame/TilesetHistory.h"
 #include "mapfiles/MapPictures.h"
 #include "mapfiles/MaxMap.h"
@@ -195,8 +196,11 @@ void TilesetPanel::FillList() {
   if (!ws.Tilesets) return;
   filling_ = true;
   list_->Show(ws.Tilesets->FillList(false), false);
-  for (int i = 0; i < list_->topLevelItemCount(); ++i)
+  for (int i = 0; i < list_->topLevelItemCount(); ++i) {
     list_->topLevelItem(i)->setFlags(list_->topLevelItem(i)->flags() | Qt::ItemIsEditable);
+    // The current tileset keeps its highlight across a refill.
+    if (i <= ws.Tilesets->High() && ws.Tilesets->Items[i].get() == ws.Tilesets->Current) list_->SelectRow(i);
+  }
   filling_ = false;
 }
 
@@ -231,8 +235,13 @@ void TilesetPanel::MapChanged() {
 void TilesetPanel::SaveTilesets() {
   const Workspace& ws = shell_.ws;
   if (!ws.Tilesets) return;
-  const std::string message = ::SaveTilesets(*ws.Tilesets, shell_.host.Language());
+  std::vector<std::string> written;
+  const std::string message = ::SaveTilesets(*ws.Tilesets, shell_.host.Language(), &written);
   if (!message.empty()) shell_.host.ShowMessage(message);
+  if (!written.empty())
+    shell_.status.Written(written);
+  else
+    shell_.status.NothingWritten("ни у одного тайлсета нет файла", "no tileset has a file");
 }
 
 void TilesetPanel::AddTilesetFromMap() {
@@ -254,9 +263,13 @@ void TilesetPanel::RunPopupItem(PopupItem item) {
       break;
     case PopupItem::DeleteSelected: {
       const int row = list_->SelectedRow();
-      if (row < 0 || row > library.High()) return;
-      shell_.tilesetHistory.Forget(library.Items[row].get());
-      library.DeleteTileset(row);
+      if (row < 0 || row > library.High() || !confirmDelete(*library.Items[row])) return;
+      const Tileset* deleted = library.Items[row].get();
+      std::vector<std::string> problems;
+      if (library.DeleteTilesetAndFile(row, shell_.host, &problems))
+        shell_.tilesetHistory.Forget(deleted);
+      else
+        ShowProblems(shell_.host, problems);
       FillList();
       break;
     }
@@ -269,6 +282,16 @@ void TilesetPanel::RunPopupItem(PopupItem item) {
   }
   RepaintTilesetPicture();
   emit EditorChanged(false);
+}
+
+bool TilesetPanel::confirmDelete(const Tileset& tileset) {
+  const std::string name = "\"" + tileset.Name + "\"";
+  const bool file = !tileset.FileName.empty();
+  Host& host = shell_.host;
+  const std::string question =
+      host.Pick("Удалить тайлсет " + name + "?" + (file ? " Файл " + tileset.FileName + " уйдёт в корзину." : ""),
+                "Delete the tileset " + name + "?" + (file ? " The file " + tileset.FileName + " goes to the trash." : ""));
+  return host.Ask(question, host.Pick("Да/Нет", "Yes/No"), 1) == 0;
 }
 
 void TilesetPanel::deleteAtPointer() {

@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QString>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/Picture8.h"
@@ -17,6 +18,7 @@ class QMouseEvent;
 class QScrollArea;
 class QWidget;
 class ReportList;
+class Tileset;
 struct Shell;
 
 class TilesetPanel : public QObject {
@@ -68,6 +70,8 @@ class TilesetPanel : public QObject {
   // The tileset picture's pick (right button) and delete (double click) at the last pointer.
   void pickAtPointer();
   void deleteAtPointer();
+  // "Убрать(Delete) Selected Tileset" asks first, naming the file that goes to the trash.
+  bool confirmDelete(const Tileset& tileset);
 
   struct Title {
     CollapsibleGroup* group;

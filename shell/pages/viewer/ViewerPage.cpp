@@ -1,5 +1,6 @@
 #include "ViewerPage.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <algorithm>
@@ -60,6 +61,9 @@ ViewerPage::ViewerPage(Shell& shell) : Page(shell, PageSlot::Viewer) {
   });
   connect(box_, &PictureBox::MousePressed, this, [this](QMouseEvent* event) {
     pressed(event->position().toPoint());
+  });
+  connect(box_, &PictureBox::MouseReleased, this, [this](QMouseEvent* event) {
+    released(event->position().toPoint(), event->button());
   });
   connect(box_, &PictureBox::WheelTurned, this, [this](QWheelEvent* event) {
     wheelRest_ += event->angleDelta().y();
@@ -164,7 +168,10 @@ void ViewerPage::buildObstacleGroup(GroupStack& panel) {
   pickCorner_->setObjectName("pickCornerButton");
   shell_.captions.AddTip(pickCorner_, "Затем щёлкните левую верхнюю клетку препятствия на карте",
                          "Then click the obstacle's upper left cell on the map");
-  connect(pickCorner_, &QPushButton::clicked, this, [this] { viewer_.PickCornerMode = true; });
+  connect(pickCorner_, &QPushButton::clicked, this, [this] {
+    viewer_.PickCornerMode = true;
+    showPickMode();
+  });
 }
 
 void ViewerPage::registerCommands() {
@@ -191,7 +198,13 @@ void ViewerPage::showViewer() {
   viewer_.KeepInView(box_->width(), box_->height());
   box_->SetPicture(viewer_.ViewerPicture ? &*viewer_.ViewerPicture : nullptr);
   box_->SetOrigin(qpoint(viewer_.Pan));
+  showPickMode();
   showScalePercent();
+}
+
+void ViewerPage::showPickMode() {
+  box_->setCursor(viewer_.PickCornerMode ? Qt::CrossCursor : Qt::OpenHandCursor);
+  if (!viewer_.PickCornerMode) readout_->clear();
 }
 
 void ViewerPage::showScalePercent() {
@@ -275,20 +288,38 @@ void ViewerPage::pointerMoved(QPoint at, bool dragging) {
 
 void ViewerPage::pressed(QPoint at) {
   viewer_.LastPointer = MakePoint(at.x(), at.y());
-  if (!viewer_.PickCornerMode) return;
+  pressedAt_ = at;
+}
+
+void ViewerPage::released(QPoint at, Qt::MouseButton button) {
+  // A pick is a left click without a drag: a drag pans, in pick mode too.
+  if (!viewer_.PickCornerMode || button != Qt::LeftButton || !pressedAt_ ||
+      (at - *pressedAt_).manhattanLength() >= QApplication::startDragDistance())
+    return;
+  pressedAt_.reset();
   bool picked = false;
   shell_.tilesetHistory.Record("Pick from map", [&] {
-    picked = viewer_.PickBlock(shell_.ws, viewer_.LastPointer, FieldNumber(blockWidth_, "2"), FieldNumber(blockHeight_, "2"));
+    picked = viewer_.PickBlock(shell_.ws, MakePoint(at.x(), at.y()), FieldNumber(blockWidth_, "2"),
+                               FieldNumber(blockHeight_, "2"));
   });
-  if (picked) emit shell_.pageSignals.ObstacleEditorChanged();
+  if (picked) {
+    // One block a pick; the button starts the next.
+    viewer_.PickCornerMode = false;
+    emit shell_.pageSignals.ObstacleEditorChanged();
+  }
   showViewer();  // a new map met in between has been dropped
 }
 
 void ViewerPage::wheelTurned(QPoint at, int notches) {
-  const int scale = WheelScale(scale_->value(), notches);
-  if (scale == scale_->value()) return;
+  // The step goes from the picture shown, which after "Maximum scale" is not the slider's.
+  const int from = viewer_.ShownCellSize() == TileSide ? 1 : scale_->value();
+  const int scale = WheelScale(from, notches);
+  if (scale == from) return;
   viewer_.ZoomAround(MakePoint(at.x(), at.y()), scale, box_->width(), box_->height());
-  scale_->setValue(scale);  // drops the picture and starts the timer
+  if (scale == scale_->value())
+    scaleMoved();
+  else
+    scale_->setValue(scale);  // drops the picture and starts the timer
   box_->SetOrigin(qpoint(viewer_.Pan));
 }
 

@@ -3,7 +3,9 @@
 // obstacle editor.
 #pragma once
 
+#include <QPoint>
 #include <QTimer>
+#include <optional>
 
 #include "frame/Page.h"
 #include "mapfiles/MapViewer.h"
@@ -61,6 +63,9 @@ class ViewerPage : public Page {
   void newMap();
   void pointerMoved(QPoint at, bool dragging);
   void pressed(QPoint at);
+  void released(QPoint at, Qt::MouseButton button);
+  // The pointer shows pick mode; the cell readout goes with it.
+  void showPickMode();
   void wheelTurned(QPoint at, int notches);
   void panBy(int dx, int dy);
 
@@ -77,4 +82,5 @@ class ViewerPage : public Page {
   QCheckBox* showPassability_ = nullptr;
   PictureBox* box_ = nullptr;
   int wheelRest_ = 0;  // a high-resolution wheel's angle short of a notch
+  std::optional<QPoint> pressedAt_;  // where the last press went down
 };

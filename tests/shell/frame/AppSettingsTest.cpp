@@ -56,6 +56,8 @@ TEST_F(AppSettingsTest, WhatTheLastRunLeftComesBackAfterARestart) {
   C().obstacles->setChecked(true);
   C().density->SetValue(120);
   C().createPreview->setChecked(true);
+  // The code keeps a saved game by its file name, which is found again in the maps folder.
+  C().savefile->setText(QString::fromStdString(maps.File("game.hot")));
   C().seed->setText("4242");
   QTest::keyClick(C().seed, Qt::Key_Return);
   ASSERT_EQ(GetShell().ws.Generator->SeedIndex, 4242);

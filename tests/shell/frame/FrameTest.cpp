@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <fstream>
 
+#include <QUrl>
 #include "ShellFixture.h"
 #include "common/Workspace.h"
 #include "frame/BusyMode.h"
@@ -19,6 +20,7 @@
 #include "frame/Commands.h"
 #include "frame/HelpTexts.h"
 #include "frame/Shell.h"
+#include "frame/StatusReport.h"
 #include "generator/MapGenerator.h"
 #include "platform/Files.h"
 #include "tilesets/TilesetCommands.h"
@@ -268,5 +270,69 @@ TEST_F(FrameTest, TabMeetsEachGroupsSmallButtonsLeftToRightAndEveryFieldHasAName
       if (!qobject_cast<QLineEdit*>(field) && !qobject_cast<QSlider*>(field)) continue;
       EXPECT_FALSE(field->accessibleName().isEmpty()) << field->objectName().toStdString() << " on page " << int(slot);
     }
+  }
+}
+
+TEST(StatusReportText, NamesTheFilesOfEachFolderAndCountsPastThree) {
+  const struct {
+    std::vector<std::string> paths;
+    const char* en;
+    const char* ru;
+  } cases[] = {
+      {{"/m/random_03.wrl"}, "Saved random_03.wrl in /m/", "Записано: random_03.wrl в папке /m/"},
+      {{"/m/a.wrl", "/m/aPreview.png"}, "Saved a.wrl and aPreview.png in /m/",
+       "Записано: a.wrl и aPreview.png в папке /m/"},
+      {{"/m/1", "/m/2", "/m/3", "/m/4", "/m/5"}, "Saved 1, 2, 3 and 2 more in /m/",
+       "Записано: 1, 2, 3 и ещё файлов: 2 в папке /m/"},
+      {{"/m/x.map", "/t/q.pcx", "/m/x.bmp"}, "Saved x.map and x.bmp in /m/; q.pcx in /t/",
+       "Записано: x.map и x.bmp в папке /m/; q.pcx в папке /t/"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WrittenFilesText(c.paths, false).toStdString(), c.en);
+    EXPECT_EQ(WrittenFilesText(c.paths, true).toStdString(), c.ru);
+  }
+}
+
+TEST_F(FrameTest, TheStatusBarFollowsTheLanguageAndShowsTheFolder) {
+  MainWindow& w = StartApp();
+  EXPECT_EQ(w.centralWidget()->size(), QSize(650, 513));  // the bar comes below the pages
+  StatusReport& status = GetShell().status;
+  QAbstractButton* show = Button("showInFolder");
+  ASSERT_NE(show, nullptr);
+  EXPECT_FALSE(show->isVisible());
+  status.Written({dir.File("a.wrl")});
+  EXPECT_EQ(status.Text().toStdString(), "Записано: a.wrl в папке " + dir.Path());
+  EXPECT_TRUE(show->isVisible());
+  EXPECT_EQ(show->text(), "Показать в папке");
+  RunCommand("ENGRUS");
+  EXPECT_EQ(status.Text().toStdString(), "Saved a.wrl in " + dir.Path());
+  EXPECT_EQ(show->text(), "Show in folder");
+  Click(show);
+  EXPECT_EQ(openedFolders, std::vector<std::string>{dir.Path()});
+  status.NothingWritten("отменено", "cancelled");
+  EXPECT_EQ(status.Text(), "Nothing was written: cancelled");
+  EXPECT_FALSE(show->isVisible());
+  RunCommand("ENGRUS");
+  EXPECT_EQ(status.Text(), "Ничего не записано: отменено");
+}
+
+TEST_F(FrameTest, ADropIsACopyAndTheWindowIsNoSmallerThanAtTheStart) {
+  MainWindow& w = StartApp();
+  EXPECT_EQ(w.minimumSize(), w.size());
+  w.resize(300, 200);
+  EXPECT_GE(w.width(), 650);
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(dir.File("x.wrl")))});
+  for (const QEvent::Type type : {QEvent::DragEnter, QEvent::Drop}) {
+    std::unique_ptr<QDropEvent> event;
+    if (type == QEvent::DragEnter)
+      event = std::make_unique<QDragEnterEvent>(QPoint(10, 10), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                                                Qt::NoModifier);
+    else
+      event = std::make_unique<QDropEvent>(QPointF(10, 10), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                                           Qt::NoModifier);
+    QApplication::sendEvent(&w, event.get());
+    EXPECT_TRUE(event->isAccepted()) << type;
+    EXPECT_EQ(event->dropAction(), Qt::CopyAction) << type;
   }
 }

@@ -12,6 +12,7 @@
 #include "frame/HelpTexts.h"
 #include "frame/QtHost.h"
 #include "frame/Shell.h"
+#include "frame/StatusReport.h"
 #include "mapfiles/MaxMap.h"
 #include "platform/Files.h"
 #include "widgets/CollapsibleGroup.h"
@@ -355,4 +356,45 @@ TEST_F(ConverterPageTest, TheHelpButtonsOfBothPagesAndTheOptionsGroupShowTheirTo
     ASSERT_EQ(sink.Messages.size(), 1u) << group;
     EXPECT_EQ(sink.Messages[0].Text, PlainLineBreaks(FindHelpTopic(key)->Ru)) << group;
   }
+}
+
+TEST_F(ConverterPageTest, AfterACompileTheSelectionAndTheNamesFollowTheCompiledMapsFile) {
+  StartWithGreen();
+  clickRow(0);
+  ASSERT_EQ(text("headerName"), "Green.wrl.header");
+  Find<QCheckBox>("moveToSubFolder")->setChecked(true);
+  Find<QCheckBox>("headerDat")->setChecked(true);
+  window->ShowPath("generator");
+  Click(Button("Сохранить карту"));
+  ASSERT_TRUE(FileExists(dir.File("random_00.wrl")));
+  window->ShowPath("converter");
+  EXPECT_EQ(text("headerName"), "random_00.wrl.header");
+  EXPECT_EQ(text("svaName"), "random_00.wrl");
+  ASSERT_EQ(list->SelectedRow(), rows().indexOf("random_00.wrl"));
+  Click(Button("convertButton"));
+  EXPECT_TRUE(FileExists(dir.File("random_00.wrl.header.dat")));
+  EXPECT_FALSE(FileExists(dir.File("Green.wrl.header.dat")));
+  // Only the converted map moves into the sub-folder.
+  EXPECT_TRUE(FileExists(dir.File("MaxMaps/random_00.wrl")));
+  EXPECT_TRUE(FileExists(dir.File("Green.wrl")));
+  EXPECT_EQ(GetShell().status.Text().toStdString(), "Записано: random_00.wrl.header.dat и random_00.wrl.sprites.png в папке " + dir.Path() +
+                                                         "; random_00.wrl в папке " + dir.File("MaxMaps/"));
+  EXPECT_TRUE(sink.Messages.empty());
+}
+
+TEST_F(ConverterPageTest, AMapWithoutAFileIsNotConvertedUnderTheOldNames) {
+  StartWithGreen();
+  clickRow(0);
+  window->ShowPath("generator");
+  Click(Button("Карта Orvo's MAX Clone"));
+  sink.Answers = {0};  // the clone's folder question, when asked
+  Click(Button("Сохранить карту"));
+  window->ShowPath("converter");
+  ASSERT_TRUE(GetShell().ws.CurrentMap->Loaded);
+  EXPECT_EQ(list->SelectedRow(), -1);
+  sink.Messages.clear();
+  Click(Button("convertButton"));
+  EXPECT_EQ(sink.Messages.size(), 1u);
+  EXPECT_TRUE(ListFiles(dir.Path(), "Green.wrl.*").empty());
+  EXPECT_EQ(GetShell().status.Text(), "Ничего не записано: у карты нет файла .wrl");
 }

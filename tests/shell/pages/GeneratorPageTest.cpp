@@ -1,6 +1,8 @@
 // The generator page: start-up state, captions, preview timer, hand painting, seed and map
 // code, and the compile command with STOP and busy mode.
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,11 +23,13 @@
 #include "frame/BusyMode.h"
 #include "frame/Captions.h"
 #include "frame/Shell.h"
+#include "frame/StatusReport.h"
 #include "generator/MapGenerator.h"
 #include "mapfiles/MaxMap.h"
 #include "pages/generator/GeneratorPage.h"
 #include "pages/viewer/ViewerPage.h"
 #include "platform/Files.h"
+#include "tilesets/Tileset.h"
 #include "tilesets/TilesetLibrary.h"
 #include "widgets/CollapsibleGroup.h"
 #include "widgets/PictureBox.h"
@@ -239,17 +243,18 @@ TEST_F(GeneratorPageTest, UndoAndRedoTakeBackAndRestoreAWholeStroke) {
   window->ShowPath("generator");
   C().manualPaint->click();
   Stroke({{20, 20}, {30, 20}, {40, 20}});
+  const size_t first = G().StrokePoints.size();
   Stroke({{80, 80}, {90, 90}}, Qt::RightButton);
-  ASSERT_EQ(G().StrokePoints.size(), 5u);
+  ASSERT_GT(G().StrokePoints.size(), first);
   const auto [undo, redo] = UndoShortcuts();
   ASSERT_TRUE(undo && redo);
   int* rebuilds = CountRebuilds();
   emit undo->activated();
-  EXPECT_EQ(G().StrokePoints.size(), 3u);
+  EXPECT_EQ(G().StrokePoints.size(), first);
   emit undo->activated();
   EXPECT_TRUE(G().StrokePoints.empty());
   emit redo->activated();
-  EXPECT_EQ(G().StrokePoints.size(), 3u);
+  EXPECT_EQ(G().StrokePoints.size(), first);
   Wait(300);
   EXPECT_EQ(*rebuilds, 1);
 }
@@ -285,7 +290,14 @@ TEST_F(GeneratorPageTest, SeedEditAndMapCodeReproduceTheSamePreview) {
     EXPECT_EQ(sink.Messages.size(), 1u);
     EXPECT_EQ(G().SeedIndex, 4242);
     EXPECT_EQ(PreviewPixels(), first);
+    // The edit shows the seed or code of the preview again.
+    EXPECT_EQ(edit->text(), edit == C().seed ? "4242" : code) << text;
   }
+  // Typed and left without Enter: the same.
+  C().seed->setText("99");
+  emit C().seed->editingFinished();
+  EXPECT_EQ(C().seed->text(), "4242");
+  EXPECT_EQ(G().SeedIndex, 4242);
 }
 
 TEST_F(GeneratorPageTest, TextFieldIsClearedOnlyOnItsFirstFocus) {
@@ -342,6 +354,10 @@ TEST_F(GeneratorPageTest, CompileWritesTheMapAndItsPreviewThenShowsTheNextName) 
   C().compile->click();
   EXPECT_TRUE(FileExists(dir.File("random_03.wrl")));
   EXPECT_TRUE(FileExists(dir.File("random_03Preview.png")));
+  // The status bar says what was written and where.
+  EXPECT_EQ(GetShell().status.Text().toStdString(),
+            "Записано: random_03.wrl и random_03Preview.png в папке " + dir.Path());
+  EXPECT_EQ(GetShell().status.Folder(), dir.Path());
   EXPECT_EQ(C().fileName->text(), "random_04");
   EXPECT_EQ(newMaps, 1);
   EXPECT_TRUE(GetShell().ws.CurrentMap && GetShell().ws.CurrentMap->Loaded);
@@ -387,6 +403,8 @@ TEST_F(GeneratorPageTest, StopDuringCompileWritesNothingAndRefusesEverythingElse
   EXPECT_GE(steps, 1);
   EXPECT_EQ(deepest, 1);
   EXPECT_FALSE(FileExists(dir.File("random_00.wrl")));
+  EXPECT_EQ(GetShell().status.Text(), "Ничего не записано: компиляция остановлена");
+  EXPECT_TRUE(GetShell().status.Folder().empty());
   EXPECT_EQ(C().fileName->text(), "random_00");  // the next free name, still random_00
   EXPECT_TRUE(GetShell().captions.RussianUi());
   EXPECT_EQ(*rebuilds, 1);  // only the one after the compile: the timer did nothing meanwhile
@@ -433,9 +451,7 @@ TEST_F(GeneratorPageTest, EveryControlThatTakesTheFocusHasAnAccessibleName) {
 }
 
 TEST_F(GeneratorPageTest, TilesetListShowsTheBaseWhenThePageIsShownAndAClickSelects) {
-  const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(BinDir() + "/DefaultTileset.res");
-  ASSERT_TRUE(bytes);
-  for (const char* name : {"a.res", "b.res"}) ASSERT_TRUE(WriteFileAtomic(dir.File(name), *bytes));
+  const std::vector<uint8_t> bytes = WriteTwoTilesets();
   StartApp();
   window->ShowPath("generator/map");
   TilesetLibrary& library = *GetShell().ws.Tilesets;
@@ -463,7 +479,7 @@ TEST_F(GeneratorPageTest, ACompiledMapReplacesWhatTheViewerAndTheConverterShowed
   C().compile->click();
   const MaxMap& compiled = *GetShell().ws.CurrentMap;
   ASSERT_TRUE(compiled.Loaded);
-  EXPECT_EQ(Find<CollapsibleGroup>("previewGroup")->Title(), "Карта");  // no file name: not read from one
+  EXPECT_EQ(Find<CollapsibleGroup>("previewGroup")->Title(), "Карта random_00.wrl");  // the file it went to
   window->ShowPath("viewer");
   Wait(150);
   EXPECT_FALSE(Find<QCheckBox>("showPassability")->isChecked());
@@ -473,6 +489,204 @@ TEST_F(GeneratorPageTest, ACompiledMapReplacesWhatTheViewerAndTheConverterShowed
   EXPECT_EQ(shown->Colours, compiled.Palette);
   EXPECT_EQ(shown->At(0, 0), compiled.Tiles[compiled.CellAt(0, 0)].At(2, 2));
   EXPECT_EQ(viewer->Box()->Origin(), QPoint(0, 0));
+}
+
+TEST_F(GeneratorPageTest, TheShownNameIsFreeForTheChosenTypeAndATakenNameIsAskedAbout) {
+  std::ofstream(dir.File("random_00.wrl")) << "old";
+  StartApp();
+  ASSERT_EQ(C().fileName->text(), "random_01");
+  C().cloneType->click();
+  EXPECT_EQ(C().fileName->text(), "random_00");  // free among the clone's .map files
+  C().maxType->click();
+  EXPECT_EQ(C().fileName->text(), "random_01");
+  // The typed name exists: replace (the old file to the trash), next free name, cancel.
+  const struct {
+    int answer;
+    const char* written;  // the map file the compile wrote, or nullptr
+    bool oldTrashed;
+  } cases[] = {{2, nullptr, false}, {1, "random_01.wrl", false}, {0, "random_00.wrl", true}};
+  for (const auto& c : cases) {
+    for (const char* name : {"random_00.wrl.trash", "random_01.wrl"}) RemoveFile(dir.File(name));
+    std::ofstream(dir.File("random_00.wrl")) << "old";
+    sink.Questions.clear();
+    sink.Answers = {c.answer};
+    C().fileName->setText("random_00");
+    C().compile->click();
+    ASSERT_EQ(sink.Questions.size(), 1u) << c.answer;
+    EXPECT_NE(sink.Questions[0].Text.find(dir.File("random_00.wrl")), std::string::npos);
+    EXPECT_EQ(FileExists(dir.File("random_00.wrl.trash")), c.oldTrashed) << c.answer;
+    const std::optional<std::vector<uint8_t>> old = ReadWholeFile(dir.File("random_00.wrl"));
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->size() == 3, !c.oldTrashed) << c.answer;  // "old" stays unless replaced
+    EXPECT_EQ(FileExists(dir.File("random_01.wrl")), c.written && std::string(c.written) == "random_01.wrl");
+  }
+}
+
+TEST_F(GeneratorPageTest, CloneTypeWithoutMaxIniSaysWhereAndHowManyFilesGoBeforeWriting) {
+  StartApp();
+  C().cloneType->click();
+  sink.Answers = {1};  // "Отмена (Cancel)"
+  C().compile->click();
+  ASSERT_EQ(sink.Questions.size(), 1u);
+  const std::string& question = sink.Questions[0].Text;
+  EXPECT_NE(question.find("max.ini"), std::string::npos);
+  EXPECT_NE(question.find(dir.Path()), std::string::npos);
+  EXPECT_NE(question.find(" файлов"), std::string::npos);  // how many
+  EXPECT_TRUE(ListFiles(dir.Path(), "*.pcx").empty());
+  EXPECT_FALSE(FileExists(dir.File("random_00.map")));
+  EXPECT_TRUE(sink.Messages.empty());
+  EXPECT_EQ(GetShell().status.Text(), "Ничего не записано: отменено");
+  sink.Answers = {0};
+  C().compile->click();
+  EXPECT_TRUE(FileExists(dir.File("random_00.map")));
+  // The map's own files come first in the status bar, the tiles after them.
+  EXPECT_TRUE(GetShell().status.Text().startsWith("Записано: random_00.map, random_00.bmp, "))
+      << GetShell().status.Text().toStdString();
+  EXPECT_FALSE(ListFiles(dir.Path(), "*.pcx").empty());
+  // With a max.ini the clone's own folders are used, unasked.
+  std::ofstream(dir.File("max.ini")) << "[max]\nmaps=maps\nterrain=terrain\n";
+  sink.Questions.clear();
+  C().compile->click();
+  EXPECT_TRUE(sink.Questions.empty());
+  EXPECT_EQ(ListFiles(dir.File("maps"), "*.map").size(), 1u);
+}
+
+TEST_F(GeneratorPageTest, TheMapCodeFollowsEverySettingOfTheCompiledFileAndNothingElse) {
+  StartApp();
+  const QString start = C().code->text();
+  EXPECT_TRUE(start.startsWith("v2_s")) << start.toStdString();
+  EXPECT_TRUE(start.contains("_tileset=")) << start.toStdString();
+  // Settings the preview does not show change the code at once.
+  C().obstacles->click();
+  EXPECT_TRUE(C().code->text().contains("_obstacles")) << C().code->text().toStdString();
+  C().density->SetValue(80);
+  EXPECT_TRUE(C().code->text().contains("_obstacles.amount=80"));
+  C().addText->click();
+  C().text->setText("GG");
+  EXPECT_TRUE(C().code->text().contains("_text=GG"));
+  C().flatMinimap->click();
+  EXPECT_TRUE(C().code->text().contains("_flat-minimap"));
+  const QString coded = C().code->text();
+  // Display preferences do not.
+  C().penWidth->SetValue(33);
+  C().colouredPreview->click();
+  EXPECT_EQ(C().code->text(), coded);
+  // A saved game goes by its file name.
+  dialogs.Files = {dir.File("my game.hot")};
+  C().browseSavefile->click();
+  EXPECT_TRUE(C().code->text().contains("_savefile=my%20game.hot"));
+  EXPECT_FALSE(C().code->text().contains(QString::fromStdString(dir.Path())));
+
+  // A rejected code gives way to the code shown before, which Copy copies.
+  const QString before = C().code->text();
+  C().code->setText("v2_nosuchmode");
+  QTest::keyClick(C().code, Qt::Key_Return);
+  EXPECT_EQ(sink.Messages.size(), 1u);
+  EXPECT_EQ(C().code->text(), before);
+  C().code->setText("typed, not entered");
+  C().copyCode->click();
+  EXPECT_EQ(QApplication::clipboard()->text(), before);
+
+  // A code sets the compile options and the map type too.
+  C().code->setText("v2_s17_chess_obstacles_no-ring_whole-land_clone");
+  QTest::keyClick(C().code, Qt::Key_Return);
+  EXPECT_EQ(G().SeedIndex, 17);
+  EXPECT_TRUE(C().obstacles->isChecked());
+  EXPECT_FALSE(C().ring->isChecked());
+  EXPECT_TRUE(C().wholeMap->isChecked());
+  EXPECT_EQ(C().density->Value(), 50);
+  EXPECT_FALSE(C().addText->isChecked());
+  EXPECT_FALSE(C().flatMinimap->isChecked());
+  EXPECT_TRUE(C().cloneType->isChecked());
+  EXPECT_EQ(C().penWidth->Value(), 33);  // the display stays
+  EXPECT_FALSE(C().colouredPreview->isChecked());
+  EXPECT_TRUE(C().code->text().startsWith("v2_s17_chess_obstacles_no-ring_whole-land_clone_tileset="));
+  // A tileset that is not loaded is named, and nothing changes.
+  sink.Messages.clear();
+  C().code->setText("v2_s18_islands_tileset=Nowhere");
+  QTest::keyClick(C().code, Qt::Key_Return);
+  ASSERT_EQ(sink.Messages.size(), 1u);
+  EXPECT_NE(sink.Messages[0].Text.find("Nowhere"), std::string::npos);
+  EXPECT_EQ(G().SeedIndex, 17);
+}
+
+TEST_F(GeneratorPageTest, SavedGameModeFollowsTheFieldAndNamesAShortFileOnce) {
+  // A saved game of land (type 1) everywhere, and one too short to hold the map.
+  std::ofstream(dir.File("land.hot"), std::ios::binary) << std::string(224 + 112 * 112, '\1');
+  std::ofstream(dir.File("short.hot"), std::ios::binary) << std::string(10, '\1');
+  StartApp();
+  C().modes[static_cast<int>(GeneratorMode::Savefile)]->click();
+  dialogs.Files = {dir.File("land.hot")};
+  C().browseSavefile->click();
+  Wait(300);
+  const std::vector<uint8_t> land = PreviewPixels();
+  // Cancelled: the field is empty and the preview shows the all-water map a compile would make.
+  C().browseSavefile->click();
+  EXPECT_TRUE(C().savefile->text().isEmpty());
+  Wait(300);
+  const std::vector<uint8_t> water = PreviewPixels();
+  EXPECT_NE(water, land);
+  // Enter in the field rebuilds.
+  C().savefile->setText(QString::fromStdString(dir.File("land.hot")));
+  QTest::keyClick(C().savefile, Qt::Key_Return);
+  EXPECT_EQ(PreviewPixels(), land);
+  // A file too short: its message once, however often the preview is rebuilt.
+  C().savefile->setText(QString::fromStdString(dir.File("short.hot")));
+  for (int i = 0; i < 3; ++i) QTest::keyClick(C().savefile, Qt::Key_Return);
+  C().genPreview->click();
+  ASSERT_EQ(sink.Messages.size(), 1u);
+  EXPECT_NE(sink.Messages[0].Text.find("short.hot"), std::string::npos);
+}
+
+TEST_F(GeneratorPageTest, AQuickDragPaintsALineOfDiscsNotDots) {
+  StartApp();
+  C().manualPaint->click();
+  C().penWidth->SetValue(10);
+  Stroke({{10, 10}, {100, 10}, {100, 60}});
+  const std::vector<Point>& points = G().StrokePoints;
+  ASSERT_GE(points.size(), 3u);
+  // The context keeps layout cells, two preview pixels each.
+  EXPECT_EQ(points.front(), MakePoint(5, 5));
+  EXPECT_EQ(points.back(), MakePoint(50, 30));
+  // No two discs of the line more than half the pen width (5 pixels) apart.
+  for (size_t i = 1; i < points.size(); ++i)
+    EXPECT_LE(std::abs(points[i].x - points[i - 1].x) + std::abs(points[i].y - points[i - 1].y), 3) << i;
+  // A new press starts afresh: nothing joins it to the last stroke.
+  const size_t before = points.size();
+  Stroke({{200, 200}});
+  EXPECT_EQ(points.size(), before + 1);
+}
+
+TEST_F(GeneratorPageTest, ATilesetWithoutWaterOrLandSamplesIsAskedAboutBeforeTheCompile) {
+  StartApp();
+  Tileset& tileset = *GetShell().ws.Tilesets->PaintTileset();
+  tileset.Water.clear();
+  sink.Answers = {1};
+  C().compile->click();
+  ASSERT_EQ(sink.Questions.size(), 1u);
+  EXPECT_NE(sink.Questions[0].Text.find("нет спрайтов воды"), std::string::npos) << sink.Questions[0].Text;
+  EXPECT_FALSE(FileExists(dir.File("random_00.wrl")));
+  EXPECT_EQ(GetShell().status.Text(), "Ничего не записано: отменено");
+}
+
+TEST_F(GeneratorPageTest, ThePreviewTakesTheColoursOfATilesetChosenElsewhere) {
+  const std::vector<uint8_t> bytes = WriteTwoTilesets();
+  StartApp();
+  window->ShowPath("generator");
+  Wait(200);
+  TilesetLibrary& library = *GetShell().ws.Tilesets;
+  ASSERT_EQ(library.Current, library.Items[0].get());
+  ASSERT_NE(Page().PreviewPicture(), nullptr);
+  const ColourPalette before = Page().PreviewPicture()->Colours;
+  // The Tilesets page makes the other one current, with its own colours.
+  window->ShowPath("tilesets");
+  for (PaletteEntry& entry : library.Items[1]->Palette) entry.Red = static_cast<uint8_t>(255 - entry.Red);
+  library.Current = library.Items[1].get();
+  window->ShowPath("generator");
+  Wait(300);
+  ASSERT_NE(Page().PreviewPicture(), nullptr);
+  EXPECT_NE(Page().PreviewPicture()->Colours, before);
+  EXPECT_TRUE(C().code->text().contains("_tileset="));
 }
 
 TEST_F(GeneratorPageTest, ResetOfTheHandPaintingIsOneStepThatCtrlZTakesBack) {

@@ -17,6 +17,7 @@
 #include "frame/Captions.h"
 #include "frame/QtHost.h"
 #include "frame/Shell.h"
+#include "frame/StatusReport.h"
 #include "mapfiles/MaxMap.h"
 #include "pages/tilesets/ExtPictureGroup.h"
 #include "pages/tilesets/TilesetPanel.h"
@@ -287,6 +288,7 @@ TEST_F(TilesetsPageTest, KeysPlaceAndRemoveEditorTilesAndPickAndDeleteFromTheTil
 
 TEST_F(TilesetsPageTest, ArrowsScrollTheExternalPictureByASquareAndEnterPicksUnderTheCursor) {
   Start();
+  page()->Panel().RunPopupItem(TilesetPanel::PopupItem::AddEmpty);  // takes the picture's palette unasked
   ASSERT_TRUE(WriteFileAtomic(dir.File("stripes.bmp"), stripedBmp(192, 64)));
   dialogs.Files.push_back(dir.File("stripes.bmp"));
   Click(Button("Загрузить картинку"));
@@ -445,8 +447,10 @@ TEST_F(TilesetsPageTest, PicksFromTheExternalPictureAndAFailedCutTakesNothing) {
   ASSERT_NE(view->Picture(), nullptr);
   EXPECT_TRUE(sink.Messages.empty());
 
-  const size_t water = current().Water.size();
+  // The built-in tileset's sprites are in another palette: the pick (by default) starts a new one.
   press(view, QPoint(70, 10));
+  EXPECT_EQ(sink.Questions.size(), 1u);
+  const size_t water = 0;
   ASSERT_EQ(current().Water.size(), water + 1);
   EXPECT_EQ(current().Palette, ws().ExtPicGenerator->Palette);
   // Outside the picture: "Out of range" once, and the window cut before is not added again.
@@ -505,8 +509,10 @@ TEST_F(TilesetsPageTest, SingleSpriteFilesStayInTheMapFolder) {
   calc(1);
   Click(Button("spriteToFile"));
   EXPECT_TRUE(FileExists(dir.File("1.bmp")));
+  EXPECT_EQ(GetShell().status.Text().toStdString(), "Записано: 1.bmp в папке " + dir.Path());
   Click(Button("Pcx в файл"));
   EXPECT_TRUE(FileExists(dir.File("1.Pcx")));
+  EXPECT_EQ(GetShell().status.Text().toStdString(), "Записано: 1.Pcx в папке " + dir.Path());
   EXPECT_TRUE(sink.Messages.empty());
 
   edit("spriteNumber")->setText("../1");
@@ -545,6 +551,7 @@ TEST_F(TilesetsPageTest, TilesetListSelectsRenamesInPlaceAndDeletes) {
   EXPECT_EQ(ws().Tilesets->Items[1]->Name, "Лес");
 
   list->SelectRow(1);
+  sink.Answers = {0};  // "Да (Yes)" to the question
   panel.RunPopupItem(TilesetPanel::PopupItem::DeleteSelected);
   EXPECT_EQ(ws().Tilesets->High(), 0);
   EXPECT_EQ(ws().Tilesets->Current, nullptr);
@@ -633,6 +640,7 @@ TEST_F(TilesetsPageTest, WhatOneGroupChangesShowsInTheOthers) {
   EXPECT_EQ(edit("editorWidth")->text(), "3");
   EXPECT_EQ(edit("editorHeight")->text(), "2");
   ASSERT_NE(box("obstacleEditor")->Picture(), nullptr);
+  sink.Answers = {0};
   panel.RunPopupItem(TilesetPanel::PopupItem::DeleteSelected);
   ASSERT_EQ(ws().Tilesets->Current, nullptr);
   EXPECT_EQ(box("obstacleEditor")->Picture(), nullptr);
@@ -718,6 +726,7 @@ TEST_F(TilesetsPageTest, TechnoDemoShowsItsProgressOnTheButtonAndIsNotInterrupte
   EXPECT_EQ(demo->text(), QString::fromUtf8("Технодемо"));
   EXPECT_TRUE(GetShell().captions.RussianUi());
   EXPECT_TRUE(FileExists(dir.File("DemoMap1.wrl")));
+  EXPECT_EQ(GetShell().status.Text().toStdString(), "Записано: DemoMap1.wrl в папке " + dir.Path());
   EXPECT_TRUE(sink.Messages.empty());
 }
 
@@ -773,6 +782,125 @@ TEST_F(TilesetsPageTest, CaptionsInEnglishAndAfterSwitchingBack) {
   EXPECT_NE(Button("Цвет как новый спрайт"), nullptr);
   EXPECT_NE(Find<QLabel>("Цвет"), nullptr);
   EXPECT_EQ(Button("Цвет в базу"), nullptr);
+}
+
+TEST_F(TilesetsPageTest, PickTargetRadiosAreOneGroupAcrossTheirRows) {
+  Start();
+  const QStringList names = {"Вода в тайлсет", "Земля в тайлсет", "Препятствие в редактор", "Берег в редактор спрайтов"};
+  for (const QString& name : names) {
+    Click(Find<QRadioButton>(name));
+    int checked = 0;
+    for (const QString& other : names) checked += Find<QRadioButton>(other)->isChecked() ? 1 : 0;
+    EXPECT_EQ(checked, 1) << name.toStdString();
+    EXPECT_TRUE(Find<QRadioButton>(name)->isChecked());
+  }
+}
+
+TEST_F(TilesetsPageTest, ATilesetBuiltFromAPictureKeepsItsPaletteWhenSpritesAreAdded) {
+  Start();
+  page()->Panel().RunPopupItem(TilesetPanel::PopupItem::AddEmpty);
+  ASSERT_TRUE(WriteFileAtomic(dir.File("stripes.bmp"), stripedBmp(128, 64)));
+  dialogs.Files.push_back(dir.File("stripes.bmp"));
+  Click(Button("Загрузить картинку"));
+  press(box("externalPicture"), QPoint(10, 10));
+  ASSERT_EQ(current().Water.size(), 1u);
+  const ColourPalette pictures = ws().ExtPicGenerator->Palette;
+  ASSERT_EQ(current().Palette, pictures);
+  EXPECT_TRUE(sink.Questions.empty());  // an empty tileset takes the picture's palette unasked
+  calc(1);
+  Click(Button("Спрайт в базу"));
+  RunCommand("ColorPackToCurCollection");
+  EXPECT_EQ(current().Land.size(), 2u);
+  EXPECT_EQ(current().Palette, pictures);
+  // A new tileset still takes the map's palette with its first sprite.
+  ws().Tilesets->Current = nullptr;
+  Click(Button("Спрайт в базу"));
+  EXPECT_EQ(current().Palette, ws().CurrentMap->Palette);
+}
+
+TEST_F(TilesetsPageTest, APickInAnotherPaletteAsksForANewTilesetOrTheReplacedPalette) {
+  const struct {
+    int answer;
+    bool newTileset;
+    bool paletteReplaced;
+    size_t waterAdded;
+  } cases[] = {{0, true, false, 1}, {1, false, true, 1}, {2, false, false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    Start();
+    ASSERT_TRUE(WriteFileAtomic(dir.File("stripes.bmp"), stripedBmp(128, 64)));
+    dialogs.Files.push_back(dir.File("stripes.bmp"));
+    Click(Button("Загрузить картинку"));
+    Tileset* builtIn = &current();
+    const ColourPalette before = builtIn->Palette;
+    const size_t water = builtIn->Water.size();
+    ASSERT_NE(before, ws().ExtPicGenerator->Palette);
+    sink.Answers = {c.answer};
+    press(box("externalPicture"), QPoint(10, 10));
+    ASSERT_EQ(sink.Questions.size(), 1u);
+    EXPECT_EQ(sink.QuestionButtons[0].size(), 3u);
+    EXPECT_EQ(ws().Tilesets->Items.size(), c.newTileset ? 2u : 1u);
+    EXPECT_EQ(builtIn->Palette == before, !c.paletteReplaced);
+    EXPECT_EQ(builtIn->Water.size(), water + (c.newTileset ? 0 : c.waterAdded));
+    if (c.newTileset) {
+      EXPECT_EQ(current().Palette, ws().ExtPicGenerator->Palette);
+      EXPECT_EQ(current().Water.size(), 1u);
+      EXPECT_EQ(Find<ReportList>("tilesetsPageList")->topLevelItemCount(), 2);
+    }
+    window.reset();
+    sink.Questions.clear();
+    sink.QuestionButtons.clear();
+  }
+}
+
+TEST_F(TilesetsPageTest, TheCurrentTilesetKeepsItsHighlightWhenTheListIsRefilled) {
+  Start();
+  ReportList* list = Find<ReportList>("tilesetsPageList");
+  EXPECT_EQ(list->SelectedRow(), 0);
+  page()->Panel().RunPopupItem(TilesetPanel::PopupItem::AddEmpty);
+  EXPECT_EQ(list->SelectedRow(), 1);
+  page()->Panel().FillList();
+  EXPECT_EQ(list->SelectedRow(), 1);
+}
+
+TEST_F(TilesetsPageTest, DeleteAsksAndSendsTheFileToTheTrashAndSetWritesOnlyThatTileset) {
+  const std::vector<uint8_t> bytes = WriteTwoTilesets();
+  Start();
+  ASSERT_EQ(ws().Tilesets->Items.size(), 2u);
+  ReportList* list = Find<ReportList>("tilesetsPageList");
+  // "Set" on the first: its file moves, the second's is not saved along.
+  ws().Tilesets->Items[1]->Land.clear();
+  ws().Tilesets->Current = ws().Tilesets->Items[0].get();
+  window->ShowPath("options");
+  edit("tilesetName")->setText("Forest");
+  edit("tilesetFile")->setText("forest");
+  Click(Button("Задать"));
+  EXPECT_TRUE(FileExists(dir.File("forest.res")));
+  EXPECT_EQ(GetShell().status.Text().toStdString(), "Записано: forest.res в папке " + dir.Path());
+  EXPECT_TRUE(FileExists(dir.File("a.res.trash")));
+  EXPECT_FALSE(FileExists(dir.File("a.res")));
+  EXPECT_EQ(ReadWholeFile(dir.File("b.res")), bytes);
+  // "Save Tileset" writes them all and says which.
+  window->ShowPath("tilesets");
+  Click(Button("saveTilesetSprites"));
+  EXPECT_EQ(GetShell().status.Text().toStdString(), "Записано: forest.res и b.res в папке " + dir.Path());
+
+  window->ShowPath("tilesets");
+  for (const int answer : {1, 0}) {
+    sink.Answers = {answer};
+    list->SelectRow(1);
+    page()->Panel().RunPopupItem(TilesetPanel::PopupItem::DeleteSelected);
+    ASSERT_FALSE(sink.Questions.empty());
+    EXPECT_NE(sink.Questions.back().Text.find(dir.File("b.res")), std::string::npos);
+    EXPECT_EQ(ws().Tilesets->Items.size(), answer == 0 ? 1u : 2u);
+    EXPECT_EQ(FileExists(dir.File("b.res")), answer != 0);
+  }
+  EXPECT_TRUE(FileExists(dir.File("b.res.trash")));
+  // After a restart: the renamed tileset once, the deleted one gone.
+  window.reset();
+  StartApp();
+  ASSERT_EQ(ws().Tilesets->Items.size(), 1u);
+  EXPECT_EQ(ws().Tilesets->Items[0]->Name, "Forest");
 }
 
 TEST_F(TilesetsPageTest, TilesetFromThisMapMakesTheMapsTilesetCurrentOrSaysWhatIsMissing) {

@@ -200,17 +200,34 @@ TEST_F(ViewerPageTest, APickWith2x2OverCell10x20FillsTheObstacleEditor) {
   };
   EXPECT_EQ(placed, expected);
 
-  // Other sizes are read from the edits at each click; pick mode stays on.
+  // One block a pick: the mode ends, with its pointer and readout.
+  EXPECT_FALSE(viewer().PickCornerMode);
+  EXPECT_NE(box->cursor().shape(), Qt::CrossCursor);
+  EXPECT_TRUE(Find<QLabel>("cellReadout")->text().isEmpty());
+  const auto click = [&] {
+    SendMouse(box, QEvent::MouseButtonPress, cell, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(box, QEvent::MouseButtonRelease, cell, Qt::LeftButton, Qt::NoButton);
+  };
+  click();
+  EXPECT_EQ(editorChanges, 1);
+  // Other sizes are read from the edits at each pick the button starts.
   Find<QLineEdit>("blockWidth")->setText("3");
   Find<QLineEdit>("blockHeight")->setText("1");
-  SendMouse(box, QEvent::MouseButtonPress, cell, Qt::LeftButton, Qt::LeftButton);
+  Click(Button("pickCornerButton"));
+  EXPECT_EQ(box->cursor().shape(), Qt::CrossCursor);
+  // A drag in pick mode pans and picks nothing.
+  drag(cell, cell + QPoint(40, 30));
+  EXPECT_EQ(editorChanges, 1);
+  EXPECT_TRUE(viewer().PickCornerMode);
+  click();
   EXPECT_EQ(editorChanges, 2);
   EXPECT_EQ(tileset->Editor.Width, 3);
   EXPECT_EQ(tileset->Editor.Height, 1);
   // Showing the page again ends pick mode.
+  Click(Button("pickCornerButton"));
   window->ShowPath("converter");
   window->ShowPath("viewer");
-  SendMouse(box, QEvent::MouseButtonPress, cell, Qt::LeftButton, Qt::LeftButton);
+  click();
   EXPECT_EQ(editorChanges, 2);
 }
 
@@ -276,4 +293,33 @@ TEST_F(ViewerPageTest, WithoutAMapTheViewerShowsItsBackgroundAndMaximumScaleDoes
   Click(Find<QCheckBox>("showPassability"));
   EXPECT_FALSE(Find<QCheckBox>("showPassability")->isChecked());
   EXPECT_TRUE(sink.Messages.empty());
+}
+
+TEST_F(ViewerPageTest, TheWheelAfterMaximumScaleStepsFromTheFullSizePicture) {
+  for (const int slider : {4, 2}) {
+    SCOPED_TRACE(slider);
+    StartWithMap(NumberedMap());
+    scale()->setValue(slider);
+    Settle();
+    Click(Button("maxScaleButton"));
+    ASSERT_EQ(box->Picture()->Width, 112 * 64);
+    drag(QPoint(400, 300), QPoint(100, 100));
+    const QPoint pointer(240, 200);
+    const Point before = *viewer().CellUnder(MakePoint(pointer.x(), pointer.y()));
+    const auto turn = [&](int delta) {
+      QWheelEvent wheel(QPointF(pointer), box->mapToGlobal(QPointF(pointer)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(box, &wheel);
+      Settle();
+    };
+    turn(120);  // forward: there are no larger cells
+    ASSERT_NE(box->Picture(), nullptr);
+    EXPECT_EQ(box->Picture()->Width, 112 * 64);
+    turn(-120);  // back: 32 pixels a cell, the cell under the pointer kept
+    EXPECT_EQ(scale()->value(), 2);
+    ASSERT_NE(box->Picture(), nullptr);
+    EXPECT_EQ(box->Picture()->Width, 112 * 32);
+    EXPECT_EQ(*viewer().CellUnder(MakePoint(pointer.x(), pointer.y())), before);
+    window.reset();
+  }
 }
