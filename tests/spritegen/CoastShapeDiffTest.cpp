@@ -64,6 +64,24 @@ std::vector<Derived> deriveAll(const std::vector<Tile>& tiles, int cursor, bool 
   return out;
 }
 
+// Every instruction set derives the plain builder's shapes and cursors from the tiles.
+void expectPlainShapes(const std::vector<Tile>& tiles, int cursor, const std::string& label) {
+  const std::vector<Derived> expected = deriveAll(tiles, cursor, true);
+  const std::vector<std::string> targets = coastkernel::KernelTargets();
+  for (size_t target = 0; target < targets.size(); ++target) {
+    coastkernel::UseKernelTarget(static_cast<int>(target));
+    const std::vector<Derived> got = deriveAll(tiles, cursor, false);
+    for (size_t i = 0; i < tiles.size(); ++i) {
+      SCOPED_TRACE(label + " tile " + std::to_string(i) + " on " + targets[target]);
+      ASSERT_EQ(got[i].shape.Pixels, expected[i].shape.Pixels);
+      ASSERT_EQ(got[i].shape.TileClass, expected[i].shape.TileClass);
+      ASSERT_EQ(got[i].shape.Purity, expected[i].shape.Purity);
+      ASSERT_EQ(got[i].cursor, expected[i].cursor);
+    }
+  }
+  coastkernel::UseKernelTarget(-1);
+}
+
 TEST(CoastShapeDiff, EveryInstructionSetDerivesWhatThePlainBuilderDerives) {
   struct Source {
     GeneratorMode mode;
@@ -78,21 +96,37 @@ TEST(CoastShapeDiff, EveryInstructionSetDerivesWhatThePlainBuilderDerives) {
   for (const Source& source : sources) {
     const std::vector<Tile> tiles = realTiles(source.mode, source.side, source.seed);
     ASSERT_GT(tiles.size(), 50u) << ModeName(source.mode);
-    const std::vector<Derived> expected = deriveAll(tiles, source.cursor, true);
-    const std::vector<std::string> targets = coastkernel::KernelTargets();
-    for (size_t target = 0; target < targets.size(); ++target) {
-      coastkernel::UseKernelTarget(static_cast<int>(target));
-      const std::vector<Derived> got = deriveAll(tiles, source.cursor, false);
-      for (size_t i = 0; i < tiles.size(); ++i) {
-        SCOPED_TRACE(std::string(ModeName(source.mode)) + " tile " + std::to_string(i) + " on " + targets[target]);
-        ASSERT_EQ(got[i].shape.Pixels, expected[i].shape.Pixels);
-        ASSERT_EQ(got[i].shape.TileClass, expected[i].shape.TileClass);
-        ASSERT_EQ(got[i].shape.Purity, expected[i].shape.Purity);
-        ASSERT_EQ(got[i].cursor, expected[i].cursor);
-      }
-    }
-    coastkernel::UseKernelTarget(-1);
+    expectPlainShapes(tiles, source.cursor, ModeName(source.mode));
   }
+}
+
+// Mixed cells only in a corner, along an edge, in one cell or in a band: the passes' targets
+// fill a small part of the grid, at its borders too.
+std::vector<Tile> tilesMixedInOnePlace() {
+  struct Block {
+    int x0, y0, x1, y1;
+  };
+  const Block blocks[] = {{0, 0, 3, 3},   {28, 28, 31, 31}, {0, 28, 3, 31},  {28, 0, 31, 3},
+                          {0, 0, 31, 1},  {30, 0, 31, 31},  {15, 15, 15, 15}, {0, 10, 31, 12},
+                          {9, 0, 11, 31}, {0, 0, 31, 31}};
+  std::vector<Tile> tiles;
+  for (const Block& b : blocks)
+    for (const uint8_t background : {0, 1})
+      for (const uint8_t code : {2, 3}) {
+        Tile t{};
+        t.context.fill(background);
+        for (int x = b.x0; x <= b.x1; ++x)
+          for (int y = b.y0; y <= b.y1; ++y)
+            t.context[x * 32 + y] = (x + 2 * y) % 3 ? code : static_cast<uint8_t>(1 - background);
+        for (int i = 0; i < 16; ++i)
+          for (int j = 0; j < 16; ++j) t.key[i * 16 + j] = t.context[(i + 8) * 32 + j + 8];
+        tiles.push_back(t);
+      }
+  return tiles;
+}
+
+TEST(CoastShapeDiff, TargetsInOnePlaceDeriveWhatThePlainBuilderDerives) {
+  expectPlainShapes(tilesMixedInOnePlace(), 4321, "mixed in one place");
 }
 
 }  // namespace
