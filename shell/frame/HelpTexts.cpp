@@ -176,11 +176,17 @@ const std::vector<HelpTopic>& HelpTopics() {
        "Менеджер тайлсетов переименовывает тайлсеты и их файлы. Тайлсеты с одинаковым именем файла "
        "сохраняются в один файл. Делайте резервные копии!\r\n"
        "Тайлсеты никогда не сохраняются сами, только кнопкой \"Сохранить базу\".\r\n"
-       "\"Загрузить\" заполняет список, \"Задать\" перезаписывает все файлы тайлсетов.",
+       "\"Загрузить\" заполняет список. \"Задать\" записывает тайлсет в файл с новым именем; старый файл "
+       "переписывается с оставшимися в нём тайлсетами или уходит в корзину, когда их нет. Другие тайлсеты "
+       "не сохраняются. Удаление тайлсета (меню списка на вкладке \"Базы спрайтов\") спрашивает и отправляет "
+       "его файл в корзину.",
        "The tileset manager renames tilesets and their files. Tilesets given the same file name are "
        "saved into one file. Keep backups!\r\n"
        "Tilesets are never saved on their own, only by a \"Save Tileset\" button.\r\n"
-       "\"Load\" fills the list, \"Set\" rewrites every tileset file."},
+       "\"Load\" fills the list. \"Set\" writes the tileset into the file of its new name; the old file "
+       "is rewritten with the tilesets left in it, or goes to the trash when none are. No other tileset "
+       "is saved. Deleting a tileset (the list's menu on the \"Tilesets\" page) asks, then sends its file to "
+       "the trash."},
       {"HSprGen",
        "Это генератор недостающих спрайтов для генератора карты. Для просмотра его работы можно "
        "покликать в клетки под надписью \"Макет\".",
