@@ -119,25 +119,11 @@ bool CacheFile::SizeFits(int64_t size) const {
 }
 
 bool CacheFile::ReadAt(uint64_t offset, uint8_t* out, size_t count) const {
-  size_t done = 0;
-  while (done < count) {
-    const ssize_t n = ::pread(fd_, out + done, count - done, static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
+  return ReadAtOffset(fd_, offset, out, count);
 }
 
 bool CacheFile::WriteAt(uint64_t offset, const uint8_t* data, size_t count) {
-  size_t done = 0;
-  while (done < count) {
-    const ssize_t n = ::pwrite(fd_, data + done, count - done, static_cast<off_t>(offset + done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
+  return WriteAtOffset(fd_, offset, data, count);
 }
 
 void CacheFile::Reset(const std::string& folder) {
