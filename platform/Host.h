@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 // The language of the texts a user interface shows.
 enum class UiLanguage { English, Russian };
@@ -13,6 +14,26 @@ struct Wording {
   const char* Ru;
   const char* En;
   constexpr const char* In(UiLanguage language) const { return language == UiLanguage::Russian ? Ru : En; }
+};
+
+// A text made at run time (a file name, a number, a reason inside), in both languages, so that
+// a library can report it without knowing which one its interface shows.
+struct Message {
+  std::string Ru;
+  std::string En;
+  Message() = default;
+  Message(std::string ru, std::string en) : Ru(std::move(ru)), En(std::move(en)) {}
+  Message(const Wording& text) : Ru(text.Ru), En(text.En) {}  // NOLINT: a fixed text is a message
+  const std::string& In(UiLanguage language) const { return language == UiLanguage::Russian ? Ru : En; }
+  bool empty() const { return Ru.empty() && En.empty(); }
+  Message& operator+=(const Message& more) {
+    Ru += more.Ru;
+    En += more.En;
+    return *this;
+  }
+  friend Message operator+(Message text, const Message& more) { return text += more; }
+  // The same words in both languages: a name, a number, a path.
+  static Message Verbatim(const std::string& text) { return Message(text, text); }
 };
 
 class Host {
@@ -26,9 +47,11 @@ class Host {
     return Language() == UiLanguage::Russian ? ru : en;
   }
   std::string Pick(const Wording& text) const { return text.In(Language()); }
+  const std::string& Pick(const Message& text) const { return text.In(Language()); }
   // A message box with the text of the interface's language.
   void Say(const std::string& ru, const std::string& en) { ShowMessage(Pick(ru, en)); }
   void Say(const Wording& text) { ShowMessage(text.In(Language())); }
+  void Say(const Message& text) { ShowMessage(text.In(Language())); }
 
   // A modal message box.
   virtual void ShowMessage(const std::string& text) = 0;
