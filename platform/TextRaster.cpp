@@ -1,27 +1,25 @@
 #include "TextRaster.h"
 
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include "FontLibraries.h"
 
 namespace {
 // The file of the sans-serif face closest to the style, through fontconfig.
-std::string findFontFile(bool bold) {
-  FcConfig* config = FcInitLoadConfigAndFonts();
+std::string findFontFile(const FontLibraries& fonts, bool bold) {
+  FcConfig* config = fonts.FcInitLoadConfigAndFonts();
   if (!config) return {};
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans"));
-  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcConfigSubstitute(config, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
+  FcPattern* pattern = fonts.FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans"));
+  fonts.FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  fonts.FcConfigSubstitute(config, pattern, FcMatchPattern);
+  fonts.FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(config, pattern, &result);
+  FcPattern* match = fonts.FcFontMatch(config, pattern, &result);
   std::string file;
   FcChar8* path = nullptr;
-  if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+  if (match && fonts.FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
     file = reinterpret_cast<char*>(path);
-  if (match) FcPatternDestroy(match);
-  FcPatternDestroy(pattern);
-  FcConfigDestroy(config);
+  if (match) fonts.FcPatternDestroy(match);
+  fonts.FcPatternDestroy(pattern);
+  fonts.FcConfigDestroy(config);
   return file;
 }
 
@@ -39,27 +37,34 @@ char32_t nextCodePoint(const std::string& s, size_t& i) {
   return cp;
 }
 
-struct FtLibrary {
+// A face of the font at the style's size, with the functions that opened it.
+struct FontFace {
+  const FontLibraries* fonts = nullptr;
   FT_Library library = nullptr;
   FT_Face face = nullptr;
-  ~FtLibrary() {
-    if (face) FT_Done_Face(face);
-    if (library) FT_Done_FreeType(library);
+  ~FontFace() {
+    if (face) fonts->FT_Done_Face(face);
+    if (library) fonts->FT_Done_FreeType(library);
   }
 };
 
-bool openFace(const TextStyle& style, FtLibrary& ft, std::string* error) {
-  const std::string fontFile = findFontFile(style.Bold);
-  if (fontFile.empty() || FT_Init_FreeType(&ft.library) != 0 ||
-      FT_New_Face(ft.library, fontFile.c_str(), 0, &ft.face) != 0) {
+bool openFace(const TextStyle& style, FontFace& ft, std::string* error) {
+  ft.fonts = LoadFontLibraries(error);
+  if (!ft.fonts) return false;
+  const FontLibraries& fonts = *ft.fonts;
+  const std::string fontFile = findFontFile(fonts, style.Bold);
+  if (fontFile.empty() || fonts.FT_Init_FreeType(&ft.library) != 0 ||
+      fonts.FT_New_Face(ft.library, fontFile.c_str(), 0, &ft.face) != 0) {
     if (error) *error = "No font found for drawing text (install fonts-dejavu-core)";
     return false;
   }
-  FT_Set_Pixel_Sizes(ft.face, 0, static_cast<FT_UInt>(style.PixelHeight));
+  fonts.FT_Set_Pixel_Sizes(ft.face, 0, static_cast<FT_UInt>(style.PixelHeight));
   return true;
 }
 
-void renderWithFace(const std::string& text, FT_Face face, TextBitmap& out) {
+void renderWithFace(const std::string& text, const FontFace& ft, TextBitmap& out) {
+  const FT_Face face = ft.face;
+  const FontLibraries& fonts = *ft.fonts;
   const int ascent = static_cast<int>(face->size->metrics.ascender >> 6);
   const int descent = static_cast<int>(-(face->size->metrics.descender >> 6));
 
@@ -68,7 +73,7 @@ void renderWithFace(const std::string& text, FT_Face face, TextBitmap& out) {
   for (size_t i = 0; i < text.size();) codes.push_back(nextCodePoint(text, i));
   int width = 0;
   for (char32_t code : codes) {
-    if (FT_Load_Char(face, code, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) == 0)
+    if (fonts.FT_Load_Char(face, code, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) == 0)
       width += static_cast<int>(face->glyph->advance.x >> 6);
   }
   out.Width = width;
@@ -76,7 +81,7 @@ void renderWithFace(const std::string& text, FT_Face face, TextBitmap& out) {
   out.Ink.assign(static_cast<size_t>(out.Width) * out.Height, 0);
   int penX = 0;
   for (char32_t code : codes) {
-    if (FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0) continue;
+    if (fonts.FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0) continue;
     const FT_GlyphSlot glyph = face->glyph;
     const FT_Bitmap& bitmap = glyph->bitmap;
     for (unsigned row = 0; row < bitmap.rows; ++row) {
@@ -99,17 +104,17 @@ void renderWithFace(const std::string& text, FT_Face face, TextBitmap& out) {
 }  // namespace
 
 bool RenderText(const std::string& text, const TextStyle& style, TextBitmap& out, std::string* error) {
-  FtLibrary ft;
+  FontFace ft;
   if (!openFace(style, ft, error)) return false;
-  renderWithFace(text, ft.face, out);
+  renderWithFace(text, ft, out);
   return true;
 }
 
 bool RenderTexts(const std::vector<std::string>& texts, const TextStyle& style, std::vector<TextBitmap>& out,
                  std::string* error) {
-  FtLibrary ft;
+  FontFace ft;
   if (!openFace(style, ft, error)) return false;
   out.assign(texts.size(), TextBitmap{});
-  for (size_t i = 0; i < texts.size(); ++i) renderWithFace(texts[i], ft.face, out[i]);
+  for (size_t i = 0; i < texts.size(); ++i) renderWithFace(texts[i], ft, out[i]);
   return true;
 }

@@ -1,5 +1,6 @@
-// Text drawn into a two-level bitmap (FreeType glyphs, font found through fontconfig), for the
-// text on a compiled map and the numbers of the demonstration map.
+// Text drawn into a two-level bitmap (FreeType glyphs, font found through fontconfig, both
+// loaded at the first text), for the text on a compiled map and the numbers of the
+// demonstration map.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +19,8 @@ struct TextStyle {
   bool Bold = true;
 };
 
-// Renders UTF-8 text without anti-aliasing. false with error set when no font is available.
+// Renders UTF-8 text without anti-aliasing. false with error set when no font is available or
+// a font library cannot be loaded.
 bool RenderText(const std::string& text, const TextStyle& style, TextBitmap& out,
                 std::string* error = nullptr);
 // The same for many texts in one style, looking the font up once.
