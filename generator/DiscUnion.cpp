@@ -26,35 +26,52 @@ void DiscUnion::Begin(int n, int m, int r) {
   m_ = m;
   if (r != r_ || halfWidth_.empty()) {
     r_ = r;
-    halfWidth_.assign(r + 1, 0);
+    // One more for the distances beyond reach.
+    halfWidth_.assign(r + 2, -1);
     int i = r;
     for (int d = 0; d <= r; ++d) {
       while (i > 0 && static_cast<int64_t>(i) * i + static_cast<int64_t>(d) * d > static_cast<int64_t>(r) * r)
         --i;
-      halfWidth_[d] = i;
+      halfWidth_[d] = static_cast<int16_t>(i);
     }
   }
-  reach_.assign(m + 1, -1);
 }
+
+namespace {
+// The points k < count whose coordinate base + v[k] lies in lo..hi, as [first, end): v runs one
+// way, so they are one run.
+std::pair<int, int> pointsWithin(const int32_t* v, int count, int base, int lo, int hi) {
+  const int32_t* const end = v + count;
+  auto index = [v](const int32_t* p) { return static_cast<int>(p - v); };
+  if (v[count - 1] >= v[0])
+    return {index(std::partition_point(v, end, [&](int32_t d) { return base + d < lo; })),
+            index(std::partition_point(v, end, [&](int32_t d) { return base + d <= hi; }))};
+  return {index(std::partition_point(v, end, [&](int32_t d) { return base + d > hi; })),
+          index(std::partition_point(v, end, [&](int32_t d) { return base + d >= lo; }))};
+}
+}  // namespace
 
 void DiscUnion::AddRay(int x, int y, const int32_t* dx, const int32_t* dy, const ptrdiff_t* steps, int count) {
   if (count <= 0) return;
-  // Both ends inside the extended grid: so is every point between them.
-  const int ex0 = x + dx[0] + r_, ex1 = x + dx[count - 1] + r_;
-  const int ey0 = y + dy[0] + r_, ey1 = y + dy[count - 1] + r_;
-  const int exLo = std::min(ex0, ex1), exHi = std::max(ex0, ex1);
-  const int eyLo = std::min(ey0, ey1), eyHi = std::max(ey0, ey1);
-  if (exLo < 0 || eyLo < 0 || exHi >= extW_ || eyHi >= extH_) {
-    for (int k = 0; k < count; ++k) Add(x + dx[k], y + dy[k]);
-    return;
+  // Only the run of points inside the extended grid counts (all of them when both ends are in).
+  int first = 0, end = count;
+  if (!insideExtended(x + dx[0], y + dy[0]) || !insideExtended(x + dx[count - 1], y + dy[count - 1])) {
+    const auto [xFirst, xEnd] = pointsWithin(dx, count, x + r_, 0, extW_ - 1);
+    const auto [yFirst, yEnd] = pointsWithin(dy, count, y + r_, 0, extH_ - 1);
+    first = std::max(xFirst, yFirst);
+    end = std::min(xEnd, yEnd);
+    if (first >= end) return;
   }
   uint8_t* const marks = marks_.data();
   const ptrdiff_t origin = static_cast<ptrdiff_t>(x + r_) * extH_ + (y + r_);
-  for (int k = 0; k < count; ++k) marks[origin + steps[k]] = 1;
-  x0_ = std::min(x0_, exLo);
-  x1_ = std::max(x1_, exHi);
-  y0_ = std::min(y0_, eyLo);
-  y1_ = std::max(y1_, eyHi);
+  for (int k = first; k < end; ++k) marks[origin + steps[k]] = 1;
+  // The ends of the run hold its extremes.
+  const int ex0 = x + dx[first] + r_, ex1 = x + dx[end - 1] + r_;
+  const int ey0 = y + dy[first] + r_, ey1 = y + dy[end - 1] + r_;
+  x0_ = std::min({x0_, ex0, ex1});
+  x1_ = std::max({x1_, ex0, ex1});
+  y0_ = std::min({y0_, ey0, ey1});
+  y1_ = std::max({y1_, ey0, ey1});
 }
 
 namespace {
@@ -82,27 +99,48 @@ bool nearestWithin(const uint16_t* __restrict up, uint16_t* __restrict row, int 
 
 }  // namespace
 
-void DiscUnion::paintSpans(uint8_t* column, int from, int to, uint8_t mode) {
-  // reach_[y] is -1, or the end of the longest span that starts at y (never before y).
-  for (int y = from; y <= to;) {
-    int end = reach_[y];
-    reach_[y] = -1;
-    if (end < y) {
-      ++y;
-      continue;
-    }
-    // One covered run: the spans that start inside it may carry it further.
-    for (int k = y + 1; k <= end && k <= to; ++k) {
-      end = std::max(end, reach_[k]);
-      reach_[k] = -1;
-    }
-    end = std::min(end, to);
-    if (mode == 0) {
-      for (int k = y; k <= end; ++k) column[k] = column[k] == 1 ? 0 : column[k];
-    } else {
-      std::memset(column + y, 1, static_cast<size_t>(end - y + 1));
-    }
-    y = end + 1;
+namespace {
+// out := the larger of in and the values s away on either side less s, over b = from .. to.
+void spreadStep(const int16_t* __restrict in, int16_t* __restrict out, int from, int to, int s) {
+  const auto step = static_cast<int16_t>(s);
+  for (int b = from; b <= to; ++b) {
+    const int16_t side = std::max(in[b - s], in[b + s]);
+    out[b] = std::max(in[b], static_cast<int16_t>(side - step));
+  }
+}
+}  // namespace
+
+const int16_t* DiscUnion::markCovered(const uint16_t* row, int jFirst, int jLast) {
+  // Position q = j + r - jFirst: the disc of centre row j covers q - w .. q + w, w = half[row[j]]
+  // (-1 out of reach). q is covered when some w[q'] - |q - q'| >= 0; doubling steps of the
+  // shift spread that largest value over the r positions on either side. The buffers hold r
+  // positions of -1 beyond each end, for the shifted reads.
+  const int r = r_, positions = jLast - jFirst + 2 * r + 1;
+  const size_t size = static_cast<size_t>(positions) + 2 * r;
+  if (spread_.size() < size) {
+    spread_.resize(size);
+    spreadNext_.resize(size);
+  }
+  int16_t* in = spread_.data();
+  int16_t* out = spreadNext_.data();
+  const int16_t* const half = halfWidth_.data();
+  std::fill(in, in + 2 * r, -1);
+  for (int j = jFirst; j <= jLast; ++j) in[j - jFirst + 2 * r] = half[row[j]];
+  std::fill(in + (jLast - jFirst) + 2 * r + 1, in + size, -1);
+  std::fill(out, out + r, -1);
+  std::fill(out + r + positions, out + size, -1);
+  for (int s = 1; s <= r; s *= 2) {
+    spreadStep(in, out, r, r + positions - 1, s);
+    std::swap(in, out);
+  }
+  return in + r;
+}
+
+void DiscUnion::paintCovered(uint8_t* cells, const int16_t* spread, int count, uint8_t mode) {
+  if (mode == 0) {
+    for (int k = 0; k < count; ++k) cells[k] = spread[k] >= 0 && cells[k] == 1 ? 0 : cells[k];
+  } else {
+    for (int k = 0; k < count; ++k) cells[k] = spread[k] >= 0 ? 1 : cells[k];
   }
 }
 
@@ -128,7 +166,6 @@ void DiscUnion::Apply(uint8_t* grid, uint8_t mode) {
         stepDistances(mark, row - h, row, h, cap);
       }
     }
-    const int yLo = std::max(0, y0_ - 2 * r), yHi = std::min(m_, y1_);
     for (int X = passHi; X >= passLo; --X) {
       const uint8_t* mark = &marks_[static_cast<size_t>(X) * extH_ + y0_];
       uint16_t* row = &down_[static_cast<size_t>(X - passLo) * h];
@@ -139,22 +176,13 @@ void DiscUnion::Apply(uint8_t* grid, uint8_t mode) {
       int jFirst = 0, jLast = h - 1;
       while (row[jFirst] > r) ++jFirst;
       while (row[jLast] > r) --jLast;
-      // Each centre row contributes the span its disc covers in this x; merge the spans.
-      int* const reach = reach_.data();
-      const int* const half = halfWidth_.data();
-      const int m = m_, first = y0_ - r;
-      for (int j = jFirst; j <= jLast; ++j) {
-        const uint16_t d = row[j];
-        if (d > r) continue;
-        const int y = first + j, w = half[d];
-        const int hi = y + w;
-        int lo = y - w;
-        if (hi < 0 || lo > m) continue;
-        lo = lo < 0 ? 0 : lo;
-        reach[lo] = std::max(reach[lo], hi);
-      }
-      paintSpans(grid + static_cast<size_t>(X - r) * (m_ + 1), std::max(yLo, y0_ + jFirst - 2 * r),
-                 std::min(yHi, y0_ + jLast), mode);
+      // Each centre row covers a span of this x; the cells of the grid in their union change.
+      // Position 0 is cell y = y0_ - 2r + jFirst of the column.
+      const int16_t* const spread = markCovered(row, jFirst, jLast);
+      const int y = y0_ - 2 * r + jFirst;
+      const int from = std::max(0, -y), to = std::min(jLast - jFirst + 2 * r, m_ - y);
+      if (from <= to)
+        paintCovered(grid + static_cast<size_t>(X - r) * (m_ + 1) + (y + from), spread + from, to - from + 1, mode);
     }
   }
   for (int x = x0_; x <= x1_; ++x)

@@ -13,8 +13,8 @@ class DiscUnion {
   void Begin(int n, int m, int r);
   // A disc centre; centres too far outside the grid to reach it are dropped.
   void Add(int x, int y) {
+    if (!insideExtended(x, y)) return;
     const int ex = x + r_, ey = y + r_;
-    if (ex < 0 || ey < 0 || ex >= extW_ || ey >= extH_) return;
     marks_[static_cast<size_t>(ex) * extH_ + ey] = 1;
     if (ex < x0_) x0_ = ex;
     if (ex > x1_) x1_ = ex;
@@ -32,15 +32,22 @@ class DiscUnion {
   void Apply(uint8_t* grid, uint8_t mode);
 
  private:
+  bool insideExtended(int x, int y) const {
+    return x + r_ >= 0 && y + r_ >= 0 && x + r_ < extW_ && y + r_ < extH_;
+  }
   void forgetBounds();
-  // Paints the merged spans of reach_ over y = from .. to of column and empties reach_ there.
-  void paintSpans(uint8_t* column, int from, int to, uint8_t mode);
+  // For the positions 0 .. jLast - jFirst + 2r of one x (cells y0_ - 2r + jFirst on), a value
+  // >= 0 where a disc of the centre rows jFirst .. jLast covers the cell, given each centre
+  // row's distance along x (row[j], capped at r + 1).
+  const int16_t* markCovered(const uint16_t* row, int jFirst, int jLast);
+  // Stamps count cells where their spread values say they are covered.
+  static void paintCovered(uint8_t* cells, const int16_t* spread, int count, uint8_t mode);
   int n_ = 0, m_ = 0, r_ = 0;
   int extW_ = 0, extH_ = 0;  // extended by r on every side
   int x0_ = 1 << 30, x1_ = -1, y0_ = 1 << 30, y1_ = -1;
   std::vector<uint8_t> marks_;
   std::vector<uint16_t> down_;
   std::vector<uint16_t> up_;
-  std::vector<int> halfWidth_;
-  std::vector<int> reach_;
+  std::vector<int16_t> halfWidth_;  // [d]: half the span of a disc at distance d along x; -1 at r + 1
+  std::vector<int16_t> spread_, spreadNext_;
 };
