@@ -79,6 +79,11 @@ class GeneratorPageTest : public ShellTest {
     }
     return found;
   }
+  // Runs the event loop until the preview timer has fired and its rebuild is done. On a busy
+  // machine the loop reaches the timer late, so this waits for that, not for a fixed time.
+  bool WaitForPreview() {
+    return QTest::qWaitFor([this] { return !Page().PreviewTimer().isActive(); }, 10000);
+  }
   std::vector<uint8_t> PreviewPixels() { return Page().PreviewPicture() ? Page().PreviewPicture()->Pixels : std::vector<uint8_t>{}; }
 
  private:
@@ -193,14 +198,14 @@ TEST_F(GeneratorPageTest, ABurstOfSliderMovesRebuildsThePreviewOnce) {
   QSlider* count = C().sliders.front().second->Slider();
   for (int i = 0; i < 5; ++i) count->setValue(count->value() + 1);
   EXPECT_EQ(*rebuilds, 0);
-  Wait(300);
+  ASSERT_TRUE(WaitForPreview());
   EXPECT_EQ(*rebuilds, 1);
   // A mode radio shows its group at its height and hides the others.
   C().modes[static_cast<int>(GeneratorMode::Islands)]->click();
   EXPECT_FALSE(C().modeGroups[static_cast<int>(GeneratorMode::Islands)]->isHidden());
   EXPECT_EQ(C().modeGroups[static_cast<int>(GeneratorMode::Islands)]->height(), 94);
   EXPECT_TRUE(C().modeGroups[static_cast<int>(GeneratorMode::Stripes)]->isHidden());
-  Wait(300);
+  ASSERT_TRUE(WaitForPreview());
   EXPECT_EQ(*rebuilds, 2);
   // "Tileset colored preview" rebuilds at once.
   C().colouredPreview->click();
@@ -255,7 +260,7 @@ TEST_F(GeneratorPageTest, UndoAndRedoTakeBackAndRestoreAWholeStroke) {
   EXPECT_TRUE(G().StrokePoints.empty());
   emit redo->activated();
   EXPECT_EQ(G().StrokePoints.size(), first);
-  Wait(300);
+  ASSERT_TRUE(WaitForPreview());
   EXPECT_EQ(*rebuilds, 1);
 }
 
@@ -345,7 +350,7 @@ TEST_F(GeneratorPageTest, CompileWritesTheMapAndItsPreviewThenShowsTheNextName) 
   ASSERT_EQ(C().fileName->text(), "random_03");
   C().createPreview->click();
   C().zoom->SetValue(2);
-  Wait(200);
+  ASSERT_TRUE(WaitForPreview());
   int newMaps = 0;
   QObject::connect(&GetShell().pageSignals, &ShellSignals::NewMap, [&] { ++newMaps; });
   std::vector<QString> captions;
@@ -618,12 +623,12 @@ TEST_F(GeneratorPageTest, SavedGameModeFollowsTheFieldAndNamesAShortFileOnce) {
   C().modes[static_cast<int>(GeneratorMode::Savefile)]->click();
   dialogs.Files = {dir.File("land.hot")};
   C().browseSavefile->click();
-  Wait(300);
+  ASSERT_TRUE(WaitForPreview());
   const std::vector<uint8_t> land = PreviewPixels();
   // Cancelled: the field is empty and the preview shows the all-water map a compile would make.
   C().browseSavefile->click();
   EXPECT_TRUE(C().savefile->text().isEmpty());
-  Wait(300);
+  ASSERT_TRUE(WaitForPreview());
   const std::vector<uint8_t> water = PreviewPixels();
   EXPECT_NE(water, land);
   // Enter in the field rebuilds.
@@ -673,7 +678,7 @@ TEST_F(GeneratorPageTest, ThePreviewTakesTheColoursOfATilesetChosenElsewhere) {
   const std::vector<uint8_t> bytes = WriteTwoTilesets();
   StartApp();
   window->ShowPath("generator");
-  Wait(200);
+  ASSERT_TRUE(WaitForPreview());
   TilesetLibrary& library = *GetShell().ws.Tilesets;
   ASSERT_EQ(library.Current, library.Items[0].get());
   ASSERT_NE(Page().PreviewPicture(), nullptr);
@@ -683,7 +688,7 @@ TEST_F(GeneratorPageTest, ThePreviewTakesTheColoursOfATilesetChosenElsewhere) {
   for (PaletteEntry& entry : library.Items[1]->Palette) entry.Red = static_cast<uint8_t>(255 - entry.Red);
   library.Current = library.Items[1].get();
   window->ShowPath("generator");
-  Wait(300);
+  ASSERT_TRUE(WaitForPreview());
   ASSERT_NE(Page().PreviewPicture(), nullptr);
   EXPECT_NE(Page().PreviewPicture()->Colours, before);
   EXPECT_TRUE(C().code->text().contains("_tileset="));
@@ -693,22 +698,22 @@ TEST_F(GeneratorPageTest, ResetOfTheHandPaintingIsOneStepThatCtrlZTakesBack) {
   StartApp();
   window->ShowPath("generator");
   C().manualPaint->click();
-  Wait(300);
+  ASSERT_TRUE(WaitForPreview());
   const std::vector<uint8_t> unpainted = PreviewPixels();
   Stroke({{20, 20}, {60, 20}, {100, 20}});
   Stroke({{80, 80}, {90, 90}}, Qt::RightButton);
-  Wait(300);
+  ASSERT_TRUE(WaitForPreview());
   const std::vector<Point> points = G().StrokePoints;
   const std::vector<uint8_t> painted = PreviewPixels();
   ASSERT_NE(painted, unpainted);
   C().resetStrokes->click();
-  Wait(300);
+  ASSERT_TRUE(WaitForPreview());
   EXPECT_TRUE(G().StrokePoints.empty());
   EXPECT_EQ(PreviewPixels(), unpainted);
   const auto [undo, redo] = UndoShortcuts();
   ASSERT_TRUE(undo && redo);
   emit undo->activated();
-  Wait(300);
+  ASSERT_TRUE(WaitForPreview());
   EXPECT_EQ(G().StrokePoints, points);
   EXPECT_EQ(PreviewPixels(), painted);
   emit redo->activated();
