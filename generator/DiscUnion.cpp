@@ -32,7 +32,7 @@ void DiscUnion::Begin(int n, int m, int r) {
     for (int d = 0; d <= r; ++d) {
       while (i > 0 && static_cast<int64_t>(i) * i + static_cast<int64_t>(d) * d > static_cast<int64_t>(r) * r)
         --i;
-      halfWidth_[d] = static_cast<int16_t>(i);
+      halfWidth_[d] = i;
     }
   }
 }
@@ -108,6 +108,9 @@ void spreadStep(const int16_t* __restrict in, int16_t* __restrict out, int from,
     out[b] = std::max(in[b], static_cast<int16_t>(side - step));
   }
 }
+
+// From this radius on, merging each centre row's span beats the doubling steps.
+constexpr int MergeRadius = 256;
 }  // namespace
 
 const int16_t* DiscUnion::markCovered(const uint16_t* row, int jFirst, int jLast) {
@@ -123,9 +126,9 @@ const int16_t* DiscUnion::markCovered(const uint16_t* row, int jFirst, int jLast
   }
   int16_t* in = spread_.data();
   int16_t* out = spreadNext_.data();
-  const int16_t* const half = halfWidth_.data();
+  const int* const half = halfWidth_.data();
   std::fill(in, in + 2 * r, -1);
-  for (int j = jFirst; j <= jLast; ++j) in[j - jFirst + 2 * r] = half[row[j]];
+  for (int j = jFirst; j <= jLast; ++j) in[j - jFirst + 2 * r] = static_cast<int16_t>(half[row[j]]);
   std::fill(in + (jLast - jFirst) + 2 * r + 1, in + size, -1);
   std::fill(out, out + r, -1);
   std::fill(out + r + positions, out + size, -1);
@@ -134,6 +137,57 @@ const int16_t* DiscUnion::markCovered(const uint16_t* row, int jFirst, int jLast
     std::swap(in, out);
   }
   return in + r;
+}
+
+void DiscUnion::paintSpread(uint8_t* column, const uint16_t* row, int jFirst, int jLast, uint8_t mode) {
+  // Position 0 is cell y = y0_ - 2r + jFirst of the column.
+  const int16_t* const spread = markCovered(row, jFirst, jLast);
+  const int y = y0_ - 2 * r_ + jFirst;
+  const int from = std::max(0, -y), to = std::min(jLast - jFirst + 2 * r_, m_ - y);
+  if (from <= to) paintCovered(column + (y + from), spread + from, to - from + 1, mode);
+}
+
+void DiscUnion::paintMerged(uint8_t* column, const uint16_t* row, int jFirst, int jLast, uint8_t mode) {
+  // reach_[y] is -1, or the end of the longest span that starts at y (never before y); every
+  // entry set here lies in the range paintSpans empties again.
+  const int r = r_, m = m_, first = y0_ - r;
+  if (reach_.size() != static_cast<size_t>(m) + 1) reach_.assign(static_cast<size_t>(m) + 1, -1);
+  int* const reach = reach_.data();
+  const int* const half = halfWidth_.data();
+  for (int j = jFirst; j <= jLast; ++j) {
+    const uint16_t d = row[j];
+    if (d > r) continue;
+    const int y = first + j, w = half[d];
+    const int hi = y + w;
+    int lo = y - w;
+    if (hi < 0 || lo > m) continue;
+    lo = lo < 0 ? 0 : lo;
+    reach[lo] = std::max(reach[lo], hi);
+  }
+  paintSpans(column, std::max(0, y0_ + jFirst - 2 * r), std::min({m, y1_, y0_ + jLast}), mode);
+}
+
+void DiscUnion::paintSpans(uint8_t* column, int from, int to, uint8_t mode) {
+  for (int y = from; y <= to;) {
+    int end = reach_[y];
+    reach_[y] = -1;
+    if (end < y) {
+      ++y;
+      continue;
+    }
+    // One covered run: the spans that start inside it may carry it further.
+    for (int k = y + 1; k <= end && k <= to; ++k) {
+      end = std::max(end, reach_[k]);
+      reach_[k] = -1;
+    }
+    end = std::min(end, to);
+    if (mode == 0) {
+      for (int k = y; k <= end; ++k) column[k] = column[k] == 1 ? 0 : column[k];
+    } else {
+      std::memset(column + y, 1, static_cast<size_t>(end - y + 1));
+    }
+    y = end + 1;
+  }
 }
 
 void DiscUnion::paintCovered(uint8_t* cells, const int16_t* spread, int count, uint8_t mode) {
@@ -177,12 +231,11 @@ void DiscUnion::Apply(uint8_t* grid, uint8_t mode) {
       while (row[jFirst] > r) ++jFirst;
       while (row[jLast] > r) --jLast;
       // Each centre row covers a span of this x; the cells of the grid in their union change.
-      // Position 0 is cell y = y0_ - 2r + jFirst of the column.
-      const int16_t* const spread = markCovered(row, jFirst, jLast);
-      const int y = y0_ - 2 * r + jFirst;
-      const int from = std::max(0, -y), to = std::min(jLast - jFirst + 2 * r, m_ - y);
-      if (from <= to)
-        paintCovered(grid + static_cast<size_t>(X - r) * (m_ + 1) + (y + from), spread + from, to - from + 1, mode);
+      uint8_t* const column = grid + static_cast<size_t>(X - r) * (m_ + 1);
+      if (r < MergeRadius)
+        paintSpread(column, row, jFirst, jLast, mode);
+      else
+        paintMerged(column, row, jFirst, jLast, mode);
     }
   }
   for (int x = x0_; x <= x1_; ++x)

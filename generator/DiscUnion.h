@@ -40,6 +40,13 @@ class DiscUnion {
   // >= 0 where a disc of the centre rows jFirst .. jLast covers the cell, given each centre
   // row's distance along x (row[j], capped at r + 1).
   const int16_t* markCovered(const uint16_t* row, int jFirst, int jLast);
+  // Stamps the cells of one x (its column of the grid) that the discs of the centre rows
+  // jFirst .. jLast cover, given each centre row's distance along x (row, capped at r + 1):
+  // by spreading the spans' reach in a few vector steps, or for large radii by merging them.
+  void paintSpread(uint8_t* column, const uint16_t* row, int jFirst, int jLast, uint8_t mode);
+  void paintMerged(uint8_t* column, const uint16_t* row, int jFirst, int jLast, uint8_t mode);
+  // Paints the merged spans of reach_ over y = from .. to of column and empties reach_ there.
+  void paintSpans(uint8_t* column, int from, int to, uint8_t mode);
   // Stamps count cells where their spread values say they are covered.
   static void paintCovered(uint8_t* cells, const int16_t* spread, int count, uint8_t mode);
   int n_ = 0, m_ = 0, r_ = 0;
@@ -48,6 +55,7 @@ class DiscUnion {
   std::vector<uint8_t> marks_;
   std::vector<uint16_t> down_;
   std::vector<uint16_t> up_;
-  std::vector<int16_t> halfWidth_;  // [d]: half the span of a disc at distance d along x; -1 at r + 1
+  std::vector<int> halfWidth_;  // [d]: half the span of a disc at distance d along x; -1 at r + 1
   std::vector<int16_t> spread_, spreadNext_;
+  std::vector<int> reach_;
 };

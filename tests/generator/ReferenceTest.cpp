@@ -1,34 +1,74 @@
 // The merged stamping of the fast path against one stamp per point.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "../../generator/DiscUnion.h"
 #include "GeneratorFixture.h"
 #include "ReferenceLayout.h"
 
+namespace {
+// StampAll of random centres (some beyond the grid) on an n x m grid of mixed codes, so that only
+// water turns to land, against one stamp per centre.
+void expectUnionEqualsStamps(RatioTable& table, int n, int m, int r, int count, int round) {
+  const uint8_t mode = static_cast<uint8_t>(table.TableRandom(2));
+  GeneratorFixture f, ref;
+  f.g.LayoutWidth = ref.g.LayoutWidth = static_cast<uint16_t>(n);
+  f.g.LayoutHeight = ref.g.LayoutHeight = static_cast<uint16_t>(m);
+  f.g.GridScale = ref.g.GridScale = 1;
+  std::vector<uint8_t> grid(static_cast<size_t>(n + 1) * (m + 1));
+  for (uint8_t& c : grid) c = static_cast<uint8_t>(table.TableRandom(3));
+  f.g.LayoutGrid = ref.g.LayoutGrid = grid;
+  std::vector<Point> points;
+  for (int k = 0; k < count; ++k)
+    points.push_back(MakePoint(table.TableRandom(n + 4 * r + 3) - 2 * r - 1,
+                               table.TableRandom(m + 4 * r + 3) - 2 * r - 1));
+  f.g.StampAll(points, r, mode);
+  ref.g.MakeBrush(r);
+  for (const Point& p : points) ref.g.Stamp(p, r, mode);
+  ASSERT_EQ(f.g.LayoutGrid, ref.g.LayoutGrid) << "round " << round << ", radius " << r;
+}
+}  // namespace
+
 TEST(DiscUnion, EqualsStampingEveryDisc) {
+  // Small radii, and large ones on both sides of the switch to merging the spans.
+  const struct {
+    int radiusLow, radiusRange, sideRange, centres, rounds;
+  } cases[] = {{0, 12, 60, 30, 40}, {250, 12, 120, 6, 8}};
   RatioTable table;
   table.RatioIndex = 17;
-  for (int round = 0; round < 40; ++round) {
-    const int n = 5 + table.TableRandom(60), m = 5 + table.TableRandom(60), r = table.TableRandom(12);
-    const uint8_t mode = static_cast<uint8_t>(table.TableRandom(2));
-    GeneratorFixture f, ref;
-    // A grid of mixed codes so that only water turns to land.
-    GeneratorSettings s;
-    f.g.LayoutWidth = ref.g.LayoutWidth = static_cast<uint16_t>(n);
-    f.g.LayoutHeight = ref.g.LayoutHeight = static_cast<uint16_t>(m);
-    f.g.GridScale = ref.g.GridScale = 1;
-    std::vector<uint8_t> grid(static_cast<size_t>(n + 1) * (m + 1));
-    for (uint8_t& c : grid) c = static_cast<uint8_t>(table.TableRandom(3));
-    f.g.LayoutGrid = ref.g.LayoutGrid = grid;
-    std::vector<Point> points;
-    const int count = table.TableRandom(30);
-    for (int k = 0; k < count; ++k)
-      points.push_back(MakePoint(table.TableRandom(n + 4 * r + 3) - 2 * r - 1,
-                                 table.TableRandom(m + 4 * r + 3) - 2 * r - 1));
-    f.g.StampAll(points, r, mode);
-    ref.g.MakeBrush(r);
-    for (const Point& p : points) ref.g.Stamp(p, r, mode);
-    ASSERT_EQ(f.g.LayoutGrid, ref.g.LayoutGrid) << "round " << round;
+  for (const auto& c : cases)
+    for (int round = 0; round < c.rounds; ++round) {
+      const int n = 5 + table.TableRandom(c.sideRange), m = 5 + table.TableRandom(c.sideRange);
+      const int r = c.radiusLow + table.TableRandom(c.radiusRange);
+      expectUnionEqualsStamps(table, n, m, r, table.TableRandom(c.centres), round);
+    }
+}
+
+TEST(DiscUnion, RaysMarkTheSameCentresAsTheirPointsInsideAndAcrossTheEdges) {
+  // Rays of 12 directions from centres inside the grid, beyond each side and beyond a corner.
+  const int n = 40, m = 30, r = 3, count = 40, scale = 2;
+  const Point centres[] = {MakePoint(20, 15), MakePoint(-20, 10), MakePoint(70, 12), MakePoint(15, -25),
+                           MakePoint(25, 60), MakePoint(-30, -30), MakePoint(0, 0)};
+  for (const Point& centre : centres) {
+    DiscUnion rays, points;
+    rays.Begin(n, m, r);
+    points.Begin(n, m, r);
+    for (int a = 0; a < 360; a += 30) {
+      std::vector<int32_t> dx(count), dy(count);
+      std::vector<ptrdiff_t> steps(count);
+      for (int k = 0; k < count; ++k) {
+        dx[k] = static_cast<int32_t>(std::trunc(std::sin(a * 3.14159265 / 180) * k * scale));
+        dy[k] = static_cast<int32_t>(std::trunc(std::cos(a * 3.14159265 / 180) * k * scale));
+        steps[k] = dx[k] * rays.Stride() + dy[k];
+        points.Add(centre.x + dx[k], centre.y + dy[k]);
+      }
+      rays.AddRay(centre.x, centre.y, dx.data(), dy.data(), steps.data(), count);
+    }
+    std::vector<uint8_t> byRays(static_cast<size_t>(n + 1) * (m + 1), 1), byPoints = byRays;
+    rays.Apply(byRays.data(), 0);
+    points.Apply(byPoints.data(), 0);
+    EXPECT_EQ(byRays, byPoints) << centre.x << ", " << centre.y;
   }
 }
 
