@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "../../generator/DiscUnion.h"
 #include "GeneratorFixture.h"
@@ -46,30 +47,32 @@ TEST(DiscUnion, EqualsStampingEveryDisc) {
 }
 
 TEST(DiscUnion, RaysMarkTheSameCentresAsTheirPointsInsideAndAcrossTheEdges) {
-  // Rays of 12 directions from centres inside the grid, beyond each side and beyond a corner.
-  const int n = 40, m = 30, r = 3, count = 40, scale = 2;
+  // Rays of every degree from centres inside the grid, beyond each side and beyond a corner,
+  // so that some points fall on the last cells the extended grid holds.
+  const int n = 40, m = 30, count = 40, scale = 2;
   const Point centres[] = {MakePoint(20, 15), MakePoint(-20, 10), MakePoint(70, 12), MakePoint(15, -25),
                            MakePoint(25, 60), MakePoint(-30, -30), MakePoint(0, 0)};
-  for (const Point& centre : centres) {
-    DiscUnion rays, points;
-    rays.Begin(n, m, r);
-    points.Begin(n, m, r);
-    for (int a = 0; a < 360; a += 30) {
-      std::vector<int32_t> dx(count), dy(count);
-      std::vector<ptrdiff_t> steps(count);
-      for (int k = 0; k < count; ++k) {
-        dx[k] = static_cast<int32_t>(std::trunc(std::sin(a * 3.14159265 / 180) * k * scale));
-        dy[k] = static_cast<int32_t>(std::trunc(std::cos(a * 3.14159265 / 180) * k * scale));
-        steps[k] = dx[k] * rays.Stride() + dy[k];
-        points.Add(centre.x + dx[k], centre.y + dy[k]);
+  for (int r : {0, 3, 4})
+    for (const Point& centre : centres) {
+      DiscUnion rays, points;
+      rays.Begin(n, m, r);
+      points.Begin(n, m, r);
+      for (int a = 0; a < 360; ++a) {
+        std::vector<int32_t> dx(count), dy(count);
+        std::vector<ptrdiff_t> steps(count);
+        for (int k = 0; k < count; ++k) {
+          dx[k] = static_cast<int32_t>(std::trunc(std::sin(a * std::numbers::pi / 180) * k * scale));
+          dy[k] = static_cast<int32_t>(std::trunc(std::cos(a * std::numbers::pi / 180) * k * scale));
+          steps[k] = dx[k] * rays.Stride() + dy[k];
+          points.Add(centre.x + dx[k], centre.y + dy[k]);
+        }
+        rays.AddRay(centre.x, centre.y, dx.data(), dy.data(), steps.data(), count);
       }
-      rays.AddRay(centre.x, centre.y, dx.data(), dy.data(), steps.data(), count);
+      std::vector<uint8_t> byRays(static_cast<size_t>(n + 1) * (m + 1), 1), byPoints = byRays;
+      rays.Apply(byRays.data(), 0);
+      points.Apply(byPoints.data(), 0);
+      EXPECT_EQ(byRays, byPoints) << "radius " << r << ", centre " << centre.x << ", " << centre.y;
     }
-    std::vector<uint8_t> byRays(static_cast<size_t>(n + 1) * (m + 1), 1), byPoints = byRays;
-    rays.Apply(byRays.data(), 0);
-    points.Apply(byPoints.data(), 0);
-    EXPECT_EQ(byRays, byPoints) << centre.x << ", " << centre.y;
-  }
 }
 
 TEST(DiscUnion, ManyRoundsReuseTheScratch) {
