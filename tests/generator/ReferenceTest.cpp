@@ -32,15 +32,16 @@ void expectUnionEqualsStamps(RatioTable& table, int n, int m, int r, int count, 
 }  // namespace
 
 TEST(DiscUnion, EqualsStampingEveryDisc) {
-  // Small radii, and large ones on both sides of the switch to merging the spans.
+  // Small radii, and large ones on both sides of the switch to merging the spans, on grids
+  // larger than the discs so that their edges fall inside.
   const struct {
-    int radiusLow, radiusRange, sideRange, centres, rounds;
-  } cases[] = {{0, 12, 60, 30, 40}, {250, 12, 120, 6, 8}};
+    int radiusLow, radiusRange, sideLow, sideRange, centres, rounds;
+  } cases[] = {{0, 12, 5, 60, 30, 40}, {250, 12, 300, 100, 16, 12}};
   RatioTable table;
   table.RatioIndex = 17;
   for (const auto& c : cases)
     for (int round = 0; round < c.rounds; ++round) {
-      const int n = 5 + table.TableRandom(c.sideRange), m = 5 + table.TableRandom(c.sideRange);
+      const int n = c.sideLow + table.TableRandom(c.sideRange), m = c.sideLow + table.TableRandom(c.sideRange);
       const int r = c.radiusLow + table.TableRandom(c.radiusRange);
       expectUnionEqualsStamps(table, n, m, r, table.TableRandom(c.centres), round);
     }
