@@ -93,8 +93,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What no library link names: the Qt platform plugins and the font the map text is drawn with.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# What no library link names: the Qt platform plugins, the font the map text is drawn with and
+# the libraries that draw it, loaded when the first text is drawn (at the versions the symbols
+# the program looks up need).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libfreetype6 (>= 2.2.1), libfontconfig1 (>= 2.12.6)")
 if(SHORELINE_GUI)
   string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", qt6-qpa-plugins")
 endif()

@@ -19,6 +19,9 @@ expect_control "^ Section: games$"
 expect_control "^ Depends: .*libc6"
 expect_control "^ Depends: .*libpng16"
 expect_control "^ Depends: .*fonts-dejavu-core"
+# Loaded at run time, so named by hand rather than found by dpkg-shlibdeps.
+expect_control "^ Depends: .*libfreetype6"
+expect_control "^ Depends: .*libfontconfig1"
 expect_control "^ Description: Generate, convert, view and edit M.A.X. game maps$"
 expect_control "^  Shoreline makes random maps for the 1996 strategy game M.A.X."
 if [ -x "$build/bin/shoreline" ]; then

@@ -25,9 +25,12 @@ if [ -x "$prefix/bin/shoreline" ]; then
   case "$message" in *"no display"*shoreline-cli*) ;; *) fail "shoreline without a display said: $message" ;; esac
 fi
 
-# generate writes random_00.wrl here, painted with the installed built-in tileset.
+# generate writes random_00.wrl here, painted with the installed built-in tileset; its text is
+# drawn by the libraries the program loads when it needs them, without a word on stderr.
 output="$(as_user "$prefix/bin/shoreline-cli" generate --seed 7 --clock 1 --quality very-low \
-          --set map.width=32 --set map.height=32)" || fail "generate: $output"
+          --set map.width=32 --set map.height=32 --text Shoreline 2>"$work_root/generate.err")" ||
+  fail "generate: $output $(cat "$work_root/generate.err")"
+[ ! -s "$work_root/generate.err" ] || fail "generate said: $(cat "$work_root/generate.err")"
 [ -f "$run/random_00.wrl" ] || fail "generate wrote no random_00.wrl into the current folder ($output)"
 grep -q "^file: ./random_00.wrl$" <<<"$output" || fail "generate printed: $output"
 [ "$(listing "$prefix")" = "$prefix_before" ] || fail "generate wrote into the prefix"

@@ -1,0 +1,33 @@
+// Libraries opened at run time: a missing library or function is a message naming it.
+#include <gtest/gtest.h>
+
+#include "platform/FontLibraries.h"
+#include "platform/SharedLibrary.h"
+
+TEST(SharedLibrary, AMissingLibraryOrFunctionIsAMessageNamingIt) {
+  std::string error;
+  SharedLibrary missing;
+  EXPECT_FALSE(missing.Open("libshoreline-no-such-library.so.9", "shoreline-no-such-package", &error));
+  EXPECT_NE(error.find("libshoreline-no-such-library.so.9"), std::string::npos) << error;
+  EXPECT_NE(error.find("shoreline-no-such-package"), std::string::npos) << error;
+  size_t (*length)(const char*) = nullptr;
+  EXPECT_FALSE(missing.Find("strlen", length, &error));
+  EXPECT_EQ(length, nullptr);
+
+  SharedLibrary c;
+  ASSERT_TRUE(c.Open("libc.so.6", "libc6", &error)) << error;
+  void (*none)() = nullptr;
+  EXPECT_FALSE(c.Find("shoreline_no_such_function", none, &error));
+  EXPECT_NE(error.find("shoreline_no_such_function"), std::string::npos) << error;
+  ASSERT_TRUE(c.Find("strlen", length, &error)) << error;
+  EXPECT_EQ(length("four"), 4u);
+}
+
+TEST(FontLibraries, LoadOnceWithEveryFunction) {
+  std::string error;
+  const FontLibraries* fonts = LoadFontLibraries(&error);
+  ASSERT_NE(fonts, nullptr) << error;
+  EXPECT_EQ(LoadFontLibraries(nullptr), fonts);
+  EXPECT_NE(fonts->FcFontMatch, nullptr);
+  EXPECT_NE(fonts->FT_Load_Char, nullptr);
+}
