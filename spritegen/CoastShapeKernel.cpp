@@ -13,7 +13,9 @@
 #include <emmintrin.h>
 #include <immintrin.h>
 
+#include <algorithm>
 #include <atomic>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -131,15 +133,18 @@ template <class V>
 struct Count9 {
   V bit[4];
 };
-// The cells of the 3 x 3 block around every cell of the columns at x that hold the code.
+// The cells of the 3 x 3 block around every cell, from the column sums of the columns before,
+// at and after.
 template <class V>
-Count9<V> blockCount(const Column* code, int x) {
-  const Sum3<V> left = columnSum(V::Load(code + x - 1)), mid = columnSum(V::Load(code + x)),
-                right = columnSum(V::Load(code + x + 1));
+Count9<V> blockCount(const Sum3<V>& left, const Sum3<V>& mid, const Sum3<V>& right) {
   const Sum3<V> ones = add3(left.ones, mid.ones, right.ones);  // weights 1 and 2
   const Sum3<V> twos = add3(left.twos, mid.twos, right.twos);  // weights 2 and 4
   const V carry = ones.twos & twos.ones;
   return {{ones.ones, ones.twos ^ twos.ones, twos.twos ^ carry, twos.twos & carry}};
+}
+template <class V>
+Count9<V> blockCount(const Column* code, int x) {
+  return blockCount(columnSum(V::Load(code + x - 1)), columnSum(V::Load(code + x)), columnSum(V::Load(code + x + 1)));
 }
 
 // Cells whose count is at least K, and those whose count is K (folded when compiled).
@@ -170,19 +175,27 @@ V countIs(const Count9<V>& c) {
 }
 
 // The draws spread over the hit cells: bit k of window lands on the k-th set bit of hits.
+struct Deposit {
+  uint64_t bits;
+  int count;  // the draws taken: the set bits of hits
+};
 #if HWY_TARGET == HWY_AVX2
-inline uint64_t deposit(uint64_t window, uint64_t hits) {
-  return _pdep_u64(window, hits);
+inline Deposit deposit(uint64_t window, uint64_t hits) {
+  return {_pdep_u64(window, hits), __builtin_popcountll(hits)};
 }
 #else
-// Without BMI2, a byte of hits at a time from a table of every byte of hits and of draws.
-inline uint64_t deposit(uint64_t window, uint64_t hits) {
+// Without BMI2, a byte of hits at a time from a table of every byte of hits and of draws; bytes
+// without hits are passed over, since the hits of a column lie together.
+inline Deposit deposit(uint64_t window, uint64_t hits) {
   const DepositTable& table = ByteDeposits();
-  uint64_t out = 0;
-  for (int shift = 0; hits; shift += 8, hits >>= 8) {
-    const auto byte = static_cast<uint8_t>(hits);
-    out |= uint64_t{table.Bits[byte][window & 0xFF]} << shift;
+  Deposit out{0, 0};
+  while (hits) {
+    const int shift = __builtin_ctzll(hits) & ~7;
+    const auto byte = static_cast<uint8_t>(hits >> shift);
+    out.bits |= uint64_t{table.Bits[byte][window & 0xFF]} << shift;
     window >>= table.Count[byte];
+    out.count += table.Count[byte];
+    hits &= ~(uint64_t{0xFF} << shift);
   }
   return out;
 }
@@ -202,76 +215,146 @@ inline int countBits(uint64_t v) {
 }
 #endif
 
-// The pass's cells of column x change: the draws are taken in order and the values written.
-class Writer {
- public:
-  Writer(const PassPlanes& planes, const Pass& pass, int cursor)
-      : planes_(planes), drawn_(pass.onOne != pass.onZero), draws_(cursor), result_{0, planes.to + 1, planes.from - 1} {}
+// The set bits of each 64-bit lane, added to counts lane by lane.
+#if HWY_TARGET == HWY_AVX2
+inline void addBits(Wide v, Wide& counts) {
+  const __m256i m1 = _mm256_set1_epi8(0x55), m2 = _mm256_set1_epi8(0x33), m4 = _mm256_set1_epi8(0x0F);
+  __m256i x = _mm256_sub_epi8(v.v, _mm256_and_si256(_mm256_srli_epi64(v.v, 1), m1));
+  x = _mm256_add_epi8(_mm256_and_si256(x, m2), _mm256_and_si256(_mm256_srli_epi64(x, 2), m2));
+  x = _mm256_and_si256(_mm256_add_epi8(x, _mm256_srli_epi64(x, 4)), m4);
+  counts.v = _mm256_add_epi64(counts.v, _mm256_sad_epu8(x, _mm256_setzero_si256()));
+}
+inline int totalOf(Wide counts) {
+  alignas(32) uint64_t lanes[4];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), counts.v);
+  return static_cast<int>(lanes[0] + lanes[1] + lanes[2] + lanes[3]);
+}
+#endif
+inline void addBits(Narrow v, Narrow& counts) {
+  const __m128i m1 = _mm_set1_epi8(0x55), m2 = _mm_set1_epi8(0x33), m4 = _mm_set1_epi8(0x0F);
+  __m128i x = _mm_sub_epi8(v.v, _mm_and_si128(_mm_srli_epi64(v.v, 1), m1));
+  x = _mm_add_epi8(_mm_and_si128(x, m2), _mm_and_si128(_mm_srli_epi64(x, 2), m2));
+  x = _mm_and_si128(_mm_add_epi8(x, _mm_srli_epi64(x, 4)), m4);
+  counts.v = _mm_add_epi64(counts.v, _mm_sad_epu8(x, _mm_setzero_si128()));
+}
+inline int totalOf(Narrow counts) {
+  alignas(16) uint64_t lanes[2];
+  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), counts.v);
+  return static_cast<int>(lanes[0] + lanes[1]);
+}
 
-  void Write(int x, Column hits) {
-    // Draw 1 everywhere when both draws write the same value.
-    Column ones{~uint64_t{0}, ~uint64_t{0}};
-    const int lowCount = countBits(hits.low);
-    if (drawn_) {
-      ones.low = deposit(draws_.Window(), hits.low);
-      draws_.Skip(lowCount);
-      ones.high = deposit(draws_.Window(), hits.high);
-      draws_.Skip(countBits(hits.high));
-    } else {
-      draws_.Skip(lowCount + countBits(hits.high));
-    }
-    // One plane after the other: they may be one and the same.
-    Column& target = planes_.target[x];
-    target = {target.low & ~hits.low, target.high & ~hits.high};
-    Column& one = planes_.onOne[x];
-    one = {one.low | (hits.low & ones.low), one.high | (hits.high & ones.high)};
-    Column& zero = planes_.onZero[x];
-    zero = {zero.low | (hits.low & ~ones.low), zero.high | (hits.high & ~ones.high)};
-    if (result_.first > x) result_.first = x;
-    result_.last = x;
+inline bool isEmpty(Narrow v) {
+#if HWY_TARGET == HWY_SCALAR
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(v.v, _mm_setzero_si128())) == 0xFFFF;
+#else
+  return _mm_testz_si128(v.v, v.v);
+#endif
+}
+#if HWY_TARGET == HWY_AVX2
+inline bool isEmpty(Wide v) {
+  return _mm256_testz_si256(v.v, v.v);
+}
+#endif
+
+// The columns a pass has written, for the planes' bounds.
+struct WrittenColumns {
+  int first = MaxSide, last = -1;
+  void Add(int from, int to) {
+    if (first > from) first = from;
+    last = to;
   }
-  PassResult Result() const { return {draws_.Cursor(), result_.first, result_.last}; }
+};
 
- private:
-  const PassPlanes& planes_;
-  bool drawn_;
-  TableDraws draws_;
-  PassResult result_;
+// The sums of cells y - 1, y, y + 1 of the neighbour columns from - 1 .. to + 1 (index x - from
+// + 1), each made once for the three columns whose counts use it.
+struct ColumnSums {
+  alignas(32) Column ones[MaxSide + 4], twos[MaxSide + 4];
+
+  explicit ColumnSums(const PassPlanes& planes) {
+    for (int x = planes.from - 1; x <= planes.to + 2; x += Wide::Columns) {
+      const Sum3<Wide> sum = columnSum(Wide::Load(planes.neighbour + x));
+      sum.ones.Store(ones + x - planes.from + 1);
+      sum.twos.Store(twos + x - planes.from + 1);
+    }
+  }
+  Sum3<Wide> At(int i) const { return {Wide::Load(ones + i), Wide::Load(twos + i)}; }
 };
 
 // The target cells of the columns at x with at least Threshold neighbours.
-template <int Threshold, class V>
-V qualifying(const PassPlanes& planes, int x) {
-  const V target = V::Load(planes.target + x);
+template <int Threshold>
+Wide qualifying(const PassPlanes& planes, const ColumnSums* sums, int x) {
+  const Wide target = Wide::Load(planes.target + x);
   if constexpr (Threshold <= 0) {
     return target;
   } else if constexpr (Threshold == 1) {
-    const V any = V::Load(planes.neighbour + x - 1) | V::Load(planes.neighbour + x) | V::Load(planes.neighbour + x + 1);
+    const Wide any =
+        Wide::Load(planes.neighbour + x - 1) | Wide::Load(planes.neighbour + x) | Wide::Load(planes.neighbour + x + 1);
     return target & (any | any.Above() | any.Below());
   } else {
-    return target & countAtLeast<Threshold>(blockCount<V>(planes.neighbour, x));
+    const int i = x - planes.from + 1;
+    return target & countAtLeast<Threshold>(blockCount(sums->At(i - 1), sums->At(i), sums->At(i + 1)));
   }
 }
 
-// Without a cascade no change of the pass reaches another cell's count: the hits of every
-// column are found first, as many columns at a time as a vector holds, then written in order.
-// A column past the last one visited has none (no target, or no neighbour near), so the last
-// vector may reach over it.
+// Without a cascade no change of the pass reaches another cell's count, so the columns go as many
+// at a time as a vector holds. A column past the last one visited has no hits (no target, or no
+// neighbour near), so the last vector may reach over it.
+//
+// When both draws write the same value the draws are only counted, and each vector of columns
+// is written as it is found.
 template <int Threshold>
-PassResult plainPass(const PassPlanes& planes, const Pass& pass, int cursor) {
-  alignas(32) Column hits[MaxSide + 1];
+PassResult countedPass(const PassPlanes& planes, const ColumnSums* sums, int cursor) {
+  Wide counts = Wide::Zero();
+  WrittenColumns written;
+  for (int x = planes.from; x <= planes.to; x += Wide::Columns) {
+    const Wide hits = qualifying<Threshold>(planes, sums, x);
+    if (isEmpty(hits)) continue;
+    addBits(hits, counts);
+    // One plane after the other: they may be one and the same.
+    andNot(Wide::Load(planes.target + x), hits).Store(planes.target + x);
+    (Wide::Load(planes.onOne + x) | hits).Store(planes.onOne + x);
+    written.Add(x, std::min(x + Wide::Columns - 1, planes.to));
+  }
+  TableDraws draws(cursor);
+  draws.Skip(totalOf(counts));
+  return {draws.Cursor(), written.first, written.last};
+}
+
+// Otherwise the hits of every column are found first, the draws laid on them column by column
+// in order, and then the values written.
+template <int Threshold>
+PassResult drawnPass(const PassPlanes& planes, const ColumnSums* sums, int cursor) {
+  alignas(32) Column hits[MaxSide + 1], ones[MaxSide + 1];
+  const int count = planes.to - planes.from + 1;
   for (int x = planes.from; x <= planes.to; x += Wide::Columns)
-    qualifying<Threshold, Wide>(planes, x).Store(hits + x - planes.from);
-  Writer writer(planes, pass, cursor);
-  for (int x = planes.from; x <= planes.to; ++x)
-    if (!isEmpty(hits[x - planes.from])) writer.Write(x, hits[x - planes.from]);
-  return writer.Result();
+    qualifying<Threshold>(planes, sums, x).Store(hits + x - planes.from);
+  TableDraws draws(cursor);
+  WrittenColumns written;
+  for (int i = 0; i < count; ++i) {
+    ones[i] = {};
+    if (isEmpty(hits[i])) continue;
+    const Deposit low = deposit(draws.Window(), hits[i].low);
+    draws.Skip(low.count);
+    const Deposit high = deposit(draws.Window(), hits[i].high);
+    draws.Skip(high.count);
+    ones[i] = {low.bits, high.bits};
+    written.Add(planes.from + i, planes.from + i);
+  }
+  hits[count] = ones[count] = {};
+  for (int x = written.first; x <= written.last; x += Wide::Columns) {
+    const Wide hit = Wide::Load(hits + x - planes.from), one = Wide::Load(ones + x - planes.from);
+    andNot(Wide::Load(planes.target + x), hit).Store(planes.target + x);
+    (Wide::Load(planes.onOne + x) | (hit & one)).Store(planes.onOne + x);
+    (Wide::Load(planes.onZero + x) | andNot(hit, one)).Store(planes.onZero + x);
+  }
+  return {draws.Cursor(), written.first, written.last};
 }
 
 // In a cascade the columns go one at a time, each counted with the changes of the one before.
 template <int Threshold>
-PassResult cascadePass(const PassPlanes& planes, const Pass& pass, int cursor) {
-  Writer writer(planes, pass, cursor);
+PassResult cascadePass(const PassPlanes& planes, int cursor) {
+  TableDraws draws(cursor);
+  WrittenColumns written;
   for (int x = planes.from; x <= planes.to; ++x) {
     const Column target = planes.target[x];
     if (isEmpty(target)) continue;
@@ -282,16 +365,25 @@ PassResult cascadePass(const PassPlanes& planes, const Pass& pass, int cursor) {
     Column hits;
     hits.low = settleCascade(target.low & enough.low, target.low & oneShort.low, false);
     hits.high = settleCascade(target.high & enough.high, target.high & oneShort.high, hits.low >> 63);
-    if (!isEmpty(hits)) writer.Write(x, hits);
+    if (isEmpty(hits)) continue;
+    draws.Skip(countBits(hits.low) + countBits(hits.high));
+    planes.target[x] = {target.low & ~hits.low, target.high & ~hits.high};
+    Column& changed = planes.onOne[x];  // the neighbour, on either draw
+    changed = {changed.low | hits.low, changed.high | hits.high};
+    written.Add(x, x);
   }
-  return writer.Result();
+  return {draws.Cursor(), written.first, written.last};
 }
 
 template <int Threshold>
 PassResult runPass(const PassPlanes& planes, const Pass& pass, int cursor) {
   if constexpr (Threshold > 0)
-    if (pass.onOne == pass.neighbour && pass.onZero == pass.neighbour) return cascadePass<Threshold>(planes, pass, cursor);
-  return plainPass<Threshold>(planes, pass, cursor);
+    if (pass.onOne == pass.neighbour && pass.onZero == pass.neighbour) return cascadePass<Threshold>(planes, cursor);
+  std::optional<ColumnSums> sums;
+  if constexpr (Threshold > 1) sums.emplace(planes);
+  const ColumnSums* made = sums ? &*sums : nullptr;
+  if (pass.onOne == pass.onZero) return countedPass<Threshold>(planes, made, cursor);
+  return drawnPass<Threshold>(planes, made, cursor);
 }
 
 PassResult RunPassImpl(const PassPlanes& planes, const Pass& pass, int cursor) {

@@ -37,9 +37,10 @@ struct Column {
 // The widest grid, in columns and cells.
 constexpr int MaxSide = 128;
 
-// The planes one pass works on, each indexed by column x. Columns from - 1 .. to + 2 are read
-// (the last two past to are zero or hold no hits, see CodePlanes), and only columns with hits
-// are written. They may be the same plane (a cascade writes its neighbour).
+// The planes one pass works on, each indexed by column x. Columns from - 1 .. to + 3 are read,
+// and those past to must hold no hits: no target, or no neighbour within a column (the
+// vectors reach over to). Columns from .. to + 1 may be written, with unchanged values past
+// to. The planes may be one and the same (a cascade writes its neighbour).
 struct PassPlanes {
   Column* target;
   const Column* neighbour;

@@ -40,8 +40,8 @@ class CodePlanes {
 
  private:
   static constexpr uint8_t NoPlane = 0xFF;
-  // Zero columns on either side: one before the grid, two after it that a pass may read.
-  static constexpr int Columns = MaxSide + 3;
+  // Zero columns on either side: one before the grid, four after it that a pass may read.
+  static constexpr int Columns = MaxSide + 5;
 
   // A plane's columns outside first..last are zero, and all of them are once it is clean.
   struct Plane {
