@@ -28,12 +28,15 @@ constexpr int TileFrom = 32;
 constexpr int TileTo = TileFrom + TileSide - 1;
 
 void paintTile(const CodePlanes& grid, const CoastContext& context, bool allPlaned, CoastShape& out) {
-  if (!allPlaned) {
-    // Cells of codes without a plane keep the context's: each context cell is a 4 x 4 block.
-    for (int r = 0; r < TileSide; ++r)
-      for (int c = 0; c < TileSide; ++c) out.Pixels[r * TileSide + c] = context[(8 + c / 4) * 32 + 8 + r / 4];
-  }
-  grid.Paint(TileFrom, TileSide, out.Pixels.data());
+  static_assert(CodePlanes::PaintSide == TileSide);
+  grid.Paint(TileFrom, out.Pixels.data());
+  if (allPlaned) return;
+  // Cells of codes without a plane keep the context's: each context cell is a 4 x 4 block.
+  for (int r = 0; r < TileSide; ++r)
+    for (int c = 0; c < TileSide; ++c) {
+      const uint8_t code = context[(8 + c / 4) * 32 + 8 + r / 4];
+      if (!grid.HasPlane(code)) out.Pixels[r * TileSide + c] = code;
+    }
 }
 
 }  // namespace

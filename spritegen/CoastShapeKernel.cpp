@@ -136,14 +136,14 @@ struct Count9 {
 // The cells of the 3 x 3 block around every cell, from the column sums of the columns before,
 // at and after.
 template <class V>
-Count9<V> blockCount(const Sum3<V>& left, const Sum3<V>& mid, const Sum3<V>& right) {
+HWY_INLINE Count9<V> blockCount(const Sum3<V>& left, const Sum3<V>& mid, const Sum3<V>& right) {
   const Sum3<V> ones = add3(left.ones, mid.ones, right.ones);  // weights 1 and 2
   const Sum3<V> twos = add3(left.twos, mid.twos, right.twos);  // weights 2 and 4
   const V carry = ones.twos & twos.ones;
   return {{ones.ones, ones.twos ^ twos.ones, twos.twos ^ carry, twos.twos & carry}};
 }
 template <class V>
-Count9<V> blockCount(const Column* code, int x) {
+HWY_INLINE Count9<V> blockCount(const Column* code, int x) {
   return blockCount(columnSum(V::Load(code + x - 1)), columnSum(V::Load(code + x)), columnSum(V::Load(code + x + 1)));
 }
 
@@ -282,7 +282,7 @@ struct ColumnSums {
 
 // The target cells of the columns at x with at least Threshold neighbours.
 template <int Threshold>
-Wide qualifying(const PassPlanes& planes, const ColumnSums* sums, int x) {
+HWY_INLINE Wide qualifying(const PassPlanes& planes, const ColumnSums* sums, int x) {
   const Wide target = Wide::Load(planes.target + x);
   if constexpr (Threshold <= 0) {
     return target;

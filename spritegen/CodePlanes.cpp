@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cstring>
 
+#include <emmintrin.h>
+
 namespace coastkernel {
 
 namespace {
@@ -19,11 +21,53 @@ uint64_t doubledBits(uint32_t bits) {
   return v | v << 1;
 }
 
+// Every cell of the 64 becomes two.
+Column doubledColumn(uint64_t cells) {
+  return {doubledBits(static_cast<uint32_t>(cells)), doubledBits(static_cast<uint32_t>(cells >> 32))};
+}
+
 // Cells from..from + count - 1 of the column (count 1..64) as bits 0..count - 1.
 uint64_t windowBits(Column c, int from, int count) {
   uint64_t bits = from >= 64 ? c.high >> (from - 64) : c.low >> from;
   if (from > 0 && from < 64) bits |= c.high << (64 - from);
   return count == 64 ? bits : bits & ((uint64_t{1} << count) - 1);
+}
+
+// Byte k of entry b is 0xFF where bit k of b is set.
+const std::array<uint64_t, 256>& byteMasks() {
+  static const std::array<uint64_t, 256> masks = [] {
+    std::array<uint64_t, 256> m{};
+    for (int b = 0; b < 256; ++b)
+      for (int k = 0; k < 8; ++k)
+        if ((b >> k) & 1) m[b] |= uint64_t{0xFF} << (8 * k);
+    return m;
+  }();
+  return masks;
+}
+
+// Row i of the 16 x 16 bytes at from (rows fromStride apart) becomes column i of those at to.
+void transpose16(const uint8_t* from, long fromStride, uint8_t* to, long toStride) {
+  __m128i a[16], b[16];
+  for (int i = 0; i < 16; ++i) a[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i * fromStride));
+  for (int i = 0; i < 16; i += 2) {
+    b[i] = _mm_unpacklo_epi8(a[i], a[i + 1]);
+    b[i + 1] = _mm_unpackhi_epi8(a[i], a[i + 1]);
+  }
+  for (int g = 0; g < 16; g += 4)
+    for (int k = 0; k < 2; ++k) {
+      a[g + 2 * k] = _mm_unpacklo_epi16(b[g + k], b[g + k + 2]);
+      a[g + 2 * k + 1] = _mm_unpackhi_epi16(b[g + k], b[g + k + 2]);
+    }
+  for (int g = 0; g < 16; g += 8)
+    for (int k = 0; k < 4; ++k) {
+      b[g + 2 * k] = _mm_unpacklo_epi32(a[g + k], a[g + k + 4]);
+      b[g + 2 * k + 1] = _mm_unpackhi_epi32(a[g + k], a[g + k + 4]);
+    }
+  for (int k = 0; k < 8; ++k) {
+    a[2 * k] = _mm_unpacklo_epi64(b[k], b[k + 8]);
+    a[2 * k + 1] = _mm_unpackhi_epi64(b[k], b[k + 8]);
+  }
+  for (int i = 0; i < 16; ++i) _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i * toStride), a[i]);
 }
 
 template <typename Visit>
@@ -60,30 +104,25 @@ Column* CodePlanes::writable(int slot) {
 bool CodePlanes::Load(const uint8_t* cells, long stride, int scale) {
   assert(scale == 1 || scale == 2);
   for (int slot = 0; slot < codeCount_; ++slot) empty(slot);
-  const uint64_t block = scale == 2 ? 3 : 1;
+  // Cells of codes without a plane gather in a spare slot.
+  std::array<uint8_t, 256> slotOrSpare;
+  for (int code = 0; code < 256; ++code) slotOrSpare[code] = slots_[code] == NoPlane ? MaxCodes : slots_[code];
   const int n = side_ / scale;
   bool allPlaned = true;
-  std::array<Column, MaxCodes> column;
   for (int from = 0; from < n; ++from) {
     const uint8_t* cell = cells + from * stride;
-    uint32_t seen = 0;
-    for (int i = 0; i < n; ++i) {
-      const uint8_t slot = slots_[cell[i]];
-      if (slot == NoPlane) {
-        allPlaned = false;
-        continue;
-      }
-      if (!(seen >> slot & 1)) column[slot] = {};
-      seen |= 1u << slot;
-      const int y = i * scale;
-      (y < 64 ? column[slot].low : column[slot].high) |= block << (y % 64);
-    }
+    uint64_t bits[MaxCodes + 1][2] = {};
+    for (int i = 0; i < n; ++i) bits[slotOrSpare[cell[i]]][i / 64] |= uint64_t{1} << (i % 64);
+    allPlaned = allPlaned && (bits[MaxCodes][0] | bits[MaxCodes][1]) == 0;
     const int x = from * scale;
-    forEachBit(seen, [&](int slot) {
+    for (int slot = 0; slot < codeCount_; ++slot) {
+      if ((bits[slot][0] | bits[slot][1]) == 0) continue;
+      // Doubled, the column's n <= 64 cells fill both words.
+      const Column column = scale == 1 ? Column{bits[slot][0], bits[slot][1]} : doubledColumn(bits[slot][0]);
       Column* to = writable(slot);
-      for (int k = 0; k < scale; ++k) to[x + k] = column[slot];
+      for (int k = 0; k < scale; ++k) to[x + k] = column;
       planes_[slot].Widen(x, x + scale - 1);
-    });
+    }
   }
   return allPlaned;
 }
@@ -99,14 +138,24 @@ void CodePlanes::Store(uint8_t* cells, long stride) const {
   }
 }
 
-void CodePlanes::Paint(int from, int side, uint8_t* out) const {
-  assert(side <= 64);
+void CodePlanes::Paint(int from, uint8_t* out) const {
+  // The window's columns as bytes, one column after the other, then turned into rows.
+  alignas(16) uint64_t columnCells[PaintSide][PaintSide / 8] = {};
+  const std::array<uint64_t, 256>& spread = byteMasks();
   for (int slot = 0; slot < codeCount_; ++slot) {
+    const uint64_t code = codes_[slot] * 0x0101010101010101ull;
     const Column* c = columns(slot);
-    const int x0 = std::max(planes_[slot].first, from), x1 = std::min(planes_[slot].last, from + side - 1);
-    for (int x = x0; x <= x1; ++x)
-      forEachBit(windowBits(c[x], from, side), [&](int y) { out[y * side + x - from] = codes_[slot]; });
+    const int x0 = std::max(planes_[slot].first, from), x1 = std::min(planes_[slot].last, from + PaintSide - 1);
+    for (int x = x0; x <= x1; ++x) {
+      uint64_t bits = windowBits(c[x], from, PaintSide);
+      if (!bits) continue;
+      uint64_t* cells = columnCells[x - from];
+      for (int k = 0; k < PaintSide / 8; ++k, bits >>= 8) cells[k] |= spread[bits & 0xFF] & code;
+    }
   }
+  const auto* bytes = reinterpret_cast<const uint8_t*>(columnCells);
+  for (int x = 0; x < PaintSide; x += 16)
+    for (int y = 0; y < PaintSide; y += 16) transpose16(bytes + x * PaintSide + y, PaintSide, out + y * PaintSide + x, PaintSide);
 }
 
 int CodePlanes::Count(uint8_t code, int from, int to) const {
@@ -168,8 +217,7 @@ void CodePlanes::Double() {
     Column* c = columns(slot);
     // From the last column back, so that none is written before it is read.
     for (int x = plane.last; x >= plane.first; --x) {
-      const uint64_t cells = c[x].low;
-      c[2 * x] = c[2 * x + 1] = {doubledBits(static_cast<uint32_t>(cells)), doubledBits(static_cast<uint32_t>(cells >> 32))};
+      c[2 * x] = c[2 * x + 1] = doubledColumn(c[x].low);
     }
     for (int x = plane.first; x < std::min(2 * plane.first, plane.last + 1); ++x) c[x] = {};
     plane.first *= 2;

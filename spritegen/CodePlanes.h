@@ -25,9 +25,11 @@ class CodePlanes {
   bool Load(const uint8_t* cells, long stride, int scale);
   // Cell (x, y) into cells[x * stride + y], for the cells that hold a code with a plane.
   void Store(uint8_t* cells, long stride) const;
-  // The cells of the window x, y = from..from + side - 1 into out[(y - from) * side + x - from],
-  // for the cells that hold a code with a plane.
-  void Paint(int from, int side, uint8_t* out) const;
+  // The cells of the window x, y = from..from + PaintSide - 1 into out[(y - from) * PaintSide +
+  // x - from]: their codes, and 0 for the cells in no plane.
+  static constexpr int PaintSide = 64;
+  void Paint(int from, uint8_t* out) const;
+  bool HasPlane(uint8_t code) const { return slots_[code] != NoPlane; }
   // The cells of the window x, y = from..to that hold the code.
   int Count(uint8_t code, int from, int to) const;
 
