@@ -53,6 +53,11 @@ GeneratorPage::GeneratorPage(Shell& shell)
   previewTimer_.setInterval(PreviewTimerInterval);
   connect(&previewTimer_, &QTimer::timeout, this, &GeneratorPage::onPreviewTimer);
   connect(&wiring_, &GeneratorWiring::SettingsChanged, this, &GeneratorPage::startPreviewTimer);
+  connect(&sharesMeter_, &SharesMeter::Measured, this, [this](LayoutShares shares) {
+    compiledShares_ = shares;
+    showStatus();
+    emit SharesMeasured();
+  });
   connect(&wiring_, &GeneratorWiring::MapSizeEdited, this, [this](int width, int height) {
     // A new size is a new geometry: the timer prepares again, keeping the seed. The sizes and
     // counts the user left alone follow the side, from the size last prepared.
@@ -230,6 +235,7 @@ void GeneratorPage::OnShutdown() {
   saved.Compile = ReadCompileOptions(c_);
   saved.CreatePreview = c_.createPreview->isChecked();
   previewTimer_.stop();
+  sharesMeter_.Stop();
   c_.preview->SetPicture(nullptr);
   preview_.reset();
 }
@@ -296,6 +302,7 @@ void GeneratorPage::showPreview() {
   showSeed();
   showMapCode();
   showStatus();
+  measureShares();
   emit PreviewRebuilt();
 }
 
@@ -316,10 +323,15 @@ void GeneratorPage::showPenOutline() {
                                          : 0);
 }
 
+void GeneratorPage::measureShares() {
+  const MapGenerator* g = generator();
+  if (g && g->Stopped) sharesMeter_.Measure(*g, ReadSettings(c_), shell_.ws.Random.Table);
+}
+
 void GeneratorPage::showStatus() {
   const MapGenerator* g = generator();
   if (!g) return;
-  const LayoutShares shares = MeasureLayout(*g);
+  const LayoutShares shares = compiledShares_ ? *compiledShares_ : MeasureLayout(*g);
   c_.status->setText(statusFormat_.arg(shares.Land).arg(shares.Water).arg(shares.Coast));
 }
 
