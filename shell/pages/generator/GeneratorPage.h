@@ -97,6 +97,8 @@ class GeneratorPage : public Page {
   // A tileset without water or land samples paints those areas black: the user is asked first.
   bool tilesetCanPaint();
   void checkForOrvo();
+  // The clone options of a map code, as checkForOrvo keeps them.
+  void showCloneLook(const CloneLook& look);
   void selectSaveFile();
   void selectMapsFolder();
   void compileMap();

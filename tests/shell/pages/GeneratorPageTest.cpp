@@ -745,3 +745,32 @@ TEST_F(GeneratorPageTest, TheSharesAreThoseOfTheCompiledMapAtAnyZoom) {
   EXPECT_NEAR(numbers[1].toInt(), 100.0 * cells[PassWater] / total, 1.0);
   EXPECT_NEAR(numbers[2].toInt(), 100.0 * cells[PassCoast] / total, 1.0);
 }
+
+TEST_F(GeneratorPageTest, TheMapCodeHoldsTheClonesLookWithTheCloneType) {
+  StartApp();
+  C().cloneType->click();
+  // At start only the clone's own blue water is ticked.
+  EXPECT_TRUE(C().code->text().contains("_clone_clone-water=blue")) << C().code->text().toStdString();
+  C().waterList->setCurrentIndex(CloneWaterBrown);
+  EXPECT_TRUE(C().code->text().contains("_clone-water=brown"));
+  C().onlyCloneWater->click();
+  C().highQualityAnimation->click();
+  const QString own = C().code->text();
+  EXPECT_FALSE(own.contains("clone-water")) << own.toStdString();
+  EXPECT_TRUE(own.contains("_clone-hq-animation")) << own.toStdString();
+  // A code sets the four options as it gives them; the M.A.X. type leaves them out.
+  C().code->setText("v2_s9_chess_clone_clone-water=light-blue");
+  QTest::keyClick(C().code, Qt::Key_Return);
+  EXPECT_TRUE(C().onlyCloneWater->isChecked());
+  EXPECT_EQ(C().waterList->currentIndex(), CloneWaterLightBlue);
+  EXPECT_FALSE(C().highQualityAnimation->isChecked());
+  C().code->setText("v2_s9_chess_clone_clone-hq-graphics_clone-animate-water");
+  QTest::keyClick(C().code, Qt::Key_Return);
+  EXPECT_FALSE(C().onlyCloneWater->isChecked());
+  EXPECT_TRUE(C().highQualityGraphic->isChecked() && C().highQualityGraphic->isEnabled());
+  EXPECT_TRUE(C().animateWater->isChecked());
+  EXPECT_FALSE(C().highQualityAnimation->isChecked());
+  EXPECT_TRUE(C().code->text().contains("_clone_clone-hq-graphics_clone-animate-water_tileset="));
+  C().maxType->click();
+  EXPECT_FALSE(C().code->text().contains("clone"));
+}
