@@ -29,9 +29,10 @@ struct Pass {
   uint8_t onOne, onZero;  // the value written on draw 1 and on draw 0
 };
 
-// One column of a code's plane: bit y of low (y < 64) or of high (y - 64) is cell y.
+// One column of a code's plane: bit y of low (y < 64) or of high (y - 64) is cell y. Left
+// uninitialised unless asked ({}), since the passes keep whole arrays of them for scratch.
 struct Column {
-  uint64_t low = 0, high = 0;
+  uint64_t low, high;
 };
 
 // The widest grid, in columns and cells.
@@ -79,9 +80,9 @@ class TableDraws {
       : cursor_(cursor < 0 || cursor > RatioTableLast ? 1 : cursor), stream_(TableDrawStream()) {}
   // The next 64 draws, the first in bit 0; the cursor stays.
   uint64_t Window() const {
-    const int word = cursor_ / 64, shift = cursor_ % 64;
-    const uint64_t low = stream_[word] >> shift;
-    return shift == 0 ? low : low | stream_[word + 1] << (64 - shift);
+    const int word = cursor_ / 64;
+    const auto both = static_cast<unsigned __int128>(stream_[word + 1]) << 64 | stream_[word];
+    return static_cast<uint64_t>(both >> (cursor_ % 64));
   }
   void Skip(int count) {
     const int q = cursor_ + count;

@@ -104,16 +104,24 @@ Column* CodePlanes::writable(int slot) {
 bool CodePlanes::Load(const uint8_t* cells, long stride, int scale) {
   assert(scale == 1 || scale == 2);
   for (int slot = 0; slot < codeCount_; ++slot) empty(slot);
-  // Cells of codes without a plane gather in a spare slot.
-  std::array<uint8_t, 256> slotOrSpare;
-  for (int code = 0; code < 256; ++code) slotOrSpare[code] = slots_[code] == NoPlane ? MaxCodes : slots_[code];
   const int n = side_ / scale;
+  assert(n % 16 == 0);
+  std::array<__m128i, MaxCodes> codes;
+  for (int slot = 0; slot < codeCount_; ++slot) codes[slot] = _mm_set1_epi8(static_cast<char>(codes_[slot]));
   bool allPlaned = true;
   for (int from = 0; from < n; ++from) {
-    const uint8_t* cell = cells + from * stride;
-    uint64_t bits[MaxCodes + 1][2] = {};
-    for (int i = 0; i < n; ++i) bits[slotOrSpare[cell[i]]][i / 64] |= uint64_t{1} << (i % 64);
-    allPlaned = allPlaned && (bits[MaxCodes][0] | bits[MaxCodes][1]) == 0;
+    // Each code's cells of the column, 16 at a time.
+    uint64_t bits[MaxCodes][2] = {};
+    for (int y = 0; y < n; y += 16) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + from * stride + y));
+      uint64_t planed = 0;
+      for (int slot = 0; slot < codeCount_; ++slot) {
+        const auto found = static_cast<uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, codes[slot])));
+        bits[slot][y / 64] |= found << (y % 64);
+        planed |= found;
+      }
+      allPlaned = allPlaned && planed == 0xFFFF;
+    }
     const int x = from * scale;
     for (int slot = 0; slot < codeCount_; ++slot) {
       if ((bits[slot][0] | bits[slot][1]) == 0) continue;
