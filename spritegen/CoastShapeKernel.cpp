@@ -290,6 +290,11 @@ HWY_INLINE Wide qualifying(const PassPlanes& planes, const ColumnSums* sums, int
     const Wide any =
         Wide::Load(planes.neighbour + x - 1) | Wide::Load(planes.neighbour + x) | Wide::Load(planes.neighbour + x + 1);
     return target & (any | any.Above() | any.Below());
+  } else if constexpr (Threshold == 2) {
+    // Two or more: a column with two, or two columns with one.
+    const int i = x - planes.from + 1;
+    const Sum3<Wide> left = sums->At(i - 1), mid = sums->At(i), right = sums->At(i + 1);
+    return target & (left.twos | mid.twos | right.twos | add3(left.ones, mid.ones, right.ones).twos);
   } else {
     const int i = x - planes.from + 1;
     return target & countAtLeast<Threshold>(blockCount(sums->At(i - 1), sums->At(i), sums->At(i + 1)));

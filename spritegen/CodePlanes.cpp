@@ -157,6 +157,7 @@ void CodePlanes::Paint(int from, uint8_t* out) const {
     for (int x = x0; x <= x1; ++x) {
       uint64_t bits = windowBits(c[x], from, PaintSide);
       if (!bits) continue;
+      // Every byte, without branches: which of them hold cells is as good as random.
       uint64_t* cells = columnCells[x - from];
       for (int k = 0; k < PaintSide / 8; ++k, bits >>= 8) cells[k] |= spread[bits & 0xFF] & code;
     }
