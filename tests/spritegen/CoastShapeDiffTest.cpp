@@ -129,4 +129,27 @@ TEST(CoastShapeDiff, TargetsInOnePlaceDeriveWhatThePlainBuilderDerives) {
   expectPlainShapes(tilesMixedInOnePlace(), 4321, "mixed in one place");
 }
 
+// Contexts with codes the steps write themselves (16, 20, 30) or never touch (17, 255, which
+// must come through as they are), in patches and scattered.
+std::vector<Tile> tilesWithOtherCodes() {
+  const uint8_t codes[] = {0, 1, 2, 3, 16, 17, 20, 30, 255};
+  std::vector<Tile> tiles;
+  for (int pattern = 0; pattern < 12; ++pattern) {
+    Tile t{};
+    for (int x = 0; x < 32; ++x)
+      for (int y = 0; y < 32; ++y) {
+        const int patch = (x / (2 + pattern % 4)) * 7 + (y / (1 + pattern % 3)) * 3 + pattern;
+        t.context[x * 32 + y] = codes[(pattern < 6 ? patch : patch * (x + 1) * (y + 5)) % std::size(codes)];
+      }
+    for (int i = 0; i < 16; ++i)
+      for (int j = 0; j < 16; ++j) t.key[i * 16 + j] = t.context[(i + 8) * 32 + j + 8];
+    tiles.push_back(t);
+  }
+  return tiles;
+}
+
+TEST(CoastShapeDiff, OtherCodesDeriveWhatThePlainBuilderDerives) {
+  expectPlainShapes(tilesWithOtherCodes(), 777, "other codes");
+}
+
 }  // namespace
