@@ -28,7 +28,7 @@ std::string DemoMapFileName(int n) {
 }
 
 bool SpriteGenerator::BuildDemoMap(int n, const ColourPalette& mapPalette, const std::string& programDir,
-                                 Host* progress, std::string* error) {
+                                 Host* progress, Message* error) {
   std::vector<std::string> texts;
   for (int v = 0; v < DemoTileCount; ++v) texts.push_back(std::to_string(v));
   std::vector<TextBitmap> numbers;
@@ -36,7 +36,8 @@ bool SpriteGenerator::BuildDemoMap(int n, const ColourPalette& mapPalette, const
   std::string why;
   if (!RenderText("TechnoDemo#" + std::to_string(n), TitleStyle, title, &why) ||
       !RenderTexts(texts, NumberStyle, numbers, &why)) {
-    if (error) *error = why;
+    // The font library says why in English only.
+    if (error) *error = Message("не удаётся нарисовать текст: " + why, why);
     return false;
   }
 

@@ -232,16 +232,16 @@ void MainWindow::startUp() {
   };
   allPages(StartupStep::GroupHeights);
   allPages(StartupStep::SaveOptions);
-  std::vector<std::string> problems;
+  std::vector<Message> problems;
   workspace_->Tilesets = std::make_unique<TilesetLibrary>();
   workspace_->Tilesets->Create(workspace_->Folders.Tilesets, workspace_->Folders.SharedTilesets, &problems);
   workspace_->MainSpriteGenerator = std::make_unique<SpriteGenerator>();
   if (!settings_->Tileset.isEmpty())
     workspace_->Tilesets->SelectCurrent(-1, settings_->Tileset.toStdString(), &workspace_->MainSpriteGenerator->Palette);
   if (!problems.empty()) {
-    std::string list;
-    for (const std::string& problem : problems) list += "\r\n" + problem;
-    host_->Say("Не удалось загрузить тайлсеты:" + list, "Could not load tilesets:" + list);
+    Message text("Не удалось загрузить тайлсеты:", "Could not load tilesets:");
+    for (const Message& problem : problems) text += Message::Verbatim("\r\n") + problem;
+    host_->Say(text);
   }
   allPages(StartupStep::FileList);
   allPages(StartupStep::Generator);

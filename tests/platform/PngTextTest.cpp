@@ -29,9 +29,9 @@ TEST(Png8, WritesAPalettedPngThatAnImageLibraryReadsBack) {
 }
 
 TEST(Png8, UnwritableFileIsReportedWithItsName) {
-  std::string error;
+  Message error;
   EXPECT_FALSE(WritePng8File("/nonexistent-folder/p.png", Picture8(2, 2), &error));
-  EXPECT_NE(error.find("/nonexistent-folder/p.png"), std::string::npos);
+  EXPECT_NE(error.En.find("/nonexistent-folder/p.png"), std::string::npos);
 }
 
 TEST(TextRaster, BoldTwentyPixelTextHasInkInsideItsBox) {

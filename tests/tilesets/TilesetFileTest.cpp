@@ -8,9 +8,9 @@ namespace {
 
 std::unique_ptr<Tileset> readBack(const std::vector<uint8_t>& bytes) {
   ByteReader in(bytes);
-  std::string problem;
+  Message problem;
   auto tileset = ReadTileset(in, &problem);
-  EXPECT_TRUE(tileset) << problem;
+  EXPECT_TRUE(tileset) << problem.En;
   if (tileset) {
     EXPECT_EQ(in.Position(), bytes.size());
   }
@@ -188,10 +188,10 @@ TEST(TilesetFile, EachTilesetOfAFileIsNumberedFromZero) {
   auto a = MakeSmallTileset("A", 70), b = MakeSmallTileset("B", 71), c = MakeSmallTileset("C", 72);
   for (auto* t : {a.get(), b.get(), c.get()}) t->Land[0].Tile.SpriteNumber = 99;  // overwritten on reading
   std::vector<std::unique_ptr<Tileset>> read;
-  std::string problem;
+  Message problem;
   ASSERT_EQ(ReadTilesetFile(BuildTilesetFile({a.get(), b.get(), c.get()}), read, &problem),
             TilesetFileStatus::Loaded)
-      << problem;
+      << problem.En;
   ASSERT_EQ(read.size(), 3u);
   for (const auto& t : read) {
     SCOPED_TRACE(t->Name);
@@ -238,10 +238,10 @@ TEST(TilesetFile, EveryTruncationIsRejected) {
     SCOPED_TRACE(n);
     std::vector<uint8_t> bytes(whole.begin(), whole.begin() + n);
     std::vector<std::unique_ptr<Tileset>> read;
-    std::string problem;
+    Message problem;
     EXPECT_EQ(ReadTilesetFile(bytes, read, &problem), TilesetFileStatus::Corrupt);
     EXPECT_TRUE(read.empty());
-    EXPECT_FALSE(problem.empty());
+    EXPECT_FALSE(problem.En.empty());
   }
   std::vector<std::unique_ptr<Tileset>> read;
   EXPECT_EQ(ReadTilesetFile(whole, read), TilesetFileStatus::Loaded);
@@ -269,9 +269,9 @@ TEST(TilesetFile, AbsurdCountsAreRejectedBeforeAnythingIsAllocated) {
     std::vector<uint8_t> bytes = base;
     putInt32(bytes, c.at, c.value);
     std::vector<std::unique_ptr<Tileset>> read;
-    std::string problem;
+    Message problem;
     EXPECT_EQ(ReadTilesetFile(bytes, read, &problem), TilesetFileStatus::Corrupt);
-    EXPECT_NE(problem.find(c.mentions), std::string::npos) << problem;
+    EXPECT_NE(problem.En.find(c.mentions), std::string::npos) << problem.En;
   }
 }
 
@@ -282,9 +282,9 @@ TEST(TilesetFile, AbsurdColourAndTileCountsAreRejected) {
   pack.I32(0x40000000);
   pack.Fill(100, 1);
   ByteReader packIn(pack.Buffer());
-  std::string problem;
+  Message problem;
   EXPECT_FALSE(ReadSprite(packIn, &problem));
-  EXPECT_NE(problem.find("colours"), std::string::npos) << problem;
+  EXPECT_NE(problem.En.find("colours"), std::string::npos) << problem.En;
 
   ByteWriter obstacle;
   obstacle.U8(2);
@@ -294,7 +294,7 @@ TEST(TilesetFile, AbsurdColourAndTileCountsAreRejected) {
   ByteReader obstacleIn(obstacle.Buffer());
   int32_t counter = 0;
   EXPECT_FALSE(ReadObstacle(obstacleIn, counter, &problem));
-  EXPECT_NE(problem.find("tiles"), std::string::npos) << problem;
+  EXPECT_NE(problem.En.find("tiles"), std::string::npos) << problem.En;
 }
 
 TEST(TilesetFile, TinyBlocksThatWouldNeedHugeMemoryAreRejected) {
@@ -313,7 +313,7 @@ TEST(TilesetFile, TinyBlocksThatWouldNeedHugeMemoryAreRejected) {
   }
   out.Fill(1024, 0);
   std::vector<std::unique_ptr<Tileset>> read;
-  std::string problem;
+  Message problem;
   EXPECT_EQ(ReadTilesetFile(out.Buffer(), read, &problem), TilesetFileStatus::Corrupt);
-  EXPECT_NE(problem.find("absurd"), std::string::npos) << problem;
+  EXPECT_NE(problem.En.find("absurd"), std::string::npos) << problem.En;
 }
