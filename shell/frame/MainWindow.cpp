@@ -121,6 +121,8 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent) : QMainWindow
   // 5. Centre (or where the last run left the window), 6. start-up handler.
   centre();
   if (!settings_->WindowGeometry.isEmpty()) restoreGeometry(settings_->WindowGeometry);
+  // What the start-up says (a damaged tileset, a map on the command line) is in the window's language.
+  host_->SetLanguage(startRussian_ ? UiLanguage::Russian : UiLanguage::English);
   startUp();
   if (!startRussian_) captions_->Switch();
 }
