@@ -244,6 +244,47 @@ TEST(MaxMapFile, AFileThatFitsNeitherLayoutSaysWhatEachWouldNeed) {
   }
 }
 
+// The Russian window gets the same reasons, each number with its noun in the form it takes.
+TEST(MaxMapFile, TheReasonsAreWordedInRussianToo) {
+  const std::vector<uint8_t> map64 = HandBuiltWrl(64, 64, 2, WrlHeader);
+  std::vector<uint8_t> huge = HandBuiltWrl(300, 20, 0, WrlHeader, 0, 112, 112);
+  huge.resize(30000);
+  const std::vector<uint8_t> map300 = fileBytes(sampleMap(300));
+  const std::vector<uint8_t> map1 = fileBytes(sampleMap(1));
+  const struct {
+    std::vector<uint8_t> bytes;
+    std::string russian;
+  } cases[] = {
+      {std::vector<uint8_t>(map64.begin(), map64.end() - 1),
+       "m.wrl: длина файла, 21260 байт, не подходит ни к одной раскладке карты с размером 64 × 64 в заголовке: "
+       "разделы этого размера дают 2 тайла — это 21261 байт; разделы 112 × 112 требуют не меньше 38411 байт"},
+      {HandBuiltWrl(60, 80, 1, WrlHeader, 0, 60, 60),
+       "m.wrl: длина файла, 15676 байт, не подходит ни к одной раскладке карты с размером 60 × 80 в заголовке: "
+       "разделы этого размера дают 3854 тайла — это 15805017 байт; разделы 112 × 112 требуют не меньше 38411 байт"},
+      {huge,
+       "m.wrl: в файле 30000 байт, а карте нужно не меньше 38411 байт; размер из заголовка, 300 × 20, не годится: "
+       "сторона карты бывает от 1 до 256"},
+      {std::vector<uint8_t>(map1.begin(), map1.begin() + 21), "m.wrl: в файле 21 байт, а карте нужно не меньше 38411 байт"},
+      {std::vector<uint8_t>(map300.begin(), map300.begin() + 120000),
+       "m.wrl: в файле 120000 байт, а 300 тайлам нужно 1267511 байт"},
+      {std::vector<uint8_t>(map1.begin(), map1.end() - 1), "m.wrl: в файле 42507 байт, а 1 тайлу нужно 42508 байт"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.russian);
+    MaxMap map;
+    Message message;
+    EXPECT_FALSE(ReadMaxMapBytes(map, c.bytes.data(), c.bytes.size(), "m.wrl", &message));
+    EXPECT_EQ(message.Ru, c.russian);
+  }
+  // What the writer refuses.
+  MaxMap wide = sampleMap(1);
+  wide.SetSize(300, 10);
+  TempDir dir;
+  Message message;
+  EXPECT_FALSE(WriteMaxMap(wide, dir.Path(), "wide", &message));
+  EXPECT_EQ(message.Ru, "wide.wrl: карту 300 × 10 клеток не записать: сторона карты бывает от 1 до 256");
+}
+
 TEST(MaxMapFile, TileCount300IsWrittenLowByteFirst) {
   TempDir dir;
   MaxMap map = sampleMap(300);

@@ -242,6 +242,7 @@ TEST(TilesetFile, EveryTruncationIsRejected) {
     EXPECT_EQ(ReadTilesetFile(bytes, read, &problem), TilesetFileStatus::Corrupt);
     EXPECT_TRUE(read.empty());
     EXPECT_FALSE(problem.En.empty());
+    EXPECT_FALSE(problem.Ru.empty());
   }
   std::vector<std::unique_ptr<Tileset>> read;
   EXPECT_EQ(ReadTilesetFile(whole, read), TilesetFileStatus::Loaded);
@@ -258,11 +259,15 @@ TEST(TilesetFile, AbsurdCountsAreRejectedBeforeAnythingIsAllocated) {
     size_t at;
     int32_t value;
     const char* mentions;
+    const char* russian;
   };
   const Case cases[] = {
-      {"tilesets", 21, 0x7FFFFFFF, "tilesets"},     {"tilesets negative", 21, -2, "negative"},
-      {"land", landAt, 0x7FFFFFFF, "land sprites"}, {"water", landAt + 4, 1000000, "water sprites"},
-      {"beach", landAt + 8, -7, "negative"},        {"obstacles", landAt + 12, 200000000, "obstacles"},
+      {"tilesets", 21, 0x7FFFFFFF, "tilesets", "счётчик тайлсетов"},
+      {"tilesets negative", 21, -2, "negative", "отрицателен"},
+      {"land", landAt, 0x7FFFFFFF, "land sprites", "тайлсет 0: счётчик спрайтов суши"},
+      {"water", landAt + 4, 1000000, "water sprites", "счётчик спрайтов воды"},
+      {"beach", landAt + 8, -7, "negative", "счётчик спрайтов пляжа отрицателен (-7 по смещению 35)"},
+      {"obstacles", landAt + 12, 200000000, "obstacles", "счётчик препятствий"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -272,7 +277,16 @@ TEST(TilesetFile, AbsurdCountsAreRejectedBeforeAnythingIsAllocated) {
     Message problem;
     EXPECT_EQ(ReadTilesetFile(bytes, read, &problem), TilesetFileStatus::Corrupt);
     EXPECT_NE(problem.En.find(c.mentions), std::string::npos) << problem.En;
+    EXPECT_NE(problem.Ru.find(c.russian), std::string::npos) << problem.Ru;
   }
+  // The whole reason, as the window shows it.
+  std::vector<uint8_t> bytes = base;
+  putInt32(bytes, landAt, 199);
+  std::vector<std::unique_ptr<Tileset>> read;
+  Message problem;
+  ASSERT_EQ(ReadTilesetFile(bytes, read, &problem), TilesetFileStatus::Corrupt);
+  EXPECT_EQ(problem.En, "tileset 0: the count of land sprites (200 at offset 27) does not fit the 1036 bytes left");
+  EXPECT_EQ(problem.Ru, "тайлсет 0: счётчик спрайтов суши (200 по смещению 27) не помещается в остаток данных: 1036 байт");
 }
 
 TEST(TilesetFile, AbsurdColourAndTileCountsAreRejected) {
