@@ -33,11 +33,10 @@ bool SpriteGenerator::BuildDemoMap(int n, const ColourPalette& mapPalette, const
   for (int v = 0; v < DemoTileCount; ++v) texts.push_back(std::to_string(v));
   std::vector<TextBitmap> numbers;
   TextBitmap title;
-  std::string why;
+  Message why;
   if (!RenderText("TechnoDemo#" + std::to_string(n), TitleStyle, title, &why) ||
       !RenderTexts(texts, NumberStyle, numbers, &why)) {
-    // The font library says why in English only.
-    if (error) *error = Message("не удаётся нарисовать текст: " + why, why);
+    if (error) *error = why;
     return false;
   }
 

@@ -36,8 +36,8 @@ TEST(Png8, UnwritableFileIsReportedWithItsName) {
 
 TEST(TextRaster, BoldTwentyPixelTextHasInkInsideItsBox) {
   TextBitmap text;
-  std::string error;
-  ASSERT_TRUE(RenderText("MAX 1996", TextStyle{20, true}, text, &error)) << error;
+  Message error;
+  ASSERT_TRUE(RenderText("MAX 1996", TextStyle{20, true}, text, &error)) << error.En;
   EXPECT_GT(text.Width, 40);
   EXPECT_GE(text.Height, 20);
   EXPECT_LE(text.Height, 26);
