@@ -138,7 +138,8 @@ void CheckGeneratorOptions(const GeneratorOptions& options) {
   if (s.SavefilePath.empty()) throw UsageError("--mode savefile needs --savefile PATH");
   Message error;
   const auto bytes = ReadWholeFile(ResolveCaseInsensitive(s.SavefilePath), SavefileLargestSize, &error);
-  if (!bytes) throw RejectedError("cannot read the savefile \"" + ShortForMessage(s.SavefilePath) + "\": " + error.En);
+  if (!bytes)
+    throw RejectedError("cannot read the savefile \"" + ShortForMessage(s.SavefilePath) + "\": " + error.En);
   if (!ReadSavefileCells(*bytes, s.SavefilePath, &error)) throw RejectedError(error.En);
 }
 

@@ -12,7 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Message error;
   const auto cells = ReadSavefileCells(bytes, "fuzz.hot", &error);
   if (!cells) {
-    if (size >= SavefileMinimumSize || error.En.find("fuzz.hot") == std::string::npos || error.Ru.find("fuzz.hot") == std::string::npos) std::abort();
+    if (size >= SavefileMinimumSize || error.En.find("fuzz.hot") == std::string::npos ||
+        error.Ru.find("fuzz.hot") == std::string::npos)
+      std::abort();
     return 0;
   }
   const size_t count = static_cast<size_t>(SavefileSide) * SavefileSide;

@@ -220,8 +220,9 @@ bool MapGenerator::savefileStep(const GeneratorSettings& settings, Host& host) {
   if (!FileExists(path)) return false;  // a missing file leaves the layout all water
   const auto bytes = ReadWholeFile(path, SavefileLargestSize, &error);
   if (!bytes) {
-    host.Say(Message("Файл отгрузки \"", "Savefile \"") + Message::Verbatim(ShortForMessage(settings.SavefilePath) + "\": ") +
-             error + Message::Verbatim("."));
+    host.Say(Message("Файл отгрузки \"", "Savefile \"") +
+             Message::Verbatim(ShortForMessage(settings.SavefilePath) + "\": ") + error +
+             Message::Verbatim("."));
     return true;
   }
   auto cells = ReadSavefileCells(*bytes, settings.SavefilePath, &error);

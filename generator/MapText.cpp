@@ -29,7 +29,8 @@ void MapGenerator::WriteMapText(Workspace& ws) {
   TextBitmap text;
   Message error;
   if (!RenderText(MapText, TextStyle{20, true}, text, &error)) {
-    ws.host.Say(Message("Текст не удаётся вписать в карту: ", "The text cannot be written onto the map: ") + error);
+    ws.host.Say(Message("Текст не удаётся вписать в карту: ", "The text cannot be written onto the map: ") +
+                error);
     return;
   }
   const int tw = text.Width, th = text.Height;

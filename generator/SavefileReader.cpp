@@ -1,7 +1,8 @@
+#include "SavefileReader.h"
+
 #include <string>
 
 #include "MapGenerator.h"
-#include "SavefileReader.h"
 #include "platform/ByteStream.h"
 #include "platform/CountWords.h"
 #include "platform/Host.h"
@@ -14,8 +15,8 @@ std::optional<SavefileCells> ReadSavefileCells(const std::vector<uint8_t>& bytes
     if (error)
       *error = Message("Файл отгрузки \"", "The savefile \"") + Message::Verbatim(fileName) +
                Message("\" слишком короткий: в нём ", "\" is too short: ") + ByteCount(bytes.size()) +
-               Message(", а нужно не меньше ", ", a savefile holds at least ") + ByteCount(SavefileMinimumSize, CountCase::Genitive) +
-               Message::Verbatim(".");
+               Message(", а нужно не меньше ", ", a savefile holds at least ") +
+               ByteCount(SavefileMinimumSize, CountCase::Genitive) + Message::Verbatim(".");
     return std::nullopt;
   }
   const size_t count = static_cast<size_t>(SavefileSide) * SavefileSide;

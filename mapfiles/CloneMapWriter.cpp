@@ -109,7 +109,8 @@ bool moveOut(const std::string& tmp, const std::string& folder, Host& host, Clon
         all = false;
         break;
       case MoveResult::Failed:
-        host.ShowMessage(ShortForMessage(error.En) + "\nThe new file stays in \"" + ShortForMessage(from) + "\".");
+        host.ShowMessage(ShortForMessage(error.En) + "\nThe new file stays in \"" + ShortForMessage(from) +
+                         "\".");
         report.KeptInTmp.push_back(from);
         all = false;
         break;

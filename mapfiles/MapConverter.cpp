@@ -116,9 +116,7 @@ void saveWholeMap(Outputs& outputs, MaxMap& map, bool png, int scalePosition, co
   const int step = wholeMapStep(scalePosition);
   Message error;
   const bool written = png ? SaveMapPng(map, path, step, &error) : SaveMapBmp(map, path, step, &error);
-  outputs.Note(written, path,
-               error.empty() || error.En.find(path) != std::string::npos ? error
-                                                                         : Message::Verbatim(path + ": ") + error);
+  outputs.Note(written, path, error);
 }
 
 // Moves the map last read into MapDir + sub-folder; the user may decline replacing a file there.
@@ -128,7 +126,8 @@ void moveToSubFolder(Outputs& outputs, Workspace& workspace, ConverterSettings& 
   const std::string folder = workspace.MapDir + s.SubFolder;
   const std::string from = workspace.MapDir + map.FileName;
   if (!DirectoryExists(folder) && !MakeDirectories(folder)) {
-    outputs.Fail(Message::Verbatim(folder) + Message(": не удалось создать папку", ": the folder could not be created"));
+    outputs.Fail(Message::Verbatim(folder) +
+                 Message(": не удалось создать папку", ": the folder could not be created"));
     return;
   }
   if (map.FileName.empty() || !FileExists(from)) return;
@@ -148,8 +147,8 @@ bool namesGiven(Workspace& workspace, ConversionReport& report,
                 std::initializer_list<std::pair<bool, const std::string*>> used) {
   for (const auto& [ticked, name] : used) {
     if (!ticked || !name->empty()) continue;
-    report.Failed.push_back(
-        Message("Не задано имя файла: ничего не записано.", "A file name field is empty: nothing was written."));
+    report.Failed.push_back(Message("Не задано имя файла: ничего не записано.",
+                                    "A file name field is empty: nothing was written."));
     return false;
   }
   return true;
@@ -238,8 +237,9 @@ bool ExportComponent(MaxMap& model, const std::string& kind, int number, const s
   if (kind == "oneSprite") {
     std::vector<uint8_t> stream;
     if (!WriteMapTileBmp(model, number, spriteGenerator, stream))
-      return refuse(error, fileName, Message("в карте нет тайла ", "the map has no tile ") +
-                                         Message::Verbatim(std::to_string(number)));
+      return refuse(
+          error, fileName,
+          Message("в карте нет тайла ", "the map has no tile ") + Message::Verbatim(std::to_string(number)));
     return WriteFileAtomic(fileName, stream, error);
   }
   if (kind == "oneSpritePCX") {
@@ -249,7 +249,8 @@ bool ExportComponent(MaxMap& model, const std::string& kind, int number, const s
     return WriteFileAtomic(fileName, stream, error);
   }
   if (kind == "PassGrid") return WriteFileAtomic(fileName, PassGridText(model), error);
-  return refuse(error, fileName, Message("неизвестная часть \"", "unknown component \"") + Message::Verbatim(kind + "\""));
+  return refuse(error, fileName,
+                Message("неизвестная часть \"", "unknown component \"") + Message::Verbatim(kind + "\""));
 }
 
 bool ExportSingleSprite(Workspace& workspace, const std::string& numberText, bool pcx) {
@@ -280,8 +281,9 @@ bool WriteTileData(const MaxMap& model, const std::string& kind, const std::stri
     for (const TileRecord& tile : model.Tiles)
       bytes.insert(bytes.end(), tile.Pixels.begin(), tile.Pixels.end());
   } else {
-    return refuse(error, fileName, Message("неизвестные данные тайлов \"", "unknown tile data \"") +
-                                       Message::Verbatim(kind + "\""));
+    return refuse(
+        error, fileName,
+        Message("неизвестные данные тайлов \"", "unknown tile data \"") + Message::Verbatim(kind + "\""));
   }
   return WriteFileAtomic(fileName, bytes, error);
 }

@@ -271,13 +271,14 @@ std::optional<Picture8> MapPicture(MaxMap& map, int step, const PassabilityGrid*
 
 bool SaveMapBmp(MaxMap& map, const std::string& fileName, int step, Message* error) {
   std::vector<uint8_t> bytes;
-  if (!renderBmp(map, bytes, step, nullptr, nullptr)) return refuse(error, renderRefusal(map));
+  if (!renderBmp(map, bytes, step, nullptr, nullptr))
+    return refuse(error, Message::Verbatim(fileName + ": ") + renderRefusal(map));
   return WriteFileAtomic(fileName, bytes, error);
 }
 
 bool SaveMapPng(MaxMap& map, const std::string& fileName, int step, Message* error) {
   const std::optional<Picture8> picture = renderPicture(map, step, nullptr, nullptr);
-  if (!picture) return refuse(error, renderRefusal(map));
+  if (!picture) return refuse(error, Message::Verbatim(fileName + ": ") + renderRefusal(map));
   return WritePng8File(fileName, *picture, error);
 }
 

@@ -57,11 +57,14 @@ bool isClassic(int width, int height) {
   return width == ClassicMapSide && height == ClassicMapSide;
 }
 
-Message number(size_t value) { return Message::Verbatim(std::to_string(value)); }
+Message number(size_t value) {
+  return Message::Verbatim(std::to_string(value));
+}
 
 Message tileCount(size_t count) {
   const std::string n = std::to_string(count);
-  return Message(n + " " + RussianNounFor(count, "тайл", "тайла", "тайлов"), n + (count == 1 ? " tile" : " tiles"));
+  return Message(n + " " + RussianNounFor(count, "тайл", "тайла", "тайлов"),
+                 n + (count == 1 ? " tile" : " tiles"));
 }
 
 Message sizeText(int width, int height) {
@@ -70,14 +73,16 @@ Message sizeText(int width, int height) {
 
 // "give 12 tiles, which need 61000 bytes", or what a file too short for the count needs.
 Message fitText(const LayoutFit& fit) {
-  if (!fit.countInside) return Message("требуют не меньше ", "need at least ") + ByteCount(fit.needed, CountCase::Genitive);
+  if (!fit.countInside)
+    return Message("требуют не меньше ", "need at least ") + ByteCount(fit.needed, CountCase::Genitive);
   return Message("дают ", "give ") + tileCount(fit.tiles) +
          Message(" — это ", fit.tiles == 1 ? ", which needs " : ", which need ") + ByteCount(fit.needed);
 }
 
 // "N bytes, but a map needs at least M": a file too short for the 112 x 112 layout.
 Message tooShortText(size_t size, size_t needed) {
-  return Message("в файле ", "") + ByteCount(size) + Message(", а карте нужно не меньше ", ", but a map needs at least ") +
+  return Message("в файле ", "") + ByteCount(size) +
+         Message(", а карте нужно не меньше ", ", but a map needs at least ") +
          Message(ByteCount(needed, CountCase::Genitive).Ru, std::to_string(needed));
 }
 
@@ -85,7 +90,8 @@ Message neitherLayoutMessage(size_t size, const LayoutFit& header, const LayoutF
   const Message headerSize = sizeText(header.width, header.height);
   if (header.sideAllowed && !isClassic(header.width, header.height))
     return Message("длина файла, ", "") + ByteCount(size) +
-           Message(", не подходит ни к одной раскладке карты с размером ", " fit neither layout of a map whose header says ") +
+           Message(", не подходит ни к одной раскладке карты с размером ",
+                   " fit neither layout of a map whose header says ") +
            headerSize + Message(" в заголовке: разделы этого размера ", ": sections of the header's size ") +
            fitText(header) + Message("; разделы 112 × 112 ", "; 112 × 112 sections ") + fitText(classic);
   // Only the 112 x 112 layout was tried.
@@ -93,9 +99,10 @@ Message neitherLayoutMessage(size_t size, const LayoutFit& header, const LayoutF
       !classic.countInside
           ? tooShortText(size, classic.needed)
           : Message("в файле ", "") + ByteCount(size) + Message(", а ", ", but ") +
-                Message(std::to_string(classic.tiles) + " " + RussianNounFor(classic.tiles, "тайлу", "тайлам", "тайлам") +
-                            " нужно ",
-                        std::to_string(classic.tiles) + (classic.tiles == 1 ? " tile needs " : " tiles need ")) +
+                Message(
+                    std::to_string(classic.tiles) + " " +
+                        RussianNounFor(classic.tiles, "тайлу", "тайлам", "тайлам") + " нужно ",
+                    std::to_string(classic.tiles) + (classic.tiles == 1 ? " tile needs " : " tiles need ")) +
                 Message(ByteCount(classic.needed).Ru, std::to_string(classic.needed));
   if (header.sideAllowed) return text;
   return text + Message("; размер из заголовка, ", "; the header's size, ") + headerSize +
@@ -217,7 +224,8 @@ bool readMaxMap(MaxMap& map, const MapSource& source, const std::string& fileNam
   std::vector<uint8_t> passTable(tileCount);
   rest.Bytes(passTable.data(), passTable.size());
   // Cannot happen after the size check; kept so that a slip never loads junk.
-  if (in.Failed() || rest.Failed()) return fail({"в файле нет целой карты", "the file does not hold a whole map"});
+  if (in.Failed() || rest.Failed())
+    return fail({"в файле нет целой карты", "the file does not hold a whole map"});
   for (size_t i = 0; i < tiles.size(); ++i) {
     tiles[i].Passability = passTable[i];
     tiles[i].Marker = 0;
@@ -243,7 +251,8 @@ bool readMaxMap(MaxMap& map, const MapSource& source, const std::string& fileNam
 
 // The file at folder + fileName (or its case-insensitive match), open; nullptr and message set
 // when there is none that can be read.
-std::unique_ptr<FileReader> openMapFile(const std::string& folder, const std::string& fileName, Message* message) {
+std::unique_ptr<FileReader> openMapFile(const std::string& folder, const std::string& fileName,
+                                        Message* message) {
   const std::string path = ResolveCaseInsensitive(folder + fileName);
   if (!FileExists(path)) {
     if (message) *message = Message::Verbatim(fileName + ": ") + NoSuchFile;
@@ -408,9 +417,9 @@ bool MaxMapFileWriter::Finish(MaxMap& map, Message* message) {
   Message problem = problem_.empty() ? storageProblem(fileName_, tiles_, map.Width, map.Height)
                                      : Message::Verbatim(fileName_ + ": ") + problem_;
   if (problem.empty() && map.CellCount() != cells_)
-    problem = Message::Verbatim(fileName_ + ": ") +
-              Message("размер карты изменился, пока записывались её тайлы",
-                      "the map's size changed while its tiles were written");
+    problem =
+        Message::Verbatim(fileName_ + ": ") + Message("размер карты изменился, пока записывались её тайлы",
+                                                      "the map's size changed while its tiles were written");
   if (!problem.empty()) {
     if (message) *message = problem;
     return false;

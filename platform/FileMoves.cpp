@@ -30,7 +30,8 @@ MoveResult MoveReplacing(const std::string& from, const std::string& to, Host& h
     if (!host.ConfirmReplace(to)) return MoveResult::Declined;
     if (!host.DisposeReplaced(to)) {
       if (error)
-        *error = Message::Verbatim(to) + Message(": прежний файл не удалось убрать в корзину", ": the existing file could not be put aside");
+        *error = Message::Verbatim(to) + Message(": прежний файл не удалось убрать в корзину",
+                                                 ": the existing file could not be put aside");
       return MoveResult::Failed;
     }
   }

@@ -72,7 +72,8 @@ Message sizeProblem(uint64_t size, uint64_t maxSize) {
 
 }  // namespace
 
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, uint64_t maxSize, Message* problem) {
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, uint64_t maxSize,
+                                                  Message* problem) {
   ReadableFile file(path);
   const uint64_t size = static_cast<uint64_t>(file.st.st_size);
   if (file.problem.empty()) file.problem = sizeProblem(size, maxSize);
@@ -377,7 +378,8 @@ bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes,
   return out.Commit(error, existing);
 }
 
-bool WriteFileAtomic(const std::string& path, const std::string& text, Message* error, ExistingFile existing) {
+bool WriteFileAtomic(const std::string& path, const std::string& text, Message* error,
+                     ExistingFile existing) {
   return WriteFileAtomic(path, std::vector<uint8_t>(text.begin(), text.end()), error, existing);
 }
 

@@ -55,7 +55,8 @@ constexpr Wording BadSize{"неверный размер BMP", "bad BMP size"};
 
 std::optional<Picture8> DecodeBmp8(const std::vector<uint8_t>& bytes, Message* error) {
   ByteReader r(bytes);
-  if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return fail(error, {"это не файл BMP", "not a BMP file"});
+  if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M')
+    return fail(error, {"это не файл BMP", "not a BMP file"});
   r.Seek(10);
   const uint32_t dataOffset = r.U32();
   const uint32_t infoSize = r.U32();
@@ -74,7 +75,8 @@ std::optional<Picture8> DecodeBmp8(const std::vector<uint8_t>& bytes, Message* e
   if (height > 65536) return fail(error, BadSize);
   if (coloursUsed == 0 || coloursUsed > 256) coloursUsed = 256;
   const size_t paletteAt = 14 + static_cast<size_t>(infoSize);
-  if (paletteAt + 4ull * coloursUsed > bytes.size()) return fail(error, {"палитра BMP выходит за конец файла", "BMP palette runs past the end"});
+  if (paletteAt + 4ull * coloursUsed > bytes.size())
+    return fail(error, {"палитра BMP выходит за конец файла", "BMP palette runs past the end"});
   const size_t stride = static_cast<size_t>(BmpRowStride(width));
   if (dataOffset > bytes.size() || stride * height > bytes.size() - dataOffset)
     return fail(error, {"точки BMP выходят за конец файла", "BMP pixel data runs past the end"});

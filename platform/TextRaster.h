@@ -21,8 +21,7 @@ struct TextStyle {
 };
 
 // Renders UTF-8 text without anti-aliasing. false with error set when no font is available.
-bool RenderText(const std::string& text, const TextStyle& style, TextBitmap& out,
-                Message* error = nullptr);
+bool RenderText(const std::string& text, const TextStyle& style, TextBitmap& out, Message* error = nullptr);
 // The same for many texts in one style, looking the font up once.
 bool RenderTexts(const std::vector<std::string>& texts, const TextStyle& style, std::vector<TextBitmap>& out,
                  Message* error = nullptr);

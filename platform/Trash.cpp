@@ -133,7 +133,9 @@ bool MoveToTrash(const std::string& path, const EnvironmentReader& environment, 
     while (existing.size() > 1 && !DirectoryExists(existing)) existing = FolderOf(existing.substr(0, existing.size() - 1));
     if (deviceOf(existing) == device) {
       if (!makeTrash(home, true)) {
-        if (error) *error = Message::Verbatim(home) + Message(": не удаётся создать корзину", ": the trash cannot be made");
+        if (error)
+          *error =
+              Message::Verbatim(home) + Message(": не удаётся создать корзину", ": the trash cannot be made");
         return false;
       }
       return moveInto(home, absolutePath, absolutePath, trashedAs, error);
@@ -142,7 +144,9 @@ bool MoveToTrash(const std::string& path, const EnvironmentReader& environment, 
   const std::string top = mountTop(absolutePath, *device);
   const std::string trash = mountTrash(top);
   if (trash.empty()) {
-    if (error) *error = Message::Verbatim(path) + Message(": на диске этого файла нет корзины", ": no trash on its file system");
+    if (error)
+      *error = Message::Verbatim(path) +
+               Message(": на диске этого файла нет корзины", ": no trash on its file system");
     return false;
   }
   // A mount's trash names its files relative to the mount's top folder.

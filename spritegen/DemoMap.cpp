@@ -28,7 +28,7 @@ std::string DemoMapFileName(int n) {
 }
 
 bool SpriteGenerator::BuildDemoMap(int n, const ColourPalette& mapPalette, const std::string& programDir,
-                                 Host* progress, Message* error) {
+                                   Host* progress, Message* error) {
   std::vector<std::string> texts;
   for (int v = 0; v < DemoTileCount; ++v) texts.push_back(std::to_string(v));
   std::vector<TextBitmap> numbers;

@@ -190,8 +190,7 @@ std::optional<Picture8> Tileset::RenderEditor(bool showPassability) const {
   return view;
 }
 
-bool Tileset::SaveEditorToFile(bool showPassability, const std::string& programDir,
-                                            Message* error) const {
+bool Tileset::SaveEditorToFile(bool showPassability, const std::string& programDir, Message* error) const {
   const std::optional<Picture8> view = RenderEditor(showPassability);
   if (!view) return false;
   const std::string path = WithTrailingSeparator(programDir) + EditorFileName;

@@ -149,8 +149,7 @@ class Tileset {
   std::optional<Picture8> RenderEditor(bool showPassability) const;
   // RenderEditor saved as programDir + "CurObtacle.bmp". False with nothing written when the
   // workspace is empty, or with error set when the file cannot be written.
-  bool SaveEditorToFile(bool showPassability, const std::string& programDir,
-                        Message* error = nullptr) const;
+  bool SaveEditorToFile(bool showPassability, const std::string& programDir, Message* error = nullptr) const;
 
   // Unsaved changes: what its file would hold of the tileset, as a number, against the number
   // of the last read or save. A tileset never saved counts once it holds a sprite or an obstacle.

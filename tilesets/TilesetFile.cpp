@@ -30,11 +30,14 @@ void setProblem(Message* problem, const Message& text) {
   if (problem) *problem = text;
 }
 
-Message number(int64_t value) { return Message::Verbatim(std::to_string(value)); }
+Message number(int64_t value) {
+  return Message::Verbatim(std::to_string(value));
+}
 
 // " (N at offset K": where a count stands in the data.
 Message countAt(int64_t count, size_t at) {
-  return Message::Verbatim(" (") + number(count) + Message(" по смещению ", " at offset ") + number(static_cast<int64_t>(at));
+  return Message::Verbatim(" (") + number(count) + Message(" по смещению ", " at offset ") +
+         number(static_cast<int64_t>(at));
 }
 
 // What a count counts: its Russian words are the genitive plural ("the count of" = "счётчик").
@@ -53,7 +56,8 @@ bool readHigh(ByteReader& in, size_t minBytes, int32_t& high, const Wording& wha
   }
   high = in.I32();
   if (high < -1) {
-    setProblem(problem, count + Message(" отрицателен", " is negative") + countAt(high, at) + Message::Verbatim(")"));
+    setProblem(problem,
+               count + Message(" отрицателен", " is negative") + countAt(high, at) + Message::Verbatim(")"));
     return false;
   }
   const uint64_t blocks = static_cast<uint64_t>(high) + 1;
@@ -71,10 +75,11 @@ bool MemoryBudget::Take(uint64_t bytes, Message* problem) {
     left -= bytes;
     return true;
   }
-  setProblem(problem, {"его счётчики и размеры несуразны для файла такой длины (им понадобилось бы куда больше "
-                       "памяти, чем данных в файле)",
-                       "its counts and sizes are absurd for a file of this size (they would need far more memory "
-                       "than the file holds data)"});
+  setProblem(problem,
+             {"его счётчики и размеры несуразны для файла такой длины (им понадобилось бы куда больше "
+              "памяти, чем данных в файле)",
+              "its counts and sizes are absurd for a file of this size (they would need far more memory "
+              "than the file holds data)"});
   return false;
 }
 
@@ -92,8 +97,8 @@ constexpr SpriteListName LandSprites{{"спрайтов суши", "land sprites
 constexpr SpriteListName WaterSprites{{"спрайтов воды", "water sprites"}, {"спрайт воды", "water sprite"}};
 constexpr SpriteListName BeachSprites{{"спрайтов пляжа", "beach sprites"}, {"спрайт пляжа", "beach sprite"}};
 
-bool readSpriteList(ByteReader& in, std::vector<TileSample>& list, int32_t& counter, const SpriteListName& name,
-                    MemoryBudget& budget, Message* problem) {
+bool readSpriteList(ByteReader& in, std::vector<TileSample>& list, int32_t& counter,
+                    const SpriteListName& name, MemoryBudget& budget, Message* problem) {
   int32_t high = -1;
   if (!readHigh(in, MinSpriteBytes, high, name.count, problem)) return false;
   for (int32_t i = 0; i <= high; ++i) {
@@ -114,7 +119,8 @@ bool readSpriteList(ByteReader& in, std::vector<TileSample>& list, int32_t& coun
 
 std::optional<TileSample> ReadSprite(ByteReader& in, Message* problem) {
   if (!in.Has(2)) {
-    setProblem(problem, {"байты вида и списка выходят за конец данных", "the kind and list bytes run past the end of the data"});
+    setProblem(problem, {"байты вида и списка выходят за конец данных",
+                         "the kind and list bytes run past the end of the data"});
     return std::nullopt;
   }
   TileSample sprite;
@@ -166,9 +172,10 @@ void WriteSprite(const TileSample& sprite, ByteWriter& out) {
 namespace {
 
 std::optional<Obstacle> readObstacle(ByteReader& in, int32_t& counter, MemoryBudget& budget,
-                                        Message* problem) {
+                                     Message* problem) {
   if (!in.Has(2)) {
-    setProblem(problem, {"ширина и высота выходят за конец данных", "the width and height run past the end of the data"});
+    setProblem(problem, {"ширина и высота выходят за конец данных",
+                         "the width and height run past the end of the data"});
     return std::nullopt;
   }
   Obstacle obstacle;
@@ -243,8 +250,7 @@ int32_t WriteObstacle(const Obstacle& obstacle, ByteWriter& out) {
 
 namespace {
 
-std::unique_ptr<Tileset> readTileset(ByteReader& in, MemoryBudget& budget,
-                                                  Message* problem) {
+std::unique_ptr<Tileset> readTileset(ByteReader& in, MemoryBudget& budget, Message* problem) {
   auto tileset = std::make_unique<Tileset>();
   const std::string name = in.ZString();
   if (in.Failed()) {
@@ -270,7 +276,8 @@ std::unique_ptr<Tileset> readTileset(ByteReader& in, MemoryBudget& budget,
   }
   std::array<uint8_t, 1024> palette{};
   if (!in.Bytes(palette.data(), palette.size())) {
-    setProblem(problem, Message("палитра выходит за конец данных (в остатке ", "the palette runs past the end of the data (") +
+    setProblem(problem, Message("палитра выходит за конец данных (в остатке ",
+                                "the palette runs past the end of the data (") +
                             Message(ByteCount(in.Remaining()).Ru + " из 1024",
                                     std::to_string(in.Remaining()) + " of 1024 bytes left") +
                             Message::Verbatim(")"));
@@ -322,8 +329,7 @@ void WriteTileset(const Tileset& tileset, ByteWriter& out) {
 }
 
 TilesetFileStatus ReadTilesetFile(const std::vector<uint8_t>& bytes,
-                                  std::vector<std::unique_ptr<Tileset>>& tilesets,
-                                  Message* problem) {
+                                  std::vector<std::unique_ptr<Tileset>>& tilesets, Message* problem) {
   tilesets.clear();
   ByteReader in(bytes);
   const std::string magic = in.ZString();

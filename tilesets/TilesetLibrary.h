@@ -29,7 +29,8 @@ class TilesetLibrary {
   // are left out), in listing order; when neither holds a tileset file at all the built-in
   // tileset is held in memory instead. Files that are corrupt are skipped, each with a message
   // in problems (naming the file).
-  void Create(const std::string& folder, const std::string& sharedFolder, std::vector<Message>* problems = nullptr);
+  void Create(const std::string& folder, const std::string& sharedFolder,
+              std::vector<Message>* problems = nullptr);
   void Create(const std::string& folder, std::vector<Message>* problems = nullptr) {
     Create(folder, std::string(), problems);
   }

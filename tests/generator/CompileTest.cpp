@@ -234,7 +234,8 @@ TEST(Compile, StreamedFileIsTheFileOfTheHandedOverMap) {
   streamed.g().CacheInMemory = true;
   for (const std::string name : {"cold", "warm"}) {
     Message message;
-    ASSERT_EQ(CompileAndStream(streamed.ws, s, streamed.dir.Path(), name, &message), CompileCommandResult::Written)
+    ASSERT_EQ(CompileAndStream(streamed.ws, s, streamed.dir.Path(), name, &message),
+              CompileCommandResult::Written)
         << message.En;
     ASSERT_EQ(CompileAndWrite(kept.ws, s, kept.dir.Path(), name, &message), CompileCommandResult::Written)
         << message.En;

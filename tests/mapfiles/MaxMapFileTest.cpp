@@ -256,18 +256,24 @@ TEST(MaxMapFile, TheReasonsAreWordedInRussianToo) {
     std::string russian;
   } cases[] = {
       {std::vector<uint8_t>(map64.begin(), map64.end() - 1),
-       "m.wrl: длина файла, 21260 байт, не подходит ни к одной раскладке карты с размером 64 × 64 в заголовке: "
+       "m.wrl: длина файла, 21260 байт, не подходит ни к одной раскладке карты с размером 64 × 64 в "
+       "заголовке: "
        "разделы этого размера дают 2 тайла — это 21261 байт; разделы 112 × 112 требуют не меньше 38411 байт"},
       {HandBuiltWrl(60, 80, 1, WrlHeader, 0, 60, 60),
-       "m.wrl: длина файла, 15676 байт, не подходит ни к одной раскладке карты с размером 60 × 80 в заголовке: "
-       "разделы этого размера дают 3854 тайла — это 15805017 байт; разделы 112 × 112 требуют не меньше 38411 байт"},
+       "m.wrl: длина файла, 15676 байт, не подходит ни к одной раскладке карты с размером 60 × 80 в "
+       "заголовке: "
+       "разделы этого размера дают 3854 тайла — это 15805017 байт; разделы 112 × 112 требуют не меньше 38411 "
+       "байт"},
       {huge,
-       "m.wrl: в файле 30000 байт, а карте нужно не меньше 38411 байт; размер из заголовка, 300 × 20, не годится: "
+       "m.wrl: в файле 30000 байт, а карте нужно не меньше 38411 байт; размер из заголовка, 300 × 20, не "
+       "годится: "
        "сторона карты бывает от 1 до 256"},
-      {std::vector<uint8_t>(map1.begin(), map1.begin() + 21), "m.wrl: в файле 21 байт, а карте нужно не меньше 38411 байт"},
+      {std::vector<uint8_t>(map1.begin(), map1.begin() + 21),
+       "m.wrl: в файле 21 байт, а карте нужно не меньше 38411 байт"},
       {std::vector<uint8_t>(map300.begin(), map300.begin() + 120000),
        "m.wrl: в файле 120000 байт, а 300 тайлам нужно 1267511 байт"},
-      {std::vector<uint8_t>(map1.begin(), map1.end() - 1), "m.wrl: в файле 42507 байт, а 1 тайлу нужно 42508 байт"},
+      {std::vector<uint8_t>(map1.begin(), map1.end() - 1),
+       "m.wrl: в файле 42507 байт, а 1 тайлу нужно 42508 байт"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.russian);
@@ -485,7 +491,8 @@ TEST(MaxMapFile, TilesLeftInTheFileDrawTheSamePictures) {
   EXPECT_TRUE(left.TileFile->Failed());
   Message error;
   EXPECT_FALSE(SaveMapPng(left, dir.File("left.png"), 16, &error));
-  EXPECT_EQ(error.En, "the map's file could not be read");
+  EXPECT_EQ(error.En, dir.File("left.png") + ": the map's file could not be read");
+  EXPECT_EQ(error.Ru, dir.File("left.png") + ": файл карты не удалось прочитать");
   EXPECT_FALSE(FileExists(dir.File("left.png")));
 }
 
@@ -577,8 +584,9 @@ TEST(MaxMapFile, TheWriterRefusesSizesNoFileCanHold) {
     EXPECT_EQ(WriteMaxMap(map, dir.Path(), "sized", &message), c.written);
     EXPECT_EQ(MaxMapFileBytes(map).has_value(), c.written);
     if (!c.written) {
-      EXPECT_EQ(message.En, "sized.wrl: a map of " + std::to_string(c.width) + " × " + std::to_string(c.height) +
-                             " cells cannot be stored; a side must be 1 .. 256");
+      EXPECT_EQ(message.En, "sized.wrl: a map of " + std::to_string(c.width) + " × " +
+                                std::to_string(c.height) +
+                                " cells cannot be stored; a side must be 1 .. 256");
     }
     EXPECT_EQ(FileExists(dir.File("sized.wrl")), c.written);
     RemoveFile(dir.File("sized.wrl"));

@@ -285,8 +285,11 @@ TEST(TilesetFile, AbsurdCountsAreRejectedBeforeAnythingIsAllocated) {
   std::vector<std::unique_ptr<Tileset>> read;
   Message problem;
   ASSERT_EQ(ReadTilesetFile(bytes, read, &problem), TilesetFileStatus::Corrupt);
-  EXPECT_EQ(problem.En, "tileset 0: the count of land sprites (200 at offset 27) does not fit the 1036 bytes left");
-  EXPECT_EQ(problem.Ru, "тайлсет 0: счётчик спрайтов суши (200 по смещению 27) не помещается в остаток данных: 1036 байт");
+  EXPECT_EQ(problem.En,
+            "tileset 0: the count of land sprites (200 at offset 27) does not fit the 1036 bytes left");
+  EXPECT_EQ(
+      problem.Ru,
+      "тайлсет 0: счётчик спрайтов суши (200 по смещению 27) не помещается в остаток данных: 1036 байт");
 }
 
 TEST(TilesetFile, AbsurdColourAndTileCountsAreRejected) {

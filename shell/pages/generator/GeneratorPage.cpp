@@ -525,7 +525,8 @@ bool GeneratorPage::tilesetCanPaint() {
 bool GeneratorPage::trashOldFiles(const std::vector<std::string>& paths, Message* problem) {
   for (const std::string& path : paths)
     if (FileExists(path) && !shell_.host.DisposeReplaced(path)) {
-      *problem = Message("Не удалось убрать в корзину:\r\n", "Could not move to the trash:\r\n") + Message::Verbatim(path);
+      *problem = Message("Не удалось убрать в корзину:\r\n", "Could not move to the trash:\r\n") +
+                 Message::Verbatim(path);
       return false;
     }
   return true;
@@ -680,8 +681,8 @@ void GeneratorPage::compileMap() {
   if (clone) shell_.RunCommand("FindOrvoName");
 }
 
-void GeneratorPage::reportCompile(CompileCommandResult result, const CloneMapReport* clone, const std::string& name,
-                                  bool withPreview, const Message& problem) {
+void GeneratorPage::reportCompile(CompileCommandResult result, const CloneMapReport* clone,
+                                  const std::string& name, bool withPreview, const Message& problem) {
   StatusReport& status = shell_.status;
   std::vector<std::string> written;
   if (clone) {

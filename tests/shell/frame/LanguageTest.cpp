@@ -1,5 +1,7 @@
 // Every text the window shows, in the language chosen: captions, tooltips, accessible names,
 // hints, column titles and report rows, with a map loaded so that every page has its rows.
+#include <unistd.h>
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
@@ -11,8 +13,6 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
-#include <unistd.h>
-
 #include <functional>
 
 #include "ShellFixture.h"
@@ -165,7 +165,7 @@ TEST_F(LanguageTest, DamagedFilesAreExplainedInTheWindowsLanguage) {
     // read the file.
     std::function<void(const std::string& folder)> run;
     // The message shown, with the path of the damaged file.
-    std::function<std::string(const std::string& path)> russian, english;
+    std::function<std::string(const std::string&path)> russian, english;
   };
   bool russian = true;
   const auto start = [&](const std::string& folder, QStringList arguments = {}) {
@@ -181,11 +181,14 @@ TEST_F(LanguageTest, DamagedFilesAreExplainedInTheWindowsLanguage) {
          ASSERT_TRUE(WriteFileAtomic(folder + "Broken.wrl", std::string("WRX\x01\x00\x70\x00", 7)));
          start(folder, {QString::fromStdString(folder + "Broken.wrl")});
        },
-       [](const std::string&) { return std::string("Broken.wrl: в файле 7 байт, а карте нужно не меньше 38411 байт"); },
+       [](const std::string&) {
+         return std::string("Broken.wrl: в файле 7 байт, а карте нужно не меньше 38411 байт");
+       },
        [](const std::string&) { return std::string("Broken.wrl: 7 bytes, but a map needs at least 38411"); }},
       {"cut.res",
        [&](const std::string& folder) {
-         std::vector<uint8_t> bytes = ReadWholeFile(BinDir() + "/DefaultTileset.res").value_or(std::vector<uint8_t>{});
+         std::vector<uint8_t> bytes =
+             ReadWholeFile(BinDir() + "/DefaultTileset.res").value_or(std::vector<uint8_t>{});
          ASSERT_GT(bytes.size(), 100u);
          bytes.resize(bytes.size() - 100);
          ASSERT_TRUE(WriteFileAtomic(folder + "cut.res", bytes));
@@ -193,12 +196,14 @@ TEST_F(LanguageTest, DamagedFilesAreExplainedInTheWindowsLanguage) {
        },
        [](const std::string& path) {
          return "Не удалось загрузить тайлсеты:\nФайл тайлсетов \"" + path +
-                "\" повреждён и не загружен: тайлсет 0: палитра выходит за конец данных (в остатке 924 байта из "
+                "\" повреждён и не загружен: тайлсет 0: палитра выходит за конец данных (в остатке 924 байта "
+                "из "
                 "1024).";
        },
        [](const std::string& path) {
          return "Could not load tilesets:\nTileset file \"" + path +
-                "\" is damaged and was not loaded: tileset 0: the palette runs past the end of the data (924 of "
+                "\" is damaged and was not loaded: tileset 0: the palette runs past the end of the data (924 "
+                "of "
                 "1024 bytes left).";
        }},
       {"huge.bmp",
@@ -214,12 +219,14 @@ TEST_F(LanguageTest, DamagedFilesAreExplainedInTheWindowsLanguage) {
        },
        [](const std::string& path) {
          return "Картинку \"" + path +
-                "\" не удаётся прочитать: в файле 268436535 байт, а файлы этого вида бывают не больше 268436534 "
+                "\" не удаётся прочитать: в файле 268436535 байт, а файлы этого вида бывают не больше "
+                "268436534 "
                 "байт.";
        },
        [](const std::string& path) {
          return "Picture \"" + path +
-                "\" cannot be read: the file is 268436535 bytes, more than the largest of its kind (268436534 "
+                "\" cannot be read: the file is 268436535 bytes, more than the largest of its kind "
+                "(268436534 "
                 "bytes).";
        }},
   };
@@ -234,7 +241,8 @@ TEST_F(LanguageTest, DamagedFilesAreExplainedInTheWindowsLanguage) {
       ASSERT_EQ(sink.Messages.size(), 1u);
       const std::string& shown = sink.Messages[0].Text;
       EXPECT_EQ(shown, inRussian ? c.russian(folder + c.file) : c.english(folder + c.file));
-      const QString words = QString::fromStdString(shown).remove(QString::fromStdString(folder)).remove(c.file);
+      const QString words =
+          QString::fromStdString(shown).remove(QString::fromStdString(folder)).remove(c.file);
       if (inRussian)
         EXPECT_EQ(foreignWords(words), QStringList());
       else
