@@ -86,6 +86,15 @@ Message tooShortText(size_t size, size_t needed) {
          Message(ByteCount(needed, CountCase::Genitive).Ru, std::to_string(needed));
 }
 
+// "N bytes, but 3 tiles need M": a file too short for the tiles its 112 x 112 count gives.
+Message tilesNeedText(size_t size, size_t tiles, size_t needed) {
+  const std::string count = std::to_string(tiles);
+  return Message("в файле ", "") + ByteCount(size) +
+         Message(", а " + count + " " + RussianNounFor(tiles, "тайлу", "тайлам", "тайлам") + " нужно ",
+                 ", but " + count + (tiles == 1 ? " tile needs " : " tiles need ")) +
+         Message(ByteCount(needed).Ru, std::to_string(needed));
+}
+
 Message neitherLayoutMessage(size_t size, const LayoutFit& header, const LayoutFit& classic) {
   const Message headerSize = sizeText(header.width, header.height);
   if (header.sideAllowed && !isClassic(header.width, header.height))
@@ -95,15 +104,8 @@ Message neitherLayoutMessage(size_t size, const LayoutFit& header, const LayoutF
            headerSize + Message(" в заголовке: разделы этого размера ", ": sections of the header's size ") +
            fitText(header) + Message("; разделы 112 × 112 ", "; 112 × 112 sections ") + fitText(classic);
   // Only the 112 x 112 layout was tried.
-  const Message text =
-      !classic.countInside
-          ? tooShortText(size, classic.needed)
-          : Message("в файле ", "") + ByteCount(size) + Message(", а ", ", but ") +
-                Message(
-                    std::to_string(classic.tiles) + " " +
-                        RussianNounFor(classic.tiles, "тайлу", "тайлам", "тайлам") + " нужно ",
-                    std::to_string(classic.tiles) + (classic.tiles == 1 ? " tile needs " : " tiles need ")) +
-                Message(ByteCount(classic.needed).Ru, std::to_string(classic.needed));
+  const Message text = classic.countInside ? tilesNeedText(size, classic.tiles, classic.needed)
+                                           : tooShortText(size, classic.needed);
   if (header.sideAllowed) return text;
   return text + Message("; размер из заголовка, ", "; the header's size, ") + headerSize +
          Message(", не годится: сторона карты бывает от 1 до 256", ", is outside 1 .. 256 a side");
