@@ -97,7 +97,7 @@ bool moveOut(const std::string& tmp, const std::string& folder, Host& host, Clon
       RemoveFile(from);
       continue;
     }
-    std::string error;
+    Message error;
     switch (MoveReplacing(from, to, host, &error)) {
       case MoveResult::Moved:
         report.Written.push_back(to);
@@ -109,7 +109,8 @@ bool moveOut(const std::string& tmp, const std::string& folder, Host& host, Clon
         all = false;
         break;
       case MoveResult::Failed:
-        host.ShowMessage(ShortForMessage(error) + "\nThe new file stays in \"" + ShortForMessage(from) + "\".");
+        host.ShowMessage(ShortForMessage(error.En) + "\nThe new file stays in \"" + ShortForMessage(from) +
+                         "\".");
         report.KeptInTmp.push_back(from);
         all = false;
         break;
@@ -212,9 +213,9 @@ bool ReadCloneFolders(const std::string& cloneDir, std::string& terrainDir, std:
     if (problem) *problem = ShortForMessage(iniPath) + why;
     return false;
   };
-  std::string unread;
+  Message unread;
   const IniFile ini = IniFile::Load(iniPath, &unread);
-  if (!unread.empty()) return refuse(": " + unread + ".");
+  if (!unread.empty()) return refuse(": " + unread.En + ".");
   for (auto [key, folder] :
        {std::pair<const char*, std::string*>{"terrain", &terrainDir}, {"maps", &mapsDir}}) {
     std::string why;
@@ -379,10 +380,10 @@ CloneMapReport WriteCloneMap(Workspace& workspace, MapGenerator& context, const 
   const std::string terrainIni = ResolveCaseInsensitive(terrainDir + "terrain.ini");
   const std::string terrainCopy = terrainTmp + "terrain.ini";
   if (FileExists(terrainIni)) {
-    std::string why;
+    Message why;
     const auto text = ReadWholeFile(terrainIni, IniLargestFileSize, &why);
-    if (!text) return fail(ShortForMessage(terrainIni) + ": " + why + ".");
-    if (!WriteFileAtomic(terrainCopy, *text, &problem)) return fail(ShortForMessage(problem));
+    if (!text) return fail(ShortForMessage(terrainIni) + ": " + why.En + ".");
+    if (!WriteFileAtomic(terrainCopy, *text, &why)) return fail(ShortForMessage(why.En));
   }
   IniFile terrain = IniFile::Load(terrainCopy);
 
@@ -451,10 +452,11 @@ CloneMapReport WriteCloneMap(Workspace& workspace, MapGenerator& context, const 
     const bool written =
         animated ? generator.SaveAnimatedStrip(picture, SelectSource, options.HighQualityAnimation, &problem)
                  : generator.SaveTilePcx(picture, SelectSource, &problem);
+    Message notWritten;
     if (!written ||
         !WriteFileAtomic(terrainTmp + name + ".sps",
-                         CloneDescriptorBytes(tile.key, shape, tileset->Name, saveOptions), &problem))
-      return fail(ShortForMessage(problem));
+                         CloneDescriptorBytes(tile.key, shape, tileset->Name, saveOptions), &notWritten))
+      return fail(ShortForMessage(written ? notWritten.En : problem));
 
     // A stale section of a picture that is gone must not lend its keys to the new tile.
     terrain.RemoveSection(name);
@@ -467,7 +469,8 @@ CloneMapReport WriteCloneMap(Workspace& workspace, MapGenerator& context, const 
     ++report.NewTiles;
   }
   // Without new sections the copy stays byte for byte what the clone had.
-  if (terrainChanged && !terrain.Save(terrainCopy, &problem)) return fail(ShortForMessage(problem));
+  Message notWritten;
+  if (terrainChanged && !terrain.Save(terrainCopy, &notWritten)) return fail(ShortForMessage(notWritten.En));
 
   if (!work.Make(mapsTmp)) return fail(ShortForMessage(mapsTmp) + ": the folder cannot be created.");
   // With both folders the same, the terrain files waiting there must stay.
@@ -520,9 +523,9 @@ CloneMapReport WriteCloneMap(Workspace& workspace, MapGenerator& context, const 
   }
   std::vector<uint8_t> minimap;
   WriteMinimapBmp(*workspace.CurrentMap, minimap);
-  if (!WriteFileAtomic(mapsTmp + mapName + ".map", map.Buffer(), &problem) ||
-      !WriteFileAtomic(mapsTmp + mapName + ".bmp", minimap, &problem))
-    return fail(ShortForMessage(problem));
+  if (!WriteFileAtomic(mapsTmp + mapName + ".map", map.Buffer(), &notWritten) ||
+      !WriteFileAtomic(mapsTmp + mapName + ".bmp", minimap, &notWritten))
+    return fail(ShortForMessage(notWritten.En));
 
   bool complete = moveOut(terrainTmp, terrainDir, host, report);
   complete = moveOut(mapsTmp, mapsDir, host, report) && complete;

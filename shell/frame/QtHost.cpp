@@ -76,8 +76,9 @@ bool QtHost::DisposeReplaced(const std::string& path) {
     case PutAside::Trashed:
       return true;
     case PutAside::KeptAsBackup:
-      ShowMessage("Корзина недоступна, прежний файл сохранён рядом:\r\nNo trash could be used; the old file was kept as:\r\n" +
-                  path + ".bak");
+      Say(Message("Корзина недоступна, прежний файл сохранён рядом:\r\n",
+                  "No trash could be used; the old file was kept as:\r\n") +
+          Message::Verbatim(path + ".bak"));
       return true;
     case PutAside::Failed:
       break;
