@@ -52,6 +52,10 @@ HWY_BEFORE_NAMESPACE();
 namespace coastkernel {
 namespace HWY_NAMESPACE {
 
+// SSE4's test and popcount instructions (AVX2 has them too); the other slots are plain x86-64.
+#undef SHORELINE_KERNEL_HAS_SSE4
+#define SHORELINE_KERNEL_HAS_SSE4 (HWY_TARGET == HWY_SSE4 || HWY_TARGET == HWY_AVX2)
+
 // One column in a 128-bit vector: the low word in the low half.
 struct Narrow {
   static constexpr int Columns = 1;
@@ -201,7 +205,7 @@ inline Deposit deposit(uint64_t window, uint64_t hits) {
 }
 #endif
 
-#if HWY_TARGET == HWY_SCALAR
+#if !SHORELINE_KERNEL_HAS_SSE4
 // Plain x86-64 has no popcount instruction, and the compiler's fallback is a call.
 inline int countBits(uint64_t v) {
   v -= (v >> 1) & 0x5555555555555555ull;
@@ -244,10 +248,10 @@ inline int totalOf(Narrow counts) {
 }
 
 inline bool isEmpty(Narrow v) {
-#if HWY_TARGET == HWY_SCALAR
-  return _mm_movemask_epi8(_mm_cmpeq_epi8(v.v, _mm_setzero_si128())) == 0xFFFF;
-#else
+#if SHORELINE_KERNEL_HAS_SSE4
   return _mm_testz_si128(v.v, v.v);
+#else
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(v.v, _mm_setzero_si128())) == 0xFFFF;
 #endif
 }
 #if HWY_TARGET == HWY_AVX2
@@ -273,8 +277,8 @@ struct ColumnSums {
   explicit ColumnSums(const PassPlanes& planes) {
     for (int x = planes.from - 1; x <= planes.to + 2; x += Wide::Columns) {
       const Sum3<Wide> sum = columnSum(Wide::Load(planes.neighbour + x));
-      sum.ones.Store(ones + x - planes.from + 1);
-      sum.twos.Store(twos + x - planes.from + 1);
+      sum.ones.Store(ones + (x - planes.from + 1));
+      sum.twos.Store(twos + (x - planes.from + 1));
     }
   }
   Sum3<Wide> At(int i) const { return {Wide::Load(ones + i), Wide::Load(twos + i)}; }
@@ -332,7 +336,7 @@ PassResult drawnPass(const PassPlanes& planes, const ColumnSums* sums, int curso
   alignas(32) Column hits[MaxSide + 1], ones[MaxSide + 1];
   const int count = planes.to - planes.from + 1;
   for (int x = planes.from; x <= planes.to; x += Wide::Columns)
-    qualifying<Threshold>(planes, sums, x).Store(hits + x - planes.from);
+    qualifying<Threshold>(planes, sums, x).Store(hits + (x - planes.from));
   TableDraws draws(cursor);
   WrittenColumns written;
   for (int i = 0; i < count; ++i) {
@@ -347,7 +351,7 @@ PassResult drawnPass(const PassPlanes& planes, const ColumnSums* sums, int curso
   }
   hits[count] = ones[count] = {};
   for (int x = written.first; x <= written.last; x += Wide::Columns) {
-    const Wide hit = Wide::Load(hits + x - planes.from), one = Wide::Load(ones + x - planes.from);
+    const Wide hit = Wide::Load(hits + (x - planes.from)), one = Wide::Load(ones + (x - planes.from));
     andNot(Wide::Load(planes.target + x), hit).Store(planes.target + x);
     (Wide::Load(planes.onOne + x) | (hit & one)).Store(planes.onOne + x);
     (Wide::Load(planes.onZero + x) | andNot(hit, one)).Store(planes.onZero + x);
