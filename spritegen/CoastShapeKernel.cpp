@@ -151,30 +151,36 @@ HWY_INLINE Count9<V> blockCount(const Column* code, int x) {
   return blockCount(columnSum(V::Load(code + x - 1)), columnSum(V::Load(code + x)), columnSum(V::Load(code + x + 1)));
 }
 
-// Cells whose count is at least K, and those whose count is K (folded when compiled).
+// Cells whose count is at least K, and those whose count is K, bit by bit from the top; the
+// bits of K choose the steps when compiled (a loop over them is not unrolled at -O2).
+template <int K, int I, class V>
+HWY_INLINE void compareBit(const Count9<V>& c, V& above, V& equal) {
+  if constexpr (I >= 0) {
+    if constexpr ((K >> I) & 1) {
+      equal = equal & c.bit[I];
+    } else {
+      above = above | (equal & c.bit[I]);
+      equal = andNot(equal, c.bit[I]);
+    }
+    compareBit<K, I - 1>(c, above, equal);
+  }
+}
 template <int K, class V>
-V countAtLeast(const Count9<V>& c) {
+HWY_INLINE V countAtLeast(const Count9<V>& c) {
   if constexpr (K <= 0) {
     return V::Ones();
   } else if constexpr (K == 1) {
     return c.bit[0] | c.bit[1] | c.bit[2] | c.bit[3];
   } else {
     V above = V::Zero(), equal = V::Ones();
-    for (int i = 3; i >= 0; --i) {
-      if ((K >> i) & 1) {
-        equal = equal & c.bit[i];
-      } else {
-        above = above | (equal & c.bit[i]);
-        equal = andNot(equal, c.bit[i]);
-      }
-    }
+    compareBit<K, 3>(c, above, equal);
     return above | equal;
   }
 }
 template <int K, class V>
-V countIs(const Count9<V>& c) {
-  V equal = V::Ones();
-  for (int i = 0; i < 4; ++i) equal = (K >> i) & 1 ? equal & c.bit[i] : andNot(equal, c.bit[i]);
+HWY_INLINE V countIs(const Count9<V>& c) {
+  V above = V::Zero(), equal = V::Ones();
+  compareBit<K, 3>(c, above, equal);
   return equal;
 }
 
@@ -360,14 +366,30 @@ PassResult drawnPass(const PassPlanes& planes, const ColumnSums* sums, int curso
 }
 
 // In a cascade the columns go one at a time, each counted with the changes of the one before.
+// The column sums of x - 1, x and x + 1 are kept for the next column, and that of x made again
+// only when x changed.
 template <int Threshold>
 PassResult cascadePass(const PassPlanes& planes, int cursor) {
   TableDraws draws(cursor);
   WrittenColumns written;
+  Sum3<Narrow> left, mid, right;
+  int held = planes.from - 2;  // the column whose sums and those beside it are held
+  bool heldChanged = false;
+  const auto sumAt = [&](int x) { return columnSum(Narrow::Load(planes.neighbour + x)); };
   for (int x = planes.from; x <= planes.to; ++x) {
     const Column target = planes.target[x];
     if (isEmpty(target)) continue;
-    const Count9<Narrow> count = blockCount<Narrow>(planes.neighbour, x);
+    if (held == x - 1) {
+      left = heldChanged ? sumAt(x - 1) : mid;
+      mid = right;
+    } else {
+      left = sumAt(x - 1);
+      mid = sumAt(x);
+    }
+    right = sumAt(x + 1);
+    held = x;
+    heldChanged = false;
+    const Count9<Narrow> count = blockCount(left, mid, right);
     alignas(16) Column enough, oneShort;
     countAtLeast<Threshold>(count).Store(&enough);
     countIs<Threshold - 1>(count).Store(&oneShort);
@@ -379,6 +401,7 @@ PassResult cascadePass(const PassPlanes& planes, int cursor) {
     planes.target[x] = {target.low & ~hits.low, target.high & ~hits.high};
     Column& changed = planes.onOne[x];  // the neighbour, on either draw
     changed = {changed.low | hits.low, changed.high | hits.high};
+    heldChanged = true;
     written.Add(x, x);
   }
   return {draws.Cursor(), written.first, written.last};
