@@ -299,10 +299,10 @@ bool MainWindow::confirmUnsavedTilesets() {
   const int answer = host_->Ask(question, russian ? "Сохранить/Не сохранять/Отмена" : "Save/Discard/Cancel", Cancel);
   if (answer == Discard) return true;
   if (answer != Save) return false;
-  const std::string problems = SaveTilesets(*library, host_->Language());
+  const Message problems = SaveTilesets(*library);
   // What could not be written (a failed file, a tileset without one) keeps the window open.
   if (library->UnsavedTilesets().empty()) return true;
-  host_->ShowMessage(problems);
+  host_->Say(problems);
   return false;
 }
 

@@ -23,6 +23,10 @@ void ShowProblems(Host& host, const std::vector<std::string>& problems) {
   if (!message.empty()) host.ShowMessage(message);
 }
 
+void ShowProblems(Host& host, const std::vector<Message>& problems) {
+  if (!problems.empty()) host.Say(JoinLines(problems));
+}
+
 void QtHost::ShowMessage(const std::string& text) {
   const std::string plain = PlainLineBreaks(text);
   if (sink_) return sink_->Message(WindowTitle(), plain);

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "CliRun.h"
+#include "Wordings.h"
 #include "ShellFixture.h"
 #include "common/Workspace.h"
 #include "frame/Captions.h"
@@ -671,10 +672,15 @@ TEST_F(TilesetsPageTest, ManagerSetGivesTheFileInTheOldFilesFolder) {
   EXPECT_EQ(edit("tilesetFile")->text(), "old.res");
   EXPECT_EQ(edit("tilesetName")->text().toStdString(), current().Name);
 
-  // A path is refused, with nothing renamed or written.
+  // A path is refused in the window's language, with nothing renamed or written.
   edit("tilesetFile")->setText("../forest");
   Click(Button("Задать"));
+  EXPECT_EQ(messages(), std::vector<std::string>{PlainLineBreaks(FileNameProblem("../forest", UiLanguage::Russian))});
+  RunCommand("ENGRUS");
+  sink.Messages.clear();
+  Click(Button("Set"));
   EXPECT_EQ(messages(), std::vector<std::string>{PlainLineBreaks(FileNameProblem("../forest"))});
+  RunCommand("ENGRUS");
   EXPECT_EQ(current().FileName, dir.File("sets/old.res"));
 
   sink.Messages.clear();
@@ -909,7 +915,13 @@ TEST_F(TilesetsPageTest, TilesetFromThisMapMakesTheMapsTilesetCurrentOrSaysWhatI
   const int before = ws().Tilesets->High();
   Click(Button("tilesetFromMap"));
   ASSERT_EQ(sink.Messages.size(), 1u);
-  EXPECT_TRUE(anyMessageHas("\"demo.wrl\" has no water")) << sink.Messages[0].Text;
+  EXPECT_TRUE(anyMessageHas("На карте \"demo.wrl\" нет воды")) << sink.Messages[0].Text;
+  RunCommand("ENGRUS");
+  Click(Button("tilesetFromMap"));
+  RunCommand("ENGRUS");
+  ASSERT_EQ(sink.Messages.size(), 2u);
+  EXPECT_TRUE(anyMessageHas("\"demo.wrl\" has no water")) << sink.Messages[1].Text;
+  sink.Messages.clear();
   EXPECT_EQ(ws().Tilesets->High(), before);
 
   // A compiled map gives its tileset, current and listed, with the map's name.
@@ -921,8 +933,8 @@ TEST_F(TilesetsPageTest, TilesetFromThisMapMakesTheMapsTilesetCurrentOrSaysWhatI
   ASSERT_TRUE(ReadMaxMap(*ws().CurrentMap, dir.Path(), "Coast.wrl"));
   emit GetShell().pageSignals.NewMap();
   Click(Button("tilesetFromMap"));
-  ASSERT_EQ(sink.Messages.size(), 2u);
-  EXPECT_TRUE(anyMessageHas("База спрайтов \"Coast\" взята из карты")) << sink.Messages[1].Text;
+  ASSERT_EQ(sink.Messages.size(), 1u);
+  EXPECT_TRUE(anyMessageHas("База спрайтов \"Coast\" взята из карты")) << sink.Messages[0].Text;
   EXPECT_EQ(ws().Tilesets->High(), before + 1);
   EXPECT_EQ(current().Name, "Coast");
   EXPECT_EQ(current().Palette, ws().CurrentMap->Palette);
@@ -933,6 +945,35 @@ TEST_F(TilesetsPageTest, TilesetFromThisMapMakesTheMapsTilesetCurrentOrSaysWhatI
   EXPECT_EQ(list->topLevelItem(before + 1)->text(0), "Coast");
   // Both languages name the button.
   EXPECT_EQ(Button("tilesetFromMap")->text(), "База спрайтов из этой карты");
+}
+
+// What stops a save or a delete is said in the window's language, and again after a switch.
+TEST_F(TilesetsPageTest, SaveAndDeleteProblemsReachTheWindowInItsLanguage) {
+  Start();
+  current().FileName = dir.File("missing/a.res");
+  for (const bool russian : {true, false}) {
+    sink.Messages.clear();
+    Click(Button("saveTilesetSprites"));
+    ASSERT_EQ(sink.Messages.size(), 1u);
+    const std::string& text = sink.Messages[0].Text;
+    const std::string start = russian ? "Файл тайлсета \"" : "Tileset file \"";
+    EXPECT_EQ(text.find(start + dir.File("missing/a.res")), 0u) << text;
+    EXPECT_EQ(HasCyrillic(text), russian) << text;
+    RunCommand("ENGRUS");
+  }
+
+  // The trash refuses the file of the tileset deleted: it stays, and the window says why.
+  ASSERT_TRUE(WriteFileAtomic(dir.File("kept.res"), BuildTilesetFile({&current()})));
+  current().FileName = dir.File("kept.res");
+  GetShell().host.Dispose = [](const std::string&) { return false; };
+  sink.Messages.clear();
+  sink.Answers = {0};
+  Find<ReportList>("tilesetsPageList")->SelectRow(ws().Tilesets->High());
+  page()->Panel().RunPopupItem(TilesetPanel::PopupItem::DeleteSelected);
+  ASSERT_EQ(sink.Messages.size(), 1u);
+  EXPECT_EQ(sink.Messages[0].Text,
+            "Файл тайлсета \"" + dir.File("kept.res") + "\" не удалось переместить в корзину.");
+  EXPECT_TRUE(FileExists(dir.File("kept.res")));
 }
 
 // Undo and redo: Ctrl+Z and Ctrl+Shift+Z of the page, one step per edit, a stack per tileset.
