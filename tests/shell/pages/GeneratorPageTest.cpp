@@ -293,6 +293,17 @@ TEST_F(GeneratorPageTest, SeedEditAndMapCodeReproduceTheSamePreview) {
     // The edit shows the seed or code of the preview again.
     EXPECT_EQ(edit->text(), edit == C().seed ? "4242" : code) << text;
   }
+  // The decoder's reason is worded in the window's language.
+  for (const bool russian : {true, false}) {
+    sink.Messages.clear();
+    C().code->setText("v1_s17_nosuchmode");
+    QTest::keyClick(C().code, Qt::Key_Return);
+    ASSERT_EQ(sink.Messages.size(), 1u);
+    EXPECT_EQ(sink.Messages[0].Text,
+              russian ? "Неверный код карты: часть кода карты \"nosuchmode\": неизвестный режим или флаг"
+                      : "Bad map code: map code part \"nosuchmode\": unknown mode or flag");
+    RunCommand("ENGRUS");
+  }
   // Typed and left without Enter: the same.
   C().seed->setText("99");
   emit C().seed->editingFinished();
