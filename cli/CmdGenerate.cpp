@@ -267,6 +267,9 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
   CompileCommandResult result;
   if (r.Generator.CloneType) {
     CloneMapOptions cloneMap = r.Clone.Map;
+    // A code's look unless the line gave the clone options itself; the printed code says which.
+    if (!r.Clone.LookGiven) static_cast<CloneLook&>(cloneMap) = r.Generator.Clone;
+    r.Generator.Clone = cloneMap;
     cloneMap.CloneDir = cloneDir;
     cloned = CompileAndWriteClone(ws, settings, name, cloneMap, stopRequested);
     result = cloned.Result;

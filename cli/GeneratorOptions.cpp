@@ -108,7 +108,7 @@ void AddGeneratorOptions(CommandLine& line, GeneratorOptions& options) {
   });
   line.Value("--code", "CODE",
              "a map code printed by an earlier run or copied from the app: its seed, settings, obstacles, text,"
-             " minimap, map type and tileset",
+             " minimap, map type (with a clone map's look) and tileset",
              [&options](const std::string& code) {
                Message error;
                const auto decoded = DecodeMapCode(code, &error);
@@ -117,6 +117,7 @@ void AddGeneratorOptions(CommandLine& line, GeneratorOptions& options) {
                options.SeedIndex = decoded->SeedIndex;
                options.Compile = decoded->Compile;
                options.CloneType = decoded->CloneType;
+               options.Clone = decoded->Clone;
                if (!decoded->TilesetName.empty()) options.TilesetName = decoded->TilesetName;
                options.FromCode = true;
              });
@@ -173,6 +174,7 @@ std::string MapCodeOf(const GeneratorOptions& options, const GeneratorSettings& 
   code.Compile = options.Compile;
   code.Compile.UnevenBeach = settings.NonFlatBeach;
   code.CloneType = options.CloneType;
+  code.Clone = options.Clone;
   code.TilesetName = tilesetName;
   return EncodeMapCode(code);
 }

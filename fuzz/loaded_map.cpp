@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "QuietHost.h"
+#include "platform/QuietHost.h"
 #include "ScratchFolder.h"
 #include "cli/Commands.h"
 #include "cli/Json.h"

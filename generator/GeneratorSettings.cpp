@@ -64,6 +64,19 @@ std::optional<std::string> decodePath(const std::string& text) {
 }
 }  // namespace
 
+namespace {
+constexpr const char* cloneWaterNames[] = {"blue", "light-blue", "brown"};
+}  // namespace
+
+const char* CloneWaterName(uint8_t water) {
+  return water < std::size(cloneWaterNames) ? cloneWaterNames[water] : nullptr;
+}
+std::optional<uint8_t> CloneWaterFromName(const std::string& name) {
+  for (uint8_t i = 0; i < std::size(cloneWaterNames); ++i)
+    if (name == cloneWaterNames[i]) return i;
+  return std::nullopt;
+}
+
 const char* ModeName(GeneratorMode mode) {
   return modeNames[static_cast<int>(mode)];
 }
@@ -214,7 +227,14 @@ std::string EncodeMapCode(const DecodedMapCode& code) {
   }
   if (o.FlatMinimap) parts.push_back("flat-minimap");
   if (o.AddText) parts.push_back("text=" + encodePath(o.Text));
-  if (code.CloneType) parts.push_back("clone");
+  if (code.CloneType) {
+    const CloneLook& look = code.Clone;
+    parts.push_back("clone");
+    if (look.HighQualityGraphic) parts.push_back("clone-hq-graphics");
+    if (look.WaterAnimation) parts.push_back("clone-animate-water");
+    if (look.HighQualityAnimation) parts.push_back("clone-hq-animation");
+    if (const char* water = CloneWaterName(look.WaterChoice)) parts.push_back(std::string("clone-water=") + water);
+  }
   if (!code.TilesetName.empty()) parts.push_back("tileset=" + encodePath(code.TilesetName));
   std::string text;
   for (const std::string& part : parts) text += (text.empty() ? "" : "_") + part;
@@ -273,6 +293,12 @@ std::optional<DecodedMapCode> DecodeMapCode(const std::string& code, Message* er
         o.FlatMinimap = true;
       } else if (part == "clone") {
         decoded.CloneType = true;
+      } else if (part == "clone-hq-graphics") {
+        decoded.Clone.HighQualityGraphic = true;
+      } else if (part == "clone-animate-water") {
+        decoded.Clone.WaterAnimation = true;
+      } else if (part == "clone-hq-animation") {
+        decoded.Clone.HighQualityAnimation = true;
       } else if (part[0] == 's' && part.size() > 1) {
         const auto seed = parseInt(part.substr(1));
         if (!seed || part[1] == '-') return fail(part, Message("зерно - не число", "the seed index is not a number"));
@@ -294,6 +320,10 @@ std::optional<DecodedMapCode> DecodeMapCode(const std::string& code, Message* er
       const auto quality = QualityFromName(value);
       if (!quality) return fail(part, Message("неизвестное качество", "unknown quality"));
       s.Quality = *quality;
+    } else if (key == "clone-water") {
+      const auto water = CloneWaterFromName(value);
+      if (!water) return fail(part, "unknown clone water (blue, light-blue or brown)");
+      decoded.Clone.WaterChoice = *water;
     } else if (key == "savefile") {
       const auto path = decodePath(value);
       if (!path || FileNameOf(*path).empty()) return fail(part, Message("неверное имя файла Savefile", "bad savefile name"));
@@ -333,6 +363,11 @@ std::optional<DecodedMapCode> DecodeMapCode(const std::string& code, Message* er
       (isMax ? slider.Maximum : slider.Position) = *number;
     }
   }
+  const CloneLook& look = decoded.Clone;
+  if (!decoded.CloneType && look != CloneLook{}) return fail("clone", "the clone-* parts go with it, and it is missing");
+  if (look.WaterChoice != CloneWaterOwn && (look.HighQualityGraphic || look.WaterAnimation || look.HighQualityAnimation))
+    return fail(std::string("clone-water=") + CloneWaterName(look.WaterChoice),
+                "the clone's own water goes without the other clone-* parts");
   for (const SliderInfo& info : SliderTable()) {
     const SliderSetting& slider = s.*info.Member;
     if (slider.Position > slider.Maximum)

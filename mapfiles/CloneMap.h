@@ -17,17 +17,9 @@
 
 struct Workspace;
 
-// The water choice when the map's own water tiles are used.
-constexpr uint8_t CloneWaterOwn = 0xFF;
-constexpr uint8_t CloneWaterBlue = 0;
-constexpr uint8_t CloneWaterLightBlue = 1;
-constexpr uint8_t CloneWaterBrown = 2;
-
-struct CloneMapOptions {
-  bool HighQualityGraphic = false;
-  bool WaterAnimation = false;
-  bool HighQualityAnimation = false;
-  uint8_t WaterChoice = CloneWaterOwn;  // 0xFF, or 0, 1, 2 for the clone's own water
+// The look of the map (its water choice: CloneWaterOwn, or the clone's own water) and how the
+// writer goes about it.
+struct CloneMapOptions : CloneLook {
   bool StatusControl = true;            // show the "Saving Orvo..." progress
   std::string CloneDir;                 // folder of "max.ini"; the maps folder when empty
   bool AskWithoutIni = false;           // ask before writing into a folder without "max.ini"

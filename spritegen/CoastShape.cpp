@@ -73,8 +73,8 @@ void DeriveCoastShape(const CoastKey& key, const CoastContext& context, RatioTab
   CodeCounts counts;
   for (uint8_t v : key) counts.Add(v);
   out.TileClass = 2;
-  if (counts.land > 150) out.TileClass = 0;
-  if (counts.water > 150) out.TileClass = 1;
+  if (counts.land > CoastClassShare) out.TileClass = 0;
+  if (counts.water > CoastClassShare) out.TileClass = 1;
 
   for (const Pass& p : {Pass{2, 5, 0, 0, 0}, Pass{3, 5, 2, 2, 2}, Pass{3, 5, 1, 1, 1}}) runPass(g128, p, cursor);
   for (int round = 0; round < 2; ++round) {

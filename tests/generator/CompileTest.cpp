@@ -7,6 +7,7 @@
 #include "CompileFixture.h"
 #include "ReferenceCompile.h"
 #include "SameMap.h"
+#include "generator/LayoutShares.h"
 #include "platform/Files.h"
 
 namespace {
@@ -268,4 +269,46 @@ TEST(Compile, FirstFreeMapName) {
   std::ofstream(dir.File("random_11.wrl")) << "x";
   EXPECT_EQ(FirstFreeMapName(dir.Path()), "random_10");
   EXPECT_EQ(FirstFreeMapName(dir.Path(), ".map"), "random_00");
+}
+
+TEST(Compile, TheSharesMeasuredOnALayoutCopyAreWithinOnePointOfTheCompiledMap) {
+  for (const GeneratorMode mode : {GeneratorMode::Islands, GeneratorMode::Lakes, GeneratorMode::Stripes}) {
+    SCOPED_TRACE(ModeName(mode));
+    GeneratorSettings settings = SmallMapSettings(mode, BeachQuality::Normal, 32);
+    settings.Mirror = MirrorEffect::LeftRight;
+    CompileFixture f(settings, 4242);
+    f.g().AddStroke(20, 20, 0, 5);
+    settings.ManualPaint = true;
+    f.g().BuildLayout(2, settings, f.ws.Random.Table, f.host);
+    const std::vector<uint8_t> preview = f.g().LayoutGrid;
+    const auto copy = f.g().LayoutCopy();
+    const LayoutShares shown = MeasureCompiledShares(*copy, settings, f.ws.Random.Table, f.host);
+    EXPECT_EQ(f.g().LayoutGrid, preview);  // the preview's own context is left alone
+    ASSERT_EQ(f.Compile(settings), CompileResult::Compiled);
+    std::array<long, 4> cells{};
+    for (const int32_t t : f.g().TileIndexGrid) ++cells[std::min<int>(f.g().MapTiles[t].pass, PassBlocked)];
+    const double total = double(settings.MapWidth) * settings.MapHeight;
+    EXPECT_NEAR(shown.Water, 100.0 * cells[PassWater] / total, 1.0);
+    EXPECT_NEAR(shown.Coast, 100.0 * cells[PassCoast] / total, 1.0);
+    EXPECT_NEAR(shown.Land, 100.0 * (cells[PassLand] + cells[PassBlocked]) / total, 1.0);
+  }
+}
+
+TEST(Compile, ALayoutCopyBuildsTheSameLayoutsAsItsOriginalInEveryMode) {
+  for (int m = 0; m < GeneratorModeCount; ++m) {
+    const auto mode = static_cast<GeneratorMode>(m);
+    SCOPED_TRACE(ModeName(mode));
+    GeneratorSettings settings = SmallMapSettings(mode, BeachQuality::Low, 24);
+    settings.Mirror = MirrorEffect::TopBottom;
+    settings.ManualPaint = true;
+    settings.NonFlatBeach = true;
+    CompileFixture f(settings, 777);
+    f.g().AddStroke(10, 30, 1, 9);
+    const auto copy = f.g().LayoutCopy();
+    for (const int scale : {3, 16}) {
+      f.g().BuildLayout(scale, settings, f.ws.Random.Table, f.host);
+      copy->BuildLayout(scale, settings, f.ws.Random.Table, f.host);
+      EXPECT_EQ(copy->LayoutGrid, f.g().LayoutGrid) << scale;
+    }
+  }
 }

@@ -157,3 +157,36 @@ TEST(MapCode, ErrorsNameTheBadPart) {
     EXPECT_EQ(EnglishLeftIn(why, {"Savefile"}), std::vector<std::string>{}) << error.Ru;
   }
 }
+
+TEST(MapCode, AClonesLookTravelsWithTheCloneTypeOnly) {
+  const struct {
+    CloneLook look;
+    const char* parts;
+  } cases[] = {
+      {{}, "_clone"},
+      {{true, true, true, CloneWaterOwn}, "_clone_clone-hq-graphics_clone-animate-water_clone-hq-animation"},
+      {{false, true, false, CloneWaterOwn}, "_clone_clone-animate-water"},
+      {{false, false, false, CloneWaterLightBlue}, "_clone_clone-water=light-blue"},
+      {{false, false, false, CloneWaterBrown}, "_clone_clone-water=brown"},
+  };
+  for (const auto& c : cases) {
+    DecodedMapCode code;
+    code.CloneType = true;
+    code.Clone = c.look;
+    const std::string text = EncodeMapCode(code);
+    EXPECT_EQ(text, std::string("v2_stripes") + c.parts);
+    const auto decoded = DecodeMapCode(text);
+    ASSERT_TRUE(decoded) << text;
+    EXPECT_EQ(*decoded, code) << text;
+  }
+  // A M.A.X. map file has no clone look: the code leaves it out, and refuses it alone.
+  DecodedMapCode plain;
+  plain.Clone.HighQualityGraphic = true;
+  EXPECT_EQ(EncodeMapCode(plain), "v2_stripes");
+  for (const char* bad : {"v2_clone-hq-graphics", "v2_clone_clone-water=green",
+                          "v2_clone_clone-hq-graphics_clone-water=blue"}) {
+    std::string error;
+    EXPECT_FALSE(DecodeMapCode(bad, &error)) << bad;
+    EXPECT_NE(error.find("clone"), std::string::npos) << bad << " -> " << error;
+  }
+}

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTabBar>
@@ -724,4 +725,63 @@ TEST_F(GeneratorPageTest, ResetOfTheHandPaintingIsOneStepThatCtrlZTakesBack) {
   EXPECT_EQ(PreviewPixels(), painted);
   emit redo->activated();
   EXPECT_TRUE(G().StrokePoints.empty());
+}
+
+TEST_F(GeneratorPageTest, TheSharesAreThoseOfTheCompiledMapAtAnyZoom) {
+  StartApp();
+  const auto settled = [this] {
+    return !Page().PreviewTimer().isActive() && !Page().MeasuringShares();
+  };
+  int measured = 0;
+  QObject::connect(&Page(), &GeneratorPage::SharesMeasured, [&measured] { ++measured; });
+  C().modes[static_cast<int>(GeneratorMode::Islands)]->click();
+  QTRY_VERIFY_WITH_TIMEOUT(measured > 0 && settled(), 30000);
+  const QString atOne = C().status->text();
+  EXPECT_EQ(G().GridScale, C().zoom->Value());  // measured without leaving the preview's scale
+  C().zoom->SetValue(C().zoom->Value() == 4 ? 2 : 4);
+  measured = 0;
+  QTRY_VERIFY_WITH_TIMEOUT(measured > 0 && settled(), 30000);
+  EXPECT_EQ(C().status->text(), atOne);
+  // Within one point of the map written.
+  C().compile->click();
+  const MaxMap& map = *GetShell().ws.CurrentMap;
+  ASSERT_TRUE(map.Loaded);
+  std::array<long, 4> cells{};
+  for (int y = 0; y < map.Height; ++y)
+    for (int x = 0; x < map.Width; ++x) ++cells[std::min<int>(map.PassTable[map.MapDataAt(x, y)], PassBlocked)];
+  const double total = double(map.Width) * map.Height;
+  const QStringList numbers = atOne.split(QRegularExpression("[^0-9]+"), Qt::SkipEmptyParts);
+  ASSERT_EQ(numbers.size(), 3);  // land, water, coast
+  EXPECT_NEAR(numbers[0].toInt(), 100.0 * (cells[PassLand] + cells[PassBlocked]) / total, 1.0);
+  EXPECT_NEAR(numbers[1].toInt(), 100.0 * cells[PassWater] / total, 1.0);
+  EXPECT_NEAR(numbers[2].toInt(), 100.0 * cells[PassCoast] / total, 1.0);
+}
+
+TEST_F(GeneratorPageTest, TheMapCodeHoldsTheClonesLookWithTheCloneType) {
+  StartApp();
+  C().cloneType->click();
+  // At start only the clone's own blue water is ticked.
+  EXPECT_TRUE(C().code->text().contains("_clone_clone-water=blue")) << C().code->text().toStdString();
+  C().waterList->setCurrentIndex(CloneWaterBrown);
+  EXPECT_TRUE(C().code->text().contains("_clone-water=brown"));
+  C().onlyCloneWater->click();
+  C().highQualityAnimation->click();
+  const QString own = C().code->text();
+  EXPECT_FALSE(own.contains("clone-water")) << own.toStdString();
+  EXPECT_TRUE(own.contains("_clone-hq-animation")) << own.toStdString();
+  // A code sets the four options as it gives them; the M.A.X. type leaves them out.
+  C().code->setText("v2_s9_chess_clone_clone-water=light-blue");
+  QTest::keyClick(C().code, Qt::Key_Return);
+  EXPECT_TRUE(C().onlyCloneWater->isChecked());
+  EXPECT_EQ(C().waterList->currentIndex(), CloneWaterLightBlue);
+  EXPECT_FALSE(C().highQualityAnimation->isChecked());
+  C().code->setText("v2_s9_chess_clone_clone-hq-graphics_clone-animate-water");
+  QTest::keyClick(C().code, Qt::Key_Return);
+  EXPECT_FALSE(C().onlyCloneWater->isChecked());
+  EXPECT_TRUE(C().highQualityGraphic->isChecked() && C().highQualityGraphic->isEnabled());
+  EXPECT_TRUE(C().animateWater->isChecked());
+  EXPECT_FALSE(C().highQualityAnimation->isChecked());
+  EXPECT_TRUE(C().code->text().contains("_clone_clone-hq-graphics_clone-animate-water_tileset="));
+  C().maxType->click();
+  EXPECT_FALSE(C().code->text().contains("clone"));
 }
