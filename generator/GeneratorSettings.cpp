@@ -322,7 +322,8 @@ std::optional<DecodedMapCode> DecodeMapCode(const std::string& code, Message* er
       s.Quality = *quality;
     } else if (key == "clone-water") {
       const auto water = CloneWaterFromName(value);
-      if (!water) return fail(part, "unknown clone water (blue, light-blue or brown)");
+      if (!water) return fail(part, Message("неизвестная вода клона (blue, light-blue или brown)",
+                                            "unknown clone water (blue, light-blue or brown)"));
       decoded.Clone.WaterChoice = *water;
     } else if (key == "savefile") {
       const auto path = decodePath(value);
@@ -364,10 +365,12 @@ std::optional<DecodedMapCode> DecodeMapCode(const std::string& code, Message* er
     }
   }
   const CloneLook& look = decoded.Clone;
-  if (!decoded.CloneType && look != CloneLook{}) return fail("clone", "the clone-* parts go with it, and it is missing");
+  if (!decoded.CloneType && look != CloneLook{}) return fail("clone", Message("части clone-* идут только вместе с ней, а её нет",
+                                 "the clone-* parts go with it, and it is missing"));
   if (look.WaterChoice != CloneWaterOwn && (look.HighQualityGraphic || look.WaterAnimation || look.HighQualityAnimation))
     return fail(std::string("clone-water=") + CloneWaterName(look.WaterChoice),
-                "the clone's own water goes without the other clone-* parts");
+                Message("своя вода клона не сочетается с другими частями clone-*",
+                        "the clone's own water goes without the other clone-* parts"));
   for (const SliderInfo& info : SliderTable()) {
     const SliderSetting& slider = s.*info.Member;
     if (slider.Position > slider.Maximum)

@@ -103,6 +103,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent) : QMainWindow
   }
   signals_ = std::make_unique<ShellSignals>();
   tilesetHistory_ = std::make_unique<TilesetHistory>(*workspace_);
+  captions_->Follow(tilesetHistory_.get(), [history = tilesetHistory_.get()] { history->Relabel(); });
   status_ = new StatusReport(*statusBar(), *captions_, options.OpenFolder);
   shell_ = std::make_unique<Shell>(Shell{*workspace_, *host_, *commands_, *captions_, *busy_, *dialogs, *signals_,
                                          *status_, this, options.Arguments, makeSlot(), makeSlot(), *settings_,

@@ -185,8 +185,10 @@ TEST(MapCode, AClonesLookTravelsWithTheCloneTypeOnly) {
   EXPECT_EQ(EncodeMapCode(plain), "v2_stripes");
   for (const char* bad : {"v2_clone-hq-graphics", "v2_clone_clone-water=green",
                           "v2_clone_clone-hq-graphics_clone-water=blue"}) {
-    std::string error;
+    Message error;
     EXPECT_FALSE(DecodeMapCode(bad, &error)) << bad;
-    EXPECT_NE(error.find("clone"), std::string::npos) << bad << " -> " << error;
+    EXPECT_NE(error.En.find("clone"), std::string::npos) << bad << " -> " << error.En;
+    EXPECT_NE(error.Ru.find("clone"), std::string::npos) << bad << " -> " << error.Ru;
+    EXPECT_TRUE(HasCyrillic(error.Ru)) << bad << " -> " << error.Ru;
   }
 }

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QTest>
+#include <QUndoStack>
 
 #include "CliRun.h"
 #include "Wordings.h"
@@ -19,6 +20,7 @@
 #include "frame/QtHost.h"
 #include "frame/Shell.h"
 #include "frame/StatusReport.h"
+#include "frame/TilesetHistory.h"
 #include "mapfiles/MaxMap.h"
 #include "pages/tilesets/ExtPictureGroup.h"
 #include "pages/tilesets/TilesetPanel.h"
@@ -1027,6 +1029,32 @@ TEST_F(TilesetUndoTest, TheObstacleEditorStepsBackAndForwardAndTheViewsFollow) {
   redo();
   EXPECT_EQ(current().Editor.Width, 5);
   EXPECT_TRUE(sink.Messages.empty());
+}
+
+// The steps are named in the window's language and follow the switch.
+TEST_F(TilesetUndoTest, StepsAreNamedInTheWindowsLanguage) {
+  Start();
+  Click(Button("Очистить/создать"));
+  edit("spriteNumber")->setText("4");
+  key(box("obstacleEditor"), Qt::Key_Right);
+  key(box("obstacleEditor"), Qt::Key_Return);
+  Click(Button(">"));
+  QUndoStack* stack = GetShell().tilesetHistory.StackOf(&current());
+  ASSERT_NE(stack, nullptr);
+  const auto labels = [stack] {
+    QStringList texts;
+    for (int i = 0; i < stack->count(); ++i) texts << stack->command(i)->text();
+    return texts;
+  };
+  const QStringList russian = {QString::fromUtf8("Очистка редактора"), QString::fromUtf8("Установка спрайта"),
+                               QString::fromUtf8("Сдвинуть вправо")};
+  EXPECT_EQ(labels(), russian);
+  RunCommand("ENGRUS");
+  EXPECT_EQ(labels(), QStringList({"Clear editor", "Place sprite", "Shift right"}));
+  Click(Button("Clear/Create"));
+  EXPECT_EQ(stack->undoText(), "Clear editor");
+  RunCommand("ENGRUS");
+  EXPECT_EQ(labels(), russian + QStringList{QString::fromUtf8("Очистка редактора")});
 }
 
 TEST_F(TilesetUndoTest, AddingDeletingAndColourRemovalAreOneStepEach) {
