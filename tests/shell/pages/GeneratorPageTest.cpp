@@ -563,6 +563,24 @@ TEST_F(GeneratorPageTest, CloneTypeWithoutMaxIniSaysWhereAndHowManyFilesGoBefore
   EXPECT_EQ(ListFiles(dir.File("maps"), "*.map").size(), 1u);
 }
 
+// The clone writer's refusal of a max.ini is said in the window's language.
+TEST_F(GeneratorPageTest, ARefusedMaxIniIsSaidInTheWindowsLanguage) {
+  StartApp();
+  std::ofstream(dir.File("max.ini")) << "[max]\nmaps=maps\nterrain=maps\\tmp\n";
+  C().cloneType->click();
+  for (const bool russian : {true, false}) {
+    sink.Messages.clear();
+    C().compile->click();
+    ASSERT_EQ(sink.Messages.size(), 1u);
+    const std::string& text = sink.Messages[0].Text;
+    const std::string expected = russian ? "\"tmp\" папки maps, а её сохранение очищает.\nНичего не записано."
+                                         : "is the maps folder's \"tmp\" work folder, which a save empties.\nNothing was written.";
+    EXPECT_NE(text.find(expected), std::string::npos) << text;
+    RunCommand("ENGRUS");
+  }
+  EXPECT_FALSE(DirectoryExists(dir.File("maps")));
+}
+
 TEST_F(GeneratorPageTest, TheMapCodeFollowsEverySettingOfTheCompiledFileAndNothingElse) {
   StartApp();
   const QString start = C().code->text();
