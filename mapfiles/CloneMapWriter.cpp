@@ -259,7 +259,7 @@ bool ReadCloneFolders(const std::string& cloneDir, std::string& terrainDir, std:
       return refuse(Message(": папка " + std::string(what) + " ", ": the " + std::string(what) + " folder ") +
                     shown(folder) +
                     Message(" — это рабочая папка \"tmp\" папки " + std::string(otherWhat) +
-                                ", а её сохранение очищает.",
+                                ", которую очищает каждое сохранение.",
                             " is the " + std::string(otherWhat) + " folder's \"tmp\" work folder, which a save empties."));
   return true;
 }
@@ -348,7 +348,7 @@ CloneMapReport WriteCloneMap(Workspace& workspace, MapGenerator& context, const 
   const int count = high + 1;
   // The tile pictures went to the map model at the hand-over.
   if (!workspace.CurrentMap || workspace.CurrentMap->TileCount() < count) {
-    host.Say(Message("Собранная карта не передана в модель карты. ",
+    host.Say(Message("Скомпилированная карта не передана в модель карты. ",
                      "The compiled map has not been handed over to the map model. ") +
              NothingWritten);
     report.Result = CloneMapResult::Refused;

@@ -573,7 +573,7 @@ TEST_F(GeneratorPageTest, ARefusedMaxIniIsSaidInTheWindowsLanguage) {
     C().compile->click();
     ASSERT_EQ(sink.Messages.size(), 1u);
     const std::string& text = sink.Messages[0].Text;
-    const std::string expected = russian ? "\"tmp\" папки maps, а её сохранение очищает.\nНичего не записано."
+    const std::string expected = russian ? "\"tmp\" папки maps, которую очищает каждое сохранение.\nНичего не записано."
                                          : "is the maps folder's \"tmp\" work folder, which a save empties.\nNothing was written.";
     EXPECT_NE(text.find(expected), std::string::npos) << text;
     RunCommand("ENGRUS");
