@@ -63,7 +63,7 @@ bool TilesetLibrary::LoadFile(const std::string& path, std::string* problem) {
 
 namespace {
 Message tilesetFile(const std::string& path) {
-  return Message("Файл тайлсета ", "Tileset file ") + Message::Verbatim("\"" + path + "\"");
+  return Message("Файл тайлсетов ", "Tileset file ") + Message::Verbatim("\"" + path + "\"");
 }
 }  // namespace
 

@@ -357,7 +357,7 @@ TEST(TilesetLibrary, SaveTilesetsNamesTheTilesetsWithoutAFile) {
     EXPECT_NE(text.find("Tileset #1"), std::string::npos) << text;
     EXPECT_NE(text.find("\r\n"), std::string::npos) << text;
   }
-  EXPECT_NE(both.Ru.find("Файл тайлсета"), std::string::npos) << both.Ru;
+  EXPECT_NE(both.Ru.find("Файл тайлсетов"), std::string::npos) << both.Ru;
 }
 
 TEST(TilesetLibrary, SaveAllReportsAFileThatCannotBeWritten) {

@@ -958,7 +958,7 @@ TEST_F(TilesetsPageTest, SaveAndDeleteProblemsReachTheWindowInItsLanguage) {
     Click(Button("saveTilesetSprites"));
     ASSERT_EQ(sink.Messages.size(), 1u);
     const std::string& text = sink.Messages[0].Text;
-    const std::string start = russian ? "Файл тайлсета \"" : "Tileset file \"";
+    const std::string start = russian ? "Файл тайлсетов \"" : "Tileset file \"";
     EXPECT_EQ(text.find(start + dir.File("missing/a.res")), 0u) << text;
     EXPECT_EQ(HasCyrillic(text), russian) << text;
     RunCommand("ENGRUS");
@@ -974,7 +974,7 @@ TEST_F(TilesetsPageTest, SaveAndDeleteProblemsReachTheWindowInItsLanguage) {
   page()->Panel().RunPopupItem(TilesetPanel::PopupItem::DeleteSelected);
   ASSERT_EQ(sink.Messages.size(), 1u);
   EXPECT_EQ(sink.Messages[0].Text,
-            "Файл тайлсета \"" + dir.File("kept.res") + "\" не удалось переместить в корзину.");
+            "Файл тайлсетов \"" + dir.File("kept.res") + "\" не удалось переместить в корзину.");
   EXPECT_TRUE(FileExists(dir.File("kept.res")));
 }
 
