@@ -136,10 +136,11 @@ void CheckGeneratorOptions(const GeneratorOptions& options) {
                      std::to_string(s.MapWidth) + " × " + std::to_string(s.MapHeight));
   if (s.Mode != GeneratorMode::Savefile) return;
   if (s.SavefilePath.empty()) throw UsageError("--mode savefile needs --savefile PATH");
-  std::string error;
+  Message error;
   const auto bytes = ReadWholeFile(ResolveCaseInsensitive(s.SavefilePath), SavefileLargestSize, &error);
-  if (!bytes) throw RejectedError("cannot read the savefile \"" + ShortForMessage(s.SavefilePath) + "\": " + error);
-  if (!ReadSavefileCells(*bytes, s.SavefilePath, &error)) throw RejectedError(error);
+  if (!bytes)
+    throw RejectedError("cannot read the savefile \"" + ShortForMessage(s.SavefilePath) + "\": " + error.En);
+  if (!ReadSavefileCells(*bytes, s.SavefilePath, &error)) throw RejectedError(error.En);
 }
 
 ProgramFolders FoldersFor(const GeneratorOptions& options, const ProgramFolders& folders) {
@@ -151,9 +152,9 @@ ProgramFolders FoldersFor(const GeneratorOptions& options, const ProgramFolders&
 
 void LoadTilesetsFor(TilesetLibrary& library, const GeneratorOptions& options, const ProgramFolders& folders,
                      const std::string& command, std::ostream& err) {
-  std::vector<std::string> problems;
+  std::vector<Message> problems;
   library.Create(folders.Tilesets, folders.SharedTilesets, &problems);
-  for (const std::string& problem : problems) err << command << ": " << problem << "\n";
+  for (const Message& problem : problems) err << command << ": " << problem.En << "\n";
   SelectTileset(library, options.TilesetName, folders.Tilesets);
 }
 

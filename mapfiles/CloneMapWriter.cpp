@@ -58,6 +58,7 @@ std::string diskForm(const std::string& name) {
 // A name, a path or a number inside a message, shortened as messages show them.
 Message shown(const std::string& text) { return Message::Verbatim(ShortForMessage(text)); }
 Message quoted(const std::string& text) { return Message::Verbatim("\"" + ShortForMessage(text) + "\""); }
+Message shortened(const Message& text) { return Message(ShortForMessage(text.Ru), ShortForMessage(text.En)); }
 
 std::string withoutTrailingSeparator(std::string folder) {
   while (folder.size() > 1 && folder.back() == PathSeparator) folder.pop_back();
@@ -112,7 +113,7 @@ bool moveOut(const std::string& tmp, const std::string& folder, Host& host, Clon
       RemoveFile(from);
       continue;
     }
-    std::string error;
+    Message error;
     switch (MoveReplacing(from, to, host, &error)) {
       case MoveResult::Moved:
         report.Written.push_back(to);
@@ -124,7 +125,7 @@ bool moveOut(const std::string& tmp, const std::string& folder, Host& host, Clon
         all = false;
         break;
       case MoveResult::Failed:
-        host.Say(shown(error) + Message::Verbatim("\n") + staysIn(from));
+        host.Say(shortened(error) + Message::Verbatim("\n") + staysIn(from));
         report.KeptInTmp.push_back(from);
         all = false;
         break;
@@ -233,9 +234,9 @@ bool ReadCloneFolders(const std::string& cloneDir, std::string& terrainDir, std:
     if (problem) *problem = shown(iniPath) + why;
     return false;
   };
-  std::string unread;
+  Message unread;
   const IniFile ini = IniFile::Load(iniPath, &unread);
-  if (!unread.empty()) return refuse(Message::Verbatim(": " + unread + "."));
+  if (!unread.empty()) return refuse(Message::Verbatim(": ") + unread + Message::Verbatim("."));
   for (auto [key, folder] :
        {std::pair<const char*, std::string*>{"terrain", &terrainDir}, {"maps", &mapsDir}}) {
     const Message atKey = Message(", ключ \"", ", key \"") + Message::Verbatim(std::string(key) + "\": ");
@@ -414,10 +415,10 @@ CloneMapReport WriteCloneMap(Workspace& workspace, MapGenerator& context, const 
   const std::string terrainIni = ResolveCaseInsensitive(terrainDir + "terrain.ini");
   const std::string terrainCopy = terrainTmp + "terrain.ini";
   if (FileExists(terrainIni)) {
-    std::string why;
+    Message why;
     const auto text = ReadWholeFile(terrainIni, IniLargestFileSize, &why);
-    if (!text) return fail(shown(terrainIni) + Message::Verbatim(": " + why + "."));
-    if (!WriteFileAtomic(terrainCopy, *text, &problem)) return fail(shown(problem));
+    if (!text) return fail(shown(terrainIni) + Message::Verbatim(": ") + why + Message::Verbatim("."));
+    if (!WriteFileAtomic(terrainCopy, *text, &why)) return fail(shortened(why));
   }
   IniFile terrain = IniFile::Load(terrainCopy);
 
@@ -486,10 +487,11 @@ CloneMapReport WriteCloneMap(Workspace& workspace, MapGenerator& context, const 
     const bool written =
         animated ? generator.SaveAnimatedStrip(picture, SelectSource, options.HighQualityAnimation, &problem)
                  : generator.SaveTilePcx(picture, SelectSource, &problem);
+    Message notWritten;
     if (!written ||
         !WriteFileAtomic(terrainTmp + name + ".sps",
-                         CloneDescriptorBytes(tile.key, shape, tileset->Name, saveOptions), &problem))
-      return fail(shown(problem));
+                         CloneDescriptorBytes(tile.key, shape, tileset->Name, saveOptions), &notWritten))
+      return fail(written ? shortened(notWritten) : shown(problem));
 
     // A stale section of a picture that is gone must not lend its keys to the new tile.
     terrain.RemoveSection(name);
@@ -502,7 +504,8 @@ CloneMapReport WriteCloneMap(Workspace& workspace, MapGenerator& context, const 
     ++report.NewTiles;
   }
   // Without new sections the copy stays byte for byte what the clone had.
-  if (terrainChanged && !terrain.Save(terrainCopy, &problem)) return fail(shown(problem));
+  Message notWritten;
+  if (terrainChanged && !terrain.Save(terrainCopy, &notWritten)) return fail(shortened(notWritten));
 
   if (!work.Make(mapsTmp)) return fail(cannotCreate(mapsTmp));
   // With both folders the same, the terrain files waiting there must stay.
@@ -555,9 +558,9 @@ CloneMapReport WriteCloneMap(Workspace& workspace, MapGenerator& context, const 
   }
   std::vector<uint8_t> minimap;
   WriteMinimapBmp(*workspace.CurrentMap, minimap);
-  if (!WriteFileAtomic(mapsTmp + mapName + ".map", map.Buffer(), &problem) ||
-      !WriteFileAtomic(mapsTmp + mapName + ".bmp", minimap, &problem))
-    return fail(shown(problem));
+  if (!WriteFileAtomic(mapsTmp + mapName + ".map", map.Buffer(), &notWritten) ||
+      !WriteFileAtomic(mapsTmp + mapName + ".bmp", minimap, &notWritten))
+    return fail(shortened(notWritten));
 
   bool complete = moveOut(terrainTmp, terrainDir, host, report);
   complete = moveOut(mapsTmp, mapsDir, host, report) && complete;

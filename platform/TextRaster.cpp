@@ -4,6 +4,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "Host.h"
+
 namespace {
 // The file of the sans-serif face closest to the style, through fontconfig.
 std::string findFontFile(bool bold) {
@@ -48,11 +50,13 @@ struct FtLibrary {
   }
 };
 
-bool openFace(const TextStyle& style, FtLibrary& ft, std::string* error) {
+bool openFace(const TextStyle& style, FtLibrary& ft, Message* error) {
   const std::string fontFile = findFontFile(style.Bold);
   if (fontFile.empty() || FT_Init_FreeType(&ft.library) != 0 ||
       FT_New_Face(ft.library, fontFile.c_str(), 0, &ft.face) != 0) {
-    if (error) *error = "No font found for drawing text (install fonts-dejavu-core)";
+    if (error)
+      *error = Message("Не найден шрифт, чтобы рисовать текст (установите fonts-dejavu-core)",
+                       "No font found for drawing text (install fonts-dejavu-core)");
     return false;
   }
   FT_Set_Pixel_Sizes(ft.face, 0, static_cast<FT_UInt>(style.PixelHeight));
@@ -98,7 +102,7 @@ void renderWithFace(const std::string& text, FT_Face face, TextBitmap& out) {
 
 }  // namespace
 
-bool RenderText(const std::string& text, const TextStyle& style, TextBitmap& out, std::string* error) {
+bool RenderText(const std::string& text, const TextStyle& style, TextBitmap& out, Message* error) {
   FtLibrary ft;
   if (!openFace(style, ft, error)) return false;
   renderWithFace(text, ft.face, out);
@@ -106,7 +110,7 @@ bool RenderText(const std::string& text, const TextStyle& style, TextBitmap& out
 }
 
 bool RenderTexts(const std::vector<std::string>& texts, const TextStyle& style, std::vector<TextBitmap>& out,
-                 std::string* error) {
+                 Message* error) {
   FtLibrary ft;
   if (!openFace(style, ft, error)) return false;
   out.assign(texts.size(), TextBitmap{});

@@ -181,7 +181,7 @@ class SpriteGenerator {
   // numbered tile, Source as a mosaic and in the minimap, a palette chart. With progress the
   // host shows the percentage. False with error set when no font or the file fails.
   bool BuildDemoMap(int n, const ColourPalette& mapPalette, const std::string& programDir, Host* progress,
-                    std::string* error = nullptr);
+                    Message* error = nullptr);
 };
 
 // A tile as an upright 64 x 64 picture in palette.

@@ -61,9 +61,9 @@ void writePcx(std::vector<uint8_t>& stream, const uint8_t* pixels, int width, co
 }
 
 bool save(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
-  std::string why;
+  Message why;
   if (WriteFileAtomic(path, bytes, &why)) return true;
-  if (error) *error = FileNameOf(path) + ": " + why;
+  if (error) *error = FileNameOf(path) + ": " + why.En;
   return false;
 }
 

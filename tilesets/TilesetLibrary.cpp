@@ -8,14 +8,14 @@
 #include "platform/Host.h"
 
 void TilesetLibrary::Create(const std::string& folder, const std::string& sharedFolder,
-                            std::vector<std::string>* problems) {
+                            std::vector<Message>* problems) {
   Items.clear();
   Current = nullptr;
   Folder = WithTrailingSeparator(folder);
   SharedFolder = sharedFolder.empty() ? std::string() : WithTrailingSeparator(sharedFolder);
   const std::vector<std::string> own = ListFiles(Folder, "*.res");
   const auto load = [&](const std::string& path) {
-    std::string problem;
+    Message problem;
     if (!LoadFile(path, &problem) && problems) problems->push_back(problem);
   };
   for (const std::string& name : own) load(Folder + name);
@@ -30,16 +30,18 @@ void TilesetLibrary::Create(const std::string& folder, const std::string& shared
   }
 }
 
-bool TilesetLibrary::LoadFile(const std::string& path, std::string* problem) {
+bool TilesetLibrary::LoadFile(const std::string& path, Message* problem) {
   if (!FileExists(path)) return true;
-  std::string why;
+  Message why;
   const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path, TilesetLargestFileSize, &why);
   if (!bytes) {
     // Other ".res" files of the folder (the generation cache) are no tilesets, whatever their size.
     const std::string magic = std::string(TilesetMagic) + '\0';
     const std::vector<uint8_t> start = ReadFileStart(path, magic.size());
     if (start.size() == magic.size() && std::string(start.begin(), start.end()) != magic) return true;
-    if (problem) *problem = "Tileset file \"" + ShortForMessage(path) + "\" cannot be read: " + why + ".";
+    if (problem)
+      *problem = Message("Файл тайлсетов \"", "Tileset file \"") + Message::Verbatim(ShortForMessage(path)) +
+                 Message("\" не удаётся прочитать: ", "\" cannot be read: ") + why + Message::Verbatim(".");
     return false;
   }
   std::vector<std::unique_ptr<Tileset>> read;
@@ -47,7 +49,10 @@ bool TilesetLibrary::LoadFile(const std::string& path, std::string* problem) {
     case TilesetFileStatus::NotTileset:
       return true;
     case TilesetFileStatus::Corrupt:
-      if (problem) *problem = "Tileset file \"" + path + "\" is damaged and was not loaded: " + why + ".";
+      if (problem)
+        *problem = Message("Файл тайлсетов \"", "Tileset file \"") + Message::Verbatim(path) +
+                   Message("\" повреждён и не загружен: ", "\" is damaged and was not loaded: ") + why +
+                   Message::Verbatim(".");
       return false;
     case TilesetFileStatus::Loaded:
       break;
@@ -84,7 +89,7 @@ bool TilesetLibrary::SaveFile(const std::string& fileName, std::vector<Message>*
   std::vector<const Tileset*> group;
   for (const auto& item : Items)
     if (item->FileName == fileName) group.push_back(item.get());
-  std::string error;
+  Message error;
   const std::string path = SavePath(fileName);
   const std::vector<uint8_t> bytes = BuildTilesetFile(group);
   const auto markSaved = [&group] {
@@ -101,8 +106,7 @@ bool TilesetLibrary::SaveFile(const std::string& fileName, std::vector<Message>*
     return true;
   }
   if (problems)
-    problems->push_back(tilesetFile(path) + Message(" не удалось записать: ", " cannot be written: ") +
-                        Message::Verbatim(error));
+    problems->push_back(tilesetFile(path) + Message(" не удалось записать: ", " cannot be written: ") + error);
   return false;
 }
 

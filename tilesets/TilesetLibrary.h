@@ -29,14 +29,15 @@ class TilesetLibrary {
   // are left out), in listing order; when neither holds a tileset file at all the built-in
   // tileset is held in memory instead. Files that are corrupt are skipped, each with a message
   // in problems (naming the file).
-  void Create(const std::string& folder, const std::string& sharedFolder, std::vector<std::string>* problems = nullptr);
-  void Create(const std::string& folder, std::vector<std::string>* problems = nullptr) {
+  void Create(const std::string& folder, const std::string& sharedFolder,
+              std::vector<Message>* problems = nullptr);
+  void Create(const std::string& folder, std::vector<Message>* problems = nullptr) {
     Create(folder, std::string(), problems);
   }
   // Appends the tilesets of one file; false with a message naming the file when it is
   // corrupt (nothing of it is appended then). A missing file or one without the magic is
   // skipped silently (true).
-  bool LoadFile(const std::string& path, std::string* problem = nullptr);
+  bool LoadFile(const std::string& path, Message* problem = nullptr);
 
   // Writes every tileset back to its file (see SharedFolder), the tilesets of one file together
   // in library order.

@@ -49,8 +49,8 @@ TEST_F(LargeFile, EveryReaderRefusesAGibibyteUnread) {
       {"a tileset file", "big.res", std::string(TilesetMagic) + '\0',
        [&](const std::string& path) {
          TilesetLibrary library;
-         std::string problem;
-         return library.LoadFile(path, &problem) ? std::string() : problem;
+         Message problem;
+         return library.LoadFile(path, &problem) ? std::string() : problem.En;
        }},
       {"a picture", "big.bmp", "BM",
        [&](const std::string& path) {

@@ -57,7 +57,7 @@ TEST_P(FromMap, GivesTheSourceClimatesColoursAndCompilesAgain) {
   TempDir dir;
   MaxMap map;
   ASSERT_NO_FATAL_FAILURE(CompileClimateMap(dir, GetParam(), "land", "source", map));
-  std::string message;
+  Message message;
   Message problem;
   const auto taken = MakeTilesetFromMap(map, "Taken", &problem);
   ASSERT_NE(taken, nullptr) << problem.En;
@@ -96,7 +96,7 @@ TEST_P(FromMap, GivesTheSourceClimatesColoursAndCompilesAgain) {
                                        program.Path());
   ASSERT_EQ(again.code, ExitOk) << again.err;
   MaxMap compiled;
-  ASSERT_TRUE(ReadMaxMap(compiled, program.Path(), "again.wrl", &message)) << message;
+  ASSERT_TRUE(ReadMaxMap(compiled, program.Path(), "again.wrl", &message)) << message.En;
   EXPECT_EQ(compiled.Palette, source->Palette);
   ExpectWholeMap(compiled);
 }

@@ -58,7 +58,7 @@ TEST(TilesetLibrary, MissingFileAndFileWithoutMagicAreSkippedSilently) {
   TempDir dir;
   ASSERT_TRUE(WriteFileAtomic(dir.File("GenCache.res"), std::string("\x10\x00\x00\x00 cache", 10)));
   TilesetLibrary library;
-  std::string problem;
+  Message problem;
   EXPECT_TRUE(library.LoadFile(dir.File("none.res"), &problem));
   EXPECT_TRUE(library.LoadFile(dir.File("GenCache.res"), &problem));
   EXPECT_TRUE(problem.empty());
@@ -77,17 +77,18 @@ TEST(TilesetLibrary, CorruptFileAppendsNothingNamesTheFileAndOthersStillLoad) {
   ASSERT_TRUE(WriteFileAtomic(dir.File("GenCache.res"), std::string("not a tileset")));
 
   TilesetLibrary library;
-  std::vector<std::string> problems;
+  std::vector<Message> problems;
   library.Create(dir.Path(), &problems);
   EXPECT_EQ(namesOf(library), (std::vector<std::string>{"A", "C"}));
   ASSERT_EQ(problems.size(), 1u);
-  EXPECT_NE(problems[0].find(dir.File("b.res")), std::string::npos) << problems[0];
-  EXPECT_NE(problems[0].find("palette"), std::string::npos) << problems[0];
+  EXPECT_NE(problems[0].En.find(dir.File("b.res")), std::string::npos) << problems[0].En;
+  EXPECT_NE(problems[0].En.find("palette"), std::string::npos) << problems[0].En;
 
   // Loading it on its own changes nothing.
-  std::string problem;
+  Message problem;
   EXPECT_FALSE(library.LoadFile(dir.File("b.res"), &problem));
-  EXPECT_EQ(problem, problems[0]);
+  EXPECT_EQ(problem.En, problems[0].En);
+  EXPECT_EQ(problem.Ru, problems[0].Ru);
   EXPECT_EQ(library.High(), 1);
   EXPECT_EQ(library.Current, library.Items[0].get());
 }

@@ -522,10 +522,11 @@ bool GeneratorPage::tilesetCanPaint() {
   return missing.empty() || shell_.host.Ask(missing, shell_.host.Pick("Компилировать/Отмена", "Compile/Cancel"), 1) == 0;
 }
 
-bool GeneratorPage::trashOldFiles(const std::vector<std::string>& paths, std::string* problem) {
+bool GeneratorPage::trashOldFiles(const std::vector<std::string>& paths, Message* problem) {
   for (const std::string& path : paths)
     if (FileExists(path) && !shell_.host.DisposeReplaced(path)) {
-      *problem = shell_.host.Pick("Не удалось убрать в корзину:\r\n", "Could not move to the trash:\r\n") + path;
+      *problem = Message("Не удалось убрать в корзину:\r\n", "Could not move to the trash:\r\n") +
+                 Message::Verbatim(path);
       return false;
     }
   return true;
@@ -637,7 +638,7 @@ void GeneratorPage::compileMap() {
   c_.compile->setText(shell_.captions.Pick("Ждите...", "Wait..."));
   CompileCommandResult result = CompileCommandResult::Stopped;
   CloneMapReport cloneReport;
-  std::string problem;
+  Message problem;
   {
     BusyMode::Scope busy(shell_.busy, c_.compile, [g] { g->Stopped = true; }, {c_.stop});
     if (clone) {
@@ -651,7 +652,7 @@ void GeneratorPage::compileMap() {
         result = outcome.Result;
         cloneReport = std::move(outcome.Report);
       } else {
-        shell_.host.ShowMessage(problem);
+        shell_.host.Say(problem);
       }
     } else {
       result = CompileAndHandOver(ws, settings, {}, [&](MaxMap& map) {
@@ -671,7 +672,7 @@ void GeneratorPage::compileMap() {
     if (wrlWritten) ws.MapDir = WithTrailingSeparator(ws.Folders.Maps);
     emit shell_.pageSignals.NewMap();
   }
-  if (result == CompileCommandResult::NotWritten && !problem.empty()) shell_.host.ShowMessage(problem);
+  if (result == CompileCommandResult::NotWritten && !problem.empty()) shell_.host.Say(problem);
   reportCompile(result, clone ? &cloneReport : nullptr, name, withPreview, problem);
   // The compilation left the layout at scale 16: back to the zoom the page shows.
   rebuildPreview();
@@ -680,8 +681,8 @@ void GeneratorPage::compileMap() {
   if (clone) shell_.RunCommand("FindOrvoName");
 }
 
-void GeneratorPage::reportCompile(CompileCommandResult result, const CloneMapReport* clone, const std::string& name,
-                                  bool withPreview, const std::string& problem) {
+void GeneratorPage::reportCompile(CompileCommandResult result, const CloneMapReport* clone,
+                                  const std::string& name, bool withPreview, const Message& problem) {
   StatusReport& status = shell_.status;
   std::vector<std::string> written;
   if (clone) {
@@ -703,8 +704,8 @@ void GeneratorPage::reportCompile(CompileCommandResult result, const CloneMapRep
     case CompileCommandResult::NotWritten:
       if (clone && (clone->Result == CloneMapResult::Declined || clone->Result == CloneMapResult::Refused))
         return status.NothingWritten("отменено", "cancelled");
-      return status.NothingWritten(problem.empty() ? "файл не записан" : problem,
-                                   problem.empty() ? "the file could not be written" : problem);
+      return status.NothingWritten(problem.empty() ? "файл не записан" : problem.Ru,
+                                   problem.empty() ? "the file could not be written" : problem.En);
     case CompileCommandResult::Written:
       return;
   }

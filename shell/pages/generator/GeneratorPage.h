@@ -93,7 +93,7 @@ class GeneratorPage : public Page {
     std::vector<std::string> ToTrash;  // old files of that name, to go just before the write
   };
   std::optional<ClaimedName> claimMapName(const std::string& name, bool clone);
-  bool trashOldFiles(const std::vector<std::string>& paths, std::string* problem);
+  bool trashOldFiles(const std::vector<std::string>& paths, Message* problem);
   // A tileset without water or land samples paints those areas black: the user is asked first.
   bool tilesetCanPaint();
   void checkForOrvo();
@@ -104,7 +104,7 @@ class GeneratorPage : public Page {
   void compileMap();
   // The status bar after a compile: the files written, or why there are none.
   void reportCompile(CompileCommandResult result, const CloneMapReport* clone, const std::string& name,
-                     bool withPreview, const std::string& problem);
+                     bool withPreview, const Message& problem);
   void selectTileset();
 
   GeneratorControls c_;

@@ -118,11 +118,11 @@ ObstacleEditorGroup::ObstacleEditorGroup(Shell& shell, GroupStack& stack, std::f
   connect(showPassability_, &QCheckBox::toggled, this, &ObstacleEditorGroup::Repaint);
   connect(saveToFile, &QPushButton::clicked, this, [this] {
     const Tileset* t = tileset();
-    std::string error;
+    Message error;
     if (t && t->SaveEditorToFile(showPassability_->isChecked(), shell_.ws.Folders.Maps, &error))
       shell_.status.Written({shell_.ws.Folders.Maps + EditorFileName});
     else if (!error.empty())
-      shell_.host.ShowMessage(error);
+      shell_.host.Say(error);
   });
   view_->SetKeyCursor(QSizeF(TileSide, TileSide));
   SetKeysHelp(

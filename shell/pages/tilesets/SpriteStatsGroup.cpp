@@ -408,14 +408,14 @@ void SpriteStatsGroup::showPixelAt(QPoint at) {
 void SpriteStatsGroup::technoDemo() {
   if (shell_.busy.IsBusy()) return;
   const QString caption = technoDemo_->text();
-  std::string error;
+  Message error;
   bool written = false;
   {
     BusyMode::Scope busy(shell_.busy, technoDemo_, nullptr);
     written = TechnoDemo(shell_.ws, SpriteNumber(), true, &error);
   }
   technoDemo_->setText(caption);
-  if (!written && !error.empty()) shell_.host.ShowMessage(error);
+  if (!written && !error.empty()) shell_.host.Say(error);
   if (written) shell_.status.Written({shell_.ws.Folders.Maps + DemoMapFileName(SpriteNumber())});
 }
 

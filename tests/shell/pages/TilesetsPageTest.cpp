@@ -961,6 +961,7 @@ TEST_F(TilesetsPageTest, SaveAndDeleteProblemsReachTheWindowInItsLanguage) {
     const std::string start = russian ? "Файл тайлсетов \"" : "Tileset file \"";
     EXPECT_EQ(text.find(start + dir.File("missing/a.res")), 0u) << text;
     EXPECT_EQ(HasCyrillic(text), russian) << text;
+    if (russian) EXPECT_EQ(EnglishLeftIn(text), std::vector<std::string>{}) << text;  // the system's reason too
     RunCommand("ENGRUS");
   }
 
