@@ -53,8 +53,9 @@ std::string CloneDirOf(const CloneCliOptions& options, const std::string& progra
   const std::string dir = WithTrailingSeparator(options.Dir.empty() ? programDir : options.Dir);
   if (!DirectoryExists(dir)) throw RejectedError("--clone-dir: \"" + options.Dir + "\" is not a folder");
   // A max.ini the writer would refuse is rejected before the compilation.
-  std::string terrainDir, mapsDir, problem;
-  if (!ReadCloneFolders(dir, terrainDir, mapsDir, &problem)) throw RejectedError(problem);
+  std::string terrainDir, mapsDir;
+  Message problem;
+  if (!ReadCloneFolders(dir, terrainDir, mapsDir, &problem)) throw RejectedError(problem.En);
   return dir;
 }
 

@@ -110,9 +110,9 @@ void AddGeneratorOptions(CommandLine& line, GeneratorOptions& options) {
              "a map code printed by an earlier run or copied from the app: its seed, settings, obstacles, text,"
              " minimap, map type (with a clone map's look) and tileset",
              [&options](const std::string& code) {
-               std::string error;
+               Message error;
                const auto decoded = DecodeMapCode(code, &error);
-               if (!decoded) throw UsageError("--code: " + error);
+               if (!decoded) throw UsageError("--code: " + error.En);
                options.Settings = decoded->Settings;
                options.SeedIndex = decoded->SeedIndex;
                options.Compile = decoded->Compile;

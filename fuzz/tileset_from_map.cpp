@@ -60,10 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Message message;
   if (!ReadMaxMapBytes(map, image.data(), image.size(), "fuzz.wrl", &message)) return 0;
 
-  std::string problem;
+  Message problem;
   const std::unique_ptr<Tileset> tileset = MakeTilesetFromMap(map, "", &problem);
   if (!tileset) {
-    check(!problem.empty());
+    check(!problem.En.empty() && !problem.Ru.empty());
     return 0;
   }
   check(tileset->Land.size() <= FromMapLandSamples && tileset->Water.size() <= FromMapWaterSamples &&

@@ -181,4 +181,4 @@ std::string EncodeMapCode(const DecodedMapCode& code);
 std::string EncodeMapCode(const GeneratorSettings& settings, std::optional<int> seedIndex);
 
 // Decodes onto the start values; nullopt with error naming the bad part when malformed.
-std::optional<DecodedMapCode> DecodeMapCode(const std::string& code, std::string* error = nullptr);
+std::optional<DecodedMapCode> DecodeMapCode(const std::string& code, Message* error = nullptr);

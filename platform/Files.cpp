@@ -106,9 +106,23 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path), tempo
     errno_ = EINTR;
     return;
   }
+  // A new file only: a name already taken (a stale file, or a link planted in a shared folder)
+  // is never written through, the next number is tried instead.
+  int fd = -1;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    if (attempt > 0) temporary_ = temporaryNameFor(path);
+    fd = ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   // Read too: a map streamed as it is made reads back tiles it wrote.
-  out_ = std::fopen(temporary_.c_str(), "w+b");
-  if (!out_) errno_ = errno ? errno : EIO;
+  if (fd >= 0) out_ = ::fdopen(fd, "w+b");
+  if (!out_) {
+    errno_ = errno ? errno : EIO;
+    if (fd >= 0) {
+      ::close(fd);
+      std::remove(temporary_.c_str());
+    }
+  }
   temporaryExists_ = out_ != nullptr;
   // Large pieces: a map's tiles would otherwise go out in thousands of 4 KiB writes.
   if (out_) std::setvbuf(out_, nullptr, _IOFBF, size_t{1} << 20);

@@ -41,7 +41,8 @@ bool WriteFileAtomic(const std::string& path, const std::string& text, Message* 
 
 // A file written in pieces and put in place atomically, for files too big to build in memory
 // first: the pieces go to a temporary file in the same folder, named path + ".tmp" + process
-// id + "-" + a number (so that RemoveStaleTemporaries knows it); Commit flushes it to the disk
+// id + "-" + a number (so that RemoveStaleTemporaries knows it), made new (never through a file
+// or link already there); Commit flushes it to the disk
 // and renames it over path. Without a Commit, when a piece could not be written, or once an
 // interrupt came (platform/Interrupts.h), the temporary file is removed and the old file (if
 // any) stays as it was.

@@ -103,6 +103,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent) : QMainWindow
   }
   signals_ = std::make_unique<ShellSignals>();
   tilesetHistory_ = std::make_unique<TilesetHistory>(*workspace_);
+  captions_->Follow(tilesetHistory_.get(), [history = tilesetHistory_.get()] { history->Relabel(); });
   status_ = new StatusReport(*statusBar(), *captions_, options.OpenFolder);
   shell_ = std::make_unique<Shell>(Shell{*workspace_, *host_, *commands_, *captions_, *busy_, *dialogs, *signals_,
                                          *status_, this, options.Arguments, makeSlot(), makeSlot(), *settings_,
@@ -301,10 +302,10 @@ bool MainWindow::confirmUnsavedTilesets() {
   const int answer = host_->Ask(question, russian ? "Сохранить/Не сохранять/Отмена" : "Save/Discard/Cancel", Cancel);
   if (answer == Discard) return true;
   if (answer != Save) return false;
-  const std::string problems = SaveTilesets(*library, host_->Language());
+  const Message problems = SaveTilesets(*library);
   // What could not be written (a failed file, a tileset without one) keeps the window open.
   if (library->UnsavedTilesets().empty()) return true;
-  host_->ShowMessage(problems);
+  host_->Say(problems);
   return false;
 }
 

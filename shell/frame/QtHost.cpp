@@ -17,10 +17,8 @@ std::string PlainLineBreaks(const std::string& text) {
   return out;
 }
 
-void ShowProblems(Host& host, const std::vector<std::string>& problems) {
-  std::string message;
-  for (const std::string& problem : problems) message += (message.empty() ? "" : "\r\n") + problem;
-  if (!message.empty()) host.ShowMessage(message);
+void ShowProblems(Host& host, const std::vector<Message>& problems) {
+  if (!problems.empty()) host.Say(JoinLines(problems));
 }
 
 void QtHost::ShowMessage(const std::string& text) {

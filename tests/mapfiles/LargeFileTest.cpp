@@ -65,8 +65,9 @@ TEST_F(LargeFile, EveryReaderRefusesAGibibyteUnread) {
        }},
       {"the clone's max.ini", "max.ini", "[max]\r\n",
        [&](const std::string&) {
-         std::string terrain, maps, problem;
-         return ReadCloneFolders(dir.Path(), terrain, maps, &problem) ? std::string() : problem;
+         std::string terrain, maps;
+         Message problem;
+         return ReadCloneFolders(dir.Path(), terrain, maps, &problem) ? std::string() : problem.En;
        }},
   };
   for (const Case& c : cases) {

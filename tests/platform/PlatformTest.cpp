@@ -28,6 +28,26 @@ TEST(Files, FailedWriteNamesTheFileAndKeepsNothing) {
   EXPECT_FALSE(ReadWholeFile(dir.File("missing/x.bin")).has_value());
 }
 
+TEST(Files, AWriterNeverWritesThroughALinkPlantedAtItsTemporaryName) {
+  TempDir dir;
+  const std::string path = dir.File("map.wrl");
+  const std::string victim = dir.File("victim.txt");
+  ASSERT_TRUE(WriteFileAtomic(victim, std::string("keep")));
+  std::string first;
+  {
+    AtomicFileWriter probe(path);  // shows the numbering the next writers follow
+    for (const std::string& name : ListFiles(dir.Path(), "map.wrl.tmp*")) first = name;
+  }
+  ASSERT_FALSE(first.empty());
+  const size_t dash = first.rfind('-');
+  const int next = std::stoi(first.substr(dash + 1)) + 1;
+  for (int i = next; i < next + 4; ++i)
+    ASSERT_EQ(symlink(victim.c_str(), dir.File(first.substr(0, dash + 1) + std::to_string(i)).c_str()), 0);
+  ASSERT_TRUE(WriteFileAtomic(path, std::string("new")));
+  EXPECT_EQ(*ReadWholeFile(victim), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+  EXPECT_EQ(*ReadWholeFile(path), (std::vector<uint8_t>{'n', 'e', 'w'}));
+}
+
 TEST(Files, PieceWriterReplacesOnlyOnCommit) {
   TempDir dir;
   const std::string path = dir.File("map.wrl");

@@ -423,14 +423,14 @@ void GeneratorPage::showSeed() {
 }
 
 void GeneratorPage::applyMapCode(const QString& code) {
-  std::string error;
+  Message error;
   std::optional<DecodedMapCode> decoded = DecodeMapCode(code.trimmed().toStdString(), &error);
   // A code that is not taken leaves the code of what the page shows.
   const auto reject = [this](const std::string& message) {
     shell_.host.ShowMessage(message);
     showMapCode();
   };
-  if (!decoded) return reject(shell_.host.Pick("Неверный код карты: " + error, "Bad map code: " + error));
+  if (!decoded) return reject(shell_.host.Pick(Message("Неверный код карты: ", "Bad map code: ") + error));
   if (const std::string problem = CompiledSizeProblem(decoded->Settings, false, shell_.host.Language());
       !problem.empty())
     return reject(problem);

@@ -13,15 +13,20 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <QUndoCommand>
+#include <QUndoStack>
 #include <functional>
 
 #include "ShellFixture.h"
 #include "TestMaps.h"
+#include "common/Workspace.h"
 #include "frame/Captions.h"
 #include "frame/Shell.h"
+#include "frame/TilesetHistory.h"
 #include "mapfiles/MaxMap.h"
 #include "platform/Files.h"
 #include "spritegen/SpriteGenerator.h"
+#include "tilesets/TilesetLibrary.h"
 #include "widgets/CollapsibleGroup.h"
 
 namespace {
@@ -132,6 +137,46 @@ TEST_F(LanguageTest, RussianShowsLatinOnlyInNamesAndFormats) {
     RunCommand("ENGRUS");
     RunCommand("ENGRUS");
   }
+}
+
+// The messages of the tools and the names of their undo steps speak the window's language:
+// a pasted map code refused, a tileset taken from the map (or refused), a file name refused by
+// the tileset manager, an obstacle editor edit.
+TEST_F(LanguageTest, ToolMessagesAndUndoStepsSpeakTheWindowsLanguage) {
+  StartWithMap();
+  const auto said = [this] {
+    std::vector<QString> texts;
+    for (const auto& shown : sink.Messages) texts.push_back(QString::fromStdString(shown.Text));
+    if (const QUndoStack* stack = GetShell().tilesetHistory.StackOf(GetShell().ws.Tilesets->Current))
+      for (int i = 0; i < stack->count(); ++i) texts.push_back(stack->command(i)->text());
+    sink.Messages.clear();
+    return texts;
+  };
+  const auto act = [this](bool russian) {
+    window->ShowPath("generator");
+    auto* code = Find<QLineEdit>("mapCode");
+    code->setText("v1_s13333");
+    emit code->returnPressed();
+    window->ShowPath("tilesets");
+    Button("tilesetFromMap")->click();
+    window->ShowPath("options");
+    Find<QLineEdit>("tilesetFile")->setText("../1");
+    Button(russian ? "Задать" : "Set")->click();
+    window->ShowPath("tilesets");
+    Button(russian ? "Очистить/создать" : "Clear/Create")->click();
+  };
+  act(true);
+  const std::vector<QString> russian = said();
+  ASSERT_GE(russian.size(), 4u);
+  for (const QString& text : russian) {
+    EXPECT_TRUE(text.contains(cyrillic)) << text.toStdString();
+    EXPECT_TRUE(foreignWords(text).isEmpty()) << text.toStdString() << " [" << foreignWords(text).join(' ').toStdString() << "]";
+  }
+  RunCommand("ENGRUS");
+  act(false);
+  const std::vector<QString> english = said();
+  EXPECT_GE(english.size(), 4u);
+  for (const QString& text : english) EXPECT_FALSE(text.contains(cyrillic)) << text.toStdString();
 }
 
 // Controls whose caption does not say what they do explain it in a tooltip, in both languages.

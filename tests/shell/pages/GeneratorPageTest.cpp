@@ -294,6 +294,17 @@ TEST_F(GeneratorPageTest, SeedEditAndMapCodeReproduceTheSamePreview) {
     // The edit shows the seed or code of the preview again.
     EXPECT_EQ(edit->text(), edit == C().seed ? "4242" : code) << text;
   }
+  // The decoder's reason is worded in the window's language.
+  for (const bool russian : {true, false}) {
+    sink.Messages.clear();
+    C().code->setText("v1_s17_nosuchmode");
+    QTest::keyClick(C().code, Qt::Key_Return);
+    ASSERT_EQ(sink.Messages.size(), 1u);
+    EXPECT_EQ(sink.Messages[0].Text,
+              russian ? "Неверный код карты: часть кода карты \"nosuchmode\": неизвестный режим или флаг"
+                      : "Bad map code: map code part \"nosuchmode\": unknown mode or flag");
+    RunCommand("ENGRUS");
+  }
   // Typed and left without Enter: the same.
   C().seed->setText("99");
   emit C().seed->editingFinished();
@@ -550,6 +561,24 @@ TEST_F(GeneratorPageTest, CloneTypeWithoutMaxIniSaysWhereAndHowManyFilesGoBefore
   C().compile->click();
   EXPECT_TRUE(sink.Questions.empty());
   EXPECT_EQ(ListFiles(dir.File("maps"), "*.map").size(), 1u);
+}
+
+// The clone writer's refusal of a max.ini is said in the window's language.
+TEST_F(GeneratorPageTest, ARefusedMaxIniIsSaidInTheWindowsLanguage) {
+  StartApp();
+  std::ofstream(dir.File("max.ini")) << "[max]\nmaps=maps\nterrain=maps\\tmp\n";
+  C().cloneType->click();
+  for (const bool russian : {true, false}) {
+    sink.Messages.clear();
+    C().compile->click();
+    ASSERT_EQ(sink.Messages.size(), 1u);
+    const std::string& text = sink.Messages[0].Text;
+    const std::string expected = russian ? "\"tmp\" папки maps, которую очищает каждое сохранение.\nНичего не записано."
+                                         : "is the maps folder's \"tmp\" work folder, which a save empties.\nNothing was written.";
+    EXPECT_NE(text.find(expected), std::string::npos) << text;
+    RunCommand("ENGRUS");
+  }
+  EXPECT_FALSE(DirectoryExists(dir.File("maps")));
 }
 
 TEST_F(GeneratorPageTest, TheMapCodeFollowsEverySettingOfTheCompiledFileAndNothingElse) {
