@@ -63,7 +63,7 @@ void writePcx(std::vector<uint8_t>& stream, const uint8_t* pixels, int width, co
 bool save(const std::string& path, const std::vector<uint8_t>& bytes, Message* error) {
   Message why;
   if (WriteFileAtomic(path, bytes, &why)) return true;
-  if (error) *error = Message::Verbatim(FileNameOf(path) + ": ") + why;
+  if (error) *error = why;  // it names the file
   return false;
 }
 

@@ -270,6 +270,6 @@ TEST_F(SpriteImagesTest, SavedPcxFilesAreWholeAndUnwritableOnesReported) {
   EXPECT_EQ(ReadWholeFile(dir.File("water.pcx")), strip);
 
   EXPECT_FALSE(g.SaveTilePcx(dir.File("missing/tile.pcx"), SelectSource, &error));
-  EXPECT_EQ(error.En, "tile.pcx: no such file or folder");
-  EXPECT_EQ(error.Ru, "tile.pcx: нет такого файла или папки");
+  EXPECT_EQ(error.En, dir.File("missing/tile.pcx") + ": no such file or folder");
+  EXPECT_EQ(error.Ru, dir.File("missing/tile.pcx") + ": нет такого файла или папки");
 }
