@@ -403,7 +403,7 @@ CloneMapReport WriteCloneMap(Workspace& workspace, MapGenerator& context, const 
   const std::string mapsTmp = mapsDir + "tmp" + PathSeparator;
   WorkFolders work;
   // Before anything is moved out, a failure takes back what the save made.
-  std::string problem;
+  Message problem;
   auto fail = [&](const Message& what) {
     host.Say(what + Message::Verbatim("\n") + work.TakeBack());
     report.Result = CloneMapResult::Failed;
@@ -491,7 +491,7 @@ CloneMapReport WriteCloneMap(Workspace& workspace, MapGenerator& context, const 
     if (!written ||
         !WriteFileAtomic(terrainTmp + name + ".sps",
                          CloneDescriptorBytes(tile.key, shape, tileset->Name, saveOptions), &notWritten))
-      return fail(written ? shortened(notWritten) : shown(problem));
+      return fail(shortened(written ? notWritten : problem));
 
     // A stale section of a picture that is gone must not lend its keys to the new tile.
     terrain.RemoveSection(name);
