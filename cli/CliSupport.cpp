@@ -26,8 +26,8 @@ std::string CannotWrite(const std::string& path, const std::string& error) {
 }
 
 void PrepareOutputDir(const std::string& folder) {
-  std::string error;
-  if (!PrepareOutputFolder(folder, &error)) throw RejectedError(error, folder);
+  Message error;
+  if (!PrepareOutputFolder(folder, &error)) throw RejectedError(error.En, folder);
 }
 
 void PrepareOutputFile(const std::string& path, bool force) {
@@ -50,9 +50,9 @@ void WriteOutput(CliContext& context, const std::string& path, const std::vector
     context.out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return;
   }
-  std::string error;
+  Message error;
   if (!WriteFileAtomic(path, bytes, &error, force ? ExistingFile::Replace : ExistingFile::Refuse))
-    throw RejectedError(CannotWrite(path, error), path);
+    throw RejectedError(CannotWrite(path, error.En), path);
 }
 
 std::string AlreadyExists(const std::string& path) {

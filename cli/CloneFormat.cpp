@@ -16,21 +16,16 @@ void AddCloneOptions(CommandLine& line, CloneCliOptions& options) {
                options.Given = true;
              });
   line.Flag("--clone-hq-graphics", "high quality map graphic (mixed tiles keep their water)",
-            [&] { m.HighQualityGraphic = options.Given = true; });
-  line.Flag("--clone-animate-water", "water animation", [&] { m.WaterAnimation = options.Given = true; });
+            [&] { m.HighQualityGraphic = options.LookGiven = options.Given = true; });
+  line.Flag("--clone-animate-water", "water animation", [&] { m.WaterAnimation = options.LookGiven = options.Given = true; });
   line.Flag("--clone-hq-animation", "14 instead of 7 animation frames",
-            [&] { m.HighQualityAnimation = options.Given = true; });
+            [&] { m.HighQualityAnimation = options.LookGiven = options.Given = true; });
   line.Value("--clone-water", "blue|light-blue|brown", "use only the clone's own water (not with the three above)",
              [&](const std::string& value) {
-               if (value == "blue")
-                 m.WaterChoice = CloneWaterBlue;
-               else if (value == "light-blue")
-                 m.WaterChoice = CloneWaterLightBlue;
-               else if (value == "brown")
-                 m.WaterChoice = CloneWaterBrown;
-               else
-                 throw UsageError("--clone-water: \"" + value + "\" is not one of blue, light-blue, brown");
-               options.WaterGiven = options.Given = true;
+               const auto water = CloneWaterFromName(value);
+               if (!water) throw UsageError("--clone-water: \"" + value + "\" is not one of blue, light-blue, brown");
+               m.WaterChoice = *water;
+               options.WaterGiven = options.LookGiven = options.Given = true;
              });
   line.Group("Options");
 }
@@ -58,8 +53,9 @@ std::string CloneDirOf(const CloneCliOptions& options, const std::string& progra
   const std::string dir = WithTrailingSeparator(options.Dir.empty() ? programDir : options.Dir);
   if (!DirectoryExists(dir)) throw RejectedError("--clone-dir: \"" + options.Dir + "\" is not a folder");
   // A max.ini the writer would refuse is rejected before the compilation.
-  std::string terrainDir, mapsDir, problem;
-  if (!ReadCloneFolders(dir, terrainDir, mapsDir, &problem)) throw RejectedError(problem);
+  std::string terrainDir, mapsDir;
+  Message problem;
+  if (!ReadCloneFolders(dir, terrainDir, mapsDir, &problem)) throw RejectedError(problem.En);
   return dir;
 }
 

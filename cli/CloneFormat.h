@@ -15,7 +15,8 @@ struct CloneCliOptions {
   std::string Dir;  // --clone-dir; empty: the program folder
   CloneMapOptions Map;
   bool WaterGiven = false;
-  bool Given = false;  // any clone option
+  bool LookGiven = false;  // any of the four options of the map's look
+  bool Given = false;      // any clone option
 };
 
 // Adds the clone options to the generate command's line. Bad values are usage errors naming

@@ -120,7 +120,9 @@ int RunConvertCommand(CliContext& context, const CommandArgs& args) {
     Json written = Json::array();
     for (const std::string& out : report.Written)
       written.push_back({{"file", out}, {"bytes", FileSize(out).value_or(0)}});
-    Json result = {{"map", file}, {"written", written}, {"failed", report.Failed}};
+    Json failed = Json::array();
+    for (const Message& problem : report.Failed) failed.push_back(problem.En);
+    Json result = {{"map", file}, {"written", written}, {"failed", failed}};
     if (!report.Ok()) result["error"] = {{"message", CouldNotWriteMessage(report)}, {"file", nullptr}};
     PrintJson(context.out, result);
   } else {

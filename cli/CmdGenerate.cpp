@@ -248,12 +248,12 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
   GenerateHost host(answering);
   host.FixedClock = clock;
   Workspace ws(host, folders);
-  std::vector<std::string> problems;
+  std::vector<Message> problems;
   GeneratorSettings settings = r.Generator.Settings;
   StartGenerator(ws, settings, r.Generator.SeedIndex, &problems);
   // One compilation: a cache file would be written and never read.
   ws.Generator->CacheInMemory = true;
-  for (const std::string& problem : problems) Note(context, "generate: " + problem);
+  for (const Message& problem : problems) Note(context, "generate: " + problem.En);
   SelectTileset(*ws.Tilesets, r.Generator.TilesetName, folders.Tilesets);
 
   MapGenerator& g = *ws.Generator;
@@ -261,16 +261,19 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
   ApplyCompileOptions(compileOptionsOf(r, settings), g, settings);
 
   const auto start = std::chrono::steady_clock::now();
-  std::string message;
+  Message message;
   const auto stopRequested = [] { return InterruptSignal() != 0; };
   CloneCompileOutcome cloned;
   CompileCommandResult result;
   if (r.Generator.CloneType) {
     CloneMapOptions cloneMap = r.Clone.Map;
+    // A code's look unless the line gave the clone options itself; the printed code says which.
+    if (!r.Clone.LookGiven) static_cast<CloneLook&>(cloneMap) = r.Generator.Clone;
+    r.Generator.Clone = cloneMap;
     cloneMap.CloneDir = cloneDir;
     cloned = CompileAndWriteClone(ws, settings, name, cloneMap, stopRequested);
     result = cloned.Result;
-    message = CloneNotWrittenReason(cloned.Report);
+    message = Message::Verbatim(CloneNotWrittenReason(cloned.Report));
   } else if (r.Preview) {
     // As the generator page's "Create preview": the picture beside the map, at step 16.
     result = CompileAndHandOver(ws, settings, stopRequested,
@@ -289,7 +292,7 @@ int RunGenerateCommand(CliContext& context, const CommandArgs& args) {
     case CompileCommandResult::NoTileset:
       return ExitRejected;  // the host has said so
     case CompileCommandResult::NotWritten:
-      throw RejectedError(message);
+      throw RejectedError(message.En);
     case CompileCommandResult::Stopped:
       context.err << "generate: stopped; nothing was written\n";
       return 128 + (InterruptSignal() ? InterruptSignal() : SIGINT);

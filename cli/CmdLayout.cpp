@@ -82,9 +82,9 @@ int RunLayoutCommand(CliContext& context, const CommandArgs& args) {
     const Picture8* picture = generator.PreviewBitmap(&library);
     if (!picture) throw RejectedError("there is no tileset to draw the preview with");
     if (png) {
-      std::string error;
+      Message error;
       bytes = EncodePng8(*picture, &error);
-      if (bytes.empty()) throw RejectedError("cannot make the PNG of the preview: " + error);
+      if (bytes.empty()) throw RejectedError("cannot make the PNG of the preview: " + error.En);
     } else {
       bytes = EncodeBmp8(*picture);
     }

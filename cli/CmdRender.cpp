@@ -68,9 +68,9 @@ int RunRenderCommand(CliContext& context, const CommandArgs& args) {
   if (!picture && map.TileFile && map.TileFile->Failed())
     throw RejectedError(path + ": the file could not be read while it was drawn", path);
   if (!picture) throw RejectedError(path + ": nothing to draw (the map's width or height is 0)", path);
-  std::string error;
+  Message error;
   const std::vector<uint8_t> bytes = png ? EncodePng8(*picture, &error) : EncodeBmp8(*picture);
-  if (bytes.empty()) throw RejectedError(CannotWrite(output, error), output);
+  if (bytes.empty()) throw RejectedError(CannotWrite(output, error.En), output);
   WriteOutput(context, output, bytes, force);
   if (json) {
     PrintJson(context.out, {{"map", path}, {"file", output}, {"format", png ? "png" : "bmp"},

@@ -48,8 +48,8 @@ int RunTechnoDemoCommand(CliContext& context, const CommandArgs& args) {
     throw RejectedError(AlreadyExists(outDir + DemoMapFileName(number)), outDir + DemoMapFileName(number));
 
   TileToSpriteGenerator(map, sprite, MainGenerator(workspace));
-  std::string error;
-  if (!TechnoDemo(workspace, number, true, &error)) throw RejectedError(error);
+  Message error;
+  if (!TechnoDemo(workspace, number, true, &error)) throw RejectedError(error.En);
   const std::string file = outDir + DemoMapFileName(number);
   if (json)
     PrintJson(context.out, {{"map", path}, {"file", file}, {"sprite", sprite}, {"number", number}});

@@ -51,9 +51,9 @@ int RunTilesetFromMapCommand(CliContext& context, const CommandArgs& args) {
   PrepareOutputFile(outPath, force);
   MaxMap map;
   mapPath = ReadMapOrReject(map, mapPath);
-  std::string problem;
+  Message problem;
   const std::unique_ptr<Tileset> tileset = MakeTilesetFromMap(map, name, &problem);
-  if (!tileset) throw RejectedError(problem + " Nothing was written.", mapPath);
+  if (!tileset) throw RejectedError(problem.En + " Nothing was written.", mapPath);
   WriteOutput(context, outPath, BuildTilesetFile({tileset.get()}), force);
   context.out << "tileset \"" << tileset->Name << "\" written to " << outPath << ": " << tileset->Land.size()
               << " land, " << tileset->Water.size() << " water, " << tileset->Beach.size() << " beach samples, "

@@ -165,10 +165,10 @@ int RunTilesetsCommand(CliContext& context, const CommandArgs& args) {
     throw RejectedError("folder \"" + folders.Tilesets + "\" does not exist", folders.Tilesets);
 
   TilesetLibrary library;
-  std::vector<std::string> problems;
+  std::vector<Message> problems;
   library.Create(folders.Tilesets, folders.SharedTilesets, &problems);
   const bool wholePath = !folders.SharedTilesets.empty();
-  for (const std::string& problem : problems) Note(context, "tilesets: " + problem);
+  for (const Message& problem : problems) Note(context, "tilesets: " + problem.En);
 
   if (json) {
     Json list = Json::array();
@@ -193,9 +193,9 @@ int RunTilesetsCommand(CliContext& context, const CommandArgs& args) {
     if (!chosen) throw RejectedError("there is no tileset named \"" + tilesetName + "\" in \"" + folders.Tilesets + "\"");
   }
   const Picture8 sheet = drawSheet(*chosen);
-  std::string error;
+  Message error;
   const std::vector<uint8_t> bytes = png ? EncodePng8(sheet, &error) : EncodeBmp8(sheet);
-  if (bytes.empty()) throw RejectedError(CannotWrite(sheetPath, error), sheetPath);
+  if (bytes.empty()) throw RejectedError(CannotWrite(sheetPath, error.En), sheetPath);
   WriteOutput(context, sheetPath, bytes, force);
   // stdout holds the list (or the sheet); what was written is a note.
   Note(context, "sheet of \"" + chosen->Name + "\" written to " + (toStdout ? "stdout" : sheetPath));
@@ -215,8 +215,8 @@ int RunWriteDefaultTilesetCommand(CliContext& context, const CommandArgs& args) 
   if (!line.Parse(args, context.out)) return ExitOk;
   if (outPath.empty()) throw UsageError("-o PATH is required");
   const std::unique_ptr<Tileset> tileset = MakeBuiltInTileset(builtIn->Kind);
-  std::string error;
+  Message error;
   if (!WriteFileAtomic(outPath, BuildTilesetFile({tileset.get()}), &error))
-    throw RejectedError(CannotWrite(outPath, error), outPath);
+    throw RejectedError(CannotWrite(outPath, error.En), outPath);
   return ExitOk;
 }

@@ -108,15 +108,16 @@ void AddGeneratorOptions(CommandLine& line, GeneratorOptions& options) {
   });
   line.Value("--code", "CODE",
              "a map code printed by an earlier run or copied from the app: its seed, settings, obstacles, text,"
-             " minimap, map type and tileset",
+             " minimap, map type (with a clone map's look) and tileset",
              [&options](const std::string& code) {
-               std::string error;
+               Message error;
                const auto decoded = DecodeMapCode(code, &error);
-               if (!decoded) throw UsageError("--code: " + error);
+               if (!decoded) throw UsageError("--code: " + error.En);
                options.Settings = decoded->Settings;
                options.SeedIndex = decoded->SeedIndex;
                options.Compile = decoded->Compile;
                options.CloneType = decoded->CloneType;
+               options.Clone = decoded->Clone;
                if (!decoded->TilesetName.empty()) options.TilesetName = decoded->TilesetName;
                options.FromCode = true;
              });
@@ -135,10 +136,11 @@ void CheckGeneratorOptions(const GeneratorOptions& options) {
                      std::to_string(s.MapWidth) + " × " + std::to_string(s.MapHeight));
   if (s.Mode != GeneratorMode::Savefile) return;
   if (s.SavefilePath.empty()) throw UsageError("--mode savefile needs --savefile PATH");
-  std::string error;
+  Message error;
   const auto bytes = ReadWholeFile(ResolveCaseInsensitive(s.SavefilePath), SavefileLargestSize, &error);
-  if (!bytes) throw RejectedError("cannot read the savefile \"" + ShortForMessage(s.SavefilePath) + "\": " + error);
-  if (!ReadSavefileCells(*bytes, s.SavefilePath, &error)) throw RejectedError(error);
+  if (!bytes)
+    throw RejectedError("cannot read the savefile \"" + ShortForMessage(s.SavefilePath) + "\": " + error.En);
+  if (!ReadSavefileCells(*bytes, s.SavefilePath, &error)) throw RejectedError(error.En);
 }
 
 ProgramFolders FoldersFor(const GeneratorOptions& options, const ProgramFolders& folders) {
@@ -150,9 +152,9 @@ ProgramFolders FoldersFor(const GeneratorOptions& options, const ProgramFolders&
 
 void LoadTilesetsFor(TilesetLibrary& library, const GeneratorOptions& options, const ProgramFolders& folders,
                      const std::string& command, std::ostream& err) {
-  std::vector<std::string> problems;
+  std::vector<Message> problems;
   library.Create(folders.Tilesets, folders.SharedTilesets, &problems);
-  for (const std::string& problem : problems) err << command << ": " << problem << "\n";
+  for (const Message& problem : problems) err << command << ": " << problem.En << "\n";
   SelectTileset(library, options.TilesetName, folders.Tilesets);
 }
 
@@ -173,6 +175,7 @@ std::string MapCodeOf(const GeneratorOptions& options, const GeneratorSettings& 
   code.Compile = options.Compile;
   code.Compile.UnevenBeach = settings.NonFlatBeach;
   code.CloneType = options.CloneType;
+  code.Clone = options.Clone;
   code.TilesetName = tilesetName;
   return EncodeMapCode(code);
 }

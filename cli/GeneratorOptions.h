@@ -21,6 +21,7 @@ struct GeneratorOptions {
   std::string Dir;               // empty: the program folder
   CompileOptions Compile;        // generate's obstacles, minimap and text (also from --code)
   bool CloneType = false;        // generate's --format clone (also from --code)
+  CloneLook Clone;               // the clone map's look from --code (the --clone-* options win)
   std::vector<std::string> GivenKeys;  // sliders --set named (KEY or KEY.max)
   bool FromCode = false;               // --code gave every setting
 };

@@ -24,11 +24,11 @@ std::string ResolveMapArgument(const std::string& path, bool wrlOnly) {
 
 std::string ReadMapOrReject(MaxMap& map, const std::string& path, bool leaveTiles) {
   const std::string file = ResolveMapArgument(path);
-  std::string message;
+  Message message;
   const bool read = leaveTiles ? ReadMaxMapLeavingTiles(map, FolderOf(file), FileNameOf(file), &message)
                                : ReadMaxMap(map, FolderOf(file), FileNameOf(file), &message);
   if (read) return file;
-  throw RejectedError(NamingThePath(message, file), file);
+  throw RejectedError(NamingThePath(message.En, file), file);
 }
 
 std::string NamingThePath(const std::string& message, const std::string& file) {

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "QuietHost.h"
+#include "platform/QuietHost.h"
 #include "common/Workspace.h"
 #include "generator/MapGenerator.h"
 

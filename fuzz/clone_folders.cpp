@@ -75,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& base = cloneFolder();
   static const std::string realBase = resolved(base);
   check(WriteFileAtomic(base + "max.ini", std::vector<uint8_t>(data, data + size)));
-  std::string terrain, maps, problem;
+  std::string terrain, maps;
+  Message problem;
   if (ReadCloneFolders(base, terrain, maps, &problem)) {
     for (const std::string& folder : {terrain, maps}) {
       check(folder.back() == PathSeparator);
@@ -85,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(!EqualNoCase(resolved(terrain), resolved(maps + "tmp")) &&
           !EqualNoCase(resolved(maps), resolved(terrain + "tmp")));
   } else {
-    check(problem.find(base + "max.ini") != std::string::npos);
+    check(problem.En.find(base + "max.ini") != std::string::npos &&
+          problem.Ru.find(base + "max.ini") != std::string::npos);
   }
   const std::string name = FindOrvoName(base);
   check(name.rfind("random_", 0) == 0);

@@ -1,12 +1,11 @@
-// The vectorised passes of the coast-tile builder against the plain pass, one pass at a time on
+// The bit-plane passes of the coast-tile builder against the plain pass, one pass at a time on
 // arbitrary grids and table cursors, on every instruction set the build holds that this
-// processor runs; and the column expansion. One pass on one grid is what the vector code does,
-// so an input costs a few thousand cells instead of a whole tile's thirty passes.
+// processor runs. One pass on one grid is what the kernel does, so an input costs a few
+// thousand cells instead of a whole tile's thirty passes.
 // Input: the side (byte 0: even 64, odd 128), the pass (byte 1, one of the builder's), the
 // cursor (bytes 2, 3), then cells column by column; a cell byte % 6 picks the pass's target,
 // neighbour, either written value or land or water codes. The cells repeat to fill the grid.
 
-#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +13,7 @@
 
 #include "common/RandomSources.h"
 #include "spritegen/CellularPass.h"
+#include "spritegen/CodePlanes.h"
 #include "spritegen/CoastShapeKernel.h"
 
 namespace {
@@ -75,13 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     coastkernel::UseKernelTarget(target);
     GuardedGrid grid(n);
     for (int x = 0; x < n; ++x) std::memcpy(grid.Column(x), start.data() + x * n, n);
-    check(coastkernel::RunPass(grid.Column(0), grid.Stride(), n, pass, cursor) == table.RatioIndex);
+    check(coastkernel::RunPassOnCells(grid.Column(0), grid.Stride(), n, pass, cursor) == table.RatioIndex);
     for (int x = 0; x < n; ++x) check(std::memcmp(grid.Column(x), plain.data() + x * n, n) == 0);
-
-    // The expansion of the first column: every cell twice.
-    std::array<uint8_t, 256> expanded;
-    coastkernel::ExpandColumn(start.data(), n, expanded.data());
-    for (int y = 0; y < 2 * n; ++y) check(expanded[y] == start[y / 2]);
   }
   coastkernel::UseKernelTarget(-1);
   return 0;

@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!sameKey) check(ini.Get(section, otherKey) == otherBefore);
 
   const std::string path = folder.Empty() + "terrain.ini";
-  std::string error;
+  Message error;
   check(ini.Save(path, &error));
   const IniFile again = IniFile::Load(path);
   check(again.Text() == ini.Text());

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "QuietHost.h"
+#include "platform/QuietHost.h"
 #include "ScratchFolder.h"
 #include "cli/Commands.h"
 #include "cli/Json.h"
@@ -26,7 +26,7 @@ void check(bool condition) {
 
 void checkReport(const ConversionReport& report, const std::string& folder) {
   for (const std::string& path : report.Written) check(path.rfind(folder, 0) == 0 && FileExists(path));
-  for (const std::string& problem : report.Failed) check(problem.find(folder) != std::string::npos);
+  for (const Message& problem : report.Failed) check(problem.En.find(folder) != std::string::npos);
 }
 
 // info --json: exit 0 for a map the reader takes (1 naming the file otherwise), and its tile
@@ -77,13 +77,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MaxMap& map = *workspace.CurrentMap;
   if (map.TileCount() == 0 || size % 4 != 0) return 0;
   TileToSpriteGenerator(map, static_cast<int>(size % map.TileCount()), MainGenerator(workspace));
-  std::string error;
+  Message error;
   if (!TechnoDemo(workspace, 7, false, &error)) {
-    check(error.find(folder) != std::string::npos);
+    check(error.En.find(folder) != std::string::npos);
     return 0;
   }
   MaxMap demo;
-  std::string problem;
+  Message problem;
   check(ReadMaxMap(demo, folder, DemoMapFileName(7), &problem));
   return 0;
 }

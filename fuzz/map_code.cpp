@@ -8,10 +8,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string code(reinterpret_cast<const char*>(data), size);
-  std::string error;
+  Message error;
   const auto decoded = DecodeMapCode(code, &error);
   if (!decoded) {
-    if (error.empty()) std::abort();
+    if (error.En.empty() || error.Ru.empty()) std::abort();
     return 0;
   }
   if (!ValidateSettings(decoded->Settings).empty()) std::abort();

@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!ValidateSettings(s).empty()) std::abort();
 
   const std::string text = EncodeMapCode(code);
-  std::string error;
+  Message error;
   const auto decoded = DecodeMapCode(text, &error);
   if (!decoded || !(*decoded == code)) std::abort();
   return 0;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "QuietHost.h"
+#include "platform/QuietHost.h"
 #include "mapfiles/ColourAnalysis.h"
 #include "mapfiles/MapPictures.h"
 #include "mapfiles/MaxMap.h"

@@ -9,10 +9,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MaxMap map;
   map.Width = 7;  // a mark of the previous contents
-  std::string message;
+  Message message;
   if (!ReadMaxMapBytes(map, data, size, "fuzz.wrl", &message)) {
     // Rejected: not loaded, previous contents kept, and the caller is told why.
-    if (map.Loaded || message.empty() || map.Width != 7 || !map.Tiles.empty()) std::abort();
+    if (map.Loaded || message.En.empty() || message.Ru.empty() || map.Width != 7 || !map.Tiles.empty())
+      std::abort();
     return 0;
   }
   if (!map.Loaded || map.PassTable.size() != map.Tiles.size() || !map.GridFits()) std::abort();

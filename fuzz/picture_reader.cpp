@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "QuietHost.h"
+#include "platform/QuietHost.h"
 #include "platform/Picture8.h"
 #include "spritegen/SpriteGenerator.h"
 

@@ -9,10 +9,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> bytes(data, data + size);
-  std::string error;
+  Message error;
   const auto cells = ReadSavefileCells(bytes, "fuzz.hot", &error);
   if (!cells) {
-    if (size >= SavefileMinimumSize || error.find("fuzz.hot") == std::string::npos) std::abort();
+    if (size >= SavefileMinimumSize || error.En.find("fuzz.hot") == std::string::npos ||
+        error.Ru.find("fuzz.hot") == std::string::npos)
+      std::abort();
     return 0;
   }
   const size_t count = static_cast<size_t>(SavefileSide) * SavefileSide;

@@ -57,19 +57,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> image =
       data[0] & 0x80 ? std::vector<uint8_t>(data + 1, data + size) : madeMap(data + 1, size - 1);
   MaxMap map;
-  std::string message;
+  Message message;
   if (!ReadMaxMapBytes(map, image.data(), image.size(), "fuzz.wrl", &message)) return 0;
 
-  std::string problem;
+  Message problem;
   const std::unique_ptr<Tileset> tileset = MakeTilesetFromMap(map, "", &problem);
   if (!tileset) {
-    check(!problem.empty());
+    check(!problem.En.empty() && !problem.Ru.empty());
     return 0;
   }
   check(tileset->Land.size() <= FromMapLandSamples && tileset->Water.size() <= FromMapWaterSamples &&
         tileset->Obstacles.size() <= FromMapObstacles);
   std::vector<std::unique_ptr<Tileset>> read;
-  std::string why;
+  Message why;
   check(ReadTilesetFile(BuildTilesetFile({tileset.get()}), read, &why) == TilesetFileStatus::Loaded);
   check(read.size() == 1);
   const Tileset& back = *read.front();

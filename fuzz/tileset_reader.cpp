@@ -4,12 +4,13 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/Host.h"
 #include "tilesets/Tileset.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> bytes(data, data + size);
   std::vector<std::unique_ptr<Tileset>> tilesets;
-  std::string problem;
+  Message problem;
   if (ReadTilesetFile(bytes, tilesets, &problem) != TilesetFileStatus::Loaded) return 0;
   std::vector<const Tileset*> items;
   for (const auto& tileset : tilesets) items.push_back(tileset.get());

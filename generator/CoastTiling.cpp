@@ -94,7 +94,9 @@ bool MapGenerator::readSpilledShape(int32_t record, TileRecord& out) {
     return true;
   }
   // A map painted from a pattern that could not be read back must not be written.
-  if (TileStream) TileStream->Fail("the tile patterns kept on the disk cannot be read back");
+  if (TileStream)
+    TileStream->Fail({"не удаётся прочитать обратно образцы тайлов, сохранённые на диске",
+                      "the tile patterns kept on the disk cannot be read back"});
   out = TileRecord{};
   return false;
 }

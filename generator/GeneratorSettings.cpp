@@ -64,6 +64,19 @@ std::optional<std::string> decodePath(const std::string& text) {
 }
 }  // namespace
 
+namespace {
+constexpr const char* cloneWaterNames[] = {"blue", "light-blue", "brown"};
+}  // namespace
+
+const char* CloneWaterName(uint8_t water) {
+  return water < std::size(cloneWaterNames) ? cloneWaterNames[water] : nullptr;
+}
+std::optional<uint8_t> CloneWaterFromName(const std::string& name) {
+  for (uint8_t i = 0; i < std::size(cloneWaterNames); ++i)
+    if (name == cloneWaterNames[i]) return i;
+  return std::nullopt;
+}
+
 const char* ModeName(GeneratorMode mode) {
   return modeNames[static_cast<int>(mode)];
 }
@@ -214,18 +227,33 @@ std::string EncodeMapCode(const DecodedMapCode& code) {
   }
   if (o.FlatMinimap) parts.push_back("flat-minimap");
   if (o.AddText) parts.push_back("text=" + encodePath(o.Text));
-  if (code.CloneType) parts.push_back("clone");
+  if (code.CloneType) {
+    const CloneLook& look = code.Clone;
+    parts.push_back("clone");
+    if (look.HighQualityGraphic) parts.push_back("clone-hq-graphics");
+    if (look.WaterAnimation) parts.push_back("clone-animate-water");
+    if (look.HighQualityAnimation) parts.push_back("clone-hq-animation");
+    if (const char* water = CloneWaterName(look.WaterChoice)) parts.push_back(std::string("clone-water=") + water);
+  }
   if (!code.TilesetName.empty()) parts.push_back("tileset=" + encodePath(code.TilesetName));
   std::string text;
   for (const std::string& part : parts) text += (text.empty() ? "" : "_") + part;
   return text;
 }
 
-std::optional<DecodedMapCode> DecodeMapCode(const std::string& code, std::string* error) {
-  auto fail = [&](const std::string& part, const std::string& why) -> std::optional<DecodedMapCode> {
-    if (error) *error = "map code part \"" + part + "\": " + why;
+namespace {
+// Why a value of the map code is refused: its key and the range it must be in.
+Message outsideRange(const std::string& key, int low, int high) {
+  return Message(key + " должно быть в пределах " + range(low, high), key + " must be in " + range(low, high));
+}
+}  // namespace
+
+std::optional<DecodedMapCode> DecodeMapCode(const std::string& code, Message* error) {
+  auto fail = [&](const std::string& part, const Message& why) -> std::optional<DecodedMapCode> {
+    if (error) *error = Message("часть кода карты \"" + part + "\": ", "map code part \"" + part + "\": ") + why;
     return std::nullopt;
   };
+  const Message notANumber("не число", "not a number");
   std::vector<std::string> parts;
   size_t begin = 0;
   while (true) {
@@ -234,13 +262,13 @@ std::optional<DecodedMapCode> DecodeMapCode(const std::string& code, std::string
     if (end == std::string::npos) break;
     begin = end + 1;
   }
-  if (parts[0] != "v1" && parts[0] != "v2") return fail(parts[0], "a map code starts with its version, v2 (or v1)");
+  if (parts[0] != "v1" && parts[0] != "v2") return fail(parts[0], Message("код карты начинается с версии, v2 (или v1)", "a map code starts with its version, v2 (or v1)"));
   DecodedMapCode decoded;
   GeneratorSettings& s = decoded.Settings;
   CompileOptions& o = decoded.Compile;
   for (size_t i = 1; i < parts.size(); ++i) {
     const std::string& part = parts[i];
-    if (part.empty()) return fail(part, "empty part (two \"_\" in a row?)");
+    if (part.empty()) return fail(part, Message("пустая часть (два \"_\" подряд?)", "empty part (two \"_\" in a row?)"));
     const size_t eq = part.find('=');
     if (eq == std::string::npos) {
       if (auto mode = ModeFromName(part)) {
@@ -265,70 +293,90 @@ std::optional<DecodedMapCode> DecodeMapCode(const std::string& code, std::string
         o.FlatMinimap = true;
       } else if (part == "clone") {
         decoded.CloneType = true;
+      } else if (part == "clone-hq-graphics") {
+        decoded.Clone.HighQualityGraphic = true;
+      } else if (part == "clone-animate-water") {
+        decoded.Clone.WaterAnimation = true;
+      } else if (part == "clone-hq-animation") {
+        decoded.Clone.HighQualityAnimation = true;
       } else if (part[0] == 's' && part.size() > 1) {
         const auto seed = parseInt(part.substr(1));
-        if (!seed || part[1] == '-') return fail(part, "the seed index is not a number");
+        if (!seed || part[1] == '-') return fail(part, Message("зерно - не число", "the seed index is not a number"));
         if (*seed < SeedIndexLow || *seed > SeedIndexHigh)
-          return fail(part, "the seed index must be in " + range(SeedIndexLow, SeedIndexHigh));
+          return fail(part, Message("зерно должно быть в пределах " + range(SeedIndexLow, SeedIndexHigh),
+                                    "the seed index must be in " + range(SeedIndexLow, SeedIndexHigh)));
         decoded.SeedIndex = *seed;
       } else {
-        return fail(part, "unknown mode or flag");
+        return fail(part, Message("неизвестный режим или флаг", "unknown mode or flag"));
       }
       continue;
     }
     const std::string key = part.substr(0, eq), value = part.substr(eq + 1);
     if (key == "mirror") {
       const auto mirror = MirrorFromName(value);
-      if (!mirror) return fail(part, "unknown mirror");
+      if (!mirror) return fail(part, Message("неизвестное отражение", "unknown mirror"));
       s.Mirror = *mirror;
     } else if (key == "quality") {
       const auto quality = QualityFromName(value);
-      if (!quality) return fail(part, "unknown quality");
+      if (!quality) return fail(part, Message("неизвестное качество", "unknown quality"));
       s.Quality = *quality;
+    } else if (key == "clone-water") {
+      const auto water = CloneWaterFromName(value);
+      if (!water) return fail(part, Message("неизвестная вода клона (blue, light-blue или brown)",
+                                            "unknown clone water (blue, light-blue or brown)"));
+      decoded.Clone.WaterChoice = *water;
     } else if (key == "savefile") {
       const auto path = decodePath(value);
-      if (!path || FileNameOf(*path).empty()) return fail(part, "bad savefile name");
+      if (!path || FileNameOf(*path).empty()) return fail(part, Message("неверное имя файла Savefile", "bad savefile name"));
       // A v1 code carried the whole path; only the file name is part of the map.
       s.SavefilePath = FileNameOf(*path);
     } else if (key == "text") {
       const auto text = decodePath(value);
-      if (!text) return fail(part, "bad text");
+      if (!text) return fail(part, Message("неверный текст", "bad text"));
       o.AddText = true;
       o.Text = *text;
     } else if (key == "tileset") {
       const auto name = decodePath(value);
-      if (!name || name->empty()) return fail(part, "bad tileset name");
+      if (!name || name->empty()) return fail(part, Message("неверное имя тайлсета", "bad tileset name"));
       decoded.TilesetName = *name;
     } else if (key == "obstacles.amount") {
       const auto number = parseInt(value);
-      if (!number) return fail(part, "not a number");
+      if (!number) return fail(part, notANumber);
       if (*number < ObstacleAmountLow || *number > ObstacleAmountHigh)
-        return fail(part, key + " must be in " + range(ObstacleAmountLow, ObstacleAmountHigh));
+        return fail(part, outsideRange(key, ObstacleAmountLow, ObstacleAmountHigh));
       o.ObstacleAmount = *number;
     } else if (key == "map.width" || key == "map.height") {
       const auto number = parseInt(value);
-      if (!number) return fail(part, "not a number");
+      if (!number) return fail(part, notANumber);
       if (*number < MapSideLow || *number > MapSideHigh)
-        return fail(part, key + " must be in " + range(MapSideLow, MapSideHigh));
+        return fail(part, outsideRange(key, MapSideLow, MapSideHigh));
       (key == "map.width" ? s.MapWidth : s.MapHeight) = *number;
     } else {
       bool isMax = false;
       const SliderInfo* info = FindSlider(key, &isMax);
-      if (!info) return fail(part, "unknown setting");
+      if (!info) return fail(part, Message("неизвестная настройка", "unknown setting"));
       const auto number = parseInt(value);
-      if (!number) return fail(part, "not a number");
+      if (!number) return fail(part, notANumber);
       if (*number < info->Low || *number > info->High)
-        return fail(part, key + " must be in " + range(info->Low, info->High));
+        return fail(part, outsideRange(key, info->Low, info->High));
       if (isDisplayKey(key)) continue;
       SliderSetting& slider = s.*info->Member;
       (isMax ? slider.Maximum : slider.Position) = *number;
     }
   }
+  const CloneLook& look = decoded.Clone;
+  if (!decoded.CloneType && look != CloneLook{}) return fail("clone", Message("части clone-* идут только вместе с ней, а её нет",
+                                 "the clone-* parts go with it, and it is missing"));
+  if (look.WaterChoice != CloneWaterOwn && (look.HighQualityGraphic || look.WaterAnimation || look.HighQualityAnimation))
+    return fail(std::string("clone-water=") + CloneWaterName(look.WaterChoice),
+                Message("своя вода клона не сочетается с другими частями clone-*",
+                        "the clone's own water goes without the other clone-* parts"));
   for (const SliderInfo& info : SliderTable()) {
     const SliderSetting& slider = s.*info.Member;
     if (slider.Position > slider.Maximum)
       return fail(std::string(info.Key) + "=" + std::to_string(slider.Position),
-                  "above its maximum " + std::to_string(slider.Maximum));
+                  Message("больше своего максимума " + std::to_string(slider.Maximum),
+                          "above its maximum " + std::to_string(slider.Maximum)));
   }
   // Where and how many obstacles are part of the code only while they are on.
   if (!o.Obstacles) {

@@ -143,9 +143,27 @@ struct CompileOptions {
   bool operator==(const CompileOptions&) const = default;
 };
 
+// The water an Orvo's MAX Clone map uses: the map's own water tiles, or one of the clone's own.
+constexpr uint8_t CloneWaterOwn = 0xFF;
+constexpr uint8_t CloneWaterBlue = 0;
+constexpr uint8_t CloneWaterLightBlue = 1;
+constexpr uint8_t CloneWaterBrown = 2;
+// "blue", "light-blue", "brown" (nullptr for the map's own water) and back.
+const char* CloneWaterName(uint8_t water);
+std::optional<uint8_t> CloneWaterFromName(const std::string& name);
+
+// How the pictures of an Orvo's MAX Clone map are written: they change the files written.
+struct CloneLook {
+  bool HighQualityGraphic = false;
+  bool WaterAnimation = false;
+  bool HighQualityAnimation = false;
+  uint8_t WaterChoice = CloneWaterOwn;
+  bool operator==(const CloneLook&) const = default;
+};
+
 // The map code, e.g. "v2_s4242_islands_islands.count=20_mirror=leftup-all_obstacles_tileset=Green":
 // the seed index and every setting that changes the compiled file (the layout settings, the
-// compile options, the map type and the tileset's name; a saved game by its file name only),
+// compile options, the map type with a clone map's look, and the tileset's name; a saved game by its file name only),
 // nothing of the display (the tileset colours of the preview, the pen width). Parts are joined
 // by "_"; only settings that differ from their start values appear, in a fixed order. Codes of
 // version v1 still decode.
@@ -154,6 +172,7 @@ struct DecodedMapCode {
   std::optional<int> SeedIndex;
   CompileOptions Compile;   // UnevenBeach follows Settings.NonFlatBeach
   bool CloneType = false;   // an Orvo's MAX Clone map instead of a M.A.X. map file
+  CloneLook Clone;          // with CloneType only
   std::string TilesetName;  // empty: the current tileset
   bool operator==(const DecodedMapCode&) const = default;
 };
@@ -162,4 +181,4 @@ std::string EncodeMapCode(const DecodedMapCode& code);
 std::string EncodeMapCode(const GeneratorSettings& settings, std::optional<int> seedIndex);
 
 // Decodes onto the start values; nullopt with error naming the bad part when malformed.
-std::optional<DecodedMapCode> DecodeMapCode(const std::string& code, std::string* error = nullptr);
+std::optional<DecodedMapCode> DecodeMapCode(const std::string& code, Message* error = nullptr);

@@ -216,17 +216,18 @@ LayoutBuildResult MapGenerator::BuildLayout(int scale, const GeneratorSettings& 
 bool MapGenerator::savefileStep(const GeneratorSettings& settings, Host& host) {
   if (settings.SavefilePath.empty()) return false;
   const std::string path = ResolveCaseInsensitive(settings.SavefilePath);
-  std::string error;
+  Message error;
   if (!FileExists(path)) return false;  // a missing file leaves the layout all water
   const auto bytes = ReadWholeFile(path, SavefileLargestSize, &error);
   if (!bytes) {
-    host.Say("Файл отгрузки \"" + ShortForMessage(settings.SavefilePath) + "\": " + error + ".",
-             "Savefile \"" + ShortForMessage(settings.SavefilePath) + "\": " + error + ".");
+    host.Say(Message("Файл отгрузки \"", "Savefile \"") +
+             Message::Verbatim(ShortForMessage(settings.SavefilePath) + "\": ") + error +
+             Message::Verbatim("."));
     return true;
   }
   auto cells = ReadSavefileCells(*bytes, settings.SavefilePath, &error);
   if (!cells) {
-    if (SavefileReported != path) host.ShowMessage(error);
+    if (SavefileReported != path) host.Say(error);
     SavefileReported = path;
     return true;
   }

@@ -3,16 +3,31 @@
 #include <cmath>
 
 #include "MapGenerator.h"
+#include "TileKey.h"
+#include "spritegen/CoastShape.h"
 
 namespace {
 bool isWater(uint8_t code) { return code == 1 || code == 3; }
+
+LayoutShares sharesOf(long land, long water, long coast) {
+  LayoutShares shares;
+  const long total = land + water + coast;
+  if (total == 0) return shares;
+  shares.Water = static_cast<int>(std::lround(100.0 * water / total));
+  shares.Coast = static_cast<int>(std::lround(100.0 * coast / total));
+  shares.Land = 100 - shares.Water - shares.Coast;
+  if (shares.Land < 0) {  // two halves rounded up
+    shares.Coast += shares.Land;
+    shares.Land = 0;
+  }
+  return shares;
+}
 }  // namespace
 
 LayoutShares MeasureLayout(const MapGenerator& g) {
-  LayoutShares shares;
   const int n = g.GridN();
   const int m = g.GridM();
-  if (n < 2 || m < 2 || g.LayoutGrid.size() < static_cast<size_t>(n + 1) * (m + 1)) return shares;
+  if (n < 2 || m < 2 || g.LayoutGrid.size() < static_cast<size_t>(n + 1) * (m + 1)) return {};
   const int scale = std::max<int>(g.GridScale, 1);
   long land = 0, water = 0, coast = 0;
   for (int x = scale; x < n - scale + 1 && x <= n; ++x)
@@ -27,14 +42,27 @@ LayoutShares MeasureLayout(const MapGenerator& g) {
         ++land;
       }
     }
-  const long total = land + water + coast;
-  if (total == 0) return shares;
-  shares.Water = static_cast<int>(std::lround(100.0 * water / total));
-  shares.Coast = static_cast<int>(std::lround(100.0 * coast / total));
-  shares.Land = 100 - shares.Water - shares.Coast;
-  if (shares.Land < 0) {  // two halves rounded up
-    shares.Coast += shares.Land;
-    shares.Land = 0;
-  }
-  return shares;
+  return sharesOf(land, water, coast);
+}
+
+LayoutShares MeasureCompiledShares(MapGenerator& g, const GeneratorSettings& settings, RatioTable& table, Host& host) {
+  g.BuildLayout(KeySide, settings, table, host);
+  if (g.MapWidth == 0 || g.MapHeight == 0) return {};
+  g.ClassifyCoasts();
+  const int n = g.GridN(), m = g.GridM();
+  long land = 0, water = 0, coast = 0;
+  // Cell (column, row) is the block the compile takes as its key: KeySide points from
+  // KeySide * (column + 1), classed as the coast tiles class theirs.
+  for (int row = 0; row < g.MapHeight; ++row)
+    for (int column = 0; column < g.MapWidth; ++column) {
+      int landCodes = 0, waterCodes = 0;
+      const int x0 = KeySide * (column + 1), y0 = KeySide * (row + 1);
+      for (int x = x0; x < x0 + KeySide && x <= n; ++x)
+        for (int y = y0; y < y0 + KeySide && y <= m; ++y) {
+          landCodes += g.Cell(x, y) == CodeLand;
+          waterCodes += g.Cell(x, y) == CodeWater;
+        }
+      ++(landCodes > CoastClassShare ? land : waterCodes > CoastClassShare ? water : coast);
+    }
+  return sharesOf(land, water, coast);
 }

@@ -16,6 +16,52 @@ std::unique_ptr<MapGenerator> MapGenerator::Create() {
   return std::make_unique<MapGenerator>();
 }
 
+std::unique_ptr<MapGenerator> MapGenerator::LayoutCopy() const {
+  auto copy = std::make_unique<MapGenerator>();
+  MapGenerator& c = *copy;
+  c.Stripes = Stripes;
+  c.StripeLengthMax = StripeLengthMax;
+  c.StripeLength = StripeLength;
+  c.StripesMax = StripesMax;
+  c.StripesCount = StripesCount;
+  c.Balls = Balls;
+  c.BallRadius = BallRadius;
+  c.BallsMax = BallsMax;
+  c.BallsCount = BallsCount;
+  c.Islands = Islands;
+  c.IslandSize = IslandSize;
+  c.IslandsMax = IslandsMax;
+  c.IslandsCount = IslandsCount;
+  c.LakeIslands = LakeIslands;
+  c.Lakes = Lakes;
+  c.LakeIslandSize = LakeIslandSize;
+  c.LakeSize = LakeSize;
+  c.LakeIslandsMax = LakeIslandsMax;
+  c.LakesMax = LakesMax;
+  c.LakeIslandsCount = LakeIslandsCount;
+  c.LakesCount = LakesCount;
+  c.CrossIslands = CrossIslands;
+  c.CrossWidth = CrossWidth;
+  c.CornerIslandSize = CornerIslandSize;
+  c.CrossSize = CrossSize;
+  c.SpiralWidth = SpiralWidth;
+  c.SpiralStep = SpiralStep;
+  c.CornerSquare = CornerSquare;
+  c.SwampSetting = SwampSetting;
+  c.ChessCell = ChessCell;
+  c.MapWidth = MapWidth;
+  c.MapHeight = MapHeight;
+  c.LayoutWidth = LayoutWidth;
+  c.LayoutHeight = LayoutHeight;
+  c.SeedIndex = SeedIndex;
+  c.StrokePoints = StrokePoints;
+  c.StrokeModes = StrokeModes;
+  c.StrokeWidths = StrokeWidths;
+  c.SavefileReported = SavefileReported;
+  c.GridScale = GridScale;
+  return copy;
+}
+
 int32_t MapGenerator::NewSeedIndex(RandomSources& random, Host& host) {
   return random.NewSeedIndex(host);
 }

@@ -235,6 +235,9 @@ class MapGenerator {
 
   // A new context with the start values.
   static std::unique_ptr<MapGenerator> Create();
+  // A new context holding only what BuildLayout reads (the prepared geometry, the map size, the
+  // seed and the strokes): its layouts equal this one's, and it can be built on another thread.
+  std::unique_ptr<MapGenerator> LayoutCopy() const;
   // Reseeds SystemRandom from the host's clock and returns a seed index in 1..13332.
   static int32_t NewSeedIndex(RandomSources& random, Host& host);
 

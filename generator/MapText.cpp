@@ -27,9 +27,10 @@ uint8_t nearestStillEntry(const ColourPalette& palette, int red, int green, int 
 
 void MapGenerator::WriteMapText(Workspace& ws) {
   TextBitmap text;
-  std::string error;
+  Message error;
   if (!RenderText(MapText, TextStyle{20, true}, text, &error)) {
-    ws.host.Say("Текст не удаётся вписать в карту: " + error, "The text cannot be written onto the map: " + error);
+    ws.host.Say(Message("Текст не удаётся вписать в карту: ", "The text cannot be written onto the map: ") +
+                error);
     return;
   }
   const int tw = text.Width, th = text.Height;

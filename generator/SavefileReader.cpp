@@ -1,17 +1,22 @@
+#include "SavefileReader.h"
+
 #include <string>
 
 #include "MapGenerator.h"
-#include "SavefileReader.h"
 #include "platform/ByteStream.h"
+#include "platform/CountWords.h"
+#include "platform/Host.h"
 
 std::optional<SavefileCells> ReadSavefileCells(const std::vector<uint8_t>& bytes, const std::string& fileName,
-                                               std::string* error) {
+                                               Message* error) {
   ByteReader reader(bytes);
   reader.Seek(SavefileCellOffset);
   if (reader.Failed() || !reader.Has(static_cast<size_t>(SavefileSide) * SavefileSide)) {
     if (error)
-      *error = "The savefile \"" + fileName + "\" is too short: " + std::to_string(bytes.size()) +
-               " bytes, a savefile holds at least " + std::to_string(SavefileMinimumSize) + " bytes.";
+      *error = Message("Файл отгрузки \"", "The savefile \"") + Message::Verbatim(fileName) +
+               Message("\" слишком короткий: в нём ", "\" is too short: ") + ByteCount(bytes.size()) +
+               Message(", а нужно не меньше ", ", a savefile holds at least ") +
+               ByteCount(SavefileMinimumSize, CountCase::Genitive) + Message::Verbatim(".");
     return std::nullopt;
   }
   const size_t count = static_cast<size_t>(SavefileSide) * SavefileSide;

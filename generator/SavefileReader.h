@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+struct Message;
+
 // The savefile's 112 x 112 cell types read from byte 224 on (index row * 112 + column): as layout
 // codes, and whether each cell is blocked (a type other than 1, 2 and 4), which is where the
 // savefile's obstacles go. nullopt with error when the file is too short.
@@ -19,4 +21,4 @@ struct SavefileCells {
   std::vector<bool> Blocked;
 };
 std::optional<SavefileCells> ReadSavefileCells(const std::vector<uint8_t>& bytes, const std::string& fileName,
-                                               std::string* error);
+                                               Message* error);

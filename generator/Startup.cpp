@@ -10,7 +10,7 @@
 #include "tilesets/TilesetLibrary.h"
 
 LayoutBuildResult StartGenerator(Workspace& ws, const GeneratorSettings& settings,
-                                 std::optional<int> seedIndex, std::vector<std::string>* problems) {
+                                 std::optional<int> seedIndex, std::vector<Message>* problems) {
   ws.Tilesets = std::make_unique<TilesetLibrary>();
   ws.Tilesets->Create(ws.Folders.Tilesets, ws.Folders.SharedTilesets, problems);
   ws.MainSpriteGenerator = std::make_unique<SpriteGenerator>();
@@ -48,7 +48,7 @@ std::string mapFileName(const MapFilesTarget& target) {
 
 // Puts the finished map file (and preview) in place under target's name, or the first
 // random_NN free at that moment.
-bool placeMapFiles(MapFilesTarget& target, AtomicFileWriter& wrl, AtomicFileWriter* png, std::string* message) {
+bool placeMapFiles(MapFilesTarget& target, AtomicFileWriter& wrl, AtomicFileWriter* png, Message* message) {
   const auto filesFor = [&](const std::string& name) {
     std::vector<std::pair<AtomicFileWriter*, std::string>> files = {{&wrl, target.Folder + name + ".wrl"}};
     if (png) files.push_back({png, target.Folder + name + PreviewFileEnding});
@@ -71,15 +71,15 @@ bool placeMapFiles(MapFilesTarget& target, AtomicFileWriter& wrl, AtomicFileWrit
 
 }  // namespace
 
-bool WriteMapFiles(MaxMap& map, MapFilesTarget& target, std::string* message) {
+bool WriteMapFiles(MaxMap& map, MapFilesTarget& target, Message* message) {
   const std::string stem = target.Folder + mapFileName(target);
   AtomicFileWriter wrl(stem + ".wrl"), png(stem + PreviewFileEnding);
   if (!StreamMaxMap(map, mapFileName(target), wrl, message)) return false;
   if (target.Preview) {
-    std::string error;
+    Message error;
     const std::vector<uint8_t> bytes = MapPngBytes(map, 16, &error);
     if (bytes.empty()) {
-      if (message) *message = stem + PreviewFileEnding + ": " + error;
+      if (message) *message = Message::Verbatim(stem + PreviewFileEnding + ": ") + error;
       return false;
     }
     png.Write(bytes.data(), bytes.size());
@@ -90,7 +90,7 @@ bool WriteMapFiles(MaxMap& map, MapFilesTarget& target, std::string* message) {
 }
 
 CompileCommandResult CompileAndWrite(Workspace& ws, const GeneratorSettings& settings,
-                                     const std::string& folder, const std::string& name, std::string* message,
+                                     const std::string& folder, const std::string& name, Message* message,
                                      const std::function<bool()>& stopRequested) {
   return CompileAndHandOver(ws, settings, stopRequested,
                             [&](MaxMap& map) { return WriteMaxMap(map, folder, name, message); });
@@ -133,7 +133,7 @@ CompileCommandResult CompileAndHandOver(Workspace& ws, const GeneratorSettings& 
 }
 
 CompileCommandResult CompileAndStream(Workspace& ws, const GeneratorSettings& settings, MapFilesTarget& target,
-                                      std::string* message, const std::function<bool()>& stopRequested) {
+                                      Message* message, const std::function<bool()>& stopRequested) {
   if (!ws.Generator) ws.Generator = MapGenerator::Create();
   AtomicFileWriter wrl(target.Folder + mapFileName(target) + ".wrl");
   MaxMapFileWriter file(wrl, mapFileName(target));
@@ -150,7 +150,7 @@ CompileCommandResult CompileAndStream(Workspace& ws, const GeneratorSettings& se
 }
 
 CompileCommandResult CompileAndStream(Workspace& ws, const GeneratorSettings& settings, const std::string& folder,
-                                      const std::string& name, std::string* message,
+                                      const std::string& name, Message* message,
                                       const std::function<bool()>& stopRequested) {
   MapFilesTarget target;
   target.Folder = folder;

@@ -17,7 +17,7 @@ struct Workspace;
 // generator, the generator context and its Prepare.
 LayoutBuildResult StartGenerator(Workspace& ws, const GeneratorSettings& settings,
                                  std::optional<int> seedIndex = std::nullopt,
-                                 std::vector<std::string>* problems = nullptr);
+                                 std::vector<Message>* problems = nullptr);
 
 // The first of random_00, random_01, ... random_10, ... for which folder + name + extension
 // does not exist.
@@ -40,7 +40,7 @@ std::string ExistingMapFile(const MapFilesTarget& target);
 // runs in parallel never write the same name; target.Name is then the name taken. False with
 // message set when the map cannot be stored, a file cannot be written or (Refuse) a file of the
 // given name exists.
-bool WriteMapFiles(MaxMap& map, MapFilesTarget& target, std::string* message);
+bool WriteMapFiles(MaxMap& map, MapFilesTarget& target, Message* message);
 
 enum class CompileCommandResult { Written, Stopped, NoTileset, NotWritten };
 // The compile command for the M.A.X. map type: clears Stopped, compiles, and only when the
@@ -50,18 +50,18 @@ enum class CompileCommandResult { Written, Stopped, NoTileset, NotWritten };
 // stopRequested, when given, is asked once more after Compile (a STOP that came after the
 // last progress step still writes nothing).
 CompileCommandResult CompileAndWrite(Workspace& ws, const GeneratorSettings& settings, const std::string& folder,
-                                     const std::string& name, std::string* message = nullptr,
+                                     const std::string& name, Message* message = nullptr,
                                      const std::function<bool()>& stopRequested = {});
 // CompileAndWrite for a run that only writes the map: every tile picture goes to the file as it
 // is made and none is kept, so CurrentMap is left as it was; the context keeps the rest of the
 // compiled map (tiles, cells, passability). The same file, byte for byte.
 CompileCommandResult CompileAndStream(Workspace& ws, const GeneratorSettings& settings, const std::string& folder,
-                                      const std::string& name, std::string* message = nullptr,
+                                      const std::string& name, Message* message = nullptr,
                                       const std::function<bool()>& stopRequested = {});
 // The same into target (as WriteMapFiles, but never with a preview): the name given, or the
 // first random_NN free when the file is put in place (target.Name is then the one taken).
 CompileCommandResult CompileAndStream(Workspace& ws, const GeneratorSettings& settings, MapFilesTarget& target,
-                                      std::string* message = nullptr, const std::function<bool()>& stopRequested = {});
+                                      Message* message = nullptr, const std::function<bool()>& stopRequested = {});
 // What the compile commands of every map type share: CompileAndWrite with write in place of
 // the M.A.X. map writer; write gets CurrentMap and says whether every file was written.
 CompileCommandResult CompileAndHandOver(Workspace& ws, const GeneratorSettings& settings,

@@ -13,20 +13,13 @@
 #include "common/TileRecord.h"
 #include "generator/MapGenerator.h"
 #include "generator/Startup.h"
+#include "platform/Host.h"
 
 struct Workspace;
 
-// The water choice when the map's own water tiles are used.
-constexpr uint8_t CloneWaterOwn = 0xFF;
-constexpr uint8_t CloneWaterBlue = 0;
-constexpr uint8_t CloneWaterLightBlue = 1;
-constexpr uint8_t CloneWaterBrown = 2;
-
-struct CloneMapOptions {
-  bool HighQualityGraphic = false;
-  bool WaterAnimation = false;
-  bool HighQualityAnimation = false;
-  uint8_t WaterChoice = CloneWaterOwn;  // 0xFF, or 0, 1, 2 for the clone's own water
+// The look of the map (its water choice: CloneWaterOwn, or the clone's own water) and how the
+// writer goes about it.
+struct CloneMapOptions : CloneLook {
   bool StatusControl = true;            // show the "Saving Orvo..." progress
   std::string CloneDir;                 // folder of "max.ini"; the maps folder when empty
   bool AskWithoutIni = false;           // ask before writing into a folder without "max.ini"
@@ -98,19 +91,19 @@ std::string CloneTileName(int k);
 // The folder base + value of a "max.ini" key: backslashes become separators and each name is
 // matched case-insensitively when the exact one is missing. Empty (with problem set) when the
 // value is absolute, climbs out of base with ".." or holds a zero byte.
-std::string CloneFolder(const std::string& base, const std::string& value, std::string* problem);
+std::string CloneFolder(const std::string& base, const std::string& value, Message* problem);
 
 // T and M as named by cloneDir + "max.ini" (section "max", keys "terrain" and "maps"; a missing
 // file or key gives cloneDir itself). False with problem set when a value is refused.
 bool ReadCloneFolders(const std::string& cloneDir, std::string& terrainDir, std::string& mapsDir,
-                      std::string* problem);
+                      Message* problem);
 
 // The folder with every link followed (its missing end as named), ending in the separator;
 // empty when it cannot be followed (a link loop, a path too long).
 std::string RealFolder(const std::string& folder);
 // Empty when folder and its "tmp" work folder really lie inside cloneDir (every link
 // followed) and that "tmp" folder is no link; else a message naming the folder and where it leads.
-std::string CloneFolderLinkProblem(const std::string& cloneDir, const std::string& folder);
+Message CloneFolderLinkProblem(const std::string& cloneDir, const std::string& folder);
 
 // The first "random_NN" name (random_00 .. random_09, random_10, ...) without a ".map" file in
 // the maps folder named by cloneDir + "max.ini" (cloneDir itself when that folder is refused).

@@ -23,17 +23,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const BigMapQuestion =
+constexpr Wording BigMapQuestion = {
+    "Внимание!\r\nФайл карты ОЧЕНЬ БОЛЬШОЙ. Orvo's MAX Clone может упасть, обрабатывая его (и этот генератор "
+    "карт тоже). Обязательно сделайте резервную копию файлов игры!\r\nЛучше создайте эту карту заново с более "
+    "низким качеством береговой линии.\r\n\r\nСоздать карту?",
     "Warning!\r\nMap file is BERY BIG. Orvo's MAX clone may crush when process it.(And this mapgenerator "
     "too).Make sure to backup original game files!.\r\nI recommend you to regenerate this map with decreased "
-    "beachline quality.\r\n\r\nProceed creating map?";
-const char* const BigMapButtons = "Yes i want to make this map/No.(Strongly recommended)";
-const char* const LargeMapQuestion =
+    "beachline quality.\r\n\r\nProceed creating map?"};
+constexpr Wording BigMapButtons = {"Да, создать эту карту/Нет (настоятельно рекомендуется)",
+                                   "Yes i want to make this map/No.(Strongly recommended)"};
+constexpr Wording LargeMapQuestion = {
+    "Внимание!\r\nФайл карты большой. Orvo's MAX Clone может работать с ним неустойчиво. Обязательно сделайте "
+    "резервную копию файлов игры!\r\nСоздать карту?",
     "Attention!\r\nMap file is big. Orvo's MAX clone may be unstable when process it. Make sure to backup "
-    "original game files!.\r\nProceed creating map?";
-const char* const LargeMapButtons = "Yes make map/No. Stop";
+    "original game files!.\r\nProceed creating map?"};
+constexpr Wording LargeMapButtons = {"Да, создать карту/Нет, отменить", "Yes make map/No. Stop"};
+constexpr Wording NothingWritten = {"Ничего не записано.", "Nothing was written."};
 const char* const MapFileMagic = "[Orvos M.A.X.-Map-File]";
-const char* const SavingStatus = "Saving Orvo...";
+constexpr Wording SavingStatus = {"Сохранение для Orvo...", "Saving Orvo..."};
 constexpr uint8_t FillIndex = 10;
 constexpr int ShiftedIndexBase = 100;
 
@@ -47,6 +54,11 @@ std::string diskForm(const std::string& name) {
   const std::string bytes = Utf8ToCp1251(name);
   return Cp1251ToUtf8(bytes.substr(0, bytes.find('\0')));
 }
+
+// A name, a path or a number inside a message, shortened as messages show them.
+Message shown(const std::string& text) { return Message::Verbatim(ShortForMessage(text)); }
+Message quoted(const std::string& text) { return Message::Verbatim("\"" + ShortForMessage(text) + "\""); }
+Message shortened(const Message& text) { return Message(ShortForMessage(text.Ru), ShortForMessage(text.En)); }
 
 std::string withoutTrailingSeparator(std::string folder) {
   while (folder.size() > 1 && folder.back() == PathSeparator) folder.pop_back();
@@ -85,6 +97,10 @@ std::set<std::string> lowerNames(const std::string& folder) {
   return names;
 }
 
+Message staysIn(const std::string& path) {
+  return Message("Новый файл остался в ", "The new file stays in ") + quoted(path) + Message::Verbatim(".");
+}
+
 // Moves every file of tmp into folder; replacements are asked through the host. Returns false
 // when a file had to stay in tmp (each one reported with where it is).
 bool moveOut(const std::string& tmp, const std::string& folder, Host& host, CloneMapReport& report) {
@@ -97,25 +113,29 @@ bool moveOut(const std::string& tmp, const std::string& folder, Host& host, Clon
       RemoveFile(from);
       continue;
     }
-    std::string error;
+    Message error;
     switch (MoveReplacing(from, to, host, &error)) {
       case MoveResult::Moved:
         report.Written.push_back(to);
         break;
       case MoveResult::Declined:
-        host.ShowMessage("\"" + ShortForMessage(to) + "\" was not replaced. The new file stays in \"" +
-                         ShortForMessage(from) + "\".");
+        host.Say(Message("Файл ", "") + quoted(to) + Message(" не заменён. ", " was not replaced. ") +
+                 staysIn(from));
         report.KeptInTmp.push_back(from);
         all = false;
         break;
       case MoveResult::Failed:
-        host.ShowMessage(ShortForMessage(error) + "\nThe new file stays in \"" + ShortForMessage(from) + "\".");
+        host.Say(shortened(error) + Message::Verbatim("\n") + staysIn(from));
         report.KeptInTmp.push_back(from);
         all = false;
         break;
     }
   }
   return all;
+}
+
+Message cannotCreate(const std::string& folder) {
+  return shown(folder) + Message(": не удаётся создать папку.", ": the folder cannot be created.");
 }
 
 // The "tmp" folders a save works in and the folders it makes for them, so that a failure before
@@ -135,7 +155,7 @@ class WorkFolders {
   }
   // Empties the tmp folders (the save emptied them first, so only its own files are in them),
   // removes them and the folders made when they are empty, and says what that leaves changed.
-  std::string TakeBack() {
+  Message TakeBack() {
     std::error_code ec;
     for (const std::string& tmp : tmps_) {
       EmptyFolder(tmp);
@@ -148,9 +168,10 @@ class WorkFolders {
       fs::remove(folder, ec);
       if (fs::exists(fs::symlink_status(folder, ec)) && kept.empty()) kept = folder;
     }
-    if (kept.empty()) return "Nothing was written into the clone's folders.";
-    return "Nothing was written into the clone's folders, but the folder " + ShortForMessage(kept) +
-           " that this save made could not be removed.";
+    if (kept.empty()) return Message("В папки клона ничего не записано.", "Nothing was written into the clone's folders.");
+    return Message("В папки клона ничего не записано, но папку ", "Nothing was written into the clone's folders, but the folder ") +
+           shown(kept) +
+           Message(", созданную этим сохранением, удалить не удалось.", " that this save made could not be removed.");
   }
 
  private:
@@ -177,12 +198,13 @@ std::string CloneTileName(int k) {
   return std::string("Qmzt") + digits;
 }
 
-std::string CloneFolder(const std::string& base, const std::string& value, std::string* problem) {
+std::string CloneFolder(const std::string& base, const std::string& value, Message* problem) {
   const std::string path = BackslashesToSeparators(value);
   auto refuse = [&]() {
     if (problem)
-      *problem = "\"" + ShortForMessage(value) + "\" is not a folder name inside " + ShortForMessage(base) +
-                 " (absolute paths, \"..\" and zero bytes are refused)";
+      *problem = quoted(value) + Message(" — не имя папки внутри ", " is not a folder name inside ") + shown(base) +
+                 Message(" (абсолютные пути, \"..\" и нулевые байты не принимаются)",
+                         " (absolute paths, \"..\" and zero bytes are refused)");
     return std::string();
   };
   const bool drive = path.size() >= 2 && path[1] == ':' &&
@@ -205,24 +227,25 @@ std::string CloneFolder(const std::string& base, const std::string& value, std::
 }
 
 bool ReadCloneFolders(const std::string& cloneDir, std::string& terrainDir, std::string& mapsDir,
-                      std::string* problem) {
+                      Message* problem) {
   const std::string base = WithTrailingSeparator(cloneDir);
   const std::string iniPath = ResolveCaseInsensitive(base + "max.ini");
-  auto refuse = [&](const std::string& why) {
-    if (problem) *problem = ShortForMessage(iniPath) + why;
+  auto refuse = [&](const Message& why) {
+    if (problem) *problem = shown(iniPath) + why;
     return false;
   };
-  std::string unread;
+  Message unread;
   const IniFile ini = IniFile::Load(iniPath, &unread);
-  if (!unread.empty()) return refuse(": " + unread + ".");
+  if (!unread.empty()) return refuse(Message::Verbatim(": ") + unread + Message::Verbatim("."));
   for (auto [key, folder] :
        {std::pair<const char*, std::string*>{"terrain", &terrainDir}, {"maps", &mapsDir}}) {
-    std::string why;
+    const Message atKey = Message(", ключ \"", ", key \"") + Message::Verbatim(std::string(key) + "\": ");
+    Message why;
     *folder = CloneFolder(base, ini.Get("max", key, ""), &why);
-    if (folder->empty()) return refuse(", key \"" + std::string(key) + "\": " + why + ".");
+    if (folder->empty()) return refuse(atKey + why + Message::Verbatim("."));
     // Written into and emptied: links may not lead it, or its "tmp" folder, anywhere else.
     why = CloneFolderLinkProblem(base, *folder);
-    if (!why.empty()) return refuse(", key \"" + std::string(key) + "\": " + why);
+    if (!why.empty()) return refuse(atKey + why);
   }
   // Each "tmp" folder is emptied and moved out of: it must not be the other folder itself.
   // Compared as named and as they really are, with every link followed.
@@ -234,8 +257,11 @@ bool ReadCloneFolders(const std::string& cloneDir, std::string& terrainDir, std:
        {std::tuple{terrainDir, mapsDir, realTerrain, realMaps, "terrain", "maps"},
         {mapsDir, terrainDir, realMaps, realTerrain, "maps", "terrain"}})
     if (isTmpOf(folder, other) || isTmpOf(real, otherReal))
-      return refuse(": the " + std::string(what) + " folder " + ShortForMessage(folder) + " is the " +
-                    otherWhat + " folder's \"tmp\" work folder, which a save empties.");
+      return refuse(Message(": папка " + std::string(what) + " ", ": the " + std::string(what) + " folder ") +
+                    shown(folder) +
+                    Message(" — это рабочая папка \"tmp\" папки " + std::string(otherWhat) +
+                                ", которую очищает каждое сохранение.",
+                            " is the " + std::string(otherWhat) + " folder's \"tmp\" work folder, which a save empties."));
   return true;
 }
 
@@ -245,9 +271,11 @@ std::string RealFolder(const std::string& folder) {
   return ec ? std::string() : WithTrailingSeparator(real.string());
 }
 
-std::string CloneFolderLinkProblem(const std::string& cloneDir, const std::string& folder) {
+Message CloneFolderLinkProblem(const std::string& cloneDir, const std::string& folder) {
   const std::string realBase = RealFolder(cloneDir);
-  if (realBase.empty()) return "the clone folder " + ShortForMessage(cloneDir) + " cannot be followed to a real place.";
+  if (realBase.empty())
+    return Message("не удаётся узнать, где на самом деле лежит папка клона ", "the clone folder ") + shown(cloneDir) +
+           Message(".", " cannot be followed to a real place.");
   const std::string tmp = folder + "tmp";
   auto inside = [&](const std::string& real) {
     return real.compare(0, realBase.size(), realBase) == 0;
@@ -255,16 +283,19 @@ std::string CloneFolderLinkProblem(const std::string& cloneDir, const std::strin
   for (const std::string& named : {folder, tmp + PathSeparator}) {
     const std::string real = RealFolder(named);
     if (real.empty())
-      return "the folder " + ShortForMessage(named) +
-             " cannot be followed to a real place (a link loop, or a path too long).";
+      return Message("не удаётся узнать, где на самом деле лежит папка ", "the folder ") + shown(named) +
+             Message(" (петля ссылок или слишком длинный путь).",
+                     " cannot be followed to a real place (a link loop, or a path too long).");
     if (!inside(real))
-      return "the folder " + ShortForMessage(named) + " leads through a link to " + ShortForMessage(real) +
-             ", outside the clone folder " + ShortForMessage(realBase) + ".";
+      return Message("папка ", "the folder ") + shown(named) + Message(" ведёт по ссылке в ", " leads through a link to ") +
+             shown(real) + Message(", за пределы папки клона ", ", outside the clone folder ") + shown(realBase) +
+             Message::Verbatim(".");
   }
   std::error_code ec;
   if (fs::is_symlink(fs::symlink_status(tmp, ec)))
-    return "the work folder " + ShortForMessage(tmp) +
-           " is a link; a save empties it, so it must be a folder of its own.";
+    return Message("рабочая папка ", "the work folder ") + shown(tmp) +
+           Message(" — ссылка, а сохранение очищает её, поэтому она должна быть отдельной папкой.",
+                   " is a link; a save empties it, so it must be a folder of its own.");
   return {};
 }
 
@@ -297,16 +328,18 @@ CloneMapReport WriteCloneMap(Workspace& workspace, MapGenerator& context, const 
   }
   // The name becomes a file in the "tmp" folder and is moved from there: it may not name a folder.
   if (mapName.find('/') != std::string::npos || mapName.find('\\') != std::string::npos) {
-    host.ShowMessage("The map name \"" + mapName +
-                     "\" must be a file name without folders. Nothing was written.");
+    host.Say(Message("Имя карты ", "The map name ") + Message::Verbatim("\"" + mapName + "\"") +
+             Message(" должно быть именем файла, без папок. ", " must be a file name without folders. ") +
+             NothingWritten);
     report.Result = CloneMapResult::Refused;
     return report;
   }
   // The map file stores one side and the clone reads that many rows of that many cells.
   if (context.MapWidth != context.MapHeight) {
-    host.ShowMessage("Orvo's MAX Clone takes square maps only; this map is " +
-                     std::to_string(context.MapWidth) + " × " + std::to_string(context.MapHeight) +
-                     " cells. Nothing was written.");
+    const std::string size = std::to_string(context.MapWidth) + " × " + std::to_string(context.MapHeight);
+    host.Say(Message("Orvo's MAX Clone принимает только квадратные карты, а у этой " + size + " клеток. ",
+                     "Orvo's MAX Clone takes square maps only; this map is " + size + " cells. ") +
+             NothingWritten);
     report.Result = CloneMapResult::Refused;
     return report;
   }
@@ -316,18 +349,20 @@ CloneMapReport WriteCloneMap(Workspace& workspace, MapGenerator& context, const 
   const int count = high + 1;
   // The tile pictures went to the map model at the hand-over.
   if (!workspace.CurrentMap || workspace.CurrentMap->TileCount() < count) {
-    host.ShowMessage("The compiled map has not been handed over to the map model. Nothing was written.");
+    host.Say(Message("Скомпилированная карта не передана в модель карты. ",
+                     "The compiled map has not been handed over to the map model. ") +
+             NothingWritten);
     report.Result = CloneMapResult::Refused;
     return report;
   }
   const std::vector<TileRecord>& bitmaps = workspace.CurrentMap->Tiles;
   if (count > 1000) {
-    if (host.Ask(BigMapQuestion, BigMapButtons, 1) != 0) {
+    if (host.Ask(host.Pick(BigMapQuestion), host.Pick(BigMapButtons), 1) != 0) {
       report.Result = CloneMapResult::Declined;
       return report;
     }
   } else if (count > 500) {
-    if (host.Ask(LargeMapQuestion, LargeMapButtons, 1) != 0) {
+    if (host.Ask(host.Pick(LargeMapQuestion), host.Pick(LargeMapButtons), 1) != 0) {
       report.Result = CloneMapResult::Declined;
       return report;
     }
@@ -336,15 +371,15 @@ CloneMapReport WriteCloneMap(Workspace& workspace, MapGenerator& context, const 
   if (!workspace.MainSpriteGenerator) workspace.MainSpriteGenerator = std::make_unique<SpriteGenerator>();
   SpriteGenerator& generator = *workspace.MainSpriteGenerator;
   generator.Palette = tileset->Palette;
-  if (options.StatusControl) host.ShowProgress(SavingStatus);
+  if (options.StatusControl) host.ShowProgress(host.Pick(SavingStatus));
 
   // Both folders are checked before anything is touched, since the "tmp" folders get emptied.
   const std::string cloneDir =
       options.CloneDir.empty() ? workspace.Folders.Maps : WithTrailingSeparator(options.CloneDir);
-  std::string problem;
+  Message refusal;
   std::string terrainDir, mapsDir;
-  if (!ReadCloneFolders(cloneDir, terrainDir, mapsDir, &problem)) {
-    host.ShowMessage(problem + "\nNothing was written.");
+  if (!ReadCloneFolders(cloneDir, terrainDir, mapsDir, &refusal)) {
+    host.Say(refusal + Message::Verbatim("\n") + NothingWritten);
     report.Result = CloneMapResult::Refused;
     return report;
   }
@@ -368,21 +403,22 @@ CloneMapReport WriteCloneMap(Workspace& workspace, MapGenerator& context, const 
   const std::string mapsTmp = mapsDir + "tmp" + PathSeparator;
   WorkFolders work;
   // Before anything is moved out, a failure takes back what the save made.
-  auto fail = [&](const std::string& what) {
-    host.ShowMessage(what + "\n" + work.TakeBack());
+  Message problem;
+  auto fail = [&](const Message& what) {
+    host.Say(what + Message::Verbatim("\n") + work.TakeBack());
     report.Result = CloneMapResult::Failed;
     return report;
   };
 
-  if (!work.Make(terrainTmp)) return fail(ShortForMessage(terrainTmp) + ": the folder cannot be created.");
+  if (!work.Make(terrainTmp)) return fail(cannotCreate(terrainTmp));
   EmptyFolder(terrainTmp);
   const std::string terrainIni = ResolveCaseInsensitive(terrainDir + "terrain.ini");
   const std::string terrainCopy = terrainTmp + "terrain.ini";
   if (FileExists(terrainIni)) {
-    std::string why;
+    Message why;
     const auto text = ReadWholeFile(terrainIni, IniLargestFileSize, &why);
-    if (!text) return fail(ShortForMessage(terrainIni) + ": " + why + ".");
-    if (!WriteFileAtomic(terrainCopy, *text, &problem)) return fail(ShortForMessage(problem));
+    if (!text) return fail(shown(terrainIni) + Message::Verbatim(": ") + why + Message::Verbatim("."));
+    if (!WriteFileAtomic(terrainCopy, *text, &why)) return fail(shortened(why));
   }
   IniFile terrain = IniFile::Load(terrainCopy);
 
@@ -415,7 +451,7 @@ CloneMapReport WriteCloneMap(Workspace& workspace, MapGenerator& context, const 
   int k = 0;
   for (int s = 0; s <= high; ++s) {
     if (options.StatusControl)
-      host.ShowProgress(SavingStatus + std::to_string(high == 0 ? 0 : s * 100 / high) + " %");
+      host.ShowProgress(host.Pick(SavingStatus) + std::to_string(high == 0 ? 0 : s * 100 / high) + " %");
     CompiledTile& tile = context.MapTiles[s];
     const TileRecord shape = tile.shape.Unpack();
 
@@ -451,10 +487,11 @@ CloneMapReport WriteCloneMap(Workspace& workspace, MapGenerator& context, const 
     const bool written =
         animated ? generator.SaveAnimatedStrip(picture, SelectSource, options.HighQualityAnimation, &problem)
                  : generator.SaveTilePcx(picture, SelectSource, &problem);
+    Message notWritten;
     if (!written ||
         !WriteFileAtomic(terrainTmp + name + ".sps",
-                         CloneDescriptorBytes(tile.key, shape, tileset->Name, saveOptions), &problem))
-      return fail(ShortForMessage(problem));
+                         CloneDescriptorBytes(tile.key, shape, tileset->Name, saveOptions), &notWritten))
+      return fail(shortened(written ? notWritten : problem));
 
     // A stale section of a picture that is gone must not lend its keys to the new tile.
     terrain.RemoveSection(name);
@@ -467,9 +504,10 @@ CloneMapReport WriteCloneMap(Workspace& workspace, MapGenerator& context, const 
     ++report.NewTiles;
   }
   // Without new sections the copy stays byte for byte what the clone had.
-  if (terrainChanged && !terrain.Save(terrainCopy, &problem)) return fail(ShortForMessage(problem));
+  Message notWritten;
+  if (terrainChanged && !terrain.Save(terrainCopy, &notWritten)) return fail(shortened(notWritten));
 
-  if (!work.Make(mapsTmp)) return fail(ShortForMessage(mapsTmp) + ": the folder cannot be created.");
+  if (!work.Make(mapsTmp)) return fail(cannotCreate(mapsTmp));
   // With both folders the same, the terrain files waiting there must stay.
   if (!sameFolder(mapsTmp, terrainTmp)) EmptyFolder(mapsTmp);
 
@@ -520,9 +558,9 @@ CloneMapReport WriteCloneMap(Workspace& workspace, MapGenerator& context, const 
   }
   std::vector<uint8_t> minimap;
   WriteMinimapBmp(*workspace.CurrentMap, minimap);
-  if (!WriteFileAtomic(mapsTmp + mapName + ".map", map.Buffer(), &problem) ||
-      !WriteFileAtomic(mapsTmp + mapName + ".bmp", minimap, &problem))
-    return fail(ShortForMessage(problem));
+  if (!WriteFileAtomic(mapsTmp + mapName + ".map", map.Buffer(), &notWritten) ||
+      !WriteFileAtomic(mapsTmp + mapName + ".bmp", minimap, &notWritten))
+    return fail(shortened(notWritten));
 
   bool complete = moveOut(terrainTmp, terrainDir, host, report);
   complete = moveOut(mapsTmp, mapsDir, host, report) && complete;

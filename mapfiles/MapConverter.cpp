@@ -17,10 +17,12 @@
 
 namespace {
 
-bool refuse(std::string* error, const std::string& text) {
-  if (error) *error = text;
+bool refuse(Message* error, const std::string& fileName, const Message& why) {
+  if (error) *error = Message::Verbatim(fileName + ": ") + why;
   return false;
 }
+
+constexpr Wording NoMapLoaded{"карта не загружена", "no map loaded"};
 
 std::vector<uint8_t> headerBytes(const MaxMap& map) {
   ByteWriter out;
@@ -37,7 +39,7 @@ std::vector<uint8_t> mapDataBytes(const MaxMap& map) {
   return std::move(out.Buffer());
 }
 
-bool writePicture(const Picture8& picture, bool png, const std::string& fileName, std::string* error) {
+bool writePicture(const Picture8& picture, bool png, const std::string& fileName, Message* error) {
   return png ? WritePng8File(fileName, picture, error)
              : WriteFileAtomic(fileName, EncodeBmp8(picture), error);
 }
@@ -49,16 +51,16 @@ class Outputs {
   // False (and the file noted as not written) when path exists and may not be replaced.
   bool MayWrite(const std::string& path) {
     if (existing_ == ExistingFile::Replace || !FileExists(path)) return true;
-    Fail(path + " already exists");
+    Fail(FileAlreadyExists(path));
     return false;
   }
-  void Note(bool written, const std::string& path, const std::string& error) {
+  void Note(bool written, const std::string& path, const Message& error) {
     if (written)
       report_.Written.push_back(path);
     else
-      report_.Failed.push_back(error.empty() ? path : error);
+      report_.Failed.push_back(error.empty() ? Message::Verbatim(path) : error);
   }
-  void Fail(const std::string& problem) { report_.Failed.push_back(problem); }
+  void Fail(const Message& problem) { report_.Failed.push_back(problem); }
 
  private:
   ConversionReport& report_;
@@ -67,20 +69,20 @@ class Outputs {
 
 void writeBytes(Outputs& outputs, const std::string& path, const std::vector<uint8_t>& bytes) {
   if (!outputs.MayWrite(path)) return;
-  std::string error;
+  Message error;
   outputs.Note(WriteFileAtomic(path, bytes, &error), path, error);
 }
 
 void writeMinimap(Outputs& outputs, MaxMap& map, bool png, const std::string& path) {
   if (!outputs.MayWrite(path)) return;
-  std::string error;
+  Message error;
   outputs.Note(writePicture(GetMinimapPicture(map), png, path, &error), path, error);
 }
 
 void exportComponent(Outputs& outputs, Workspace& workspace, const std::string& kind, int number,
                      const std::string& path) {
   if (!outputs.MayWrite(path)) return;
-  std::string error;
+  Message error;
   outputs.Note(
       ExportComponent(*workspace.CurrentMap, kind, number, path, workspace.MainSpriteGenerator.get(), &error),
       path, error);
@@ -88,14 +90,14 @@ void exportComponent(Outputs& outputs, Workspace& workspace, const std::string& 
 
 void writeTileData(Outputs& outputs, const MaxMap& map, const std::string& kind, const std::string& path) {
   if (!outputs.MayWrite(path)) return;
-  std::string error;
+  Message error;
   outputs.Note(WriteTileData(map, kind, path, &error), path, error);
 }
 
 void writeSvaCfg(Outputs& outputs, Workspace& workspace, const ConverterSettings& s) {
   const std::string path = workspace.MapDir + s.SvaName + ".cfg";
   if (!outputs.MayWrite(path)) return;
-  std::string error;
+  Message error;
   // The size fields follow the map, so that a map of another size is not read as 112 x 112.
   const MaxMap& map = *workspace.CurrentMap;
   outputs.Note(
@@ -112,10 +114,9 @@ int wholeMapStep(int scalePosition) {
 void saveWholeMap(Outputs& outputs, MaxMap& map, bool png, int scalePosition, const std::string& path) {
   if (!outputs.MayWrite(path)) return;
   const int step = wholeMapStep(scalePosition);
-  std::string error;
+  Message error;
   const bool written = png ? SaveMapPng(map, path, step, &error) : SaveMapBmp(map, path, step, &error);
-  outputs.Note(written, path,
-               error.empty() || error.find(path) != std::string::npos ? error : path + ": " + error);
+  outputs.Note(written, path, error);
 }
 
 // Moves the map last read into MapDir + sub-folder; the user may decline replacing a file there.
@@ -125,12 +126,13 @@ void moveToSubFolder(Outputs& outputs, Workspace& workspace, ConverterSettings& 
   const std::string folder = workspace.MapDir + s.SubFolder;
   const std::string from = workspace.MapDir + map.FileName;
   if (!DirectoryExists(folder) && !MakeDirectories(folder)) {
-    outputs.Fail(folder + ": the folder could not be created");
+    outputs.Fail(Message::Verbatim(folder) +
+                 Message(": не удалось создать папку", ": the folder could not be created"));
     return;
   }
   if (map.FileName.empty() || !FileExists(from)) return;
   const std::string to = folder + map.FileName;
-  std::string error;
+  Message error;
   const MoveResult result = MoveReplacing(from, to, workspace.host, &error);
   if (result == MoveResult::Declined) return;
   outputs.Note(result == MoveResult::Moved, to, error);
@@ -145,8 +147,8 @@ bool namesGiven(Workspace& workspace, ConversionReport& report,
                 std::initializer_list<std::pair<bool, const std::string*>> used) {
   for (const auto& [ticked, name] : used) {
     if (!ticked || !name->empty()) continue;
-    report.Failed.push_back(workspace.host.Pick("Не задано имя файла: ничего не записано.",
-                                                "A file name field is empty: nothing was written."));
+    report.Failed.push_back(Message("Не задано имя файла: ничего не записано.",
+                                    "A file name field is empty: nothing was written."));
     return false;
   }
   return true;
@@ -169,7 +171,7 @@ void ConversionReport::Add(const ConversionReport& other) {
 std::string CouldNotWriteMessage(const ConversionReport& report, UiLanguage language) {
   if (report.Failed.empty()) return {};
   std::string text = Wording{"Не удалось записать:", "Could not write:"}.In(language);
-  for (const std::string& problem : report.Failed) text += "\n" + problem;
+  for (const Message& problem : report.Failed) text += "\n" + problem.In(language);
   return text;
 }
 
@@ -191,11 +193,11 @@ void SetOutputNames(ConverterSettings& settings, const std::string& name) {
 bool SelectMapFile(Workspace& workspace, ConverterSettings& settings, const std::string& name, bool leaveTiles) {
   SetOutputNames(settings, name);
   if (!MatchesMask(name, "*.wrl")) return false;
-  std::string message;
+  Message message;
   const auto read = leaveTiles ? ReadMaxMapLeavingTiles : ReadMaxMap;
   if (read(*workspace.CurrentMap, workspace.MapDir, name, &message, workspace.MainSpriteGenerator.get()))
     return true;
-  if (!message.empty()) workspace.host.ShowMessage(message);
+  if (!message.empty()) workspace.host.Say(message);
   return false;
 }
 
@@ -212,7 +214,7 @@ bool SelectMapPath(Workspace& workspace, ConverterSettings& settings, const std:
     return false;
   }
   if (!FileExists(full)) {
-    workspace.host.Say(path + ": нет такого файла", path + ": no such file");
+    workspace.host.Say(Message::Verbatim(path + ": ") + NoSuchFile);
     return false;
   }
   workspace.MapDir = FolderOf(full);
@@ -220,8 +222,8 @@ bool SelectMapPath(Workspace& workspace, ConverterSettings& settings, const std:
 }
 
 bool ExportComponent(MaxMap& model, const std::string& kind, int number, const std::string& fileName,
-                     const SpriteGenerator* spriteGenerator, std::string* error) {
-  if (!model.Loaded) return refuse(error, fileName + ": no map loaded");
+                     const SpriteGenerator* spriteGenerator, Message* error) {
+  if (!model.Loaded) return refuse(error, fileName, NoMapLoaded);
   if (kind == "spritesBMP" || kind == "spritesBMP1") {
     std::vector<uint8_t> stream;
     WriteTileSheetBmp(model, number, kind == "spritesBMP1" ? 1 : 0, stream);
@@ -229,23 +231,26 @@ bool ExportComponent(MaxMap& model, const std::string& kind, int number, const s
   }
   if (kind == "spritesPNG" || kind == "spritesPNG1") {
     const std::optional<Picture8> sheet = TileSheetPicture(model, number, kind == "spritesPNG1" ? 1 : 0);
-    if (!sheet) return refuse(error, fileName + ": no map loaded");
+    if (!sheet) return refuse(error, fileName, NoMapLoaded);
     return WritePng8File(fileName, *sheet, error);
   }
   if (kind == "oneSprite") {
     std::vector<uint8_t> stream;
     if (!WriteMapTileBmp(model, number, spriteGenerator, stream))
-      return refuse(error, fileName + ": the map has no tile " + std::to_string(number));
+      return refuse(
+          error, fileName,
+          Message("в карте нет тайла ", "the map has no tile ") + Message::Verbatim(std::to_string(number)));
     return WriteFileAtomic(fileName, stream, error);
   }
   if (kind == "oneSpritePCX") {
-    if (!spriteGenerator) return refuse(error, fileName + ": no sprite generator");
+    if (!spriteGenerator) return refuse(error, fileName, {"нет генератора спрайтов", "no sprite generator"});
     std::vector<uint8_t> stream;
     spriteGenerator->WriteTilePcx(stream, SelectSource);
     return WriteFileAtomic(fileName, stream, error);
   }
   if (kind == "PassGrid") return WriteFileAtomic(fileName, PassGridText(model), error);
-  return refuse(error, fileName + ": unknown component \"" + kind + "\"");
+  return refuse(error, fileName,
+                Message("неизвестная часть \"", "unknown component \"") + Message::Verbatim(kind + "\""));
 }
 
 bool ExportSingleSprite(Workspace& workspace, const std::string& numberText, bool pcx) {
@@ -256,16 +261,16 @@ bool ExportSingleSprite(Workspace& workspace, const std::string& numberText, boo
     return false;
   }
   const std::string fileName = workspace.MapDir + numberText + (pcx ? ".Pcx" : ".bmp");
-  std::string error;
+  Message error;
   if (ExportComponent(*workspace.CurrentMap, pcx ? "oneSpritePCX" : "oneSprite", NumberOfText(numberText),
                       fileName, workspace.MainSpriteGenerator.get(), &error))
     return true;
-  workspace.host.ShowMessage(error);
+  workspace.host.Say(error);
   return false;
 }
 
 bool WriteTileData(const MaxMap& model, const std::string& kind, const std::string& fileName,
-                   std::string* error) {
+                   Message* error) {
   std::vector<uint8_t> bytes;
   if (kind == "passtable") {
     // The table follows the tiles; a short one (a model filled by hand) counts as blocked.
@@ -276,7 +281,9 @@ bool WriteTileData(const MaxMap& model, const std::string& kind, const std::stri
     for (const TileRecord& tile : model.Tiles)
       bytes.insert(bytes.end(), tile.Pixels.begin(), tile.Pixels.end());
   } else {
-    return refuse(error, fileName + ": unknown tile data \"" + kind + "\"");
+    return refuse(
+        error, fileName,
+        Message("неизвестные данные тайлов \"", "unknown tile data \"") + Message::Verbatim(kind + "\""));
   }
   return WriteFileAtomic(fileName, bytes, error);
 }
@@ -307,7 +314,7 @@ std::string SvaCfgText(const std::string& sizeX, const std::string& sizeY, const
 
 bool WriteSvaCfg(const MaxMap& model, const std::string& sizeX, const std::string& sizeY,
                  const std::string& cfgFile, const std::string& mapDataFile, const std::string& tileSheetFile,
-                 const std::string& passFile, const std::string& minimapFile, std::string* error) {
+                 const std::string& passFile, const std::string& minimapFile, Message* error) {
   (void)model;  // the sizes are given as text, not taken from the map
   return WriteFileAtomic(cfgFile, SvaCfgText(sizeX, sizeY, mapDataFile, tileSheetFile, passFile, minimapFile),
                          error);

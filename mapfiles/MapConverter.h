@@ -64,7 +64,7 @@ struct ConverterSettings {
 // What one conversion wrote and what it could not write.
 struct ConversionReport {
   std::vector<std::string> Written;  // full paths, in the order written
-  std::vector<std::string> Failed;   // one problem each, naming the file
+  std::vector<Message> Failed;       // one problem each, naming the file
   bool Ok() const { return Failed.empty(); }
   // Appends what another conversion wrote and could not write.
   void Add(const ConversionReport& other);
@@ -103,7 +103,7 @@ bool SelectMapPath(Workspace& workspace, ConverterSettings& settings, const std:
 // written when the model is not loaded, the kind or index selects nothing, or the file cannot be
 // written (error says why in the last two cases).
 bool ExportComponent(MaxMap& model, const std::string& kind, int number, const std::string& fileName,
-                     const SpriteGenerator* spriteGenerator, std::string* error = nullptr);
+                     const SpriteGenerator* spriteGenerator, Message* error = nullptr);
 
 // "Спрайт в файл" (the map's tile n as BMP) and "Pcx в файл" (the main sprite generator's Source
 // as PCX) into MapDir + numberText + ".bmp" / ".Pcx", n being the text's number. Nothing without
@@ -113,7 +113,7 @@ bool ExportSingleSprite(Workspace& workspace, const std::string& numberText, boo
 
 // "passtable": the TileCount passability bytes; "spritesDAT": the 4096 pixels of every tile.
 bool WriteTileData(const MaxMap& model, const std::string& kind, const std::string& fileName,
-                   std::string* error = nullptr);
+                   Message* error = nullptr);
 
 // The passability text grid: each cell's code twice, "\r\n" after every row.
 std::string PassGridText(const MaxMap& model);
@@ -124,7 +124,7 @@ std::string SvaCfgText(const std::string& sizeX, const std::string& sizeY, const
                        const std::string& minimapFile);
 bool WriteSvaCfg(const MaxMap& model, const std::string& sizeX, const std::string& sizeY,
                  const std::string& cfgFile, const std::string& mapDataFile, const std::string& tileSheetFile,
-                 const std::string& passFile, const std::string& minimapFile, std::string* error = nullptr);
+                 const std::string& passFile, const std::string& minimapFile, Message* error = nullptr);
 
 // "M.A.X. -> Custom format": the ticked outputs of CurrentMap into MapDir in their fixed order,
 // then the move into the sub-folder (whose text gets its trailing separator written back).

@@ -186,11 +186,14 @@ std::optional<Picture8> renderPicture(MaxMap& map, int step, const PassabilityGr
 }
 
 // Why nothing was rendered, for the callers that name it.
-std::string renderRefusal(const MaxMap& map) {
-  return tilesRead(map) ? "no map to render" : "the map's file could not be read";
+constexpr Wording NothingToRender{"нет карты для рисования", "no map to render"};
+
+Message renderRefusal(const MaxMap& map) {
+  return tilesRead(map) ? Message(NothingToRender)
+                        : Message("файл карты не удалось прочитать", "the map's file could not be read");
 }
 
-bool refuse(std::string* error, const std::string& why) {
+bool refuse(Message* error, const Message& why) {
   if (error) *error = why;
   return false;
 }
@@ -266,22 +269,23 @@ std::optional<Picture8> MapPicture(MaxMap& map, int step, const PassabilityGrid*
   return renderPicture(map, step, overlay, &host);
 }
 
-bool SaveMapBmp(MaxMap& map, const std::string& fileName, int step, std::string* error) {
+bool SaveMapBmp(MaxMap& map, const std::string& fileName, int step, Message* error) {
   std::vector<uint8_t> bytes;
-  if (!renderBmp(map, bytes, step, nullptr, nullptr)) return refuse(error, renderRefusal(map));
+  if (!renderBmp(map, bytes, step, nullptr, nullptr))
+    return refuse(error, Message::Verbatim(fileName + ": ") + renderRefusal(map));
   return WriteFileAtomic(fileName, bytes, error);
 }
 
-bool SaveMapPng(MaxMap& map, const std::string& fileName, int step, std::string* error) {
+bool SaveMapPng(MaxMap& map, const std::string& fileName, int step, Message* error) {
   const std::optional<Picture8> picture = renderPicture(map, step, nullptr, nullptr);
-  if (!picture) return refuse(error, renderRefusal(map));
+  if (!picture) return refuse(error, Message::Verbatim(fileName + ": ") + renderRefusal(map));
   return WritePng8File(fileName, *picture, error);
 }
 
-std::vector<uint8_t> MapPngBytes(MaxMap& map, int step, std::string* error) {
+std::vector<uint8_t> MapPngBytes(MaxMap& map, int step, Message* error) {
   const std::optional<Picture8> picture = renderPicture(map, step, nullptr, nullptr);
   if (!picture) {
-    refuse(error, "no map to render");
+    refuse(error, NothingToRender);
     return {};
   }
   return EncodePng8(*picture, error);

@@ -84,8 +84,8 @@ bool RenderMapBmp(MaxMap& map, std::vector<uint8_t>& stream, int step, const Pas
 std::optional<Picture8> MapPicture(MaxMap& map, int step, const PassabilityGrid* overlay, Host& host);
 
 // The map rendered without overlay, written to fileName as BMP or PNG in one step. False when
-// nothing was rendered or the file could not be written (error says why).
-bool SaveMapBmp(MaxMap& map, const std::string& fileName, int step, std::string* error = nullptr);
-bool SaveMapPng(MaxMap& map, const std::string& fileName, int step, std::string* error = nullptr);
+// nothing was rendered or the file could not be written (error names the file and says why).
+bool SaveMapBmp(MaxMap& map, const std::string& fileName, int step, Message* error = nullptr);
+bool SaveMapPng(MaxMap& map, const std::string& fileName, int step, Message* error = nullptr);
 // The PNG bytes SaveMapPng writes; empty (error set) when there is nothing to render.
-std::vector<uint8_t> MapPngBytes(MaxMap& map, int step, std::string* error = nullptr);
+std::vector<uint8_t> MapPngBytes(MaxMap& map, int step, Message* error = nullptr);

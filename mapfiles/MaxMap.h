@@ -10,6 +10,7 @@
 
 #include "common/Palette.h"
 #include "common/TileRecord.h"
+#include "platform/Host.h"
 #include "platform/Picture8.h"
 
 class AtomicFileWriter;
@@ -131,12 +132,12 @@ class MaxMap {
 // passability table are ignored. A map that is read also gives its palette to spriteGenerator
 // (the main sprite generator), when there is one.
 bool ReadMaxMap(MaxMap& map, const std::string& folder, const std::string& fileName,
-                std::string* message = nullptr, SpriteGenerator* spriteGenerator = nullptr);
+                Message* message = nullptr, SpriteGenerator* spriteGenerator = nullptr);
 // ReadMaxMap for a map only drawn at a scale (render, convert's whole-map picture): Tiles stays
 // empty and TileFile reads each tile from the file when it is drawn, so that the pictures are
 // never all in memory.
 bool ReadMaxMapLeavingTiles(MaxMap& map, const std::string& folder, const std::string& fileName,
-                            std::string* message = nullptr, SpriteGenerator* spriteGenerator = nullptr);
+                            Message* message = nullptr, SpriteGenerator* spriteGenerator = nullptr);
 // The tile pictures of a ".wrl" file read where they lie, one at a time.
 class MaxMapTileFile {
  public:
@@ -160,14 +161,14 @@ class MaxMapTileFile {
 
 // The same from bytes already in memory; fileName only names the map in FileName and messages.
 bool ReadMaxMapBytes(MaxMap& map, const uint8_t* data, size_t size, const std::string& fileName,
-                     std::string* message = nullptr, SpriteGenerator* spriteGenerator = nullptr);
+                     Message* message = nullptr, SpriteGenerator* spriteGenerator = nullptr);
 
 // Writes folder + mapName + ".wrl" in one step, replacing an existing file, with sections of the
 // model's size. Sets Header to W R X 1 0 and sizes PassTable to the tile count. False (and
 // message set) when the map cannot be stored (more than 65535 tiles, a side outside 1 .. 256) or
 // the file cannot be written.
 bool WriteMaxMap(MaxMap& map, const std::string& folder, const std::string& mapName,
-                 std::string* message = nullptr);
+                 Message* message = nullptr);
 // A ".wrl" file written into out while its map is made, for a compilation that only writes it:
 // the tile pictures go to the file one by one as they come (the place of their section is fixed
 // by the cell count) and none is kept; Finish writes the other sections from a model that holds
@@ -186,24 +187,24 @@ class MaxMapFileWriter {
   // The pixels of a tile added before; false when it cannot be read back.
   bool ReadTile(size_t index, TileRecord& tile);
   // What the map is made from went wrong: Finish writes nothing and says why.
-  void Fail(const std::string& why) {
+  void Fail(const Message& why) {
     if (problem_.empty()) problem_ = why;
   }
   // As StreamMaxMap, for the tiles added: map gives the size (the one Start had), the minimap,
   // the map data, the palette and the passability table.
-  bool Finish(MaxMap& map, std::string* message = nullptr);
+  bool Finish(MaxMap& map, Message* message = nullptr);
 
  private:
   std::string fileName_;
   AtomicFileWriter* out_;
   size_t cells_ = 0;
   size_t tiles_ = 0;
-  std::string problem_;
+  Message problem_;
 };
 
 // The checks and the bytes of WriteMaxMap, written into out (which the caller puts in place);
 // false with message set, and nothing written, when the map cannot be stored.
-bool StreamMaxMap(MaxMap& map, const std::string& mapName, AtomicFileWriter& out, std::string* message);
+bool StreamMaxMap(MaxMap& map, const std::string& mapName, AtomicFileWriter& out, Message* message);
 // The file image WriteMaxMap writes, built from MapData (never from Cells), with the model's
 // Header as it is; nullopt when there are more than 65535 tiles or a side is outside 1 .. 256.
 // Sections a caller left short are padded with zeros.

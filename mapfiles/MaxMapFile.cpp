@@ -4,6 +4,7 @@
 
 #include "MaxMap.h"
 #include "platform/ByteStream.h"
+#include "platform/CountWords.h"
 #include "platform/Files.h"
 #include "spritegen/SpriteGenerator.h"
 
@@ -56,30 +57,58 @@ bool isClassic(int width, int height) {
   return width == ClassicMapSide && height == ClassicMapSide;
 }
 
+Message number(size_t value) {
+  return Message::Verbatim(std::to_string(value));
+}
+
+Message tileCount(size_t count) {
+  const std::string n = std::to_string(count);
+  return Message(n + " " + RussianNounFor(count, "тайл", "тайла", "тайлов"),
+                 n + (count == 1 ? " tile" : " tiles"));
+}
+
+Message sizeText(int width, int height) {
+  return Message::Verbatim(std::to_string(width) + " × " + std::to_string(height));
+}
+
 // "give 12 tiles, which need 61000 bytes", or what a file too short for the count needs.
-std::string fitText(const LayoutFit& fit) {
-  if (!fit.countInside) return "need at least " + std::to_string(fit.needed) + " bytes";
-  return "give " + std::to_string(fit.tiles) +
-         (fit.tiles == 1 ? " tile, which needs " : " tiles, which need ") + std::to_string(fit.needed) +
-         " bytes";
+Message fitText(const LayoutFit& fit) {
+  if (!fit.countInside)
+    return Message("требуют не меньше ", "need at least ") + ByteCount(fit.needed, CountCase::Genitive);
+  return Message("дают ", "give ") + tileCount(fit.tiles) +
+         Message(" — это ", fit.tiles == 1 ? ", which needs " : ", which need ") + ByteCount(fit.needed);
 }
 
-std::string tilesText(size_t count) {
-  return std::to_string(count) + (count == 1 ? " tile needs " : " tiles need ");
+// "N bytes, but a map needs at least M": a file too short for the 112 x 112 layout.
+Message tooShortText(size_t size, size_t needed) {
+  return Message("в файле ", "") + ByteCount(size) +
+         Message(", а карте нужно не меньше ", ", but a map needs at least ") +
+         Message(ByteCount(needed, CountCase::Genitive).Ru, std::to_string(needed));
 }
 
-std::string neitherLayoutMessage(size_t size, const LayoutFit& header, const LayoutFit& classic) {
-  const std::string length = std::to_string(size) + " bytes";
-  const std::string headerSize = std::to_string(header.width) + " × " + std::to_string(header.height);
+// "N bytes, but 3 tiles need M": a file too short for the tiles its 112 x 112 count gives.
+Message tilesNeedText(size_t size, size_t tiles, size_t needed) {
+  const std::string count = std::to_string(tiles);
+  return Message("в файле ", "") + ByteCount(size) +
+         Message(", а " + count + " " + RussianNounFor(tiles, "тайлу", "тайлам", "тайлам") + " нужно ",
+                 ", but " + count + (tiles == 1 ? " tile needs " : " tiles need ")) +
+         Message(ByteCount(needed).Ru, std::to_string(needed));
+}
+
+Message neitherLayoutMessage(size_t size, const LayoutFit& header, const LayoutFit& classic) {
+  const Message headerSize = sizeText(header.width, header.height);
   if (header.sideAllowed && !isClassic(header.width, header.height))
-    return length + " fit neither layout of a map whose header says " + headerSize +
-           ": sections of the header's size " + fitText(header) + "; 112 × 112 sections " + fitText(classic);
+    return Message("длина файла, ", "") + ByteCount(size) +
+           Message(", не подходит ни к одной раскладке карты с размером ",
+                   " fit neither layout of a map whose header says ") +
+           headerSize + Message(" в заголовке: разделы этого размера ", ": sections of the header's size ") +
+           fitText(header) + Message("; разделы 112 × 112 ", "; 112 × 112 sections ") + fitText(classic);
   // Only the 112 x 112 layout was tried.
-  const std::string text =
-      !classic.countInside ? length + ", but a map needs at least " + std::to_string(classic.needed)
-                           : length + ", but " + tilesText(classic.tiles) + std::to_string(classic.needed);
-  return header.sideAllowed ? text
-                            : text + "; the header's size, " + headerSize + ", is outside 1 .. 256 a side";
+  const Message text = classic.countInside ? tilesNeedText(size, classic.tiles, classic.needed)
+                                           : tooShortText(size, classic.needed);
+  if (header.sideAllowed) return text;
+  return text + Message("; размер из заголовка, ", "; the header's size, ") + headerSize +
+         Message(", не годится: сторона карты бывает от 1 до 256", ", is outside 1 .. 256 a side");
 }
 
 // The layout to read, or nullopt when none fits. A layout that fits the length exactly wins
@@ -144,14 +173,15 @@ class FileSource : public MapSource {
 
 // Reads the map from source. With leftTiles given the pictures stay in the file: Tiles is left
 // empty and leftTiles is where the tile section starts.
-bool readMaxMap(MaxMap& map, const MapSource& source, const std::string& fileName, std::string* message,
+bool readMaxMap(MaxMap& map, const MapSource& source, const std::string& fileName, Message* message,
                 SpriteGenerator* spriteGenerator, size_t* leftTiles) {
   notLoaded(map, fileName);
   const size_t size = source.Size();
-  auto unreadable = [&] {
-    if (message) *message = fileName + ": the file cannot be read";
+  const auto fail = [&](const Message& why) {
+    if (message) *message = Message::Verbatim(fileName + ": ") + why;
     return false;
   };
+  const auto unreadable = [&] { return fail({"файл не удаётся прочитать", "the file cannot be read"}); };
 
   // Check every section against the size before anything is allocated or replaced.
   std::vector<uint8_t> prefix(std::min(size, WrlTilesOffset(static_cast<size_t>(MapSideLimit) * MapSideLimit)));
@@ -160,19 +190,11 @@ bool readMaxMap(MaxMap& map, const MapSource& source, const std::string& fileNam
   in.Seek(WrlHeaderSize);
   const uint16_t headerWidth = in.U16();
   const uint16_t headerHeight = in.U16();
-  if (in.Failed()) {
-    if (message)
-      *message = fileName + ": " + std::to_string(size) + " bytes, but a map needs at least " +
-                 std::to_string(WrlFileSize(ClassicMapCellCount, 0));
-    return false;
-  }
+  if (in.Failed()) return fail(tooShortText(size, WrlFileSize(ClassicMapCellCount, 0)));
   const LayoutFit header = layoutFit(prefix, size, headerWidth, headerHeight);
   const LayoutFit classic = layoutFit(prefix, size, ClassicMapSide, ClassicMapSide);
   const std::optional<LayoutFit> chosen = chooseLayout(header, classic);
-  if (!chosen) {
-    if (message) *message = fileName + ": " + neitherLayoutMessage(size, header, classic);
-    return false;
-  }
+  if (!chosen) return fail(neitherLayoutMessage(size, header, classic));
   const size_t cells = static_cast<size_t>(chosen->width) * chosen->height;
   const size_t tileCount = chosen->tiles;
 
@@ -203,10 +225,9 @@ bool readMaxMap(MaxMap& map, const MapSource& source, const std::string& fileNam
   }
   std::vector<uint8_t> passTable(tileCount);
   rest.Bytes(passTable.data(), passTable.size());
-  if (in.Failed() || rest.Failed()) {  // cannot happen after the size check; kept so that a slip never loads junk
-    if (message) *message = fileName + ": the file does not hold a whole map";
-    return false;
-  }
+  // Cannot happen after the size check; kept so that a slip never loads junk.
+  if (in.Failed() || rest.Failed())
+    return fail({"в файле нет целой карты", "the file does not hold a whole map"});
   for (size_t i = 0; i < tiles.size(); ++i) {
     tiles[i].Passability = passTable[i];
     tiles[i].Marker = 0;
@@ -232,15 +253,16 @@ bool readMaxMap(MaxMap& map, const MapSource& source, const std::string& fileNam
 
 // The file at folder + fileName (or its case-insensitive match), open; nullptr and message set
 // when there is none that can be read.
-std::unique_ptr<FileReader> openMapFile(const std::string& folder, const std::string& fileName, std::string* message) {
+std::unique_ptr<FileReader> openMapFile(const std::string& folder, const std::string& fileName,
+                                        Message* message) {
   const std::string path = ResolveCaseInsensitive(folder + fileName);
   if (!FileExists(path)) {
-    if (message) *message = fileName + ": no such file";
+    if (message) *message = Message::Verbatim(fileName + ": ") + NoSuchFile;
     return nullptr;
   }
   auto file = std::make_unique<FileReader>(path, WrlLargestFileSize);
   if (!file->IsOpen()) {
-    if (message) *message = fileName + ": " + file->Problem();
+    if (message) *message = Message::Verbatim(fileName + ": ") + file->Problem();
     return nullptr;
   }
   return file;
@@ -249,11 +271,11 @@ std::unique_ptr<FileReader> openMapFile(const std::string& folder, const std::st
 }  // namespace
 
 bool ReadMaxMapBytes(MaxMap& map, const uint8_t* data, size_t size, const std::string& fileName,
-                     std::string* message, SpriteGenerator* spriteGenerator) {
+                     Message* message, SpriteGenerator* spriteGenerator) {
   return readMaxMap(map, MemorySource(data, size), fileName, message, spriteGenerator, nullptr);
 }
 
-bool ReadMaxMap(MaxMap& map, const std::string& folder, const std::string& fileName, std::string* message,
+bool ReadMaxMap(MaxMap& map, const std::string& folder, const std::string& fileName, Message* message,
                 SpriteGenerator* spriteGenerator) {
   std::unique_ptr<FileReader> file = openMapFile(folder, fileName, message);
   if (!file) return notLoaded(map, fileName);
@@ -261,7 +283,7 @@ bool ReadMaxMap(MaxMap& map, const std::string& folder, const std::string& fileN
 }
 
 bool ReadMaxMapLeavingTiles(MaxMap& map, const std::string& folder, const std::string& fileName,
-                            std::string* message, SpriteGenerator* spriteGenerator) {
+                            Message* message, SpriteGenerator* spriteGenerator) {
   std::unique_ptr<FileReader> file = openMapFile(folder, fileName, message);
   if (!file) return notLoaded(map, fileName);
   FileSource source(std::move(file));
@@ -332,13 +354,15 @@ bool writeMaxMapFile(const MaxMap& map, Sink&& sink) {
 }
 
 // Why a map of this many tiles and this size cannot be stored; empty when it can.
-std::string storageProblem(const std::string& fileName, size_t tileCount, int width, int height) {
-  if (tileCount > WrlMaxTiles)
-    return fileName + ": " + std::to_string(tileCount) + " tiles, but a map holds at most " +
-           std::to_string(WrlMaxTiles);
+Message storageProblem(const std::string& fileName, size_t tiles, int width, int height) {
+  const Message file = Message::Verbatim(fileName + ": ");
+  if (tiles > WrlMaxTiles)
+    return file + tileCount(tiles) + Message(", а в карте бывает не больше ", ", but a map holds at most ") +
+           number(WrlMaxTiles);
   if (!MapSideAllowed(width) || !MapSideAllowed(height))
-    return fileName + ": a map of " + std::to_string(width) + " × " + std::to_string(height) +
-           " cells cannot be stored; a side must be 1 .. 256";
+    return file + Message("карту ", "a map of ") + sizeText(width, height) +
+           Message(" клеток не записать: сторона карты бывает от 1 до 256",
+                   " cells cannot be stored; a side must be 1 .. 256");
   return {};
 }
 
@@ -352,8 +376,8 @@ std::optional<std::vector<uint8_t>> MaxMapFileBytes(const MaxMap& map) {
   return bytes;
 }
 
-bool StreamMaxMap(MaxMap& map, const std::string& mapName, AtomicFileWriter& out, std::string* message) {
-  const std::string problem = storageProblem(mapName + ".wrl", map.Tiles.size(), map.Width, map.Height);
+bool StreamMaxMap(MaxMap& map, const std::string& mapName, AtomicFileWriter& out, Message* message) {
+  const Message problem = storageProblem(mapName + ".wrl", map.Tiles.size(), map.Width, map.Height);
   if (!problem.empty()) {
     if (message) *message = problem;
     return false;
@@ -365,15 +389,9 @@ bool StreamMaxMap(MaxMap& map, const std::string& mapName, AtomicFileWriter& out
   return true;
 }
 
-bool WriteMaxMap(MaxMap& map, const std::string& folder, const std::string& mapName, std::string* message) {
+bool WriteMaxMap(MaxMap& map, const std::string& folder, const std::string& mapName, Message* message) {
   AtomicFileWriter out(folder + mapName + ".wrl");
-  if (!StreamMaxMap(map, mapName, out, message)) return false;
-  std::string error;
-  if (!out.Commit(&error)) {
-    if (message) *message = error;
-    return false;
-  }
-  return true;
+  return StreamMaxMap(map, mapName, out, message) && out.Commit(message);
 }
 
 MaxMapFileWriter::MaxMapFileWriter(AtomicFileWriter& out, const std::string& mapName)
@@ -397,11 +415,13 @@ bool MaxMapFileWriter::ReadTile(size_t index, TileRecord& tile) {
          out_->ReadAt(WrlTilesOffset(cells_) + index * tile.Pixels.size(), tile.Pixels.data(), tile.Pixels.size());
 }
 
-bool MaxMapFileWriter::Finish(MaxMap& map, std::string* message) {
-  std::string problem = problem_.empty() ? storageProblem(fileName_, tiles_, map.Width, map.Height)
-                                         : fileName_ + ": " + problem_;
+bool MaxMapFileWriter::Finish(MaxMap& map, Message* message) {
+  Message problem = problem_.empty() ? storageProblem(fileName_, tiles_, map.Width, map.Height)
+                                     : Message::Verbatim(fileName_ + ": ") + problem_;
   if (problem.empty() && map.CellCount() != cells_)
-    problem = fileName_ + ": the map's size changed while its tiles were written";
+    problem =
+        Message::Verbatim(fileName_ + ": ") + Message("размер карты изменился, пока записывались её тайлы",
+                                                      "the map's size changed while its tiles were written");
   if (!problem.empty()) {
     if (message) *message = problem;
     return false;

@@ -7,28 +7,31 @@
 
 #include "Files.h"
 #include "Host.h"
+#include "SystemError.h"
 
 namespace fs = std::filesystem;
 
-bool CopyFileWhole(const std::string& from, const std::string& to, std::string* error) {
+bool CopyFileWhole(const std::string& from, const std::string& to, Message* error) {
   // What is copied is the program's own new file, whatever its size.
   const auto bytes = ReadWholeFile(from, UINT64_MAX);
   if (!bytes) {
-    if (error) *error = from + ": cannot be read";
+    if (error) *error = Message::Verbatim(from) + Message(": файл не удаётся прочитать", ": cannot be read");
     return false;
   }
   return WriteFileAtomic(to, *bytes, error);
 }
 
-MoveResult MoveReplacing(const std::string& from, const std::string& to, Host& host, std::string* error) {
+MoveResult MoveReplacing(const std::string& from, const std::string& to, Host& host, Message* error) {
   if (!FileExists(from)) {
-    if (error) *error = from + ": no such file";
+    if (error) *error = Message::Verbatim(from + ": ") + NoSuchFile;
     return MoveResult::Failed;
   }
   if (FileExists(to)) {
     if (!host.ConfirmReplace(to)) return MoveResult::Declined;
     if (!host.DisposeReplaced(to)) {
-      if (error) *error = to + ": the existing file could not be put aside";
+      if (error)
+        *error = Message::Verbatim(to) + Message(": прежний файл не удалось убрать в корзину",
+                                                 ": the existing file could not be put aside");
       return MoveResult::Failed;
     }
   }
@@ -38,7 +41,7 @@ MoveResult MoveReplacing(const std::string& from, const std::string& to, Host& h
     RemoveFile(from);
     return MoveResult::Moved;
   }
-  if (error && error->empty()) *error = to + ": " + std::strerror(errno);
+  if (error && error->empty()) *error = Message::Verbatim(to + ": ") + SystemError(errno);
   return MoveResult::Failed;
 }
 

@@ -13,7 +13,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "CountWords.h"
 #include "Interrupts.h"
+#include "SystemError.h"
 
 namespace fs = std::filesystem;
 
@@ -24,11 +26,11 @@ namespace {
 struct ReadableFile {
   explicit ReadableFile(const std::string& path) : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
     if (fd < 0) {
-      problem = errno == ENOENT ? "no such file" : std::strerror(errno);
+      problem = errno == ENOENT ? Message(NoSuchFile) : SystemError(errno);
     } else if (::fstat(fd, &st) != 0) {
-      problem = std::strerror(errno);
+      problem = SystemError(errno);
     } else if (!S_ISREG(st.st_mode)) {
-      problem = "not a file";
+      problem = Wording{"это не файл", "not a file"};
     }
   }
   ~ReadableFile() {
@@ -45,7 +47,7 @@ struct ReadableFile {
       const ssize_t n = ::read(fd, bytes.data() + done, count - done);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
-        problem = std::strerror(errno);
+        problem = SystemError(errno);
         return false;
       }
       if (n == 0) break;  // shorter (or cut short while being read): what is there
@@ -57,19 +59,21 @@ struct ReadableFile {
 
   int fd;
   struct stat st {};
-  std::string problem;  // empty while the file can be read
+  Message problem;  // empty while the file can be read
 };
 
 // A file longer than the largest of its kind; empty when it is not.
-std::string sizeProblem(uint64_t size, uint64_t maxSize) {
+Message sizeProblem(uint64_t size, uint64_t maxSize) {
   if (size <= maxSize) return {};
-  return "the file is " + std::to_string(size) + " bytes, more than the largest of its kind (" +
-         std::to_string(maxSize) + " bytes)";
+  return Message("в файле ", "the file is ") + ByteCount(size) +
+         Message(", а файлы этого вида бывают не больше ", ", more than the largest of its kind (") +
+         ByteCount(maxSize, CountCase::Genitive) + Message("", ")");
 }
 
 }  // namespace
 
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, uint64_t maxSize, std::string* problem) {
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, uint64_t maxSize,
+                                                  Message* problem) {
   ReadableFile file(path);
   const uint64_t size = static_cast<uint64_t>(file.st.st_size);
   if (file.problem.empty()) file.problem = sizeProblem(size, maxSize);
@@ -86,6 +90,10 @@ std::vector<uint8_t> ReadFileStart(const std::string& path, size_t count) {
   return bytes;
 }
 
+Message FileAlreadyExists(const std::string& path) {
+  return Message::Verbatim(path) + Message(" уже существует", " already exists");
+}
+
 static const char* const TemporaryMark = ".tmp";
 
 static std::string temporaryNameFor(const std::string& path) {
@@ -98,9 +106,23 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path), tempo
     errno_ = EINTR;
     return;
   }
+  // A new file only: a name already taken (a stale file, or a link planted in a shared folder)
+  // is never written through, the next number is tried instead.
+  int fd = -1;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    if (attempt > 0) temporary_ = temporaryNameFor(path);
+    fd = ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   // Read too: a map streamed as it is made reads back tiles it wrote.
-  out_ = std::fopen(temporary_.c_str(), "w+b");
-  if (!out_) errno_ = errno ? errno : EIO;
+  if (fd >= 0) out_ = ::fdopen(fd, "w+b");
+  if (!out_) {
+    errno_ = errno ? errno : EIO;
+    if (fd >= 0) {
+      ::close(fd);
+      std::remove(temporary_.c_str());
+    }
+  }
   temporaryExists_ = out_ != nullptr;
   // Large pieces: a map's tiles would otherwise go out in thousands of 4 KiB writes.
   if (out_) std::setvbuf(out_, nullptr, _IOFBF, size_t{1} << 20);
@@ -235,11 +257,11 @@ bool FileReader::ReadPiecesAt(uint64_t offset, const std::vector<uint8_t*>& piec
   return true;
 }
 
-static void failure(std::string* error, const std::string& path, int number) {
-  if (error) *error = path + ": " + std::strerror(number);
+static void failure(Message* error, const std::string& path, int number) {
+  if (error) *error = Message::Verbatim(path + ": ") + SystemError(number);
 }
 
-bool AtomicFileWriter::Finish(std::string* error) {
+bool AtomicFileWriter::Finish(Message* error) {
   if (out_ && errno_ == 0) {
     const bool flushed = std::fflush(out_) == 0 && fsync(fileno(out_)) == 0;
     if (!flushed) errno_ = errno;
@@ -256,7 +278,7 @@ bool AtomicFileWriter::Finish(std::string* error) {
   return errno_ == 0;
 }
 
-bool AtomicFileWriter::Commit(std::string* error, ExistingFile existing) {
+bool AtomicFileWriter::Commit(Message* error, ExistingFile existing) {
   if (!Finish(error)) return false;
   return PlaceFiles({{this, path_}}, existing, nullptr, error);
 }
@@ -281,7 +303,7 @@ int placeWithoutReplacing(const std::string& from, const std::string& path) {
 }  // namespace
 
 bool PlaceFiles(const std::vector<std::pair<AtomicFileWriter*, std::string>>& files, ExistingFile existing,
-                bool* taken, std::string* error) {
+                bool* taken, Message* error) {
   if (taken) *taken = false;
   const HeldSignals held;
   for (const auto& [file, path] : files) {
@@ -306,7 +328,7 @@ bool PlaceFiles(const std::vector<std::pair<AtomicFileWriter*, std::string>>& fi
   const std::string& failed = files[done - 1].second;
   if (problem == EEXIST) {
     if (taken) *taken = true;
-    if (error) *error = failed + " already exists";
+    if (error) *error = FileAlreadyExists(failed);
   } else {
     failure(error, failed, problem);
   }
@@ -334,22 +356,27 @@ void RemoveStaleTemporaries(const std::string& folder) {
   }
 }
 
-bool PrepareOutputFolder(const std::string& folder, std::string* error) {
+bool PrepareOutputFolder(const std::string& folder, Message* error) {
   const std::string shown = folder.empty() ? std::string(".") : folder;
   const std::string dir = folder.empty() ? std::string(".") + PathSeparator : WithTrailingSeparator(folder);
   std::error_code ec;
   if (!fs::exists(dir, ec)) fs::create_directories(dir, ec);
   if (!DirectoryExists(dir)) {
+    const Message quoted = Message::Verbatim("\"" + shown + "\"");
     if (error)
-      *error = fs::exists(shown, ec) ? "\"" + shown + "\" is not a folder"
-                                     : "cannot make the folder \"" + shown + "\"" + (ec ? ": " + ec.message() : "");
+      *error = fs::exists(shown, ec)
+                   ? quoted + Message(" — это не папка", " is not a folder")
+                   : Message("не удаётся создать папку ", "cannot make the folder ") + quoted +
+                         (ec ? Message::Verbatim(": ") + SystemError(ec.value()) : Message());
     return false;
   }
   // The one sure test of writing is to make a file.
   const std::string probe = temporaryNameFor(dir + ".shoreline-probe");
   const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
   if (fd < 0) {
-    if (error) *error = "cannot write into the folder \"" + shown + "\": " + std::strerror(errno);
+    if (error)
+      *error = Message("не удаётся записать в папку \"", "cannot write into the folder \"") +
+               Message::Verbatim(shown + "\": ") + SystemError(errno);
     return false;
   }
   close(fd);
@@ -358,14 +385,15 @@ bool PrepareOutputFolder(const std::string& folder, std::string* error) {
   return true;
 }
 
-bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error,
+bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes, Message* error,
                      ExistingFile existing) {
   AtomicFileWriter out(path);
   out.Write(bytes.data(), bytes.size());
   return out.Commit(error, existing);
 }
 
-bool WriteFileAtomic(const std::string& path, const std::string& text, std::string* error, ExistingFile existing) {
+bool WriteFileAtomic(const std::string& path, const std::string& text, Message* error,
+                     ExistingFile existing) {
   return WriteFileAtomic(path, std::vector<uint8_t>(text.begin(), text.end()), error, existing);
 }
 

@@ -13,12 +13,17 @@
 // The platform separator; the folders the system keeps always end in it.
 constexpr char PathSeparator = '/';
 
+// The reason a missing file gives, after its name.
+constexpr Wording NoSuchFile{"нет такого файла", "no such file"};
+// "PATH already exists", for a file that may not be replaced.
+Message FileAlreadyExists(const std::string& path);
+
 // Reads a whole file of at most maxSize bytes (the largest its format allows). The length is
 // checked before anything is read, so a huge or sparse file costs nothing. nullopt when the file
 // is missing, not a regular file, longer than maxSize or cannot be read; problem (when given)
 // then says which, without the path.
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, uint64_t maxSize,
-                                                  std::string* problem = nullptr);
+                                                  Message* problem = nullptr);
 // The first count bytes of a file (fewer when it is shorter; none when it cannot be read), to
 // tell what a file is before its length is held against it.
 std::vector<uint8_t> ReadFileStart(const std::string& path, size_t count);
@@ -29,14 +34,15 @@ enum class ExistingFile { Replace, Refuse };
 // Writes a whole file atomically (temporary file in the same folder, then rename). On failure
 // the old file (if any) is untouched and error (when given) says why; with Refuse an existing
 // file is a failure too ("PATH already exists").
-bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error = nullptr,
+bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes, Message* error = nullptr,
                      ExistingFile existing = ExistingFile::Replace);
-bool WriteFileAtomic(const std::string& path, const std::string& text, std::string* error = nullptr,
+bool WriteFileAtomic(const std::string& path, const std::string& text, Message* error = nullptr,
                      ExistingFile existing = ExistingFile::Replace);
 
 // A file written in pieces and put in place atomically, for files too big to build in memory
 // first: the pieces go to a temporary file in the same folder, named path + ".tmp" + process
-// id + "-" + a number (so that RemoveStaleTemporaries knows it); Commit flushes it to the disk
+// id + "-" + a number (so that RemoveStaleTemporaries knows it), made new (never through a file
+// or link already there); Commit flushes it to the disk
 // and renames it over path. Without a Commit, when a piece could not be written, or once an
 // interrupt came (platform/Interrupts.h), the temporary file is removed and the old file (if
 // any) stays as it was.
@@ -54,14 +60,14 @@ class AtomicFileWriter {
   // Reads back bytes already written; false when they are not there or cannot be read.
   bool ReadAt(uint64_t offset, uint8_t* out, size_t size);
   // True when every piece is in the file and the file is in place; error (when given) says why not.
-  bool Commit(std::string* error = nullptr, ExistingFile existing = ExistingFile::Replace);
+  bool Commit(Message* error = nullptr, ExistingFile existing = ExistingFile::Replace);
   // Flushes every piece to the disk and closes the file, which keeps its temporary name until
   // PlaceFiles names it.
-  bool Finish(std::string* error = nullptr);
+  bool Finish(Message* error = nullptr);
 
  private:
   friend bool PlaceFiles(const std::vector<std::pair<AtomicFileWriter*, std::string>>&, ExistingFile, bool*,
-                         std::string*);
+                         Message*);
   void discard();
   std::string path_, temporary_;
   std::FILE* out_ = nullptr;
@@ -74,14 +80,14 @@ class AtomicFileWriter {
 // the paths exists and existing is Refuse, none does (taken set, the writers stay finished, so
 // a caller can try other names). An interrupt before the step leaves every file unplaced.
 bool PlaceFiles(const std::vector<std::pair<AtomicFileWriter*, std::string>>& files, ExistingFile existing,
-                bool* taken, std::string* error);
+                bool* taken, Message* error);
 
 // Removes the temporary files of AtomicFileWriter in folder whose process has ended (killed
 // before it could clean up).
 void RemoveStaleTemporaries(const std::string& folder);
 // Makes folder (and its parents) when missing and checks that a file can be made in it; false
 // with error naming the folder when not. Removes the stale temporary files it holds.
-bool PrepareOutputFolder(const std::string& folder, std::string* error);
+bool PrepareOutputFolder(const std::string& folder, Message* error);
 
 // A file open for reading at offsets, for readers that take only the parts they need of a big
 // file (a map's tiles, one at a time).
@@ -96,7 +102,7 @@ class FileReader {
   // False when the path is no regular file that can be opened, or a longer one; Problem says
   // which (without the path).
   bool IsOpen() const { return fd_ >= 0; }
-  const std::string& Problem() const { return problem_; }
+  const Message& Problem() const { return problem_; }
   uint64_t Size() const { return size_; }
   // False when the bytes are not all there or cannot be read.
   bool ReadAt(uint64_t offset, uint8_t* out, size_t count) const;
@@ -106,7 +112,7 @@ class FileReader {
  private:
   int fd_ = -1;
   uint64_t size_ = 0;
-  std::string problem_;
+  Message problem_;
 };
 
 // An unnamed temporary file, gone when it is closed or the process ends, for records written

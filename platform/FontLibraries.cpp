@@ -6,11 +6,11 @@ namespace {
 struct LoadedFontLibraries {
   FontLibraries Functions;
   bool Loaded = false;
-  std::string Error;
+  Message Error;
 };
 
 bool findFunctions(const SharedLibrary& fontconfig, const SharedLibrary& freetype, FontLibraries& functions,
-                   std::string* error) {
+                   Message* error) {
 #define SHORELINE_FIND(library, name) \
   if (!library.Find(#name, functions.name, error)) return false;
 #define SHORELINE_FIND_IN_FONTCONFIG(name) SHORELINE_FIND(fontconfig, name)
@@ -33,7 +33,7 @@ LoadedFontLibraries load() {
 }
 }  // namespace
 
-const FontLibraries* LoadFontLibraries(std::string* error) {
+const FontLibraries* LoadFontLibraries(Message* error) {
   static const LoadedFontLibraries libraries = load();
   if (libraries.Loaded) return &libraries.Functions;
   if (error) *error = libraries.Error;

@@ -6,7 +6,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <string>
+#include "Host.h"
 
 // Every function the text raster uses, each listed once; the members take the functions' names.
 #define SHORELINE_FONTCONFIG_FUNCTIONS(X)                                                           \
@@ -25,4 +25,4 @@ struct FontLibraries {
 
 // The functions, loaded once for the process. nullptr with error naming the library or the
 // function that is missing (the same answer at every later call).
-const FontLibraries* LoadFontLibraries(std::string* error);
+const FontLibraries* LoadFontLibraries(Message* error);

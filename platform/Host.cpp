@@ -14,3 +14,12 @@ std::vector<std::string> SplitButtons(const std::string& buttons) {
   parts.push_back(current);
   return parts;
 }
+
+Message JoinLines(const std::vector<Message>& lines) {
+  Message joined;
+  for (const Message& line : lines) {
+    if (&line != &lines.front()) joined += Message::Verbatim("\r\n");
+    joined += line;
+  }
+  return joined;
+}

@@ -70,3 +70,5 @@ class Host {
 // Splits a "/"-separated button text into its captions.
 #include <vector>
 std::vector<std::string> SplitButtons(const std::string& buttons);
+// Messages as one, a line each ("\r\n" between them, as the message boxes take them).
+Message JoinLines(const std::vector<Message>& lines);

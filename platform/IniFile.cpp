@@ -45,8 +45,8 @@ IniFile IniFile::Parse(const std::string& text) {
   return ini;
 }
 
-IniFile IniFile::Load(const std::string& path, std::string* problem) {
-  std::string why;
+IniFile IniFile::Load(const std::string& path, Message* problem) {
+  Message why;
   const auto bytes = ReadWholeFile(path, IniLargestFileSize, &why);
   if (!bytes) {
     if (problem && FileExists(path)) *problem = why;
@@ -126,6 +126,6 @@ std::string IniFile::Text() const {
   return text;
 }
 
-bool IniFile::Save(const std::string& path, std::string* error) const {
+bool IniFile::Save(const std::string& path, Message* error) const {
   return WriteFileAtomic(path, Utf8ToCp1251(Text()), error);
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+struct Message;
+
 // Far more than any INI file of the game or the clone holds; a longer one is not read.
 constexpr uint64_t IniLargestFileSize = 64ull << 20;
 
@@ -16,7 +18,7 @@ class IniFile {
  public:
   // Reads path; a missing file gives an empty INI (as the Windows functions treat it), and so does
   // one that cannot be read or is longer than IniLargestFileSize, with problem (when given) set.
-  static IniFile Load(const std::string& path, std::string* problem = nullptr);
+  static IniFile Load(const std::string& path, Message* problem = nullptr);
   static IniFile Parse(const std::string& utf8Text);
 
   std::optional<std::string> Get(const std::string& section, const std::string& key) const;
@@ -28,7 +30,7 @@ class IniFile {
 
   // The text (UTF-8, CRLF line ends) and the atomic write in Windows-1251.
   std::string Text() const;
-  bool Save(const std::string& path, std::string* error = nullptr) const;
+  bool Save(const std::string& path, Message* error = nullptr) const;
 
  private:
   // Index of the section header line, or -1.

@@ -1,6 +1,7 @@
 #include "Picture8.h"
 
 #include "ByteStream.h"
+#include "Host.h"
 
 void WriteBmp8Header(std::vector<uint8_t>& out, int width, int height, const ColourPalette& palette) {
   const uint32_t imageSize = static_cast<uint32_t>(BmpRowStride(width)) * static_cast<uint32_t>(height);
@@ -43,14 +44,19 @@ std::vector<uint8_t> EncodeBmp8(const Picture8& picture) {
   return out;
 }
 
-static std::optional<Picture8> fail(std::string* error, const std::string& why) {
+static std::optional<Picture8> fail(Message* error, const Wording& why) {
   if (error) *error = why;
   return std::nullopt;
 }
 
-std::optional<Picture8> DecodeBmp8(const std::vector<uint8_t>& bytes, std::string* error) {
+namespace {
+constexpr Wording BadSize{"неверный размер BMP", "bad BMP size"};
+}  // namespace
+
+std::optional<Picture8> DecodeBmp8(const std::vector<uint8_t>& bytes, Message* error) {
   ByteReader r(bytes);
-  if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return fail(error, "not a BMP file");
+  if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M')
+    return fail(error, {"это не файл BMP", "not a BMP file"});
   r.Seek(10);
   const uint32_t dataOffset = r.U32();
   const uint32_t infoSize = r.U32();
@@ -61,19 +67,19 @@ std::optional<Picture8> DecodeBmp8(const std::vector<uint8_t>& bytes, std::strin
   const uint32_t compression = r.U32();
   r.Seek(46);
   uint32_t coloursUsed = r.U32();
-  if (bits != 8) return fail(error, "not an 8-bit BMP");
-  if (compression != 0) return fail(error, "compressed BMP");
-  if (infoSize < 40) return fail(error, "unknown BMP header");
-  if (width <= 0 || rawHeight == 0 || rawHeight == INT32_MIN || width > 65536)
-    return fail(error, "bad BMP size");
+  if (bits != 8) return fail(error, {"это не 8-битный BMP", "not an 8-bit BMP"});
+  if (compression != 0) return fail(error, {"BMP сжат", "compressed BMP"});
+  if (infoSize < 40) return fail(error, {"неизвестный заголовок BMP", "unknown BMP header"});
+  if (width <= 0 || rawHeight == 0 || rawHeight == INT32_MIN || width > 65536) return fail(error, BadSize);
   const int height = rawHeight < 0 ? -rawHeight : rawHeight;
-  if (height > 65536) return fail(error, "bad BMP size");
+  if (height > 65536) return fail(error, BadSize);
   if (coloursUsed == 0 || coloursUsed > 256) coloursUsed = 256;
   const size_t paletteAt = 14 + static_cast<size_t>(infoSize);
-  if (paletteAt + 4ull * coloursUsed > bytes.size()) return fail(error, "BMP palette runs past the end");
+  if (paletteAt + 4ull * coloursUsed > bytes.size())
+    return fail(error, {"палитра BMP выходит за конец файла", "BMP palette runs past the end"});
   const size_t stride = static_cast<size_t>(BmpRowStride(width));
   if (dataOffset > bytes.size() || stride * height > bytes.size() - dataOffset)
-    return fail(error, "BMP pixel data runs past the end");
+    return fail(error, {"точки BMP выходят за конец файла", "BMP pixel data runs past the end"});
   Picture8 picture(width, height);
   for (uint32_t i = 0; i < coloursUsed; ++i) {
     const uint8_t* e = bytes.data() + paletteAt + 4 * i;

@@ -10,6 +10,8 @@
 
 #include "common/Palette.h"
 
+struct Message;
+
 struct Picture8 {
   int Width = 0;
   int Height = 0;
@@ -35,4 +37,4 @@ std::vector<uint8_t> EncodeBmp8(const Picture8& picture);
 
 // Reads an uncompressed 8-bit BMP (bottom-up or top-down); nullopt with error set when the
 // bytes are not one or do not fit.
-std::optional<Picture8> DecodeBmp8(const std::vector<uint8_t>& bytes, std::string* error = nullptr);
+std::optional<Picture8> DecodeBmp8(const std::vector<uint8_t>& bytes, Message* error = nullptr);

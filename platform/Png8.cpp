@@ -22,6 +22,12 @@ void onPngError(png_structp png, png_const_charp message) {
   png_longjmp(png, 1);
 }
 
+// libpng words its reasons in English only; the Russian text says what failed and keeps them.
+Message pngFailure(const std::string& said) {
+  if (said.empty()) return Wording{"не удалось закодировать PNG", "PNG encoding failed"};
+  return Message("не удалось закодировать PNG: " + said, said);
+}
+
 void onPngWarning(png_structp, png_const_charp) {}
 
 // A whole map at full size is some 50 megapixels; zlib's default level spends seconds on it
@@ -29,11 +35,11 @@ void onPngWarning(png_structp, png_const_charp) {}
 constexpr int64_t FastLevelPixels = 4'000'000;
 }  // namespace
 
-std::vector<uint8_t> EncodePng8(const Picture8& picture, std::string* error) {
+std::vector<uint8_t> EncodePng8(const Picture8& picture, Message* error) {
   std::string failure;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, onPngError, onPngWarning);
   if (!png) {
-    if (error) *error = "cannot start the PNG writer";
+    if (error) *error = Wording{"не удаётся запустить запись PNG", "cannot start the PNG writer"};
     return {};
   }
   png_infop info = png_create_info_struct(png);
@@ -41,7 +47,7 @@ std::vector<uint8_t> EncodePng8(const Picture8& picture, std::string* error) {
   std::vector<png_bytep> rows(static_cast<size_t>(picture.Height));
   if (!info || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, info ? &info : nullptr);
-    if (error) *error = failure.empty() ? "PNG encoding failed" : failure;
+    if (error) *error = pngFailure(failure);
     return {};
   }
   png_set_write_fn(png, &sink, writeToSink, flushSink);
@@ -60,11 +66,11 @@ std::vector<uint8_t> EncodePng8(const Picture8& picture, std::string* error) {
   return std::move(sink.bytes);
 }
 
-bool WritePng8File(const std::string& path, const Picture8& picture, std::string* error) {
-  std::string why;
+bool WritePng8File(const std::string& path, const Picture8& picture, Message* error) {
+  Message why;
   const auto bytes = EncodePng8(picture, &why);
   if (bytes.empty()) {
-    if (error) *error = path + ": " + why;
+    if (error) *error = Message::Verbatim(path + ": ") + why;
     return false;
   }
   return WriteFileAtomic(path, bytes, error);

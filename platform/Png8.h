@@ -8,8 +8,10 @@
 
 #include "Picture8.h"
 
+struct Message;
+
 // The PNG bytes of a picture; empty with error set when libpng fails. Pictures above a few
 // megapixels are deflated at zlib's fastest level.
-std::vector<uint8_t> EncodePng8(const Picture8& picture, std::string* error = nullptr);
+std::vector<uint8_t> EncodePng8(const Picture8& picture, Message* error = nullptr);
 // Encodes and writes atomically.
-bool WritePng8File(const std::string& path, const Picture8& picture, std::string* error = nullptr);
+bool WritePng8File(const std::string& path, const Picture8& picture, Message* error = nullptr);

@@ -120,8 +120,10 @@ std::optional<std::string> DocumentsFolder(const std::string& home, const std::s
   return DocumentsFolderInUserDirs(std::string(bytes->begin(), bytes->end()), WithTrailingSeparator(home));
 }
 
-bool MakeStartFolders(const ProgramFolders& folders, std::string* error) {
+bool MakeStartFolders(const ProgramFolders& folders, Message* error) {
   if (!folders.Installed || DirectoryExists(folders.Tilesets) || MakeDirectories(folders.Tilesets)) return true;
-  if (error) *error = "cannot make the tileset folder \"" + folders.Tilesets + "\"";
+  if (error)
+    *error = Message("не удаётся создать папку тайлсетов \"", "cannot make the tileset folder \"") +
+             Message::Verbatim(folders.Tilesets + "\"");
   return false;
 }

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+struct Message;
+
 struct ProgramFolders {
   bool Installed = false;
   std::string Program;         // the executable's folder
@@ -42,4 +44,4 @@ std::optional<std::string> DocumentsFolderInUserDirs(const std::string& text, co
 
 // Makes the folders the program writes into at start (the user's tileset folder when
 // installed); false with the reason when one cannot be made.
-bool MakeStartFolders(const ProgramFolders& folders, std::string* error = nullptr);
+bool MakeStartFolders(const ProgramFolders& folders, Message* error = nullptr);

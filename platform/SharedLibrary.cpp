@@ -3,28 +3,34 @@
 #include <dlfcn.h>
 
 namespace {
-std::string loaderReason() {
+// The loader's own words, the same in both languages.
+Message loaderReason() {
   const char* reason = dlerror();
-  return reason ? reason : "unknown reason";
+  return Message::Verbatim(reason ? reason : "unknown reason");
 }
 }  // namespace
 
-bool SharedLibrary::Open(const char* fileName, const char* debianPackage, std::string* error) {
+bool SharedLibrary::Open(const char* fileName, const char* debianPackage, Message* error) {
   fileName_ = fileName;
   handle_ = dlopen(fileName, RTLD_NOW | RTLD_LOCAL);
   if (handle_) return true;
   if (error)
-    *error = "Cannot load the library " + fileName_ + " (Debian package " + debianPackage + "): " + loaderReason();
+    *error = Message("Не удаётся загрузить библиотеку " + fileName_ + " (пакет Debian " + debianPackage + "): ",
+                     "Cannot load the library " + fileName_ + " (Debian package " + debianPackage + "): ") +
+             loaderReason();
   return false;
 }
 
-void* SharedLibrary::findSymbol(const char* name, std::string* error) const {
+void* SharedLibrary::findSymbol(const char* name, Message* error) const {
   if (!handle_) {
-    if (error) *error = "The library " + fileName_ + " is not loaded";
+    if (error) *error = Message("Библиотека " + fileName_ + " не загружена", "The library " + fileName_ + " is not loaded");
     return nullptr;
   }
   dlerror();
   void* address = dlsym(handle_, name);
-  if (!address && error) *error = "The library " + fileName_ + " has no function " + name + ": " + loaderReason();
+  if (!address && error)
+    *error = Message("В библиотеке " + fileName_ + " нет функции " + name + ": ",
+                     "The library " + fileName_ + " has no function " + name + ": ") +
+             loaderReason();
   return address;
 }

@@ -5,20 +5,22 @@
 
 #include <string>
 
+#include "Host.h"
+
 class SharedLibrary {
  public:
   // Opens the library by its file name (its soname). false with error naming the library and
   // the Debian package that installs it.
-  bool Open(const char* fileName, const char* debianPackage, std::string* error);
+  bool Open(const char* fileName, const char* debianPackage, Message* error);
   // The address of a function of the opened library; false with error naming it.
   template <class Function>
-  bool Find(const char* name, Function*& function, std::string* error) const {
+  bool Find(const char* name, Function*& function, Message* error) const {
     function = reinterpret_cast<Function*>(findSymbol(name, error));
     return function != nullptr;
   }
 
  private:
-  void* findSymbol(const char* name, std::string* error) const;
+  void* findSymbol(const char* name, Message* error) const;
 
   // Never closed: such libraries keep caches and exit handlers of their own for the process's life.
   void* handle_ = nullptr;

@@ -28,6 +28,10 @@ constexpr Worded common[] = {
     {ENOTEMPTY, {"папка не пуста", "folder not empty"}},
     {EFBIG, {"файл слишком большой", "file too large"}},
     {ENOMEM, {"не хватает памяти", "out of memory"}},
+    // What an interrupted write and a file system without atomic renames give.
+    {EINTR, {"прервано", "interrupted"}},
+    {EINVAL, {"недопустимый аргумент", "invalid argument"}},
+    {EOPNOTSUPP, {"файловая система этого не поддерживает", "operation not supported"}},
 };
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "TextRaster.h"
 
 #include "FontLibraries.h"
+#include "Host.h"
 
 namespace {
 // The file of the sans-serif face closest to the style, through fontconfig.
@@ -48,14 +49,16 @@ struct FontFace {
   }
 };
 
-bool openFace(const TextStyle& style, FontFace& ft, std::string* error) {
+bool openFace(const TextStyle& style, FontFace& ft, Message* error) {
   ft.fonts = LoadFontLibraries(error);
   if (!ft.fonts) return false;
   const FontLibraries& fonts = *ft.fonts;
   const std::string fontFile = findFontFile(fonts, style.Bold);
   if (fontFile.empty() || fonts.FT_Init_FreeType(&ft.library) != 0 ||
       fonts.FT_New_Face(ft.library, fontFile.c_str(), 0, &ft.face) != 0) {
-    if (error) *error = "No font found for drawing text (install fonts-dejavu-core)";
+    if (error)
+      *error = Message("Не найден шрифт, чтобы рисовать текст (установите fonts-dejavu-core)",
+                       "No font found for drawing text (install fonts-dejavu-core)");
     return false;
   }
   fonts.FT_Set_Pixel_Sizes(ft.face, 0, static_cast<FT_UInt>(style.PixelHeight));
@@ -103,7 +106,7 @@ void renderWithFace(const std::string& text, const FontFace& ft, TextBitmap& out
 
 }  // namespace
 
-bool RenderText(const std::string& text, const TextStyle& style, TextBitmap& out, std::string* error) {
+bool RenderText(const std::string& text, const TextStyle& style, TextBitmap& out, Message* error) {
   FontFace ft;
   if (!openFace(style, ft, error)) return false;
   renderWithFace(text, ft, out);
@@ -111,7 +114,7 @@ bool RenderText(const std::string& text, const TextStyle& style, TextBitmap& out
 }
 
 bool RenderTexts(const std::vector<std::string>& texts, const TextStyle& style, std::vector<TextBitmap>& out,
-                 std::string* error) {
+                 Message* error) {
   FontFace ft;
   if (!openFace(style, ft, error)) return false;
   out.assign(texts.size(), TextBitmap{});

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct Message;
+
 struct TextBitmap {
   int Width = 0;             // advance width of the whole text, pixels
   int Height = 0;            // line height (ascent + descent), pixels
@@ -21,8 +23,7 @@ struct TextStyle {
 
 // Renders UTF-8 text without anti-aliasing. false with error set when no font is available or
 // a font library cannot be loaded.
-bool RenderText(const std::string& text, const TextStyle& style, TextBitmap& out,
-                std::string* error = nullptr);
+bool RenderText(const std::string& text, const TextStyle& style, TextBitmap& out, Message* error = nullptr);
 // The same for many texts in one style, looking the font up once.
 bool RenderTexts(const std::vector<std::string>& texts, const TextStyle& style, std::vector<TextBitmap>& out,
-                 std::string* error = nullptr);
+                 Message* error = nullptr);

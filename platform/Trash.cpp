@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "Files.h"
+#include "SystemError.h"
 #include "common/PercentEncoding.h"
 
 namespace {
@@ -84,7 +85,7 @@ std::string now() {
 // Claims a free name in trash/info (NAME.trashinfo, NAME.2.trashinfo, ...) by creating its
 // info file exclusively, then renames the file into trash/files under that name.
 bool moveInto(const std::string& trash, const std::string& absolutePath, const std::string& infoPath,
-              std::string* trashedAs, std::string* error) {
+              std::string* trashedAs, Message* error) {
   const std::string name = FileNameOf(absolutePath);
   for (int n = 1; n < 10000; ++n) {
     const std::string candidate = n == 1 ? name : name + "." + std::to_string(n);
@@ -92,7 +93,7 @@ bool moveInto(const std::string& trash, const std::string& absolutePath, const s
     const int fd = ::open(info.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
       if (errno == EEXIST) continue;
-      if (error) *error = info + ": " + std::strerror(errno);
+      if (error) *error = Message::Verbatim(info + ": ") + SystemError(errno);
       return false;
     }
     const std::string text = TrashInfoText(infoPath, now());
@@ -103,11 +104,11 @@ bool moveInto(const std::string& trash, const std::string& absolutePath, const s
       if (trashedAs) *trashedAs = target;
       return true;
     }
-    if (error) *error = target + ": " + std::strerror(errno);
+    if (error) *error = Message::Verbatim(target + ": ") + SystemError(errno);
     ::unlink(info.c_str());
     return false;
   }
-  if (error) *error = trash + ": no free name";
+  if (error) *error = Message::Verbatim(trash) + Message(": нет свободного имени", ": no free name");
   return false;
 }
 
@@ -118,11 +119,11 @@ std::string TrashInfoText(const std::string& path, const std::string& deletionDa
 }
 
 bool MoveToTrash(const std::string& path, const EnvironmentReader& environment, std::string* trashedAs,
-                 std::string* error) {
+                 Message* error) {
   const std::string absolutePath = AbsolutePath(path);
   const std::optional<dev_t> device = deviceOf(absolutePath);
   if (!device) {
-    if (error) *error = path + ": no such file";
+    if (error) *error = Message::Verbatim(path + ": ") + NoSuchFile;
     return false;
   }
   const std::string home = homeTrash(environment);
@@ -132,7 +133,9 @@ bool MoveToTrash(const std::string& path, const EnvironmentReader& environment, 
     while (existing.size() > 1 && !DirectoryExists(existing)) existing = FolderOf(existing.substr(0, existing.size() - 1));
     if (deviceOf(existing) == device) {
       if (!makeTrash(home, true)) {
-        if (error) *error = home + ": the trash cannot be made";
+        if (error)
+          *error =
+              Message::Verbatim(home) + Message(": не удаётся создать корзину", ": the trash cannot be made");
         return false;
       }
       return moveInto(home, absolutePath, absolutePath, trashedAs, error);
@@ -141,7 +144,9 @@ bool MoveToTrash(const std::string& path, const EnvironmentReader& environment, 
   const std::string top = mountTop(absolutePath, *device);
   const std::string trash = mountTrash(top);
   if (trash.empty()) {
-    if (error) *error = path + ": no trash on its file system";
+    if (error)
+      *error = Message::Verbatim(path) +
+               Message(": на диске этого файла нет корзины", ": no trash on its file system");
     return false;
   }
   // A mount's trash names its files relative to the mount's top folder.

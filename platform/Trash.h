@@ -6,11 +6,12 @@
 
 #include <string>
 
+#include "Host.h"
 #include "ProgramFolders.h"
 
 // Moves path into a trash; true with the trashed file's new path in trashedAs.
 bool MoveToTrash(const std::string& path, const EnvironmentReader& environment = ProcessEnvironment(),
-                 std::string* trashedAs = nullptr, std::string* error = nullptr);
+                 std::string* trashedAs = nullptr, Message* error = nullptr);
 
 enum class PutAside { Trashed, KeptAsBackup, Failed };
 // Puts a file that is about to be replaced aside: into the trash, else renamed to path + ".bak"

@@ -1,10 +1,9 @@
 // Compiled once per instruction set by Highway's foreach_target; the dispatch picks the best
-// one the processor has. The build leaves out (HWY_DISABLED_TARGETS) AVX-512, since with
-// columns of 64 and 128 cells two AVX2 vectors cover a column and the bit work per column is
-// the larger part, and SSSE3, whose Highway form came out slower than the SSE2 one below.
-// Highway 1.0.3 has no SSE2 target, and with GCC before 12.3 its 128-bit emulation is off, so
-// on plain x86-64 it would fall back to one lane at a time. That baseline slot is therefore
-// written with SSE2 intrinsics, which every x86-64 processor has.
+// one the processor has. The column work is bitwise, on 128-bit vectors (one column) or AVX2's
+// 256-bit ones (two columns side by side), written with the intrinsics since Highway 1.0.3 has
+// no SSE2 target; the draws use BMI2's bit deposit and the popcount instruction where there are
+// some. The build leaves out (HWY_DISABLED_TARGETS) AVX-512 and SSSE3, which add nothing here.
+// Highway calls the plain x86-64 slot SCALAR; it is named SSE2 below.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "spritegen/CoastShapeKernel.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
@@ -14,8 +13,9 @@
 #include <emmintrin.h>
 #include <immintrin.h>
 
+#include <algorithm>
 #include <atomic>
-#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,21 +27,14 @@ namespace coastkernel {
 
 // In a cascade a target cell one short qualifies when the cell before it changed: runs of such
 // cells that follow a changed cell all change. Adding the run starts carries through them.
-// Bit y is cell y of one chunk of a column; before is whether the cell before the chunk changed.
+// Bit y is cell y of one word of a column; before is whether the cell before the word changed.
 inline uint64_t settleCascade(uint64_t atLeast, uint64_t oneShort, bool before) {
   const uint64_t starts = ((atLeast << 1) | uint64_t{before}) & oneShort;
   return atLeast | (((oneShort + starts) ^ oneShort) & oneShort);
 }
 
-constexpr int MaxColumn = 128;
-
-// The counts of columns x - 1, x, x + 1 become those of x, x + 1 and (to be made) x + 2.
-template <class T>
-void shiftColumns(T*& left, T*& mid, T*& right) {
-  T* const spare = left;
-  left = mid;
-  mid = right;
-  right = spare;
+inline bool isEmpty(Column c) {
+  return (c.low | c.high) == 0;
 }
 
 // Bits[hits][window]: the low bits of window laid on the set bits of the byte hits; Count: the
@@ -58,216 +51,388 @@ const DepositTable& ByteDeposits();
 HWY_BEFORE_NAMESPACE();
 namespace coastkernel {
 namespace HWY_NAMESPACE {
-namespace hn = hwy::HWY_NAMESPACE;
 
-// The draws spread over the hit cells: bit k of window lands on the k-th set bit of hits.
+// SSE4's test and popcount instructions (AVX2 has them too); the other slots are plain x86-64.
+#undef SHORELINE_KERNEL_HAS_SSE4
+#define SHORELINE_KERNEL_HAS_SSE4 (HWY_TARGET == HWY_SSE4 || HWY_TARGET == HWY_AVX2)
+
+// One column in a 128-bit vector: the low word in the low half.
+struct Narrow {
+  static constexpr int Columns = 1;
+  __m128i v;
+  static Narrow Load(const Column* c) { return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(c))}; }
+  void Store(Column* c) const { _mm_storeu_si128(reinterpret_cast<__m128i*>(c), v); }
+  static Narrow Zero() { return {_mm_setzero_si128()}; }
+  static Narrow Ones() { return {_mm_set1_epi32(-1)}; }
+  // Bit y holds cell y - 1 (Above) or y + 1 (Below); cells past the column's ends are 0.
+  Narrow Above() const { return {_mm_or_si128(_mm_slli_epi64(v, 1), _mm_slli_si128(_mm_srli_epi64(v, 63), 8))}; }
+  Narrow Below() const { return {_mm_or_si128(_mm_srli_epi64(v, 1), _mm_srli_si128(_mm_slli_epi64(v, 63), 8))}; }
+};
+inline Narrow operator&(Narrow a, Narrow b) {
+  return {_mm_and_si128(a.v, b.v)};
+}
+inline Narrow operator|(Narrow a, Narrow b) {
+  return {_mm_or_si128(a.v, b.v)};
+}
+inline Narrow operator^(Narrow a, Narrow b) {
+  return {_mm_xor_si128(a.v, b.v)};
+}
+// a and not b
+inline Narrow andNot(Narrow a, Narrow b) {
+  return {_mm_andnot_si128(b.v, a.v)};
+}
+
 #if HWY_TARGET == HWY_AVX2
-inline uint64_t deposit(uint64_t window, uint64_t hits) {
-  return _pdep_u64(window, hits);
+// Two neighbouring columns in a 256-bit vector, one in each 128-bit half.
+struct Wide {
+  static constexpr int Columns = 2;
+  __m256i v;
+  static Wide Load(const Column* c) { return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(c))}; }
+  void Store(Column* c) const { _mm256_storeu_si256(reinterpret_cast<__m256i*>(c), v); }
+  static Wide Zero() { return {_mm256_setzero_si256()}; }
+  static Wide Ones() { return {_mm256_set1_epi32(-1)}; }
+  Wide Above() const {
+    return {_mm256_or_si256(_mm256_slli_epi64(v, 1), _mm256_slli_si256(_mm256_srli_epi64(v, 63), 8))};
+  }
+  Wide Below() const {
+    return {_mm256_or_si256(_mm256_srli_epi64(v, 1), _mm256_srli_si256(_mm256_slli_epi64(v, 63), 8))};
+  }
+};
+inline Wide operator&(Wide a, Wide b) {
+  return {_mm256_and_si256(a.v, b.v)};
+}
+inline Wide operator|(Wide a, Wide b) {
+  return {_mm256_or_si256(a.v, b.v)};
+}
+inline Wide operator^(Wide a, Wide b) {
+  return {_mm256_xor_si256(a.v, b.v)};
+}
+// a and not b
+inline Wide andNot(Wide a, Wide b) {
+  return {_mm256_andnot_si256(b.v, a.v)};
 }
 #else
-// Without BMI2, a byte of hits at a time from a table of every byte of hits and of draws.
-inline uint64_t deposit(uint64_t window, uint64_t hits) {
+using Wide = Narrow;
+#endif
+
+// A count of 0..3 per cell in two bit planes.
+template <class V>
+struct Sum3 {
+  V ones, twos;
+};
+template <class V>
+Sum3<V> add3(V a, V b, V c) {
+  const V ab = a ^ b;
+  return {ab ^ c, (a & b) | (ab & c)};
+}
+
+// Cells y - 1, y, y + 1 of the column that hold the code.
+template <class V>
+Sum3<V> columnSum(V c) {
+  return add3(c.Above(), c, c.Below());
+}
+
+// A count of 0..9 per cell in four bit planes: bit i of every cell's count.
+template <class V>
+struct Count9 {
+  V bit[4];
+};
+// The cells of the 3 x 3 block around every cell, from the column sums of the columns before,
+// at and after.
+template <class V>
+HWY_INLINE Count9<V> blockCount(const Sum3<V>& left, const Sum3<V>& mid, const Sum3<V>& right) {
+  const Sum3<V> ones = add3(left.ones, mid.ones, right.ones);  // weights 1 and 2
+  const Sum3<V> twos = add3(left.twos, mid.twos, right.twos);  // weights 2 and 4
+  const V carry = ones.twos & twos.ones;
+  return {{ones.ones, ones.twos ^ twos.ones, twos.twos ^ carry, twos.twos & carry}};
+}
+template <class V>
+HWY_INLINE Count9<V> blockCount(const Column* code, int x) {
+  return blockCount(columnSum(V::Load(code + x - 1)), columnSum(V::Load(code + x)), columnSum(V::Load(code + x + 1)));
+}
+
+// Cells whose count is at least K, and those whose count is K, bit by bit from the top; the
+// bits of K choose the steps when compiled (a loop over them is not unrolled at -O2).
+template <int K, int I, class V>
+HWY_INLINE void compareBit(const Count9<V>& c, V& above, V& equal) {
+  if constexpr (I >= 0) {
+    if constexpr ((K >> I) & 1) {
+      equal = equal & c.bit[I];
+    } else {
+      above = above | (equal & c.bit[I]);
+      equal = andNot(equal, c.bit[I]);
+    }
+    compareBit<K, I - 1>(c, above, equal);
+  }
+}
+template <int K, class V>
+HWY_INLINE V countAtLeast(const Count9<V>& c) {
+  if constexpr (K <= 0) {
+    return V::Ones();
+  } else if constexpr (K == 1) {
+    return c.bit[0] | c.bit[1] | c.bit[2] | c.bit[3];
+  } else {
+    V above = V::Zero(), equal = V::Ones();
+    compareBit<K, 3>(c, above, equal);
+    return above | equal;
+  }
+}
+template <int K, class V>
+HWY_INLINE V countIs(const Count9<V>& c) {
+  V above = V::Zero(), equal = V::Ones();
+  compareBit<K, 3>(c, above, equal);
+  return equal;
+}
+
+// The draws spread over the hit cells: bit k of window lands on the k-th set bit of hits.
+struct Deposit {
+  uint64_t bits;
+  int count;  // the draws taken: the set bits of hits
+};
+#if HWY_TARGET == HWY_AVX2
+inline Deposit deposit(uint64_t window, uint64_t hits) {
+  return {_pdep_u64(window, hits), __builtin_popcountll(hits)};
+}
+#else
+// Without BMI2, a byte of hits at a time from a table of every byte of hits and of draws; bytes
+// without hits are passed over, since the hits of a column lie together.
+inline Deposit deposit(uint64_t window, uint64_t hits) {
   const DepositTable& table = ByteDeposits();
-  uint64_t out = 0;
-  for (int shift = 0; hits >> shift; shift += 8) {
+  Deposit out{0, 0};
+  while (hits) {
+    const int shift = __builtin_ctzll(hits) & ~7;
     const auto byte = static_cast<uint8_t>(hits >> shift);
-    out |= uint64_t{table.Bits[byte][window & 0xFF]} << shift;
+    out.bits |= uint64_t{table.Bits[byte][window & 0xFF]} << shift;
     window >>= table.Count[byte];
+    out.count += table.Count[byte];
+    hits &= ~(uint64_t{0xFF} << shift);
   }
   return out;
 }
 #endif
 
-#if HWY_TARGET == HWY_SCALAR
-
-// 16 bits as 16 byte lanes of 0xFF or 0: each byte of the bits spread over eight lanes, then
-// lane i keeps its own bit.
-inline __m128i laneMask(uint64_t bits) {
-  __m128i spread = _mm_cvtsi32_si128(static_cast<int>(bits & 0xFFFF));
-  spread = _mm_unpacklo_epi8(spread, spread);
-  spread = _mm_unpacklo_epi16(spread, spread);
-  spread = _mm_unpacklo_epi32(spread, spread);
-  const __m128i select = _mm_set1_epi64x(static_cast<long long>(0x8040201008040201ull));
-  return _mm_cmpeq_epi8(_mm_and_si128(spread, select), select);
+#if !SHORELINE_KERNEL_HAS_SSE4
+// Plain x86-64 has no popcount instruction, and the compiler's fallback is a call.
+inline int countBits(uint64_t v) {
+  v -= (v >> 1) & 0x5555555555555555ull;
+  v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
+  v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<int>((v * 0x0101010101010101ull) >> 56);
 }
-
-inline __m128i loadCells(const uint8_t* at) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-}
-
-// Lane y of chunk i: minus the number of cells y - 1, y, y + 1 of the column holding the
-// neighbour (each match adds -1).
-inline void verticalCounts(const uint8_t* column, int n, __m128i neighbour, __m128i* out) {
-  for (int y = 0; y < n; y += 16) {
-    __m128i c = _mm_cmpeq_epi8(loadCells(column + y - 1), neighbour);
-    c = _mm_add_epi8(c, _mm_cmpeq_epi8(loadCells(column + y), neighbour));
-    out[y / 16] = _mm_add_epi8(c, _mm_cmpeq_epi8(loadCells(column + y + 1), neighbour));
-  }
-}
-
-int RunPassImpl(uint8_t* column0, long stride, int n, const Pass& pass, int cursor) {
-  const Pass p = pass;  // a copy the cell stores cannot alias
-  TableDraws draws(cursor);
-  const bool counted = p.threshold > 0;
-  const bool cascading = counted && p.onOne == p.neighbour && p.onZero == p.neighbour;
-  const __m128i target = _mm_set1_epi8(static_cast<char>(p.target));
-  const __m128i neighbour = _mm_set1_epi8(static_cast<char>(p.neighbour));
-  const __m128i oneShort = _mm_set1_epi8(static_cast<char>(1 - p.threshold));  // counts are negated
-  const __m128i one = _mm_set1_epi8(static_cast<char>(p.onOne));
-  const __m128i zero = _mm_set1_epi8(static_cast<char>(p.onZero));
-  // The vertical counts of the columns x - 1, x and x + 1, each made once per pass; in a cascade
-  // column x's are made again from its new cells before they serve column x + 1.
-  __m128i counts[3][MaxColumn / 16];
-  __m128i *left = counts[0], *mid = counts[1], *right = counts[2];
-  if (counted) {
-    verticalCounts(column0 - stride, n, neighbour, left);
-    verticalCounts(column0, n, neighbour, mid);
-  }
-  for (int x = 0; x < n; ++x) {
-    uint8_t* const cells = column0 + x * stride;
-    if (counted) verticalCounts(cells + stride, n, neighbour, right);
-    // A column without the target is passed over; in one with it every chunk is worked
-    // through without branches, since whether a chunk has hits is as good as random.
-    __m128i any = _mm_setzero_si128();
-    for (int y = 0; y < n; y += 16) any = _mm_or_si128(any, _mm_cmpeq_epi8(loadCells(cells + y), target));
-    const bool holds = _mm_movemask_epi8(any) != 0;
-    bool before = false;
-    for (int y = 0; holds && y < n; y += 16) {
-      const __m128i old = loadCells(cells + y);
-      const __m128i isTarget = _mm_cmpeq_epi8(old, target);
-      uint64_t hits = static_cast<uint64_t>(_mm_movemask_epi8(isTarget));
-      __m128i hit = isTarget;
-      if (counted) {
-        const int i = y / 16;
-        const __m128i count = _mm_add_epi8(_mm_add_epi8(left[i], mid[i]), right[i]);
-        hit = _mm_and_si128(isTarget, _mm_cmplt_epi8(count, oneShort));
-        hits = static_cast<uint64_t>(_mm_movemask_epi8(hit));
-        if (cascading) {
-          hits = settleCascade(
-              hits, static_cast<uint64_t>(_mm_movemask_epi8(_mm_and_si128(isTarget, _mm_cmpeq_epi8(count, oneShort)))),
-              before);
-          hit = laneMask(hits);
-          before = (hits >> 15) & 1;
-        }
-      }
-      __m128i value = one;
-      if (p.onOne != p.onZero) {
-        const __m128i draw = laneMask(deposit(draws.Window(), hits));
-        value = _mm_or_si128(_mm_and_si128(draw, one), _mm_andnot_si128(draw, zero));
-      }
-      draws.Skip(ByteDeposits().Count[hits & 0xFF] + ByteDeposits().Count[(hits >> 8) & 0xFF]);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + y),
-                       _mm_or_si128(_mm_and_si128(hit, value), _mm_andnot_si128(hit, old)));
-    }
-    if (cascading && holds) verticalCounts(cells, n, neighbour, mid);
-    shiftColumns(left, mid, right);
-  }
-  return draws.Cursor();
-}
-
-void ExpandColumnImpl(const uint8_t* from, int n, uint8_t* to) {
-  for (int y = 0; y < n; y += 16) {
-    const __m128i v = loadCells(from + y);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 2 * y), _mm_unpacklo_epi8(v, v));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 2 * y + 16), _mm_unpackhi_epi8(v, v));
-  }
-}
-
 #else
-
-template <class D, class M>
-uint64_t bitsOf(D d, M mask) {
-  uint8_t bytes[8] = {};
-  hn::StoreMaskBits(d, mask, bytes);
-  uint64_t bits;
-  std::memcpy(&bits, bytes, sizeof bits);
-  return bits;
+inline int countBits(uint64_t v) {
+  return __builtin_popcountll(v);
 }
-
-template <class D>
-auto maskOf(D d, uint64_t bits) {
-  uint8_t bytes[8];
-  std::memcpy(bytes, &bits, sizeof bytes);
-  return hn::LoadMaskBits(d, bytes);
-}
-
-// Lane y: minus the number of cells y - 1, y, y + 1 of the column holding the neighbour.
-template <class D, class V>
-void verticalCounts(D d, const uint8_t* column, int n, V neighbour, uint8_t* out) {
-  const int lanes = static_cast<int>(hn::Lanes(d));
-  for (int y = 0; y < n; y += lanes) {
-    auto c = hn::VecFromMask(d, hn::Eq(hn::LoadU(d, column + y - 1), neighbour));
-    c = hn::Add(c, hn::VecFromMask(d, hn::Eq(hn::LoadU(d, column + y), neighbour)));
-    hn::Store(hn::Add(c, hn::VecFromMask(d, hn::Eq(hn::LoadU(d, column + y + 1), neighbour))), d, out + y);
-  }
-}
-
-int RunPassImpl(uint8_t* column0, long stride, int n, const Pass& pass, int cursor) {
-  const Pass p = pass;  // a copy the cell stores cannot alias
-  const hn::ScalableTag<uint8_t> d;
-  const hn::RebindToSigned<decltype(d)> di;
-  const int lanes = static_cast<int>(hn::Lanes(d));
-  TableDraws draws(cursor);
-  const bool counted = p.threshold > 0;
-  const bool cascading = counted && p.onOne == p.neighbour && p.onZero == p.neighbour;
-  const auto target = hn::Set(d, p.target);
-  const auto neighbour = hn::Set(d, p.neighbour);
-  const auto oneShort = hn::Set(di, static_cast<int8_t>(1 - p.threshold));  // counts are negated
-  const auto one = hn::Set(d, p.onOne), zero = hn::Set(d, p.onZero);
-  // The vertical counts of the columns x - 1, x and x + 1, each made once per pass; in a cascade
-  // column x's are made again from its new cells before they serve column x + 1.
-  alignas(64) uint8_t counts[3][MaxColumn];
-  uint8_t *left = counts[0], *mid = counts[1], *right = counts[2];
-  if (counted) {
-    verticalCounts(d, column0 - stride, n, neighbour, left);
-    verticalCounts(d, column0, n, neighbour, mid);
-  }
-  for (int x = 0; x < n; ++x) {
-    uint8_t* const cells = column0 + x * stride;
-    if (counted) verticalCounts(d, cells + stride, n, neighbour, right);
-    // A column without the target is passed over; in one with it every chunk is worked
-    // through without branches, since whether a chunk has hits is as good as random.
-    auto any = hn::Zero(d);
-    for (int y = 0; y < n; y += lanes) any = hn::Or(any, hn::VecFromMask(d, hn::Eq(hn::LoadU(d, cells + y), target)));
-    const bool holds = !hn::AllTrue(d, hn::Eq(any, hn::Zero(d)));
-    bool before = false;
-    for (int y = 0; holds && y < n; y += lanes) {
-      const auto old = hn::LoadU(d, cells + y);
-      const auto isTarget = hn::Eq(old, target);
-      auto hit = isTarget;
-      if (counted) {
-        const auto count = hn::BitCast(di, hn::Add(hn::Add(hn::Load(d, left + y), hn::Load(d, mid + y)),
-                                                   hn::Load(d, right + y)));
-        hit = hn::And(isTarget, hn::RebindMask(d, hn::Lt(count, oneShort)));
-        if (cascading) {
-          const auto short1 = hn::And(isTarget, hn::RebindMask(d, hn::Eq(count, oneShort)));
-          const uint64_t settled = settleCascade(bitsOf(d, hit), bitsOf(d, short1), before);
-          hit = maskOf(d, settled);
-          before = (settled >> (lanes - 1)) & 1;
-        }
-      }
-      auto value = one;
-      if (p.onOne != p.onZero) value = hn::IfThenElse(maskOf(d, deposit(draws.Window(), bitsOf(d, hit))), one, zero);
-      draws.Skip(static_cast<int>(hn::CountTrue(d, hit)));
-      hn::StoreU(hn::IfThenElse(hit, value, old), d, cells + y);
-    }
-    if (cascading && holds) verticalCounts(d, cells, n, neighbour, mid);
-    shiftColumns(left, mid, right);
-  }
-  return draws.Cursor();
-}
-
-void ExpandColumnImpl(const uint8_t* from, int n, uint8_t* to) {
-  const hn::Full128<uint8_t> d;
-  for (int y = 0; y < n; y += 16) {
-    const auto v = hn::LoadU(d, from + y);
-    hn::StoreU(hn::InterleaveLower(d, v, v), d, to + 2 * y);
-    hn::StoreU(hn::InterleaveUpper(d, v, v), d, to + 2 * y + 16);
-  }
-}
-
 #endif
+
+// The set bits of each 64-bit lane, added to counts lane by lane.
+#if HWY_TARGET == HWY_AVX2
+inline void addBits(Wide v, Wide& counts) {
+  const __m256i m1 = _mm256_set1_epi8(0x55), m2 = _mm256_set1_epi8(0x33), m4 = _mm256_set1_epi8(0x0F);
+  __m256i x = _mm256_sub_epi8(v.v, _mm256_and_si256(_mm256_srli_epi64(v.v, 1), m1));
+  x = _mm256_add_epi8(_mm256_and_si256(x, m2), _mm256_and_si256(_mm256_srli_epi64(x, 2), m2));
+  x = _mm256_and_si256(_mm256_add_epi8(x, _mm256_srli_epi64(x, 4)), m4);
+  counts.v = _mm256_add_epi64(counts.v, _mm256_sad_epu8(x, _mm256_setzero_si256()));
+}
+inline int totalOf(Wide counts) {
+  alignas(32) uint64_t lanes[4];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), counts.v);
+  return static_cast<int>(lanes[0] + lanes[1] + lanes[2] + lanes[3]);
+}
+#endif
+inline void addBits(Narrow v, Narrow& counts) {
+  const __m128i m1 = _mm_set1_epi8(0x55), m2 = _mm_set1_epi8(0x33), m4 = _mm_set1_epi8(0x0F);
+  __m128i x = _mm_sub_epi8(v.v, _mm_and_si128(_mm_srli_epi64(v.v, 1), m1));
+  x = _mm_add_epi8(_mm_and_si128(x, m2), _mm_and_si128(_mm_srli_epi64(x, 2), m2));
+  x = _mm_and_si128(_mm_add_epi8(x, _mm_srli_epi64(x, 4)), m4);
+  counts.v = _mm_add_epi64(counts.v, _mm_sad_epu8(x, _mm_setzero_si128()));
+}
+inline int totalOf(Narrow counts) {
+  alignas(16) uint64_t lanes[2];
+  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), counts.v);
+  return static_cast<int>(lanes[0] + lanes[1]);
+}
+
+inline bool isEmpty(Narrow v) {
+#if SHORELINE_KERNEL_HAS_SSE4
+  return _mm_testz_si128(v.v, v.v);
+#else
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(v.v, _mm_setzero_si128())) == 0xFFFF;
+#endif
+}
+#if HWY_TARGET == HWY_AVX2
+inline bool isEmpty(Wide v) {
+  return _mm256_testz_si256(v.v, v.v);
+}
+#endif
+
+// The columns a pass has written, for the planes' bounds.
+struct WrittenColumns {
+  int first = MaxSide, last = -1;
+  void Add(int from, int to) {
+    if (first > from) first = from;
+    last = to;
+  }
+};
+
+// The sums of cells y - 1, y, y + 1 of the neighbour columns from - 1 .. to + 1 (index x - from
+// + 1), each made once for the three columns whose counts use it.
+struct ColumnSums {
+  alignas(32) Column ones[MaxSide + 4], twos[MaxSide + 4];
+
+  explicit ColumnSums(const PassPlanes& planes) {
+    for (int x = planes.from - 1; x <= planes.to + 2; x += Wide::Columns) {
+      const Sum3<Wide> sum = columnSum(Wide::Load(planes.neighbour + x));
+      sum.ones.Store(ones + (x - planes.from + 1));
+      sum.twos.Store(twos + (x - planes.from + 1));
+    }
+  }
+  Sum3<Wide> At(int i) const { return {Wide::Load(ones + i), Wide::Load(twos + i)}; }
+};
+
+// The target cells of the columns at x with at least Threshold neighbours.
+template <int Threshold>
+HWY_INLINE Wide qualifying(const PassPlanes& planes, const ColumnSums* sums, int x) {
+  const Wide target = Wide::Load(planes.target + x);
+  if constexpr (Threshold <= 0) {
+    return target;
+  } else if constexpr (Threshold == 1) {
+    const Wide any =
+        Wide::Load(planes.neighbour + x - 1) | Wide::Load(planes.neighbour + x) | Wide::Load(planes.neighbour + x + 1);
+    return target & (any | any.Above() | any.Below());
+  } else if constexpr (Threshold == 2) {
+    // Two or more: a column with two, or two columns with one.
+    const int i = x - planes.from + 1;
+    const Sum3<Wide> left = sums->At(i - 1), mid = sums->At(i), right = sums->At(i + 1);
+    return target & (left.twos | mid.twos | right.twos | add3(left.ones, mid.ones, right.ones).twos);
+  } else {
+    const int i = x - planes.from + 1;
+    return target & countAtLeast<Threshold>(blockCount(sums->At(i - 1), sums->At(i), sums->At(i + 1)));
+  }
+}
+
+// Without a cascade no change of the pass reaches another cell's count, so the columns go as many
+// at a time as a vector holds. A column past the last one visited has no hits (no target, or no
+// neighbour near), so the last vector may reach over it.
+//
+// When both draws write the same value the draws are only counted, and each vector of columns
+// is written as it is found.
+template <int Threshold>
+PassResult countedPass(const PassPlanes& planes, const ColumnSums* sums, int cursor) {
+  Wide counts = Wide::Zero();
+  WrittenColumns written;
+  for (int x = planes.from; x <= planes.to; x += Wide::Columns) {
+    const Wide hits = qualifying<Threshold>(planes, sums, x);
+    if (isEmpty(hits)) continue;
+    addBits(hits, counts);
+    // One plane after the other: they may be one and the same.
+    andNot(Wide::Load(planes.target + x), hits).Store(planes.target + x);
+    (Wide::Load(planes.onOne + x) | hits).Store(planes.onOne + x);
+    written.Add(x, std::min(x + Wide::Columns - 1, planes.to));
+  }
+  TableDraws draws(cursor);
+  draws.Skip(totalOf(counts));
+  return {draws.Cursor(), written.first, written.last};
+}
+
+// Otherwise the hits of every column are found first, the draws laid on them column by column
+// in order, and then the values written.
+template <int Threshold>
+PassResult drawnPass(const PassPlanes& planes, const ColumnSums* sums, int cursor) {
+  alignas(32) Column hits[MaxSide + 1], ones[MaxSide + 1];
+  const int count = planes.to - planes.from + 1;
+  for (int x = planes.from; x <= planes.to; x += Wide::Columns)
+    qualifying<Threshold>(planes, sums, x).Store(hits + (x - planes.from));
+  TableDraws draws(cursor);
+  WrittenColumns written;
+  for (int i = 0; i < count; ++i) {
+    ones[i] = {};
+    if (isEmpty(hits[i])) continue;
+    const Deposit low = deposit(draws.Window(), hits[i].low);
+    draws.Skip(low.count);
+    const Deposit high = deposit(draws.Window(), hits[i].high);
+    draws.Skip(high.count);
+    ones[i] = {low.bits, high.bits};
+    written.Add(planes.from + i, planes.from + i);
+  }
+  hits[count] = ones[count] = {};
+  for (int x = written.first; x <= written.last; x += Wide::Columns) {
+    const Wide hit = Wide::Load(hits + (x - planes.from)), one = Wide::Load(ones + (x - planes.from));
+    andNot(Wide::Load(planes.target + x), hit).Store(planes.target + x);
+    (Wide::Load(planes.onOne + x) | (hit & one)).Store(planes.onOne + x);
+    (Wide::Load(planes.onZero + x) | andNot(hit, one)).Store(planes.onZero + x);
+  }
+  return {draws.Cursor(), written.first, written.last};
+}
+
+// In a cascade the columns go one at a time, each counted with the changes of the one before.
+// The column sums of x - 1, x and x + 1 are kept for the next column, and that of x made again
+// only when x changed.
+template <int Threshold>
+PassResult cascadePass(const PassPlanes& planes, int cursor) {
+  TableDraws draws(cursor);
+  WrittenColumns written;
+  Sum3<Narrow> left, mid, right;
+  int held = planes.from - 2;  // the column whose sums and those beside it are held
+  bool heldChanged = false;
+  const auto sumAt = [&](int x) { return columnSum(Narrow::Load(planes.neighbour + x)); };
+  for (int x = planes.from; x <= planes.to; ++x) {
+    const Column target = planes.target[x];
+    if (isEmpty(target)) continue;
+    if (held == x - 1) {
+      left = heldChanged ? sumAt(x - 1) : mid;
+      mid = right;
+    } else {
+      left = sumAt(x - 1);
+      mid = sumAt(x);
+    }
+    right = sumAt(x + 1);
+    held = x;
+    heldChanged = false;
+    const Count9<Narrow> count = blockCount(left, mid, right);
+    alignas(16) Column enough, oneShort;
+    countAtLeast<Threshold>(count).Store(&enough);
+    countIs<Threshold - 1>(count).Store(&oneShort);
+    Column hits;
+    hits.low = settleCascade(target.low & enough.low, target.low & oneShort.low, false);
+    hits.high = settleCascade(target.high & enough.high, target.high & oneShort.high, hits.low >> 63);
+    if (isEmpty(hits)) continue;
+    draws.Skip(countBits(hits.low) + countBits(hits.high));
+    planes.target[x] = {target.low & ~hits.low, target.high & ~hits.high};
+    Column& changed = planes.onOne[x];  // the neighbour, on either draw
+    changed = {changed.low | hits.low, changed.high | hits.high};
+    heldChanged = true;
+    written.Add(x, x);
+  }
+  return {draws.Cursor(), written.first, written.last};
+}
+
+template <int Threshold>
+PassResult runPass(const PassPlanes& planes, const Pass& pass, int cursor) {
+  if constexpr (Threshold > 0)
+    if (pass.onOne == pass.neighbour && pass.onZero == pass.neighbour) return cascadePass<Threshold>(planes, cursor);
+  std::optional<ColumnSums> sums;
+  if constexpr (Threshold > 1) sums.emplace(planes);
+  const ColumnSums* made = sums ? &*sums : nullptr;
+  if (pass.onOne == pass.onZero) return countedPass<Threshold>(planes, made, cursor);
+  return drawnPass<Threshold>(planes, made, cursor);
+}
+
+PassResult RunPassImpl(const PassPlanes& planes, const Pass& pass, int cursor) {
+  switch (pass.threshold <= 0 ? 0 : pass.threshold) {
+    case 0: return runPass<0>(planes, pass, cursor);
+    case 1: return runPass<1>(planes, pass, cursor);
+    case 2: return runPass<2>(planes, pass, cursor);
+    case 3: return runPass<3>(planes, pass, cursor);
+    case 4: return runPass<4>(planes, pass, cursor);
+    case 5: return runPass<5>(planes, pass, cursor);
+    case 6: return runPass<6>(planes, pass, cursor);
+    case 7: return runPass<7>(planes, pass, cursor);
+    case 8: return runPass<8>(planes, pass, cursor);
+    case 9: return runPass<9>(planes, pass, cursor);
+    default: return {TableDraws(cursor).Cursor(), 1, 0};  // no block holds ten cells
+  }
+}
 
 }  // namespace HWY_NAMESPACE
 }  // namespace coastkernel
@@ -284,8 +449,7 @@ namespace {
 struct KernelTarget {
   const char* name;
   bool (*runs)();
-  int (*runPass)(uint8_t*, long, int, const Pass&, int);
-  void (*expandColumn)(const uint8_t*, int, uint8_t*);
+  PassResult (*runPass)(const PassPlanes&, const Pass&, int);
 };
 
 // Asked of the processor itself: not every compiler's __builtin_cpu_supports knows them.
@@ -312,17 +476,17 @@ struct KernelTarget {
 // Best first.
 constexpr KernelTarget CompiledTargets[] = {
 #if HWY_TARGETS & HWY_AVX2
-    {"AVX2", runsAvx2, N_AVX2::RunPassImpl, N_AVX2::ExpandColumnImpl},
+    {"AVX2", runsAvx2, N_AVX2::RunPassImpl},
 #endif
 #if HWY_TARGETS & HWY_SSE4
-    {"SSE4", runsSse4, N_SSE4::RunPassImpl, N_SSE4::ExpandColumnImpl},
+    {"SSE4", runsSse4, N_SSE4::RunPassImpl},
 #endif
 #if HWY_TARGETS & HWY_EMU128
-    {"EMU128", runsAlways, N_EMU128::RunPassImpl, N_EMU128::ExpandColumnImpl},
+    {"EMU128", runsAlways, N_EMU128::RunPassImpl},
 #endif
 #if HWY_TARGETS & HWY_SCALAR
     // The baseline slot is written with SSE2 intrinsics (Highway calls it SCALAR).
-    {"SSE2", runsAlways, N_SCALAR::RunPassImpl, N_SCALAR::ExpandColumnImpl},
+    {"SSE2", runsAlways, N_SCALAR::RunPassImpl},
 #endif
 };
 
@@ -364,12 +528,8 @@ void UseKernelTarget(int index) {
                std::memory_order_release);
 }
 
-int RunPass(uint8_t* column0, long stride, int n, const Pass& pass, int cursor) {
-  return chosenTarget().runPass(column0, stride, n, pass, cursor);
-}
-
-void ExpandColumn(const uint8_t* from, int n, uint8_t* to) {
-  chosenTarget().expandColumn(from, n, to);
+PassResult RunPass(const PassPlanes& planes, const Pass& pass, int cursor) {
+  return chosenTarget().runPass(planes, pass, cursor);
 }
 
 const DepositTable& ByteDeposits() {

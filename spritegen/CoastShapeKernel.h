@@ -1,12 +1,13 @@
-// The cellular passes of the coast-tile builder, compiled for several instruction sets and
-// chosen at run time (AVX2, SSE4, and SSE2 on plain x86-64). Private to spritegen/.
+// The cellular passes of the coast-tile builder on bit planes, compiled for several instruction
+// sets and chosen at run time (AVX2, SSE4, and SSE2 on plain x86-64). Private to spritegen/.
 //
 // A pass visits cells x outer, y inner, in place, and draws TableRandom (2) for every cell that
-// qualifies. It is done a column at a time with vector masks. Only where the value written is
-// the neighbour the pass counts (a cascade) can a change reach a later cell of the same column
-// pass; that cell is the one below, and bit arithmetic settles such runs. Changes in the column
-// before are already in the grid when a column is read. The draws are bits of the ratio table
-// from the cursor on.
+// qualifies. The grid is held as one bit mask per code (CodePlanes), so one column of 128 cells
+// is two words and the neighbour counts are bitwise adders over shifted columns. Only where the
+// value written is the neighbour the pass counts (a cascade) can a change reach a later cell of
+// the same column; that cell is the one below, and bit arithmetic settles such runs. Changes in
+// the column before are already in its plane when a column is counted. The draws are bits of
+// the ratio table from the cursor on.
 #pragma once
 
 #include <array>
@@ -28,10 +29,34 @@ struct Pass {
   uint8_t onOne, onZero;  // the value written on draw 1 and on draw 0
 };
 
-// A grid of n x n cells (n 64 or 128) whose column x (n cells, y = 0..n-1) starts at
-// column0 + x * stride; columns -1 and n and cells -1 and n of every column are guards that
-// hold no code. Runs one pass and returns the table cursor after its draws.
-int RunPass(uint8_t* column0, long stride, int n, const Pass& pass, int cursor);
+// One column of a code's plane: bit y of low (y < 64) or of high (y - 64) is cell y. Left
+// uninitialised unless asked ({}), since the passes keep whole arrays of them for scratch.
+struct Column {
+  uint64_t low, high;
+};
+
+// The widest grid, in columns and cells.
+constexpr int MaxSide = 128;
+
+// The planes one pass works on, each indexed by column x. Columns from - 1 .. to + 3 are read,
+// and those past to must hold no hits: no target, or no neighbour within a column (the
+// vectors reach over to). Columns from .. to + 1 may be written, with unchanged values past
+// to. The planes may be one and the same (a cascade writes its neighbour).
+struct PassPlanes {
+  Column* target;
+  const Column* neighbour;
+  Column* onOne;
+  Column* onZero;
+  int from, to;  // the columns that may hold hits, 0 <= from <= to < MaxSide
+};
+
+struct PassResult {
+  int cursor;       // the table cursor after the draws
+  int first, last;  // the columns written, first > last when none
+};
+
+// Runs one pass; bits of onOne and onZero are set only where target's were.
+PassResult RunPass(const PassPlanes& planes, const Pass& pass, int cursor);
 
 // The instruction sets of the kernel that this build has and this processor runs, best first
 // ("AVX2", "SSE4", "SSE2"). The best is chosen on the first pass.
@@ -39,9 +64,6 @@ std::vector<std::string> KernelTargets();
 // Runs the kernel on KernelTargets()[index] from now on, for tests and benchmarks that compare
 // them; an index outside the list goes back to the best.
 void UseKernelTarget(int index);
-
-// Every cell of the n-cell column becomes two cells of the 2n-cell column (n a multiple of 16).
-void ExpandColumn(const uint8_t* from, int n, uint8_t* to);
 
 // TableRandom (2) as a stream of bits: bit q is the draw the cursor gives at q, for q = 0..
 // RatioTableLast and, past the end, on from index 1 again, far enough that 64 bits can be read
@@ -58,9 +80,9 @@ class TableDraws {
       : cursor_(cursor < 0 || cursor > RatioTableLast ? 1 : cursor), stream_(TableDrawStream()) {}
   // The next 64 draws, the first in bit 0; the cursor stays.
   uint64_t Window() const {
-    const int word = cursor_ / 64, shift = cursor_ % 64;
-    const uint64_t low = stream_[word] >> shift;
-    return shift == 0 ? low : low | stream_[word + 1] << (64 - shift);
+    const int word = cursor_ / 64;
+    const auto both = static_cast<unsigned __int128>(stream_[word + 1]) << 64 | stream_[word];
+    return static_cast<uint64_t>(both >> (cursor_ % 64));
   }
   void Skip(int count) {
     const int q = cursor_ + count;

@@ -28,12 +28,12 @@ std::string DemoMapFileName(int n) {
 }
 
 bool SpriteGenerator::BuildDemoMap(int n, const ColourPalette& mapPalette, const std::string& programDir,
-                                 Host* progress, std::string* error) {
+                                   Host* progress, Message* error) {
   std::vector<std::string> texts;
   for (int v = 0; v < DemoTileCount; ++v) texts.push_back(std::to_string(v));
   std::vector<TextBitmap> numbers;
   TextBitmap title;
-  std::string why;
+  Message why;
   if (!RenderText("TechnoDemo#" + std::to_string(n), TitleStyle, title, &why) ||
       !RenderTexts(texts, NumberStyle, numbers, &why)) {
     if (error) *error = why;

@@ -23,11 +23,11 @@ bool SpriteGenerator::LoadPicture(const std::string& path, Host& host) {
     host.Say("Картинки \"" + path + "\" нет.", "Picture \"" + path + "\" does not exist.");
     return false;
   }
-  std::string why;
+  Message why;
   const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(file, PictureLargestFileSize, &why);
   if (!bytes) {
-    host.Say("Картинку \"" + ShortForMessage(path) + "\" не удаётся прочитать: " + why + ".",
-             "Picture \"" + ShortForMessage(path) + "\" cannot be read: " + why + ".");
+    host.Say(Message("Картинку \"", "Picture \"") + Message::Verbatim(ShortForMessage(path)) +
+             Message("\" не удаётся прочитать: ", "\" cannot be read: ") + why + Message::Verbatim("."));
     return false;
   }
   return LoadPictureBytes(*bytes, path, host);

@@ -105,7 +105,7 @@ void MaketClick(Workspace& workspace, int px, int py, int width, int height) {
   generator.GenerateSprite(tileset, workspace.Random.System, workspace.host);
 }
 
-bool TechnoDemo(Workspace& workspace, int n, bool showProgress, std::string* error) {
+bool TechnoDemo(Workspace& workspace, int n, bool showProgress, Message* error) {
   const ColourPalette palette = workspace.CurrentMap ? workspace.CurrentMap->Palette : ColourPalette{};
   return MainGenerator(workspace).BuildDemoMap(n, palette, workspace.Folders.Maps,
                                                showProgress ? &workspace.host : nullptr, error);

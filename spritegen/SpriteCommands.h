@@ -46,5 +46,5 @@ void MaketClick(Workspace& workspace, int px, int py, int width, int height);
 // The maket cell of a view point.
 Point MaketCellAt(int px, int py, int width, int height);
 // The "TechnoDemo" button: BuildDemoMap (n) with the loaded map's palette into the maps folder.
-bool TechnoDemo(Workspace& workspace, int n, bool showProgress, std::string* error = nullptr);
+bool TechnoDemo(Workspace& workspace, int n, bool showProgress, Message* error = nullptr);
 // The file name BuildDemoMap writes (without folder).

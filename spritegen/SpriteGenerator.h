@@ -137,8 +137,8 @@ class SpriteGenerator {
   void WritePictureBmp(std::vector<uint8_t>& stream) const;
   // Atomic file forms of the PCX writers; false with error set when the file cannot be written.
   bool SaveAnimatedStrip(const std::string& path, int selector, bool highQuality,
-                         std::string* error = nullptr) const;
-  bool SaveTilePcx(const std::string& path, int selector, std::string* error = nullptr) const;
+                         Message* error = nullptr) const;
+  bool SaveTilePcx(const std::string& path, int selector, Message* error = nullptr) const;
   // The preview of a tile (Mix re-synthesised first); none while no sprite is loaded.
   std::optional<Picture8> SpritePicture(int selector, SystemRandom& random);
   // The picture of a tile as it is now, for redrawing; none while no sprite is loaded.
@@ -181,7 +181,7 @@ class SpriteGenerator {
   // numbered tile, Source as a mosaic and in the minimap, a palette chart. With progress the
   // host shows the percentage. False with error set when no font or the file fails.
   bool BuildDemoMap(int n, const ColourPalette& mapPalette, const std::string& programDir, Host* progress,
-                    std::string* error = nullptr);
+                    Message* error = nullptr);
 };
 
 // A tile as an upright 64 x 64 picture in palette.

@@ -60,10 +60,10 @@ void writePcx(std::vector<uint8_t>& stream, const uint8_t* pixels, int width, co
   stream.insert(stream.end(), out.begin(), out.end());
 }
 
-bool save(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
-  std::string why;
+bool save(const std::string& path, const std::vector<uint8_t>& bytes, Message* error) {
+  Message why;
   if (WriteFileAtomic(path, bytes, &why)) return true;
-  if (error) *error = FileNameOf(path) + ": " + why;
+  if (error) *error = why;  // it names the file
   return false;
 }
 
@@ -132,13 +132,13 @@ void SpriteGenerator::WritePictureBmp(std::vector<uint8_t>& stream) const {
 }
 
 bool SpriteGenerator::SaveAnimatedStrip(const std::string& path, int selector, bool highQuality,
-                                      std::string* error) const {
+                                      Message* error) const {
   std::vector<uint8_t> bytes;
   WriteAnimatedStrip(bytes, selector, highQuality);
   return save(path, bytes, error);
 }
 
-bool SpriteGenerator::SaveTilePcx(const std::string& path, int selector, std::string* error) const {
+bool SpriteGenerator::SaveTilePcx(const std::string& path, int selector, Message* error) const {
   std::vector<uint8_t> bytes;
   WriteTilePcx(bytes, selector);
   return save(path, bytes, error);

@@ -190,13 +190,9 @@ std::optional<Picture8> Tileset::RenderEditor(bool showPassability) const {
   return view;
 }
 
-bool Tileset::SaveEditorToFile(bool showPassability, const std::string& programDir,
-                                            std::string* error) const {
+bool Tileset::SaveEditorToFile(bool showPassability, const std::string& programDir, Message* error) const {
   const std::optional<Picture8> view = RenderEditor(showPassability);
   if (!view) return false;
   const std::string path = WithTrailingSeparator(programDir) + EditorFileName;
-  std::string why;
-  if (WriteFileAtomic(path, EncodeBmp8(*view), &why)) return true;
-  if (error) *error = why;
-  return false;
+  return WriteFileAtomic(path, EncodeBmp8(*view), error);
 }

@@ -149,8 +149,7 @@ class Tileset {
   std::optional<Picture8> RenderEditor(bool showPassability) const;
   // RenderEditor saved as programDir + "CurObtacle.bmp". False with nothing written when the
   // workspace is empty, or with error set when the file cannot be written.
-  bool SaveEditorToFile(bool showPassability, const std::string& programDir,
-                        std::string* error = nullptr) const;
+  bool SaveEditorToFile(bool showPassability, const std::string& programDir, Message* error = nullptr) const;
 
   // Unsaved changes: what its file would hold of the tileset, as a number, against the number
   // of the last read or save. A tileset never saved counts once it holds a sprite or an obstacle.
@@ -170,16 +169,16 @@ inline Point EditorCellOf(int px, int py) {
 
 // The tileset file: readers stop at data that do not fit (nullopt / nullptr, with what does
 // not fit in problem) and never read past the end or allocate from an unchecked count.
-std::optional<TileSample> ReadSprite(ByteReader& in, std::string* problem = nullptr);
+std::optional<TileSample> ReadSprite(ByteReader& in, Message* problem = nullptr);
 void WriteSprite(const TileSample& sprite, ByteWriter& out);
 // Numbers the obstacle's tiles from counter upwards and advances it.
-std::optional<Obstacle> ReadObstacle(ByteReader& in, int32_t& counter, std::string* problem = nullptr);
+std::optional<Obstacle> ReadObstacle(ByteReader& in, int32_t& counter, Message* problem = nullptr);
 // Returns the SpriteNumber of the obstacle's first tile (0 when it has none).
 int32_t WriteObstacle(const Obstacle& obstacle, ByteWriter& out);
 // Numbers the sprites of the lists, then the obstacles' tiles, from 0 up, as a file read does.
 void NumberSprites(Tileset& tileset);
 // FileName is left for the caller.
-std::unique_ptr<Tileset> ReadTileset(ByteReader& in, std::string* problem = nullptr);
+std::unique_ptr<Tileset> ReadTileset(ByteReader& in, Message* problem = nullptr);
 void WriteTileset(const Tileset& tileset, ByteWriter& out);
 
 // Room for over 100,000 sprites, more than any tileset holds; a longer file is refused unread.
@@ -190,6 +189,6 @@ enum class TilesetFileStatus { Loaded, NotTileset, Corrupt };
 // what does not fit in problem, nothing in tilesets) when its contents do not fit.
 TilesetFileStatus ReadTilesetFile(const std::vector<uint8_t>& bytes,
                                   std::vector<std::unique_ptr<Tileset>>& tilesets,
-                                  std::string* problem = nullptr);
+                                  Message* problem = nullptr);
 // The file image of the given tilesets: magic, count - 1, the tilesets in order.
 std::vector<uint8_t> BuildTilesetFile(const std::vector<const Tileset*>& tilesets);

@@ -71,10 +71,10 @@ Tileset* AddEmptyTileset(Workspace& workspace) {
   return tileset;
 }
 
-std::string AddTilesetFromMap(Workspace& workspace, UiLanguage language) {
+Message AddTilesetFromMap(Workspace& workspace) {
   const MaxMap none;
   const MaxMap& map = workspace.CurrentMap ? *workspace.CurrentMap : none;
-  std::string problem;
+  Message problem;
   std::unique_ptr<Tileset> tileset = MakeTilesetFromMap(map, "", &problem);
   if (!tileset) return problem;
   if (!workspace.Tilesets) workspace.Tilesets = std::make_unique<TilesetLibrary>();
@@ -84,30 +84,27 @@ std::string AddTilesetFromMap(Workspace& workspace, UiLanguage language) {
   library.Current = library.Items.back().get();
   const std::string counts[] = {std::to_string(added.Land.size()), std::to_string(added.Water.size()),
                                  std::to_string(added.Beach.size()), std::to_string(added.Obstacles.size())};
-  if (language == UiLanguage::Russian)
-    return "База спрайтов \"" + added.Name + "\" взята из карты: спрайтов суши " + counts[0] + ", воды " + counts[1] +
-           ", пляжа " + counts[2] + ", препятствий " + counts[3] +
-           ". Файла у неё пока нет: его задаёт менеджер тайлсетов (вкладка \"Настройки\").";
-  return "Tileset \"" + added.Name + "\" taken from the map: " + counts[0] + " land, " + counts[1] + " water and " +
-         counts[2] + " beach samples, " + counts[3] + " obstacles. It has no file yet: the Tileset manager (Options) gives it one.";
+  return Message("База спрайтов \"" + added.Name + "\" взята из карты: спрайтов суши " + counts[0] + ", воды " +
+                     counts[1] + ", пляжа " + counts[2] + ", препятствий " + counts[3] +
+                     ". Файла у неё пока нет: его задаёт менеджер тайлсетов (вкладка \"Настройки\").",
+                 "Tileset \"" + added.Name + "\" taken from the map: " + counts[0] + " land, " + counts[1] +
+                     " water and " + counts[2] + " beach samples, " + counts[3] +
+                     " obstacles. It has no file yet: the Tileset manager (Options) gives it one.");
 }
 
-std::string SaveTilesets(const TilesetLibrary& library, UiLanguage language, std::vector<std::string>* written) {
-  std::vector<std::string> parts;
+Message SaveTilesets(const TilesetLibrary& library, std::vector<std::string>* written) {
+  std::vector<Message> parts;
   library.SaveAll(&parts, written);
   const std::vector<std::string> unnamed = library.TilesetsWithoutFile();
   if (!unnamed.empty()) {
     std::string names;
     for (const std::string& name : unnamed) names += (names.empty() ? "\"" : ", \"") + name + "\"";
-    parts.push_back(language == UiLanguage::Russian
-                        ? "Не записаны, у них ещё нет файла: " + names +
-                              ". Задайте файл в менеджере тайлсетов (вкладка \"Настройки\", кнопка \"Задать\")."
-                        : "Not written, they have no file yet: " + names +
-                              ". Give each a file in the Tileset manager (\"Options\" tab, \"Set\" button).");
+    parts.push_back(Message("Не записаны, у них ещё нет файла: " + names +
+                                ". Задайте файл в менеджере тайлсетов (вкладка \"Настройки\", кнопка \"Задать\").",
+                            "Not written, they have no file yet: " + names +
+                                ". Give each a file in the Tileset manager (\"Options\" tab, \"Set\" button)."));
   }
-  std::string message;
-  for (const std::string& part : parts) message += (message.empty() ? "" : "\r\n") + part;
-  return message;
+  return JoinLines(parts);
 }
 
 std::string MissingSamplesWarning(const Tileset& tileset, UiLanguage language) {

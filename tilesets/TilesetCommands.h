@@ -37,13 +37,13 @@ Tileset* AddEmptyTileset(Workspace& workspace);
 // "Tileset from this map": a tileset taken from the loaded map (named after its file) is
 // added to the library (one is made when there is none) and made current. The text to show:
 // what the tileset holds, or what the map lacks (nothing is added then).
-std::string AddTilesetFromMap(Workspace& workspace, UiLanguage language);
+Message AddTilesetFromMap(Workspace& workspace);
 
 // The "Save Tileset" buttons: SaveAll, then the message to show; empty when every tileset was
 // written. It lists the files that failed and the tilesets that have no file yet, with how to
 // give them one.
 // written, when given, gets the path of every file written.
-std::string SaveTilesets(const TilesetLibrary& library, UiLanguage language, std::vector<std::string>* written = nullptr);
+Message SaveTilesets(const TilesetLibrary& library, std::vector<std::string>* written = nullptr);
 
 // Why a compile with tileset would paint areas black (no water or no land samples); empty when
 // it has both.

@@ -2,7 +2,9 @@
 #include <array>
 
 #include "Tileset.h"
+#include "platform/CountWords.h"
 #include "platform/Cp1251.h"
+#include "platform/Host.h"
 
 namespace {
 
@@ -21,62 +23,90 @@ constexpr uint64_t ObstacleMemory = sizeof(Obstacle);
 struct MemoryBudget {
   uint64_t left;
   explicit MemoryBudget(size_t fileSize) : left(64ull * 1024 * 1024 + 8ull * fileSize) {}
-  bool Take(uint64_t bytes, std::string* problem);
+  bool Take(uint64_t bytes, Message* problem);
 };
 
-void setProblem(std::string* problem, const std::string& text) {
+void setProblem(Message* problem, const Message& text) {
   if (problem) *problem = text;
 }
 
+Message number(int64_t value) {
+  return Message::Verbatim(std::to_string(value));
+}
+
+// " (N at offset K": where a count stands in the data.
+Message countAt(int64_t count, size_t at) {
+  return Message::Verbatim(" (") + number(count) + Message(" по смещению ", " at offset ") +
+         number(static_cast<int64_t>(at));
+}
+
+// What a count counts: its Russian words are the genitive plural ("the count of" = "счётчик").
+constexpr Wording Colours{"цветов", "colours"};
+constexpr Wording Tiles{"тайлов", "tiles"};
+constexpr Wording Obstacles{"препятствий", "obstacles"};
+constexpr Wording Tilesets{"тайлсетов", "tilesets"};
+
 // Reads a "High" value and checks that high + 1 blocks of at least minBytes fit in what is left.
-bool readHigh(ByteReader& in, size_t minBytes, int32_t& high, const std::string& what, std::string* problem) {
+bool readHigh(ByteReader& in, size_t minBytes, int32_t& high, const Wording& what, Message* problem) {
   const size_t at = in.Position();
+  const Message count = Message("счётчик ", "the count of ") + what;
   if (!in.Has(4)) {
-    setProblem(problem, "the count of " + what + " runs past the end of the data");
+    setProblem(problem, count + Message(" выходит за конец данных", " runs past the end of the data"));
     return false;
   }
   high = in.I32();
   if (high < -1) {
-    setProblem(problem, "the count of " + what + " is negative (" + std::to_string(high) + " at offset " +
-                            std::to_string(at) + ")");
+    setProblem(problem,
+               count + Message(" отрицателен", " is negative") + countAt(high, at) + Message::Verbatim(")"));
     return false;
   }
-  const uint64_t count = static_cast<uint64_t>(high) + 1;
-  if (minBytes && count > in.Remaining() / minBytes) {
-    setProblem(problem, "the count of " + what + " (" + std::to_string(count) + " at offset " +
-                            std::to_string(at) + ") does not fit the " + std::to_string(in.Remaining()) +
-                            " bytes left");
+  const uint64_t blocks = static_cast<uint64_t>(high) + 1;
+  if (minBytes && blocks > in.Remaining() / minBytes) {
+    setProblem(problem, count + countAt(static_cast<int64_t>(blocks), at) +
+                            Message(") не помещается в остаток данных: ", ") does not fit the ") +
+                            ByteCount(in.Remaining()) + Message("", " left"));
     return false;
   }
   return true;
 }
 
-bool MemoryBudget::Take(uint64_t bytes, std::string* problem) {
+bool MemoryBudget::Take(uint64_t bytes, Message* problem) {
   if (bytes <= left) {
     left -= bytes;
     return true;
   }
-  if (problem)
-    *problem =
-        "its counts and sizes are absurd for a file of this size (they would need far more memory than the "
-        "file holds data)";
+  setProblem(problem,
+             {"его счётчики и размеры несуразны для файла такой длины (им понадобилось бы куда больше "
+              "памяти, чем данных в файле)",
+              "its counts and sizes are absurd for a file of this size (they would need far more memory "
+              "than the file holds data)"});
   return false;
 }
 
-std::string prefixed(const std::string& where, const std::string& problem) {
-  return where + ": " + problem;
+// "obstacle 3: what is wrong".
+Message prefixed(const Wording& what, int32_t index, const Message& problem) {
+  return Message(what) + Message::Verbatim(" " + std::to_string(index) + ": ") + problem;
 }
 
-bool readSpriteList(ByteReader& in, std::vector<TileSample>& list, int32_t& counter, const char* listName,
-                    MemoryBudget& budget, std::string* problem) {
+// The three sprite lists of a tileset, as the messages name them.
+struct SpriteListName {
+  Wording count;  // "land sprites"
+  Wording item;   // "land sprite"
+};
+constexpr SpriteListName LandSprites{{"спрайтов суши", "land sprites"}, {"спрайт суши", "land sprite"}};
+constexpr SpriteListName WaterSprites{{"спрайтов воды", "water sprites"}, {"спрайт воды", "water sprite"}};
+constexpr SpriteListName BeachSprites{{"спрайтов пляжа", "beach sprites"}, {"спрайт пляжа", "beach sprite"}};
+
+bool readSpriteList(ByteReader& in, std::vector<TileSample>& list, int32_t& counter,
+                    const SpriteListName& name, MemoryBudget& budget, Message* problem) {
   int32_t high = -1;
-  if (!readHigh(in, MinSpriteBytes, high, std::string(listName) + " sprites", problem)) return false;
+  if (!readHigh(in, MinSpriteBytes, high, name.count, problem)) return false;
   for (int32_t i = 0; i <= high; ++i) {
-    std::string why;
+    Message why;
     std::optional<TileSample> sprite;
     if (budget.Take(SpriteMemory, &why)) sprite = ReadSprite(in, &why);
     if (!sprite) {
-      setProblem(problem, prefixed(std::string(listName) + " sprite " + std::to_string(i), why));
+      setProblem(problem, prefixed(name.item, i, why));
       return false;
     }
     sprite->Tile.SpriteNumber = counter++;
@@ -87,9 +117,10 @@ bool readSpriteList(ByteReader& in, std::vector<TileSample>& list, int32_t& coun
 
 }  // namespace
 
-std::optional<TileSample> ReadSprite(ByteReader& in, std::string* problem) {
+std::optional<TileSample> ReadSprite(ByteReader& in, Message* problem) {
   if (!in.Has(2)) {
-    setProblem(problem, "the kind and list bytes run past the end of the data");
+    setProblem(problem, {"байты вида и списка выходят за конец данных",
+                         "the kind and list bytes run past the end of the data"});
     return std::nullopt;
   }
   TileSample sprite;
@@ -104,14 +135,15 @@ std::optional<TileSample> ReadSprite(ByteReader& in, std::string* problem) {
   }
   if (sprite.Kind == SpriteKindPicture) {
     if (!in.Bytes(sprite.Tile.Pixels.data(), TilePixelCount)) {
-      setProblem(problem, "the 4096 pixels run past the end of the data (" + std::to_string(in.Remaining()) +
-                              " bytes left)");
+      setProblem(problem, Message("4096 точек выходят за конец данных (в остатке ",
+                                  "the 4096 pixels run past the end of the data (") +
+                              ByteCount(in.Remaining()) + Message(")", " left)"));
       return std::nullopt;
     }
     return sprite;
   }
   int32_t colourHigh = -1;
-  if (!readHigh(in, 2, colourHigh, "colours", problem)) return std::nullopt;
+  if (!readHigh(in, 2, colourHigh, Colours, problem)) return std::nullopt;
   const size_t count = static_cast<size_t>(colourHigh) + 1;
   sprite.Colours.resize(count);
   sprite.Counts.resize(count);
@@ -140,9 +172,10 @@ void WriteSprite(const TileSample& sprite, ByteWriter& out) {
 namespace {
 
 std::optional<Obstacle> readObstacle(ByteReader& in, int32_t& counter, MemoryBudget& budget,
-                                        std::string* problem) {
+                                     Message* problem) {
   if (!in.Has(2)) {
-    setProblem(problem, "the width and height run past the end of the data");
+    setProblem(problem, {"ширина и высота выходят за конец данных",
+                         "the width and height run past the end of the data"});
     return std::nullopt;
   }
   Obstacle obstacle;
@@ -151,7 +184,7 @@ std::optional<Obstacle> readObstacle(ByteReader& in, int32_t& counter, MemoryBud
   if (!budget.Take(ObstacleMemory + static_cast<uint64_t>(width) * height, problem)) return std::nullopt;
   obstacle.ResetGrid(width, height);
   int32_t tileHigh = -1;
-  if (!readHigh(in, ObstacleTileBytes, tileHigh, "tiles", problem)) return std::nullopt;
+  if (!readHigh(in, ObstacleTileBytes, tileHigh, Tiles, problem)) return std::nullopt;
   const size_t count = static_cast<size_t>(tileHigh) + 1;
   obstacle.Tiles.resize(count);
   for (TileRecord& tile : obstacle.Tiles) {
@@ -194,7 +227,7 @@ std::optional<Obstacle> readObstacle(ByteReader& in, int32_t& counter, MemoryBud
 
 }  // namespace
 
-std::optional<Obstacle> ReadObstacle(ByteReader& in, int32_t& counter, std::string* problem) {
+std::optional<Obstacle> ReadObstacle(ByteReader& in, int32_t& counter, Message* problem) {
   MemoryBudget budget(in.Size());
   return readObstacle(in, counter, budget, problem);
 }
@@ -217,35 +250,37 @@ int32_t WriteObstacle(const Obstacle& obstacle, ByteWriter& out) {
 
 namespace {
 
-std::unique_ptr<Tileset> readTileset(ByteReader& in, MemoryBudget& budget,
-                                                  std::string* problem) {
+std::unique_ptr<Tileset> readTileset(ByteReader& in, MemoryBudget& budget, Message* problem) {
   auto tileset = std::make_unique<Tileset>();
   const std::string name = in.ZString();
   if (in.Failed()) {
-    setProblem(problem, "the name has no terminating 0 byte");
+    setProblem(problem, {"у имени нет завершающего нулевого байта", "the name has no terminating 0 byte"});
     return nullptr;
   }
   tileset->Name = Cp1251ToUtf8(name);
   int32_t counter = 0;
-  if (!readSpriteList(in, tileset->Land, counter, "land", budget, problem) ||
-      !readSpriteList(in, tileset->Water, counter, "water", budget, problem) ||
-      !readSpriteList(in, tileset->Beach, counter, "beach", budget, problem))
+  if (!readSpriteList(in, tileset->Land, counter, LandSprites, budget, problem) ||
+      !readSpriteList(in, tileset->Water, counter, WaterSprites, budget, problem) ||
+      !readSpriteList(in, tileset->Beach, counter, BeachSprites, budget, problem))
     return nullptr;
   int32_t obstacleHigh = -1;
-  if (!readHigh(in, MinObstacleBytes, obstacleHigh, "obstacles", problem)) return nullptr;
+  if (!readHigh(in, MinObstacleBytes, obstacleHigh, Obstacles, problem)) return nullptr;
   for (int32_t i = 0; i <= obstacleHigh; ++i) {
-    std::string why;
+    Message why;
     std::optional<Obstacle> obstacle = readObstacle(in, counter, budget, &why);
     if (!obstacle) {
-      setProblem(problem, prefixed("obstacle " + std::to_string(i), why));
+      setProblem(problem, prefixed({"препятствие", "obstacle"}, i, why));
       return nullptr;
     }
     tileset->Obstacles.push_back(std::move(*obstacle));
   }
   std::array<uint8_t, 1024> palette{};
   if (!in.Bytes(palette.data(), palette.size())) {
-    setProblem(problem, "the palette runs past the end of the data (" + std::to_string(in.Remaining()) +
-                            " of 1024 bytes left)");
+    setProblem(problem, Message("палитра выходит за конец данных (в остатке ",
+                                "the palette runs past the end of the data (") +
+                            Message(ByteCount(in.Remaining()).Ru + " из 1024",
+                                    std::to_string(in.Remaining()) + " of 1024 bytes left") +
+                            Message::Verbatim(")"));
     return nullptr;
   }
   for (int i = 0; i < 256; ++i)
@@ -256,7 +291,7 @@ std::unique_ptr<Tileset> readTileset(ByteReader& in, MemoryBudget& budget,
 
 }  // namespace
 
-std::unique_ptr<Tileset> ReadTileset(ByteReader& in, std::string* problem) {
+std::unique_ptr<Tileset> ReadTileset(ByteReader& in, Message* problem) {
   MemoryBudget budget(in.Size());
   return readTileset(in, budget, problem);
 }
@@ -294,22 +329,21 @@ void WriteTileset(const Tileset& tileset, ByteWriter& out) {
 }
 
 TilesetFileStatus ReadTilesetFile(const std::vector<uint8_t>& bytes,
-                                  std::vector<std::unique_ptr<Tileset>>& tilesets,
-                                  std::string* problem) {
+                                  std::vector<std::unique_ptr<Tileset>>& tilesets, Message* problem) {
   tilesets.clear();
   ByteReader in(bytes);
   const std::string magic = in.ZString();
   if (in.Failed() || magic != TilesetMagic) return TilesetFileStatus::NotTileset;
   int32_t high = -1;
-  if (!readHigh(in, MinTilesetBytes, high, "tilesets", problem)) return TilesetFileStatus::Corrupt;
+  if (!readHigh(in, MinTilesetBytes, high, Tilesets, problem)) return TilesetFileStatus::Corrupt;
   MemoryBudget budget(bytes.size());
   std::vector<std::unique_ptr<Tileset>> read;
   for (int32_t i = 0; i <= high; ++i) {
-    std::string why;
+    Message why;
     std::unique_ptr<Tileset> tileset;
     if (budget.Take(sizeof(Tileset), &why)) tileset = readTileset(in, budget, &why);
     if (!tileset) {
-      setProblem(problem, prefixed("tileset " + std::to_string(i), why));
+      setProblem(problem, prefixed({"тайлсет", "tileset"}, i, why));
       return TilesetFileStatus::Corrupt;
     }
     read.push_back(std::move(tileset));

@@ -18,7 +18,7 @@ using ColourSet = std::array<bool, 256>;  // indexed by colour
 // The fewest pixels that make a beach band, and that count at a distance from the land.
 constexpr int MinBandPixels = 64;
 
-void setProblem(std::string* problem, const std::string& text) {
+void setProblem(Message* problem, const Message& text) {
   if (problem) *problem = text;
 }
 
@@ -319,25 +319,29 @@ std::vector<Obstacle> blockedRegions(const MaxMap& map) {
 
 }  // namespace
 
-std::unique_ptr<Tileset> MakeTilesetFromMap(const MaxMap& map, const std::string& name, std::string* problem) {
-  const std::string what = "The map \"" + map.FileName + "\"";
+std::unique_ptr<Tileset> MakeTilesetFromMap(const MaxMap& map, const std::string& name, Message* problem) {
+  const Message what = Message("На карте ", "The map ") + Message::Verbatim("\"" + map.FileName + "\"");
   if (!map.Loaded || !map.GridFits() || map.Tiles.empty()) {
-    setProblem(problem, what + " holds no tiles to take a tileset from.");
+    setProblem(problem, what + Message(" нет тайлов, из которых можно взять тайлсет.",
+                                       " holds no tiles to take a tileset from."));
     return nullptr;
   }
   if (map.PassTable.size() != map.Tiles.size()) {
-    setProblem(problem, what + " has " + std::to_string(map.PassTable.size()) + " passability codes for " +
-                            std::to_string(map.Tiles.size()) + " tiles.");
+    const std::string codes = std::to_string(map.PassTable.size()), tiles = std::to_string(map.Tiles.size());
+    setProblem(problem, what + Message(" " + codes + " кодов проходимости на " + tiles + " тайлов.",
+                                       " has " + codes + " passability codes for " + tiles + " tiles."));
     return nullptr;
   }
   const std::vector<TileUse> uses = countUses(map);
   const std::vector<int> water = innerTiles(map, uses, PassWater), land = innerTiles(map, uses, PassLand);
   if (water.empty()) {
-    setProblem(problem, what + " has no water: no tile that is all water, so no water samples.");
+    setProblem(problem, what + Message(" нет воды: ни один тайл не состоит целиком из воды, поэтому образцов воды нет.",
+                                       " has no water: no tile that is all water, so no water samples."));
     return nullptr;
   }
   if (land.empty()) {
-    setProblem(problem, what + " has no land: no tile that is all land, so no land samples.");
+    setProblem(problem, what + Message(" нет суши: ни один тайл не состоит целиком из суши, поэтому образцов суши нет.",
+                                       " has no land: no tile that is all land, so no land samples."));
     return nullptr;
   }
   const std::vector<int> coast = coastTiles(map, uses);
@@ -345,8 +349,10 @@ std::unique_ptr<Tileset> MakeTilesetFromMap(const MaxMap& map, const std::string
       classifyColours(colourShares(map, land), colourShares(map, water), colourShares(map, coast));
   const std::vector<TileSample> beach = beachBands(beachPixels(map, coast, classes));
   if (beach.empty()) {
-    setProblem(problem, what + " has no coast: no coast tile shows colours between its water and its land, so "
-                               "no beach samples.");
+    setProblem(problem, what + Message(" нет берега: ни один береговой тайл не показывает цветов между водой и "
+                                       "сушей, поэтому образцов пляжа нет.",
+                                       " has no coast: no coast tile shows colours between its water and its land, "
+                                       "so no beach samples."));
     return nullptr;
   }
   auto tileset = std::make_unique<Tileset>();

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/Host.h"
+
 class MaxMap;
 class Tileset;
 
@@ -18,4 +20,4 @@ constexpr int FromMapObstacleSide = 4;  // larger blocked regions are walls, not
 // The tileset named name (empty: the map's file name without ".wrl") made from map, or nullptr with problem naming what the map lacks
 // (no tiles, no water, no land, no coast) or what in it does not fit. map is only read, so
 // any map a reader accepted may be passed.
-std::unique_ptr<Tileset> MakeTilesetFromMap(const MaxMap& map, const std::string& name, std::string* problem);
+std::unique_ptr<Tileset> MakeTilesetFromMap(const MaxMap& map, const std::string& name, Message* problem);

@@ -8,14 +8,14 @@
 #include "platform/Host.h"
 
 void TilesetLibrary::Create(const std::string& folder, const std::string& sharedFolder,
-                            std::vector<std::string>* problems) {
+                            std::vector<Message>* problems) {
   Items.clear();
   Current = nullptr;
   Folder = WithTrailingSeparator(folder);
   SharedFolder = sharedFolder.empty() ? std::string() : WithTrailingSeparator(sharedFolder);
   const std::vector<std::string> own = ListFiles(Folder, "*.res");
   const auto load = [&](const std::string& path) {
-    std::string problem;
+    Message problem;
     if (!LoadFile(path, &problem) && problems) problems->push_back(problem);
   };
   for (const std::string& name : own) load(Folder + name);
@@ -30,16 +30,18 @@ void TilesetLibrary::Create(const std::string& folder, const std::string& shared
   }
 }
 
-bool TilesetLibrary::LoadFile(const std::string& path, std::string* problem) {
+bool TilesetLibrary::LoadFile(const std::string& path, Message* problem) {
   if (!FileExists(path)) return true;
-  std::string why;
+  Message why;
   const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path, TilesetLargestFileSize, &why);
   if (!bytes) {
     // Other ".res" files of the folder (the generation cache) are no tilesets, whatever their size.
     const std::string magic = std::string(TilesetMagic) + '\0';
     const std::vector<uint8_t> start = ReadFileStart(path, magic.size());
     if (start.size() == magic.size() && std::string(start.begin(), start.end()) != magic) return true;
-    if (problem) *problem = "Tileset file \"" + ShortForMessage(path) + "\" cannot be read: " + why + ".";
+    if (problem)
+      *problem = Message("Файл тайлсетов \"", "Tileset file \"") + Message::Verbatim(ShortForMessage(path)) +
+                 Message("\" не удаётся прочитать: ", "\" cannot be read: ") + why + Message::Verbatim(".");
     return false;
   }
   std::vector<std::unique_ptr<Tileset>> read;
@@ -47,7 +49,10 @@ bool TilesetLibrary::LoadFile(const std::string& path, std::string* problem) {
     case TilesetFileStatus::NotTileset:
       return true;
     case TilesetFileStatus::Corrupt:
-      if (problem) *problem = "Tileset file \"" + path + "\" is damaged and was not loaded: " + why + ".";
+      if (problem)
+        *problem = Message("Файл тайлсетов \"", "Tileset file \"") + Message::Verbatim(path) +
+                   Message("\" повреждён и не загружен: ", "\" is damaged and was not loaded: ") + why +
+                   Message::Verbatim(".");
       return false;
     case TilesetFileStatus::Loaded:
       break;
@@ -61,7 +66,13 @@ bool TilesetLibrary::LoadFile(const std::string& path, std::string* problem) {
   return true;
 }
 
-bool TilesetLibrary::SaveAll(std::vector<std::string>* problems, std::vector<std::string>* written) const {
+namespace {
+Message tilesetFile(const std::string& path) {
+  return Message("Файл тайлсетов ", "Tileset file ") + Message::Verbatim("\"" + path + "\"");
+}
+}  // namespace
+
+bool TilesetLibrary::SaveAll(std::vector<Message>* problems, std::vector<std::string>* written) const {
   std::vector<std::string> fileNames;
   for (const auto& item : Items)
     if (std::find(fileNames.begin(), fileNames.end(), item->FileName) == fileNames.end())
@@ -71,14 +82,14 @@ bool TilesetLibrary::SaveAll(std::vector<std::string>* problems, std::vector<std
   return ok;
 }
 
-bool TilesetLibrary::SaveFile(const std::string& fileName, std::vector<std::string>* problems,
+bool TilesetLibrary::SaveFile(const std::string& fileName, std::vector<Message>* problems,
                               std::vector<std::string>* written) const {
   // Tilesets not yet given a file are kept in memory only.
   if (fileName.empty()) return true;
   std::vector<const Tileset*> group;
   for (const auto& item : Items)
     if (item->FileName == fileName) group.push_back(item.get());
-  std::string error;
+  Message error;
   const std::string path = SavePath(fileName);
   const std::vector<uint8_t> bytes = BuildTilesetFile(group);
   const auto markSaved = [&group] {
@@ -94,14 +105,17 @@ bool TilesetLibrary::SaveFile(const std::string& fileName, std::vector<std::stri
     if (written) written->push_back(path);
     return true;
   }
-  if (problems) problems->push_back("Tileset file \"" + path + "\" cannot be written: " + error);
+  if (problems)
+    problems->push_back(tilesetFile(path) + Message(" не удалось записать: ", " cannot be written: ") + error);
   return false;
 }
 
 namespace {
-bool putAside(const std::string& path, Host& host, std::vector<std::string>* problems) {
+bool putAside(const std::string& path, Host& host, std::vector<Message>* problems) {
   if (!FileExists(path) || host.DisposeReplaced(path)) return true;
-  if (problems) problems->push_back("Tileset file \"" + path + "\" could not be moved to the trash.");
+  if (problems)
+    problems->push_back(tilesetFile(path) +
+                        Message(" не удалось переместить в корзину.", " could not be moved to the trash."));
   return false;
 }
 }  // namespace
@@ -110,7 +124,7 @@ bool TilesetLibrary::holdsFile(const std::string& fileName) const {
   return std::any_of(Items.begin(), Items.end(), [&](const auto& item) { return item->FileName == fileName; });
 }
 
-bool TilesetLibrary::leaveFile(const std::string& fileName, Host& host, std::vector<std::string>* problems) const {
+bool TilesetLibrary::leaveFile(const std::string& fileName, Host& host, std::vector<Message>* problems) const {
   if (fileName.empty()) return true;
   // What stays is written back; a file none is left in goes aside.
   if (holdsFile(fileName)) return SaveFile(fileName, problems);
@@ -138,7 +152,7 @@ void TilesetLibrary::DeleteTileset(int index) {
   Items.erase(Items.begin() + index);
 }
 
-bool TilesetLibrary::DeleteTilesetAndFile(int index, Host& host, std::vector<std::string>* problems) {
+bool TilesetLibrary::DeleteTilesetAndFile(int index, Host& host, std::vector<Message>* problems) {
   if (index < 0 || index > High()) return false;
   const std::string fileName = Items[static_cast<size_t>(index)]->FileName;
   // The old file, the deleted tileset in it, stays in the trash.
@@ -176,10 +190,12 @@ std::string TilesetLibrary::SavePath(const std::string& fileName) const {
 }
 
 bool TilesetLibrary::Rename(const std::string& name, const std::string& fileName, const std::string& folder,
-                            Host& host, std::vector<std::string>* problems) {
+                            Host& host, std::vector<Message>* problems) {
   if (!Current) return false;
-  if (const std::string problem = FileNameProblem(fileName); !problem.empty()) {
-    if (problems) problems->push_back(problem);
+  if (!FileNameProblem(fileName).empty()) {
+    if (problems)
+      problems->push_back(
+          Message(FileNameProblem(fileName, UiLanguage::Russian), FileNameProblem(fileName, UiLanguage::English)));
     return false;
   }
   const std::string oldFile = Current->FileName;

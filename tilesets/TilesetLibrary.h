@@ -29,23 +29,24 @@ class TilesetLibrary {
   // are left out), in listing order; when neither holds a tileset file at all the built-in
   // tileset is held in memory instead. Files that are corrupt are skipped, each with a message
   // in problems (naming the file).
-  void Create(const std::string& folder, const std::string& sharedFolder, std::vector<std::string>* problems = nullptr);
-  void Create(const std::string& folder, std::vector<std::string>* problems = nullptr) {
+  void Create(const std::string& folder, const std::string& sharedFolder,
+              std::vector<Message>* problems = nullptr);
+  void Create(const std::string& folder, std::vector<Message>* problems = nullptr) {
     Create(folder, std::string(), problems);
   }
   // Appends the tilesets of one file; false with a message naming the file when it is
   // corrupt (nothing of it is appended then). A missing file or one without the magic is
   // skipped silently (true).
-  bool LoadFile(const std::string& path, std::string* problem = nullptr);
+  bool LoadFile(const std::string& path, Message* problem = nullptr);
 
   // Writes every tileset back to its file (see SharedFolder), the tilesets of one file together
   // in library order.
   // Tilesets without a file name are not written. False when a file could not be written,
   // with a message naming it in problems.
   // written, when given, gets the path of every file written.
-  bool SaveAll(std::vector<std::string>* problems = nullptr, std::vector<std::string>* written = nullptr) const;
+  bool SaveAll(std::vector<Message>* problems = nullptr, std::vector<std::string>* written = nullptr) const;
   // Writes the tilesets of one file together, in library order (nothing for an empty name).
-  bool SaveFile(const std::string& fileName, std::vector<std::string>* problems = nullptr,
+  bool SaveFile(const std::string& fileName, std::vector<Message>* problems = nullptr,
                 std::vector<std::string>* written = nullptr) const;
   // Appends tileset (a new empty one when none), names it "Tileset #" + its index and makes
   // it current.
@@ -55,7 +56,7 @@ class TilesetLibrary {
   // DeleteTileset, and the tileset leaves its file: the old file is put aside through host
   // (the trash in the app) and the tilesets that shared it are written back. False with the
   // reason in problems, and nothing deleted, when the file could not be put aside.
-  bool DeleteTilesetAndFile(int index, Host& host, std::vector<std::string>* problems = nullptr);
+  bool DeleteTilesetAndFile(int index, Host& host, std::vector<Message>* problems = nullptr);
   // The selected row of the tileset list, or else the tileset whose name is the row's
   // caption (then its palette goes to the main sprite generator's palette, when given).
   void SelectCurrent(int selectedRow, const std::string& caption, ColourPalette* generatorPalette);
@@ -67,7 +68,7 @@ class TilesetLibrary {
   // there is no current tileset, the replacement was declined or saving failed, and false with
   // the reason in problems (nothing changed) when fileName is not a plain file name.
   bool Rename(const std::string& name, const std::string& fileName, const std::string& folder, Host& host,
-              std::vector<std::string>* problems = nullptr);
+              std::vector<Message>* problems = nullptr);
   // The in-place edit of a tileset list row: the tileset at row takes name (its file stays).
   // False for a row that is no tileset.
   bool RenameRow(int row, const std::string& name);
@@ -102,7 +103,7 @@ class TilesetLibrary {
   bool holdsFile(const std::string& fileName) const;
   // A tileset left fileName: the file is written back with the tilesets still in it, or put
   // aside through host when none is left.
-  bool leaveFile(const std::string& fileName, Host& host, std::vector<std::string>* problems) const;
+  bool leaveFile(const std::string& fileName, Host& host, std::vector<Message>* problems) const;
 };
 
 // The built-in tilesets, one per climate, made procedurally and deterministically.

@@ -103,6 +103,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent) : QMainWindow
   }
   signals_ = std::make_unique<ShellSignals>();
   tilesetHistory_ = std::make_unique<TilesetHistory>(*workspace_);
+  captions_->Follow(tilesetHistory_.get(), [history = tilesetHistory_.get()] { history->Relabel(); });
   status_ = new StatusReport(*statusBar(), *captions_, options.OpenFolder);
   shell_ = std::make_unique<Shell>(Shell{*workspace_, *host_, *commands_, *captions_, *busy_, *dialogs, *signals_,
                                          *status_, this, options.Arguments, makeSlot(), makeSlot(), *settings_,
@@ -121,6 +122,8 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent) : QMainWindow
   // 5. Centre (or where the last run left the window), 6. start-up handler.
   centre();
   if (!settings_->WindowGeometry.isEmpty()) restoreGeometry(settings_->WindowGeometry);
+  // What the start-up says (a damaged tileset, a map on the command line) is in the window's language.
+  host_->SetLanguage(startRussian_ ? UiLanguage::Russian : UiLanguage::English);
   startUp();
   if (!startRussian_) captions_->Switch();
 }
@@ -232,16 +235,16 @@ void MainWindow::startUp() {
   };
   allPages(StartupStep::GroupHeights);
   allPages(StartupStep::SaveOptions);
-  std::vector<std::string> problems;
+  std::vector<Message> problems;
   workspace_->Tilesets = std::make_unique<TilesetLibrary>();
   workspace_->Tilesets->Create(workspace_->Folders.Tilesets, workspace_->Folders.SharedTilesets, &problems);
   workspace_->MainSpriteGenerator = std::make_unique<SpriteGenerator>();
   if (!settings_->Tileset.isEmpty())
     workspace_->Tilesets->SelectCurrent(-1, settings_->Tileset.toStdString(), &workspace_->MainSpriteGenerator->Palette);
   if (!problems.empty()) {
-    std::string list;
-    for (const std::string& problem : problems) list += "\r\n" + problem;
-    host_->Say("Не удалось загрузить тайлсеты:" + list, "Could not load tilesets:" + list);
+    Message text("Не удалось загрузить тайлсеты:", "Could not load tilesets:");
+    for (const Message& problem : problems) text += Message::Verbatim("\r\n") + problem;
+    host_->Say(text);
   }
   allPages(StartupStep::FileList);
   allPages(StartupStep::Generator);
@@ -299,10 +302,10 @@ bool MainWindow::confirmUnsavedTilesets() {
   const int answer = host_->Ask(question, russian ? "Сохранить/Не сохранять/Отмена" : "Save/Discard/Cancel", Cancel);
   if (answer == Discard) return true;
   if (answer != Save) return false;
-  const std::string problems = SaveTilesets(*library, host_->Language());
+  const Message problems = SaveTilesets(*library);
   // What could not be written (a failed file, a tileset without one) keeps the window open.
   if (library->UnsavedTilesets().empty()) return true;
-  host_->ShowMessage(problems);
+  host_->Say(problems);
   return false;
 }
 

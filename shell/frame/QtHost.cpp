@@ -17,10 +17,8 @@ std::string PlainLineBreaks(const std::string& text) {
   return out;
 }
 
-void ShowProblems(Host& host, const std::vector<std::string>& problems) {
-  std::string message;
-  for (const std::string& problem : problems) message += (message.empty() ? "" : "\r\n") + problem;
-  if (!message.empty()) host.ShowMessage(message);
+void ShowProblems(Host& host, const std::vector<Message>& problems) {
+  if (!problems.empty()) host.Say(JoinLines(problems));
 }
 
 void QtHost::ShowMessage(const std::string& text) {
@@ -76,8 +74,9 @@ bool QtHost::DisposeReplaced(const std::string& path) {
     case PutAside::Trashed:
       return true;
     case PutAside::KeptAsBackup:
-      ShowMessage("Корзина недоступна, прежний файл сохранён рядом:\r\nNo trash could be used; the old file was kept as:\r\n" +
-                  path + ".bak");
+      Say(Message("Корзина недоступна, прежний файл сохранён рядом:\r\n",
+                  "No trash could be used; the old file was kept as:\r\n") +
+          Message::Verbatim(path + ".bak"));
       return true;
     case PutAside::Failed:
       break;

@@ -54,7 +54,7 @@ class QtHost : public Host {
 };
 
 // The problems as one message, a line each; nothing when there are none.
-void ShowProblems(Host& host, const std::vector<std::string>& problems);
+void ShowProblems(Host& host, const std::vector<Message>& problems);
 
 // Line breaks of texts made on Windows ("\r\n") as plain "\n".
 std::string PlainLineBreaks(const std::string& text);

@@ -16,10 +16,14 @@ constexpr int StepsKept = 100;
 
 class EditStep : public QUndoCommand {
  public:
-  EditStep(TilesetHistory& history, const Tileset* tileset, TilesetEdit edit, const QString& label, bool join)
-      : QUndoCommand(label), history_(history), tileset_(tileset), join_(join) {
+  EditStep(TilesetHistory& history, const Tileset* tileset, TilesetEdit edit, const Wording& label, UiLanguage language,
+           bool join)
+      : history_(history), tileset_(tileset), label_(label), join_(join) {
     edits_.push_back(std::move(edit));
+    Relabel(language);
   }
+
+  void Relabel(UiLanguage language) { setText(QString::fromUtf8(label_.In(language))); }
 
   void undo() override { apply(false); }
   void redo() override {
@@ -60,6 +64,7 @@ class EditStep : public QUndoCommand {
   TilesetHistory& history_;
   const Tileset* tileset_;
   std::vector<TilesetEdit> edits_;  // in the order they were made
+  Wording label_;
   bool join_;
   bool first_ = true;
 };
@@ -81,7 +86,7 @@ TileRecord* TilesetHistory::Sprite() const {
   return ws_.MainSpriteGenerator ? &ws_.MainSpriteGenerator->Source : nullptr;
 }
 
-void TilesetHistory::Record(const QString& label, const std::function<void()>& edit, bool withSprite,
+void TilesetHistory::Record(const Wording& label, const std::function<void()>& edit, bool withSprite,
                             bool joinPrevious) {
   const Tileset* before = current();
   TileRecord* sprite = withSprite ? Sprite() : nullptr;
@@ -98,7 +103,14 @@ void TilesetHistory::Record(const QString& label, const std::function<void()>& e
   }
   TilesetEdit change = TilesetEdit::Between(*snapshot, *after, withSprite ? Sprite() : nullptr);
   if (change.Empty()) return;
-  stackFor(after)->push(new EditStep(*this, after, std::move(change), label, joinPrevious));
+  stackFor(after)->push(new EditStep(*this, after, std::move(change), label, ws_.host.Language(), joinPrevious));
+}
+
+void TilesetHistory::Relabel() {
+  for (const auto& [tileset, stack] : stacks_)
+    for (int i = 0; i < stack->count(); ++i)
+      // The stack lends its steps as const only; every one of them is an EditStep made here.
+      static_cast<EditStep*>(const_cast<QUndoCommand*>(stack->command(i)))->Relabel(ws_.host.Language());
 }
 
 bool TilesetHistory::Undo() {

@@ -9,6 +9,8 @@
 #include <map>
 #include <memory>
 
+#include "platform/Host.h"
+
 class QUndoStack;
 class Tileset;
 struct TileRecord;
@@ -21,11 +23,14 @@ class TilesetHistory : public QObject {
   ~TilesetHistory() override;
 
   // Runs edit, an operation on the current tileset (one it creates when there is none counts),
-  // and keeps what it changed as one step named label. With withSprite the main sprite
-  // generator's sprite belongs to the step (the colour removals); with joinPrevious it becomes
-  // part of the step before it (a command that goes on as another).
-  void Record(const QString& label, const std::function<void()>& edit, bool withSprite = false,
+  // and keeps what it changed as one step named label (in the window's language, see
+  // Relabel). With withSprite the main sprite generator's sprite belongs to the step (the
+  // colour removals); with joinPrevious it becomes part of the step before it (a command that
+  // goes on as another).
+  void Record(const Wording& label, const std::function<void()>& edit, bool withSprite = false,
               bool joinPrevious = false);
+  // The language switch: every step kept takes its label in the language shown now.
+  void Relabel();
   // Ctrl+Z and Ctrl+Shift+Z: the current tileset's last step back or forward; false when there
   // was none.
   bool Undo();

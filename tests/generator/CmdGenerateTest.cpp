@@ -70,8 +70,8 @@ TEST(CmdGenerate, WritesAMapThatInfoAndTheReaderAccept) {
   EXPECT_EQ(run.progress.front(), "Preparing...");
   EXPECT_EQ(run.progress.back(), "Beach 100% Obstacles 100 %");
   MaxMap map;
-  std::string message;
-  ASSERT_TRUE(ReadMaxMap(map, dir.File("out/"), "random_00.wrl", &message)) << message;
+  Message message;
+  ASSERT_TRUE(ReadMaxMap(map, dir.File("out/"), "random_00.wrl", &message)) << message.En;
   EXPECT_EQ(std::to_string(map.TileCount()), LineAfter(run.out, "tiles: "));
   EXPECT_GT(std::count(map.PassTable.begin(), map.PassTable.end(), PassBlocked), 0);
   const CliRun info = RunCliInProcess({"info", file}, dir.Path());

@@ -7,6 +7,7 @@
 #include "CompileFixture.h"
 #include "ReferenceCompile.h"
 #include "SameMap.h"
+#include "generator/LayoutShares.h"
 #include "platform/Files.h"
 
 namespace {
@@ -80,15 +81,15 @@ TEST(Compile, MapsOfOtherSizesAreWrittenWithSectionsOfTheirSize) {
     s.MapWidth = c.width;
     s.MapHeight = c.height;
     CompileFixture f(s);
-    std::string message;
+    Message message;
     ASSERT_EQ(CompileAndWrite(f.ws, s, f.dir.Path(), "sized", &message), CompileCommandResult::Written)
-        << message;
+        << message.En;
     const MaxMap& compiled = *f.ws.CurrentMap;
     const size_t n = static_cast<size_t>(compiled.TileCount());
     EXPECT_EQ(FileSize(f.dir.File("sized.wrl")), 9 + 3u * c.width * c.height + 2 + 4097 * n + 768);
 
     MaxMap read;
-    ASSERT_TRUE(ReadMaxMap(read, f.dir.Path(), "sized.wrl", &message)) << message;
+    ASSERT_TRUE(ReadMaxMap(read, f.dir.Path(), "sized.wrl", &message)) << message.En;
     EXPECT_EQ(read.Width, c.width);
     EXPECT_EQ(read.Height, c.height);
     EXPECT_TRUE(read.ReadLayout.HeaderSized);
@@ -191,7 +192,7 @@ TEST(Compile, NoTilesetWritesNothing) {
   CompileFixture f(s);
   f.ws.Tilesets->Items.clear();
   f.ws.Tilesets->Current = nullptr;
-  std::string message;
+  Message message;
   EXPECT_EQ(CompileAndWrite(f.ws, s, f.dir.Path(), "nothing", &message), CompileCommandResult::NoTileset);
   EXPECT_EQ(f.host.Messages, std::vector<std::string>{"No tileset to paint with"});
   EXPECT_FALSE(FileExists(f.dir.File("nothing.wrl")));
@@ -202,12 +203,12 @@ TEST(Compile, NoTilesetWritesNothing) {
 TEST(Compile, CompileCommandWritesTheMapOrNothingWhenStopped) {
   const GeneratorSettings s = SmallMapSettings(GeneratorMode::Islands, BeachQuality::VeryLow, 24);
   CompileFixture f(s);
-  std::string message;
+  Message message;
   ASSERT_EQ(CompileAndWrite(f.ws, s, f.dir.Path(), "one", &message), CompileCommandResult::Written)
-      << message;
+      << message.En;
   EXPECT_TRUE(f.g().Stopped);
   MaxMap read;
-  ASSERT_TRUE(ReadMaxMap(read, f.dir.Path(), "one.wrl", &message)) << message;
+  ASSERT_TRUE(ReadMaxMap(read, f.dir.Path(), "one.wrl", &message)) << message.En;
   EXPECT_EQ(read.MapData, f.ws.CurrentMap->MapData);
   EXPECT_EQ(read.PassTable, f.ws.CurrentMap->PassTable);
   // A STOP after the last progress step still writes nothing.
@@ -218,7 +219,7 @@ TEST(Compile, CompileCommandWritesTheMapOrNothingWhenStopped) {
   // An output that cannot be written says so.
   EXPECT_EQ(CompileAndWrite(f.ws, s, f.dir.File("no/such/"), "three", &message),
             CompileCommandResult::NotWritten);
-  EXPECT_NE(message.find("three.wrl"), std::string::npos) << message;
+  EXPECT_NE(message.En.find("three.wrl"), std::string::npos) << message.En;
 }
 
 // A run that only writes sends the pictures to the file as they are made: the same bytes as the
@@ -232,11 +233,12 @@ TEST(Compile, StreamedFileIsTheFileOfTheHandedOverMap) {
   // As the command line runs it: the cache (and the patterns the warm run takes from it) in memory.
   streamed.g().CacheInMemory = true;
   for (const std::string name : {"cold", "warm"}) {
-    std::string message;
-    ASSERT_EQ(CompileAndStream(streamed.ws, s, streamed.dir.Path(), name, &message), CompileCommandResult::Written)
-        << message;
+    Message message;
+    ASSERT_EQ(CompileAndStream(streamed.ws, s, streamed.dir.Path(), name, &message),
+              CompileCommandResult::Written)
+        << message.En;
     ASSERT_EQ(CompileAndWrite(kept.ws, s, kept.dir.Path(), name, &message), CompileCommandResult::Written)
-        << message;
+        << message.En;
     const auto bytes = ReadWholeFile(streamed.dir.File(name + ".wrl"));
     ASSERT_TRUE(bytes);
     EXPECT_TRUE(bytes == ReadWholeFile(kept.dir.File(name + ".wrl"))) << name;
@@ -250,12 +252,12 @@ TEST(Compile, StreamedFileIsTheFileOfTheHandedOverMap) {
     }
   }
   EXPECT_FALSE(streamed.ws.CurrentMap && streamed.ws.CurrentMap->Loaded);
-  std::string message;
+  Message message;
   EXPECT_EQ(CompileAndStream(streamed.ws, s, streamed.dir.Path(), "stopped", &message, [] { return true; }),
             CompileCommandResult::Stopped);
   EXPECT_EQ(CompileAndStream(streamed.ws, s, streamed.dir.File("no/such/"), "lost", &message),
             CompileCommandResult::NotWritten);
-  EXPECT_NE(message.find("lost.wrl"), std::string::npos) << message;
+  EXPECT_NE(message.En.find("lost.wrl"), std::string::npos) << message.En;
   EXPECT_EQ(ListFiles(streamed.dir.Path(), "*.wrl*"), (std::vector<std::string>{"cold.wrl", "warm.wrl"}));
 }
 
@@ -268,4 +270,46 @@ TEST(Compile, FirstFreeMapName) {
   std::ofstream(dir.File("random_11.wrl")) << "x";
   EXPECT_EQ(FirstFreeMapName(dir.Path()), "random_10");
   EXPECT_EQ(FirstFreeMapName(dir.Path(), ".map"), "random_00");
+}
+
+TEST(Compile, TheSharesMeasuredOnALayoutCopyAreWithinOnePointOfTheCompiledMap) {
+  for (const GeneratorMode mode : {GeneratorMode::Islands, GeneratorMode::Lakes, GeneratorMode::Stripes}) {
+    SCOPED_TRACE(ModeName(mode));
+    GeneratorSettings settings = SmallMapSettings(mode, BeachQuality::Normal, 32);
+    settings.Mirror = MirrorEffect::LeftRight;
+    CompileFixture f(settings, 4242);
+    f.g().AddStroke(20, 20, 0, 5);
+    settings.ManualPaint = true;
+    f.g().BuildLayout(2, settings, f.ws.Random.Table, f.host);
+    const std::vector<uint8_t> preview = f.g().LayoutGrid;
+    const auto copy = f.g().LayoutCopy();
+    const LayoutShares shown = MeasureCompiledShares(*copy, settings, f.ws.Random.Table, f.host);
+    EXPECT_EQ(f.g().LayoutGrid, preview);  // the preview's own context is left alone
+    ASSERT_EQ(f.Compile(settings), CompileResult::Compiled);
+    std::array<long, 4> cells{};
+    for (const int32_t t : f.g().TileIndexGrid) ++cells[std::min<int>(f.g().MapTiles[t].pass, PassBlocked)];
+    const double total = double(settings.MapWidth) * settings.MapHeight;
+    EXPECT_NEAR(shown.Water, 100.0 * cells[PassWater] / total, 1.0);
+    EXPECT_NEAR(shown.Coast, 100.0 * cells[PassCoast] / total, 1.0);
+    EXPECT_NEAR(shown.Land, 100.0 * (cells[PassLand] + cells[PassBlocked]) / total, 1.0);
+  }
+}
+
+TEST(Compile, ALayoutCopyBuildsTheSameLayoutsAsItsOriginalInEveryMode) {
+  for (int m = 0; m < GeneratorModeCount; ++m) {
+    const auto mode = static_cast<GeneratorMode>(m);
+    SCOPED_TRACE(ModeName(mode));
+    GeneratorSettings settings = SmallMapSettings(mode, BeachQuality::Low, 24);
+    settings.Mirror = MirrorEffect::TopBottom;
+    settings.ManualPaint = true;
+    settings.NonFlatBeach = true;
+    CompileFixture f(settings, 777);
+    f.g().AddStroke(10, 30, 1, 9);
+    const auto copy = f.g().LayoutCopy();
+    for (const int scale : {3, 16}) {
+      f.g().BuildLayout(scale, settings, f.ws.Random.Table, f.host);
+      copy->BuildLayout(scale, settings, f.ws.Random.Table, f.host);
+      EXPECT_EQ(copy->LayoutGrid, f.g().LayoutGrid) << scale;
+    }
+  }
 }

@@ -523,10 +523,18 @@ TEST(Layout, ShortOrMissingSavefileLeavesWater) {
   const LayoutBuildResult result = f.Prepare(s, 3);
   EXPECT_TRUE(result.SavefileRejected);
   ASSERT_EQ(f.host.Messages.size(), 1u);
-  EXPECT_NE(f.host.Messages[0].find(path), std::string::npos);
-  EXPECT_NE(f.host.Messages[0].find("too short"), std::string::npos);
+  EXPECT_EQ(f.host.Messages[0], "The savefile \"" + path +
+                                    "\" is too short: 12767 bytes, a savefile holds at least 12768 bytes.");
   EXPECT_EQ(f.Count(CodeWater), static_cast<int>(f.g.LayoutGrid.size()));
   EXPECT_TRUE(f.g.SavefileName.empty());
+  // The same in a Russian window (a new generator: the reason is said once per file).
+  GeneratorFixture russian;
+  russian.host.Shown = UiLanguage::Russian;
+  EXPECT_TRUE(russian.Prepare(s, 3).SavefileRejected);
+  ASSERT_EQ(russian.host.Messages.size(), 1u);
+  EXPECT_EQ(
+      russian.host.Messages[0],
+      "Файл отгрузки \"" + path + "\" слишком короткий: в нём 12767 байт, а нужно не меньше 12768 байт.");
 
   s.SavefilePath = dir.File("missing.hot");
   EXPECT_FALSE(f.Build(1, s).SavefileRejected);

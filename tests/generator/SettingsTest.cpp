@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Wordings.h"
 #include "generator/GeneratorSettings.h"
 
 TEST(GeneratorSettings, StartValuesMatchTheSliderTable) {
@@ -58,9 +59,9 @@ TEST(MapCode, RoundTripForEveryMode) {
     if (m == 6) s.MapHeight = 100;
     const std::string code = EncodeMapCode(s, 1 + m * 1000);
     EXPECT_EQ(code.find(' '), std::string::npos) << code;
-    std::string error;
+    Message error;
     const auto decoded = DecodeMapCode(code, &error);
-    ASSERT_TRUE(decoded) << code << ": " << error;
+    ASSERT_TRUE(decoded) << code << ": " << error.En;
     // The display preferences are no part of the code, and a saved game goes by its file name.
     GeneratorSettings expected = s;
     expected.ColouredPreview = GeneratorSettings().ColouredPreview;
@@ -144,8 +145,50 @@ TEST(MapCode, ErrorsNameTheBadPart) {
       {"v1_map.width=0", "\"map.width=0\""},
   };
   for (const auto& [code, expected] : cases) {
-    std::string error;
+    Message error;
     EXPECT_FALSE(DecodeMapCode(code, &error)) << code;
-    EXPECT_NE(error.find(expected), std::string::npos) << code << " -> " << error;
+    EXPECT_NE(error.En.find(expected), std::string::npos) << code << " -> " << error.En;
+    // The Russian names the same part, and says why in Russian.
+    const std::string lead = "map code part ";
+    const std::string part = error.En.substr(lead.size(), error.En.find("\": ") + 3 - lead.size());
+    ASSERT_EQ(error.Ru.find("часть кода карты " + part), 0u) << error.Ru;
+    const std::string why = error.Ru.substr(std::string("часть кода карты ").size() + part.size());
+    EXPECT_TRUE(HasCyrillic(why)) << error.Ru;
+    EXPECT_EQ(EnglishLeftIn(why, {"Savefile"}), std::vector<std::string>{}) << error.Ru;
+  }
+}
+
+TEST(MapCode, AClonesLookTravelsWithTheCloneTypeOnly) {
+  const struct {
+    CloneLook look;
+    const char* parts;
+  } cases[] = {
+      {{}, "_clone"},
+      {{true, true, true, CloneWaterOwn}, "_clone_clone-hq-graphics_clone-animate-water_clone-hq-animation"},
+      {{false, true, false, CloneWaterOwn}, "_clone_clone-animate-water"},
+      {{false, false, false, CloneWaterLightBlue}, "_clone_clone-water=light-blue"},
+      {{false, false, false, CloneWaterBrown}, "_clone_clone-water=brown"},
+  };
+  for (const auto& c : cases) {
+    DecodedMapCode code;
+    code.CloneType = true;
+    code.Clone = c.look;
+    const std::string text = EncodeMapCode(code);
+    EXPECT_EQ(text, std::string("v2_stripes") + c.parts);
+    const auto decoded = DecodeMapCode(text);
+    ASSERT_TRUE(decoded) << text;
+    EXPECT_EQ(*decoded, code) << text;
+  }
+  // A M.A.X. map file has no clone look: the code leaves it out, and refuses it alone.
+  DecodedMapCode plain;
+  plain.Clone.HighQualityGraphic = true;
+  EXPECT_EQ(EncodeMapCode(plain), "v2_stripes");
+  for (const char* bad : {"v2_clone-hq-graphics", "v2_clone_clone-water=green",
+                          "v2_clone_clone-hq-graphics_clone-water=blue"}) {
+    Message error;
+    EXPECT_FALSE(DecodeMapCode(bad, &error)) << bad;
+    EXPECT_NE(error.En.find("clone"), std::string::npos) << bad << " -> " << error.En;
+    EXPECT_NE(error.Ru.find("clone"), std::string::npos) << bad << " -> " << error.Ru;
+    EXPECT_TRUE(HasCyrillic(error.Ru)) << bad << " -> " << error.Ru;
   }
 }

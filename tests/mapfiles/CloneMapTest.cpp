@@ -3,6 +3,7 @@
 #include "CloneFixture.h"
 #include "mapfiles/MapPictures.h"
 #include "platform/Cp1251.h"
+#include "Wordings.h"
 
 namespace {
 
@@ -540,14 +541,15 @@ TEST(CloneTileName, FourDigitsBelowATenThousand) {
 TEST(CloneFolder, BackslashesBecomeSeparatorsAndNamesMatchWithoutCase) {
   TempDir dir;
   MakeDirectories(dir.File("Data/Terrain"));
-  std::string problem;
+  Message problem;
   EXPECT_EQ(CloneFolder(dir.Path(), "", &problem), dir.Path());
   EXPECT_EQ(CloneFolder(dir.Path(), "DATA\\terrain\\", &problem), dir.File("Data/Terrain/"));
   EXPECT_EQ(CloneFolder(dir.Path(), ".\\data/./TERRAIN", &problem), dir.File("Data/Terrain/"));
   EXPECT_EQ(CloneFolder(dir.Path(), "data\\new maps", &problem), dir.File("Data/new maps/"));
   EXPECT_TRUE(problem.empty());
   EXPECT_EQ(CloneFolder(dir.Path(), "data\\..\\..", &problem), "");
-  EXPECT_NE(problem.find("data\\..\\.."), std::string::npos);
+  EXPECT_NE(problem.En.find("data\\..\\.."), std::string::npos);
+  EXPECT_NE(problem.Ru.find("data\\..\\.."), std::string::npos);
 }
 
 TEST(FindOrvoName, TakesTheFirstFreeRandomNameOfTheMapsFolder) {
@@ -577,4 +579,47 @@ TEST_F(CloneMapTest, AMapNotHandedOverIsRefusedWithoutWriting) {
   EXPECT_NE(host.Messages[0].find("handed over"), std::string::npos) << host.Messages[0];
   EXPECT_TRUE(host.Questions.empty());
   EXPECT_EQ(Files(""), std::vector<std::string>{});
+}
+
+// The writer's refusals and questions reach a Russian window in Russian; the CLI keeps the
+// English of the tests above.
+TEST_F(CloneMapTest, ARussianWindowHearsTheRefusalsAndQuestionsInRussian) {
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;
+    const char* name;
+  };
+  const std::vector<Case> cases = {
+      {"a folder in the name", [] {}, "sub/x"},
+      {"not square", [this] { Resize(60, 80); }, "x"},
+      {"not handed over", [this] { ws.CurrentMap->Tiles.pop_back(); }, "x"},
+      {"a folder outside", [this] { WriteText("max.ini", "[max]\r\nterrain=..\\elsewhere\r\n"); }, "x"},
+      {"the other's tmp", [this] { WriteText("max.ini", "[max]\r\nterrain=maps\\tmp\r\nmaps=maps\r\n"); }, "x"},
+      {"more than 500 tiles", [this] { SetTiles(std::vector<Kind>(501, Kind::Land)); }, "x"},
+      {"more than 1000 tiles", [this] { SetTiles(std::vector<Kind>(1001, Kind::Land)); }, "x"},
+      {"a declined replacement",
+       [this] {
+         SeparateFolders();
+         WriteText("Terrain/terrain.ini", "[old]\r\nfile=old.pcx\r\n");
+         host.ReplaceAnswer = false;
+       },
+       "x"},
+  };
+  host.Shown = UiLanguage::Russian;
+  for (const Case& c : cases) {
+    Resize(ClassicMapSide, ClassicMapSide);
+    SetTiles({Kind::Land, Kind::Water});
+    RemoveFile(dir.File("max.ini"));
+    host.Messages.clear();
+    host.Questions.clear();
+    host.ReplaceAnswer = true;
+    c.prepare();
+    Write(c.name);
+    std::vector<std::string> shown = host.Messages;
+    shown.insert(shown.end(), host.Questions.begin(), host.Questions.end());
+    ASSERT_EQ(shown.size(), 1u) << c.what;
+    EXPECT_TRUE(HasCyrillic(shown[0])) << c.what << ": " << shown[0];
+    EXPECT_EQ(EnglishLeftIn(shown[0], {"Orvo", "MAX", "Clone", "terrain", "maps", "tmp"}), std::vector<std::string>{})
+        << c.what << ": " << shown[0];
+  }
 }

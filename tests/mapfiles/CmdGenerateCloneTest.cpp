@@ -135,3 +135,22 @@ TEST(AnsweringHost, YesAnswersQuestionsAndReplacementsAndForwardsTheRest) {
 }
 
 }  // namespace
+
+TEST_F(CmdGenerateClone, TheMapCodeCarriesTheClonesLookAndGivesItBack) {
+  const CliRun brown = run({"--clone-water", "brown"});
+  ASSERT_EQ(brown.code, 0) << brown.err;
+  const size_t at = brown.out.find("map code: ");
+  ASSERT_NE(at, std::string::npos) << brown.out;
+  const std::string code = brown.out.substr(at + 10, brown.out.find('\n', at) - at - 10);
+  EXPECT_NE(code.find("_clone_clone-water=brown"), std::string::npos) << code;
+  // The code alone writes the same look again.
+  const CliRun again = RunCliInProcess(host,
+                                       {"generate", "--dir", dir.Path(), "--clock", "1", "--clone-dir",
+                                        dir.File("Game"), "--name", "again", "--code", code},
+                                       dir.Path());
+  ASSERT_EQ(again.code, 0) << again.err;
+  const auto map = ReadCloneMapFile(dir.File("Game/Maps/again.map"), 24 * 24);
+  ASSERT_TRUE(map);
+  EXPECT_EQ(map->water, CloneWaterBrown);
+  EXPECT_NE(again.out.find("map code: " + code), std::string::npos) << again.out;
+}

@@ -267,7 +267,8 @@ TEST(Converter, AnEmptyNameFieldOfATickedOutputWritesNothing) {
   s.MinimapName.clear();
   const ConversionReport custom = RunCustomExport(fixture.workspace, s);
   EXPECT_TRUE(custom.Written.empty());
-  EXPECT_EQ(custom.Failed, std::vector<std::string>{"A file name field is empty: nothing was written."});
+  ASSERT_EQ(custom.Failed.size(), 1u);
+  EXPECT_EQ(custom.Failed[0].En, "A file name field is empty: nothing was written.");
   // An empty field of an output not ticked stands in no one's way.
   s.MinimapBmp = false;
   EXPECT_TRUE(RunCustomExport(fixture.workspace, s).Ok());
@@ -301,10 +302,10 @@ TEST(Converter, SingleSpritesAndThePcxOfTheGeneratorsSource) {
   ASSERT_TRUE(tile);
   EXPECT_EQ(tile->At(0, 5), 105);  // tile 1, row 5
 
-  std::string error;
+  Message error;
   EXPECT_FALSE(
       ExportComponent(fixture.map(), "oneSprite", GreenTiles, fixture.dir.File("3.bmp"), &generator, &error));
-  EXPECT_NE(error.find("3.bmp"), std::string::npos) << error;
+  EXPECT_NE(error.En.find("3.bmp"), std::string::npos) << error.En;
   EXPECT_FALSE(FileExists(fixture.dir.File("3.bmp")));
 
   ASSERT_TRUE(ExportComponent(fixture.map(), "oneSpritePCX", 99, fixture.dir.File("s.Pcx"), &generator));
@@ -313,7 +314,7 @@ TEST(Converter, SingleSpritesAndThePcxOfTheGeneratorsSource) {
   EXPECT_EQ(fixture.bytes("s.Pcx"), pcx);
 
   EXPECT_FALSE(ExportComponent(fixture.map(), "spritesGIF", 10, fixture.dir.File("g"), &generator, &error));
-  EXPECT_NE(error.find("spritesGIF"), std::string::npos);
+  EXPECT_NE(error.En.find("spritesGIF"), std::string::npos);
 }
 
 TEST(Converter, SingleSpriteButtonsWriteIntoTheMapFolderOnly) {
@@ -367,7 +368,7 @@ TEST(Converter, TileDataKinds) {
   EXPECT_EQ(ReadWholeFile(dir.File("p"))->size(), 3u);
   ASSERT_TRUE(WriteTileData(map, "spritesDAT", dir.File("s")));
   EXPECT_EQ(ReadWholeFile(dir.File("s"))->size(), 3u * 4096);
-  std::string error;
+  Message error;
   EXPECT_FALSE(WriteTileData(map, "tiles", dir.File("t"), &error));
   EXPECT_FALSE(FileExists(dir.File("t")));
   map.Tiles.clear();

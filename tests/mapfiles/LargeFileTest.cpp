@@ -49,8 +49,8 @@ TEST_F(LargeFile, EveryReaderRefusesAGibibyteUnread) {
       {"a tileset file", "big.res", std::string(TilesetMagic) + '\0',
        [&](const std::string& path) {
          TilesetLibrary library;
-         std::string problem;
-         return library.LoadFile(path, &problem) ? std::string() : problem;
+         Message problem;
+         return library.LoadFile(path, &problem) ? std::string() : problem.En;
        }},
       {"a picture", "big.bmp", "BM",
        [&](const std::string& path) {
@@ -65,8 +65,9 @@ TEST_F(LargeFile, EveryReaderRefusesAGibibyteUnread) {
        }},
       {"the clone's max.ini", "max.ini", "[max]\r\n",
        [&](const std::string&) {
-         std::string terrain, maps, problem;
-         return ReadCloneFolders(dir.Path(), terrain, maps, &problem) ? std::string() : problem;
+         std::string terrain, maps;
+         Message problem;
+         return ReadCloneFolders(dir.Path(), terrain, maps, &problem) ? std::string() : problem.En;
        }},
   };
   for (const Case& c : cases) {

@@ -30,9 +30,9 @@ MaxMap threeTileMap() {
 }
 
 Picture8 decodeBmp(const std::vector<uint8_t>& bytes) {
-  std::string error;
+  Message error;
   const std::optional<Picture8> picture = DecodeBmp8(bytes, &error);
-  EXPECT_TRUE(picture) << error;
+  EXPECT_TRUE(picture) << error.En;
   return picture.value_or(Picture8());
 }
 
@@ -379,9 +379,9 @@ TEST(SaveMap, WritesBmpAndAPngThatLibpngReadsBack) {
   }
   EXPECT_EQ(png.pixels, decodeBmp(*ReadWholeFile(dir.File("m.bmp"))).Pixels);
 
-  std::string error;
+  Message error;
   EXPECT_FALSE(SaveMapPng(map, dir.File("no/such/m.png"), 16, &error));
-  EXPECT_NE(error.find("m.png"), std::string::npos) << error;
+  EXPECT_NE(error.En.find("m.png"), std::string::npos) << error.En;
   map.Loaded = false;
   EXPECT_FALSE(SaveMapBmp(map, dir.File("n.bmp"), 16));
   EXPECT_FALSE(FileExists(dir.File("n.bmp")));

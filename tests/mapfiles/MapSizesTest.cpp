@@ -31,10 +31,10 @@ std::string writeShared(const TempDir& dir, const SizeCase& c) {
 }
 
 Picture8 bmpFile(const std::string& path) {
-  std::string error;
+  Message error;
   const std::optional<Picture8> picture =
       DecodeBmp8(ReadWholeFile(path).value_or(std::vector<uint8_t>{}), &error);
-  EXPECT_TRUE(picture) << path << ": " << error;
+  EXPECT_TRUE(picture) << path << ": " << error.En;
   return picture.value_or(Picture8());
 }
 
@@ -167,8 +167,8 @@ TEST(MapSizes, TechnoDemoShowsATileOfAMapOfAnySize) {
         RunCliInProcess({"techno-demo", writeShared(dir, c), "--sprite", "1", "-o", dir.Path()});
     ASSERT_EQ(run.code, ExitOk) << run.err;
     MaxMap demo;
-    std::string message;
-    ASSERT_TRUE(ReadMaxMap(demo, dir.Path(), "DemoMap1.wrl", &message)) << message;
+    Message message;
+    ASSERT_TRUE(ReadMaxMap(demo, dir.Path(), "DemoMap1.wrl", &message)) << message.En;
     EXPECT_EQ(demo.Width, 112);
     EXPECT_EQ(demo.Palette[200], (PaletteEntry{100, 55, 200, 0}));
     // The sprite's mosaic: cell (20 + c, 20 + r) shows the tile numbered by pixel (r, c).

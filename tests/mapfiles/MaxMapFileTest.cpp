@@ -50,8 +50,8 @@ TEST(MaxMapFile, WrittenMapReadsBackIdentical) {
   TempDir dir;
   MaxMap written = sampleMap(5);
   written.Tiles[2].Animate = 9;  // not part of the file
-  std::string message;
-  ASSERT_TRUE(WriteMaxMap(written, dir.Path(), "random_00", &message)) << message;
+  Message message;
+  ASSERT_TRUE(WriteMaxMap(written, dir.Path(), "random_00", &message)) << message.En;
   EXPECT_EQ(written.Header, WrlHeader);
   EXPECT_EQ(FileSize(dir.File("random_00.wrl")), WrlFileSize(ClassicMapCellCount, 5));
   EXPECT_EQ(WrlFileSize(ClassicMapCellCount, 5), 38411u + 4097u * 5);
@@ -59,7 +59,7 @@ TEST(MaxMapFile, WrittenMapReadsBackIdentical) {
   MaxMap read;
   read.Analysed = true;
   read.MinimapPicture = Picture8(112, 112);
-  ASSERT_TRUE(ReadMaxMap(read, dir.Path(), "random_00.wrl", &message)) << message;
+  ASSERT_TRUE(ReadMaxMap(read, dir.Path(), "random_00.wrl", &message)) << message.En;
   EXPECT_TRUE(read.Loaded);
   EXPECT_FALSE(read.Analysed);
   EXPECT_FALSE(read.MinimapPicture.has_value());
@@ -123,8 +123,8 @@ TEST(MaxMapFile, MapsLaidOutByTheirHeadersSizeReadCellByCell) {
     const std::vector<uint8_t> bytes = HandBuiltWrl(c.width, c.height, c.tiles, WrlHeader, c.trailing);
     ASSERT_EQ(bytes.size(), 9 + 3u * c.width * c.height + 2 + 4097u * c.tiles + 768 + c.trailing);
     MaxMap map;
-    std::string message;
-    ASSERT_TRUE(ReadMaxMapBytes(map, bytes.data(), bytes.size(), "shared.wrl", &message)) << message;
+    Message message;
+    ASSERT_TRUE(ReadMaxMapBytes(map, bytes.data(), bytes.size(), "shared.wrl", &message)) << message.En;
     EXPECT_EQ(map.Width, c.width);
     EXPECT_EQ(map.Height, c.height);
     EXPECT_EQ(map.CellsWidth, c.width);
@@ -168,8 +168,8 @@ TEST(MaxMapFile, OriginalSizeFilesRoundTripByteForByte) {
     ASSERT_EQ(body.size(), 38411u + 4097u * 3);
     writeBytes(dir, "classic.wrl", bytes);
     MaxMap map;
-    std::string message;
-    ASSERT_TRUE(ReadMaxMap(map, dir.Path(), "classic.wrl", &message)) << message;
+    Message message;
+    ASSERT_TRUE(ReadMaxMap(map, dir.Path(), "classic.wrl", &message)) << message.En;
     EXPECT_EQ(map.Header, c.header);
     EXPECT_EQ(map.Width, 112);
     EXPECT_EQ(map.Height, 112);
@@ -178,7 +178,7 @@ TEST(MaxMapFile, OriginalSizeFilesRoundTripByteForByte) {
     EXPECT_EQ(map.MapDataAt(111, 111), HandCell(111, 111, 3));
     EXPECT_EQ(fileBytes(map), body);
     // Written back: the same bytes after the writer's own header.
-    ASSERT_TRUE(WriteMaxMap(map, dir.Path(), "again", &message)) << message;
+    ASSERT_TRUE(WriteMaxMap(map, dir.Path(), "again", &message)) << message.En;
     std::vector<uint8_t> again = *ReadWholeFile(dir.File("again.wrl"));
     EXPECT_TRUE(std::equal(WrlHeader.begin(), WrlHeader.end(), again.begin()));
     std::copy(c.header.begin(), c.header.end(), again.begin());
@@ -196,8 +196,8 @@ TEST(MaxMapFile, AHeaderSizeTheFileDoesNotFitReadsAsTheOriginalSections) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
     const std::vector<uint8_t> bytes = HandBuiltWrl(c.width, c.height, 2, WrlHeader, 0, 112, 112);
     MaxMap map;
-    std::string message;
-    ASSERT_TRUE(ReadMaxMapBytes(map, bytes.data(), bytes.size(), "claims.wrl", &message)) << message;
+    Message message;
+    ASSERT_TRUE(ReadMaxMapBytes(map, bytes.data(), bytes.size(), "claims.wrl", &message)) << message.En;
     EXPECT_EQ(map.Width, 112);
     EXPECT_EQ(map.Height, 112);
     EXPECT_FALSE(map.ReadLayout.HeaderSized);
@@ -236,12 +236,59 @@ TEST(MaxMapFile, AFileThatFitsNeitherLayoutSaysWhatEachWouldNeed) {
     SCOPED_TRACE(c.message);
     MaxMap map = sampleMap(1);
     const MaxMap before = map;
-    std::string message;
+    Message message;
     EXPECT_FALSE(ReadMaxMapBytes(map, c.bytes.data(), c.bytes.size(), "m.wrl", &message));
-    EXPECT_EQ(message, c.message);
+    EXPECT_EQ(message.En, c.message);
     EXPECT_FALSE(map.Loaded);
     ExpectSameMapContents(before, map);
   }
+}
+
+// The Russian window gets the same reasons, each number with its noun in the form it takes.
+TEST(MaxMapFile, TheReasonsAreWordedInRussianToo) {
+  const std::vector<uint8_t> map64 = HandBuiltWrl(64, 64, 2, WrlHeader);
+  std::vector<uint8_t> huge = HandBuiltWrl(300, 20, 0, WrlHeader, 0, 112, 112);
+  huge.resize(30000);
+  const std::vector<uint8_t> map300 = fileBytes(sampleMap(300));
+  const std::vector<uint8_t> map1 = fileBytes(sampleMap(1));
+  const struct {
+    std::vector<uint8_t> bytes;
+    std::string russian;
+  } cases[] = {
+      {std::vector<uint8_t>(map64.begin(), map64.end() - 1),
+       "m.wrl: длина файла, 21260 байт, не подходит ни к одной раскладке карты с размером 64 × 64 в "
+       "заголовке: "
+       "разделы этого размера дают 2 тайла — это 21261 байт; разделы 112 × 112 требуют не меньше 38411 байт"},
+      {HandBuiltWrl(60, 80, 1, WrlHeader, 0, 60, 60),
+       "m.wrl: длина файла, 15676 байт, не подходит ни к одной раскладке карты с размером 60 × 80 в "
+       "заголовке: "
+       "разделы этого размера дают 3854 тайла — это 15805017 байт; разделы 112 × 112 требуют не меньше 38411 "
+       "байт"},
+      {huge,
+       "m.wrl: в файле 30000 байт, а карте нужно не меньше 38411 байт; размер из заголовка, 300 × 20, не "
+       "годится: "
+       "сторона карты бывает от 1 до 256"},
+      {std::vector<uint8_t>(map1.begin(), map1.begin() + 21),
+       "m.wrl: в файле 21 байт, а карте нужно не меньше 38411 байт"},
+      {std::vector<uint8_t>(map300.begin(), map300.begin() + 120000),
+       "m.wrl: в файле 120000 байт, а 300 тайлам нужно 1267511 байт"},
+      {std::vector<uint8_t>(map1.begin(), map1.end() - 1),
+       "m.wrl: в файле 42507 байт, а 1 тайлу нужно 42508 байт"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.russian);
+    MaxMap map;
+    Message message;
+    EXPECT_FALSE(ReadMaxMapBytes(map, c.bytes.data(), c.bytes.size(), "m.wrl", &message));
+    EXPECT_EQ(message.Ru, c.russian);
+  }
+  // What the writer refuses.
+  MaxMap wide = sampleMap(1);
+  wide.SetSize(300, 10);
+  TempDir dir;
+  Message message;
+  EXPECT_FALSE(WriteMaxMap(wide, dir.Path(), "wide", &message));
+  EXPECT_EQ(message.Ru, "wide.wrl: карту 300 × 10 клеток не записать: сторона карты бывает от 1 до 256");
 }
 
 TEST(MaxMapFile, TileCount300IsWrittenLowByteFirst) {
@@ -303,9 +350,9 @@ TEST(MaxMapFile, ShortFilesAreRejectedAndTheModelKeepsItsContents) {
     map.MinimapPicture = Picture8(112, 112, 6);
     const MaxMap before = map;
     writeBytes(dir, "random_03.wrl", c.bytes);
-    std::string message;
+    Message message;
     EXPECT_FALSE(ReadMaxMap(map, dir.Path(), "random_03.wrl", &message));
-    EXPECT_EQ(message, c.message);
+    EXPECT_EQ(message.En, c.message);
     EXPECT_FALSE(map.Loaded);
     EXPECT_FALSE(map.Analysed);
     EXPECT_EQ(map.FileName, "random_03.wrl");
@@ -320,11 +367,11 @@ TEST(MaxMapFile, MissingFileLeavesTheModelNotLoaded) {
   TempDir dir;
   MaxMap map = sampleMap(2);
   const MaxMap before = map;
-  std::string message;
+  Message message;
   EXPECT_FALSE(ReadMaxMap(map, dir.Path(), "nothing.wrl", &message));
   EXPECT_FALSE(map.Loaded);
   EXPECT_EQ(map.FileName, "nothing.wrl");
-  EXPECT_EQ(message, "nothing.wrl: no such file");
+  EXPECT_EQ(message.En, "nothing.wrl: no such file");
   ExpectSameMapContents(before, map);
 }
 
@@ -414,9 +461,9 @@ TEST(MaxMapFile, TilesLeftInTheFileDrawTheSamePictures) {
   written.BuildCells();
   ASSERT_TRUE(WriteMaxMap(written, dir.Path(), "left"));
   MaxMap whole, left;
-  std::string message;
-  ASSERT_TRUE(ReadMaxMap(whole, dir.Path(), "left.wrl", &message)) << message;
-  ASSERT_TRUE(ReadMaxMapLeavingTiles(left, dir.Path(), "LEFT.WRL", &message)) << message;
+  Message message;
+  ASSERT_TRUE(ReadMaxMap(whole, dir.Path(), "left.wrl", &message)) << message.En;
+  ASSERT_TRUE(ReadMaxMapLeavingTiles(left, dir.Path(), "LEFT.WRL", &message)) << message.En;
   EXPECT_TRUE(left.Tiles.empty());
   ASSERT_TRUE(left.TileFile);
   EXPECT_EQ(left.MapTileCount(), 300);
@@ -442,9 +489,10 @@ TEST(MaxMapFile, TilesLeftInTheFileDrawTheSamePictures) {
   std::filesystem::resize_file(dir.File("left.wrl"), 20000);
   EXPECT_FALSE(MapPicture(left, 16, nullptr, host));
   EXPECT_TRUE(left.TileFile->Failed());
-  std::string error;
+  Message error;
   EXPECT_FALSE(SaveMapPng(left, dir.File("left.png"), 16, &error));
-  EXPECT_EQ(error, "the map's file could not be read");
+  EXPECT_EQ(error.En, dir.File("left.png") + ": the map's file could not be read");
+  EXPECT_EQ(error.Ru, dir.File("left.png") + ": файл карты не удалось прочитать");
   EXPECT_FALSE(FileExists(dir.File("left.png")));
 }
 
@@ -483,9 +531,9 @@ TEST(MaxMapFile, WriterWritesMapDataNotCells) {
 TEST(MaxMapFile, UnwritableTargetIsReportedAndLeavesNoFile) {
   TempDir dir;
   MaxMap map = sampleMap(1);
-  std::string message;
+  Message message;
   EXPECT_FALSE(WriteMaxMap(map, dir.File("no/such/folder/"), "m", &message));
-  EXPECT_NE(message.find("m.wrl"), std::string::npos);
+  EXPECT_NE(message.En.find("m.wrl"), std::string::npos);
   EXPECT_FALSE(FileExists(dir.File("no/such/folder/m.wrl")));
 }
 
@@ -532,12 +580,13 @@ TEST(MaxMapFile, TheWriterRefusesSizesNoFileCanHold) {
     MaxMap map = sampleMap(1, std::min(c.width, 256), std::min(c.height, 256));
     map.Width = static_cast<uint16_t>(c.width);
     map.Height = static_cast<uint16_t>(c.height);
-    std::string message;
+    Message message;
     EXPECT_EQ(WriteMaxMap(map, dir.Path(), "sized", &message), c.written);
     EXPECT_EQ(MaxMapFileBytes(map).has_value(), c.written);
     if (!c.written) {
-      EXPECT_EQ(message, "sized.wrl: a map of " + std::to_string(c.width) + " × " + std::to_string(c.height) +
-                             " cells cannot be stored; a side must be 1 .. 256");
+      EXPECT_EQ(message.En, "sized.wrl: a map of " + std::to_string(c.width) + " × " +
+                                std::to_string(c.height) +
+                                " cells cannot be stored; a side must be 1 .. 256");
     }
     EXPECT_EQ(FileExists(dir.File("sized.wrl")), c.written);
     RemoveFile(dir.File("sized.wrl"));

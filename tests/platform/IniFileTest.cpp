@@ -73,9 +73,9 @@ TEST(IniFile, SectionNamesAndValuesAreWindows1251OnDisk) {
             "[" + Utf8ToCp1251("Плитка") + "]\r\nfile=" + Utf8ToCp1251("вода.pcx") + "\r\n");
   EXPECT_EQ(IniFile::Load(dir.File("terrain.ini")).Get("Плитка", "FILE", ""), "вода.pcx");
   // An unwritable place leaves no file and says why.
-  std::string error;
+  Message error;
   EXPECT_FALSE(ini.Save(dir.File("no/such/folder/terrain.ini"), &error));
-  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(error.En.empty());
 }
 
 TEST(IniFile, NamesCompareCaseInsensitivelyAndTheFirstMatchWins) {

@@ -21,10 +21,31 @@ TEST(Files, AtomicWriteReplacesWholeFileAndLeavesNoTemporary) {
 
 TEST(Files, FailedWriteNamesTheFileAndKeepsNothing) {
   TempDir dir;
-  std::string error;
+  Message error;
   EXPECT_FALSE(WriteFileAtomic(dir.File("missing/x.bin"), std::string("x"), &error));
-  EXPECT_NE(error.find("missing/x.bin"), std::string::npos);
+  EXPECT_EQ(error.En, dir.File("missing/x.bin") + ": no such file or folder");
+  EXPECT_EQ(error.Ru, dir.File("missing/x.bin") + ": нет такого файла или папки");
   EXPECT_FALSE(ReadWholeFile(dir.File("missing/x.bin")).has_value());
+}
+
+TEST(Files, AWriterNeverWritesThroughALinkPlantedAtItsTemporaryName) {
+  TempDir dir;
+  const std::string path = dir.File("map.wrl");
+  const std::string victim = dir.File("victim.txt");
+  ASSERT_TRUE(WriteFileAtomic(victim, std::string("keep")));
+  std::string first;
+  {
+    AtomicFileWriter probe(path);  // shows the numbering the next writers follow
+    for (const std::string& name : ListFiles(dir.Path(), "map.wrl.tmp*")) first = name;
+  }
+  ASSERT_FALSE(first.empty());
+  const size_t dash = first.rfind('-');
+  const int next = std::stoi(first.substr(dash + 1)) + 1;
+  for (int i = next; i < next + 4; ++i)
+    ASSERT_EQ(symlink(victim.c_str(), dir.File(first.substr(0, dash + 1) + std::to_string(i)).c_str()), 0);
+  ASSERT_TRUE(WriteFileAtomic(path, std::string("new")));
+  EXPECT_EQ(*ReadWholeFile(victim), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+  EXPECT_EQ(*ReadWholeFile(path), (std::vector<uint8_t>{'n', 'e', 'w'}));
 }
 
 TEST(Files, PieceWriterReplacesOnlyOnCommit) {
@@ -45,11 +66,11 @@ TEST(Files, PieceWriterReplacesOnlyOnCommit) {
   EXPECT_EQ(*ReadWholeFile(path), (std::vector<uint8_t>{1, 2, 3}));
   EXPECT_EQ(ListFiles(dir.Path(), "*").size(), 1u);
 
-  std::string error;
+  Message error;
   AtomicFileWriter nowhere(dir.File("missing/x.wrl"));
   nowhere.Write(first, sizeof first);
   EXPECT_FALSE(nowhere.Commit(&error));
-  EXPECT_NE(error.find("missing/x.wrl"), std::string::npos) << error;
+  EXPECT_NE(error.En.find("missing/x.wrl"), std::string::npos) << error.En;
 }
 
 // A set of files takes all its names or none, never replacing what exists; the writers stay
@@ -64,11 +85,12 @@ TEST(Files, PlacingASetTakesEveryNameOrNone) {
     preview.Write(bytes, 2);
     ASSERT_TRUE(map.Finish() && preview.Finish());
     bool taken = false;
-    std::string error;
+    Message error;
     EXPECT_FALSE(PlaceFiles({{&map, dir.File("a.wrl")}, {&preview, dir.File("aPreview.png")}}, ExistingFile::Refuse,
                             &taken, &error));
     EXPECT_TRUE(taken);
-    EXPECT_EQ(error, dir.File("aPreview.png") + " already exists");
+    EXPECT_EQ(error.En, dir.File("aPreview.png") + " already exists");
+    EXPECT_EQ(error.Ru, dir.File("aPreview.png") + " уже существует");
     EXPECT_FALSE(FileExists(dir.File("a.wrl")));  // taken back
     EXPECT_EQ(FileSize(dir.File("aPreview.png")), 4u);
     EXPECT_TRUE(PlaceFiles({{&map, dir.File("b.wrl")}, {&preview, dir.File("bPreview.png")}}, ExistingFile::Refuse,
@@ -102,19 +124,24 @@ TEST(Files, ReadingChecksTheLengthAndTheKindOfFileFirst) {
     const char* file;
     uint64_t limit;
     const char* problem;  // empty: read
+    const char* russian;
   };
   const Case cases[] = {
-      {"ten", 10, ""},
-      {"ten", 9, "the file is 10 bytes, more than the largest of its kind (9 bytes)"},
-      {"missing", 100, "no such file"},
-      {"fifo", 100, "not a file"},  // without waiting for a writer
-      {"folder", 100, "not a file"},
+      {"ten", 10, "", ""},
+      {"ten", 9, "the file is 10 bytes, more than the largest of its kind (9 bytes)",
+       "в файле 10 байт, а файлы этого вида бывают не больше 9 байт"},
+      {"ten", 1, "the file is 10 bytes, more than the largest of its kind (1 byte)",
+       "в файле 10 байт, а файлы этого вида бывают не больше 1 байта"},
+      {"missing", 100, "no such file", "нет такого файла"},
+      {"fifo", 100, "not a file", "это не файл"},  // without waiting for a writer
+      {"folder", 100, "not a file", "это не файл"},
   };
   for (const Case& c : cases) {
-    std::string problem;
+    Message problem;
     const auto bytes = ReadWholeFile(dir.File(c.file), c.limit, &problem);
     EXPECT_EQ(bytes.has_value(), *c.problem == 0) << c.file << " " << c.limit;
-    EXPECT_EQ(problem, c.problem) << c.file << " " << c.limit;
+    EXPECT_EQ(problem.En, c.problem) << c.file << " " << c.limit;
+    EXPECT_EQ(problem.Ru, c.russian) << c.file << " " << c.limit;
   }
   EXPECT_EQ(ReadFileStart(dir.File("ten"), 4), (std::vector<uint8_t>{'0', '1', '2', '3'}));
   EXPECT_EQ(ReadFileStart(dir.File("ten"), 40).size(), 10u);
@@ -217,11 +244,12 @@ TEST(Bmp8, EncodesTheStandardLayoutAndDecodesItBack) {
 TEST(Bmp8, RejectsTruncatedAndCompressedFiles) {
   Picture8 picture(64, 64);
   auto bytes = EncodeBmp8(picture);
-  std::string error;
+  Message error;
   auto truncated = bytes;
   truncated.resize(2000);
   EXPECT_FALSE(DecodeBmp8(truncated, &error).has_value());
-  EXPECT_NE(error.find("past the end"), std::string::npos);
+  EXPECT_EQ(error.En, "BMP pixel data runs past the end");
+  EXPECT_EQ(error.Ru, "точки BMP выходят за конец файла");
   auto compressed = bytes;
   compressed[30] = 1;
   EXPECT_FALSE(DecodeBmp8(compressed, &error).has_value());

@@ -29,15 +29,15 @@ TEST(Png8, WritesAPalettedPngThatAnImageLibraryReadsBack) {
 }
 
 TEST(Png8, UnwritableFileIsReportedWithItsName) {
-  std::string error;
+  Message error;
   EXPECT_FALSE(WritePng8File("/nonexistent-folder/p.png", Picture8(2, 2), &error));
-  EXPECT_NE(error.find("/nonexistent-folder/p.png"), std::string::npos);
+  EXPECT_NE(error.En.find("/nonexistent-folder/p.png"), std::string::npos);
 }
 
 TEST(TextRaster, BoldTwentyPixelTextHasInkInsideItsBox) {
   TextBitmap text;
-  std::string error;
-  ASSERT_TRUE(RenderText("MAX 1996", TextStyle{20, true}, text, &error)) << error;
+  Message error;
+  ASSERT_TRUE(RenderText("MAX 1996", TextStyle{20, true}, text, &error)) << error.En;
   EXPECT_GT(text.Width, 40);
   EXPECT_GE(text.Height, 20);
   EXPECT_LE(text.Height, 26);

@@ -95,7 +95,7 @@ TEST(ProgramFolders, StartMakesTheUsersTilesetFolderWhenInstalled) {
   EXPECT_FALSE(DirectoryExists(dir.File(".cache/shoreline")));  // made by the first compile
   folders.Tilesets = dir.File("plain/below/");
   ASSERT_TRUE(WriteFileAtomic(dir.File("plain"), std::string("x")));
-  std::string error;
+  Message error;
   EXPECT_FALSE(MakeStartFolders(folders, &error));
-  EXPECT_NE(error.find(dir.File("plain/below/")), std::string::npos);
+  EXPECT_NE(error.En.find(dir.File("plain/below/")), std::string::npos);
 }

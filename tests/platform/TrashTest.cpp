@@ -32,8 +32,9 @@ TEST(Trash, AHomeWithoutLocalShareGetsAFreshTrash) {
   ASSERT_TRUE(WriteFileAtomic(work.File("map.wrl"), std::string("old")));
   const auto environment = EnvironmentOf({{"HOME", home.Path()}});
   inFolder(work.Path(), [&] {
-    std::string trashedAs, error;
-    ASSERT_TRUE(MoveToTrash("map.wrl", environment, &trashedAs, &error)) << error;
+    std::string trashedAs;
+    Message error;
+    ASSERT_TRUE(MoveToTrash("map.wrl", environment, &trashedAs, &error)) << error.En;
     EXPECT_EQ(trashedAs, home.File(".local/share/Trash/files/map.wrl"));
   });
   EXPECT_FALSE(FileExists(work.File("map.wrl")));

@@ -100,6 +100,13 @@ TEST(CoastShapeDiff, EveryInstructionSetDerivesWhatThePlainBuilderDerives) {
   }
 }
 
+// The key is the middle of the context, as the layout's tiles have it.
+Tile withKeyOfContext(Tile t) {
+  for (int i = 0; i < 16; ++i)
+    for (int j = 0; j < 16; ++j) t.key[i * 16 + j] = t.context[(i + 8) * 32 + j + 8];
+  return t;
+}
+
 // Mixed cells only in a corner, along an edge, in one cell or in a band: the passes' targets
 // fill a small part of the grid, at its borders too.
 std::vector<Tile> tilesMixedInOnePlace() {
@@ -118,15 +125,34 @@ std::vector<Tile> tilesMixedInOnePlace() {
         for (int x = b.x0; x <= b.x1; ++x)
           for (int y = b.y0; y <= b.y1; ++y)
             t.context[x * 32 + y] = (x + 2 * y) % 3 ? code : static_cast<uint8_t>(1 - background);
-        for (int i = 0; i < 16; ++i)
-          for (int j = 0; j < 16; ++j) t.key[i * 16 + j] = t.context[(i + 8) * 32 + j + 8];
-        tiles.push_back(t);
+        tiles.push_back(withKeyOfContext(t));
       }
   return tiles;
 }
 
 TEST(CoastShapeDiff, TargetsInOnePlaceDeriveWhatThePlainBuilderDerives) {
   expectPlainShapes(tilesMixedInOnePlace(), 4321, "mixed in one place");
+}
+
+// Contexts with codes the steps write themselves (16, 20, 30) or never touch (17, 255, which
+// must come through as they are), in patches and scattered.
+std::vector<Tile> tilesWithOtherCodes() {
+  const uint8_t codes[] = {0, 1, 2, 3, 16, 17, 20, 30, 255};
+  std::vector<Tile> tiles;
+  for (int pattern = 0; pattern < 12; ++pattern) {
+    Tile t{};
+    for (int x = 0; x < 32; ++x)
+      for (int y = 0; y < 32; ++y) {
+        const int patch = (x / (2 + pattern % 4)) * 7 + (y / (1 + pattern % 3)) * 3 + pattern;
+        t.context[x * 32 + y] = codes[(pattern < 6 ? patch : patch * (x + 1) * (y + 5)) % std::size(codes)];
+      }
+    tiles.push_back(withKeyOfContext(t));
+  }
+  return tiles;
+}
+
+TEST(CoastShapeDiff, OtherCodesDeriveWhatThePlainBuilderDerives) {
+  expectPlainShapes(tilesWithOtherCodes(), 777, "other codes");
 }
 
 }  // namespace

@@ -29,8 +29,8 @@ TEST(DemoMap, SevenHas258TilesAndNumberedCells) {
   ws.CurrentMap->Palette = rampPalette();
   SpriteGenerator& g = MainGenerator(ws);
   g.LoadTile(MakePatternTile([](int r, int c) { return static_cast<uint8_t>(r * 2 + c); }));
-  std::string error;
-  ASSERT_TRUE(TechnoDemo(ws, 7, true, &error)) << error;
+  Message error;
+  ASSERT_TRUE(TechnoDemo(ws, 7, true, &error)) << error.En;
   ASSERT_TRUE(FileExists(dir.File("DemoMap7.wrl")));
 
   MaxMap m;
@@ -87,9 +87,9 @@ TEST(DemoMap, SevenHas258TilesAndNumberedCells) {
 TEST(DemoMap, UnwritableFolderIsReported) {
   TempDir dir;
   SpriteGenerator g;
-  std::string error;
+  Message error;
   EXPECT_FALSE(g.BuildDemoMap(1, ColourPalette{}, dir.File("missing"), nullptr, &error));
-  EXPECT_NE(error.find("DemoMap1.wrl"), std::string::npos) << error;
+  EXPECT_NE(error.En.find("DemoMap1.wrl"), std::string::npos) << error.En;
 }
 
 TEST(CmdTechnoDemo, WritesADemoMapThatInfoOpens) {

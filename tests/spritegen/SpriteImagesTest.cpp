@@ -260,9 +260,9 @@ TEST_F(SpriteImagesTest, PictureBmpShowsTheExternalPictureOnlyWhenLoaded) {
 
 TEST_F(SpriteImagesTest, SavedPcxFilesAreWholeAndUnwritableOnesReported) {
   TempDir dir;
-  std::string error;
-  ASSERT_TRUE(g.SaveTilePcx(dir.File("tile.pcx"), SelectSource, &error)) << error;
-  ASSERT_TRUE(g.SaveAnimatedStrip(dir.File("water.pcx"), SelectSource, false, &error)) << error;
+  Message error;
+  ASSERT_TRUE(g.SaveTilePcx(dir.File("tile.pcx"), SelectSource, &error)) << error.En;
+  ASSERT_TRUE(g.SaveAnimatedStrip(dir.File("water.pcx"), SelectSource, false, &error)) << error.En;
   std::vector<uint8_t> tile, strip;
   g.WriteTilePcx(tile, SelectSource);
   g.WriteAnimatedStrip(strip, SelectSource, false);
@@ -270,5 +270,6 @@ TEST_F(SpriteImagesTest, SavedPcxFilesAreWholeAndUnwritableOnesReported) {
   EXPECT_EQ(ReadWholeFile(dir.File("water.pcx")), strip);
 
   EXPECT_FALSE(g.SaveTilePcx(dir.File("missing/tile.pcx"), SelectSource, &error));
-  EXPECT_NE(error.find("tile.pcx"), std::string::npos) << error;
+  EXPECT_EQ(error.En, dir.File("missing/tile.pcx") + ": no such file or folder");
+  EXPECT_EQ(error.Ru, dir.File("missing/tile.pcx") + ": нет такого файла или папки");
 }

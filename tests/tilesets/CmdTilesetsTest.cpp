@@ -56,9 +56,9 @@ TEST(CmdTilesets, SheetDrawsSpritesSwatchesAndObstaclesOfTheNamedTileset) {
 
   auto bytes = ReadWholeFile(sheetPath);
   ASSERT_TRUE(bytes);
-  std::string error;
+  Message error;
   auto sheet = DecodeBmp8(*bytes, &error);
-  ASSERT_TRUE(sheet) << error;
+  ASSERT_TRUE(sheet) << error.En;
   // Rows: land (2), water (1), beach (2), obstacles (1x1 and 2x2), 4 pixels apart.
   EXPECT_EQ(sheet->Width, 4 + 64 + 4 + 128 + 4);
   EXPECT_EQ(sheet->Height, 4 + 3 * (64 + 4) + 128 + 4);

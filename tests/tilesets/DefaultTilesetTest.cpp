@@ -234,10 +234,10 @@ TEST_P(BuiltInClimate, IsDeterministicAndSurvivesItsFile) {
 
 TEST_P(BuiltInClimate, TheBuildWritesItBesideTheExecutables) {
   TilesetLibrary library;
-  std::string problem;
+  Message problem;
   const std::string file = BinDir() + GetParam().FileName;
   ASSERT_TRUE(FileExists(file));
-  ASSERT_TRUE(library.LoadFile(file, &problem)) << problem;
+  ASSERT_TRUE(library.LoadFile(file, &problem)) << problem.En;
   ASSERT_EQ(library.High(), 0);
   ExpectSameTileset(*Make(), *library.Items[0]);
 }

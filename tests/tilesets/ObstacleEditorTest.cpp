@@ -303,7 +303,7 @@ TEST(ObstacleEditor, SaveToFileWritesCurObtacleBmp) {
   EXPECT_EQ(back->Pixels, t.RenderEditor(true)->Pixels);
   EXPECT_EQ(back->At(0, 64), 4);  // red frame of the blocked tile
 
-  std::string error;
+  Message error;
   EXPECT_FALSE(t.SaveEditorToFile(true, dir.File("missing") + "/", &error));
-  EXPECT_NE(error.find("CurObtacle.bmp"), std::string::npos) << error;
+  EXPECT_NE(error.En.find("CurObtacle.bmp"), std::string::npos) << error.En;
 }

@@ -8,9 +8,9 @@ namespace {
 
 std::unique_ptr<Tileset> readBack(const std::vector<uint8_t>& bytes) {
   ByteReader in(bytes);
-  std::string problem;
+  Message problem;
   auto tileset = ReadTileset(in, &problem);
-  EXPECT_TRUE(tileset) << problem;
+  EXPECT_TRUE(tileset) << problem.En;
   if (tileset) {
     EXPECT_EQ(in.Position(), bytes.size());
   }
@@ -188,10 +188,10 @@ TEST(TilesetFile, EachTilesetOfAFileIsNumberedFromZero) {
   auto a = MakeSmallTileset("A", 70), b = MakeSmallTileset("B", 71), c = MakeSmallTileset("C", 72);
   for (auto* t : {a.get(), b.get(), c.get()}) t->Land[0].Tile.SpriteNumber = 99;  // overwritten on reading
   std::vector<std::unique_ptr<Tileset>> read;
-  std::string problem;
+  Message problem;
   ASSERT_EQ(ReadTilesetFile(BuildTilesetFile({a.get(), b.get(), c.get()}), read, &problem),
             TilesetFileStatus::Loaded)
-      << problem;
+      << problem.En;
   ASSERT_EQ(read.size(), 3u);
   for (const auto& t : read) {
     SCOPED_TRACE(t->Name);
@@ -238,10 +238,11 @@ TEST(TilesetFile, EveryTruncationIsRejected) {
     SCOPED_TRACE(n);
     std::vector<uint8_t> bytes(whole.begin(), whole.begin() + n);
     std::vector<std::unique_ptr<Tileset>> read;
-    std::string problem;
+    Message problem;
     EXPECT_EQ(ReadTilesetFile(bytes, read, &problem), TilesetFileStatus::Corrupt);
     EXPECT_TRUE(read.empty());
-    EXPECT_FALSE(problem.empty());
+    EXPECT_FALSE(problem.En.empty());
+    EXPECT_FALSE(problem.Ru.empty());
   }
   std::vector<std::unique_ptr<Tileset>> read;
   EXPECT_EQ(ReadTilesetFile(whole, read), TilesetFileStatus::Loaded);
@@ -258,21 +259,37 @@ TEST(TilesetFile, AbsurdCountsAreRejectedBeforeAnythingIsAllocated) {
     size_t at;
     int32_t value;
     const char* mentions;
+    const char* russian;
   };
   const Case cases[] = {
-      {"tilesets", 21, 0x7FFFFFFF, "tilesets"},     {"tilesets negative", 21, -2, "negative"},
-      {"land", landAt, 0x7FFFFFFF, "land sprites"}, {"water", landAt + 4, 1000000, "water sprites"},
-      {"beach", landAt + 8, -7, "negative"},        {"obstacles", landAt + 12, 200000000, "obstacles"},
+      {"tilesets", 21, 0x7FFFFFFF, "tilesets", "счётчик тайлсетов"},
+      {"tilesets negative", 21, -2, "negative", "отрицателен"},
+      {"land", landAt, 0x7FFFFFFF, "land sprites", "тайлсет 0: счётчик спрайтов суши"},
+      {"water", landAt + 4, 1000000, "water sprites", "счётчик спрайтов воды"},
+      {"beach", landAt + 8, -7, "negative", "счётчик спрайтов пляжа отрицателен (-7 по смещению 35)"},
+      {"obstacles", landAt + 12, 200000000, "obstacles", "счётчик препятствий"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<uint8_t> bytes = base;
     putInt32(bytes, c.at, c.value);
     std::vector<std::unique_ptr<Tileset>> read;
-    std::string problem;
+    Message problem;
     EXPECT_EQ(ReadTilesetFile(bytes, read, &problem), TilesetFileStatus::Corrupt);
-    EXPECT_NE(problem.find(c.mentions), std::string::npos) << problem;
+    EXPECT_NE(problem.En.find(c.mentions), std::string::npos) << problem.En;
+    EXPECT_NE(problem.Ru.find(c.russian), std::string::npos) << problem.Ru;
   }
+  // The whole reason, as the window shows it.
+  std::vector<uint8_t> bytes = base;
+  putInt32(bytes, landAt, 199);
+  std::vector<std::unique_ptr<Tileset>> read;
+  Message problem;
+  ASSERT_EQ(ReadTilesetFile(bytes, read, &problem), TilesetFileStatus::Corrupt);
+  EXPECT_EQ(problem.En,
+            "tileset 0: the count of land sprites (200 at offset 27) does not fit the 1036 bytes left");
+  EXPECT_EQ(
+      problem.Ru,
+      "тайлсет 0: счётчик спрайтов суши (200 по смещению 27) не помещается в остаток данных: 1036 байт");
 }
 
 TEST(TilesetFile, AbsurdColourAndTileCountsAreRejected) {
@@ -282,9 +299,9 @@ TEST(TilesetFile, AbsurdColourAndTileCountsAreRejected) {
   pack.I32(0x40000000);
   pack.Fill(100, 1);
   ByteReader packIn(pack.Buffer());
-  std::string problem;
+  Message problem;
   EXPECT_FALSE(ReadSprite(packIn, &problem));
-  EXPECT_NE(problem.find("colours"), std::string::npos) << problem;
+  EXPECT_NE(problem.En.find("colours"), std::string::npos) << problem.En;
 
   ByteWriter obstacle;
   obstacle.U8(2);
@@ -294,7 +311,7 @@ TEST(TilesetFile, AbsurdColourAndTileCountsAreRejected) {
   ByteReader obstacleIn(obstacle.Buffer());
   int32_t counter = 0;
   EXPECT_FALSE(ReadObstacle(obstacleIn, counter, &problem));
-  EXPECT_NE(problem.find("tiles"), std::string::npos) << problem;
+  EXPECT_NE(problem.En.find("tiles"), std::string::npos) << problem.En;
 }
 
 TEST(TilesetFile, TinyBlocksThatWouldNeedHugeMemoryAreRejected) {
@@ -313,7 +330,7 @@ TEST(TilesetFile, TinyBlocksThatWouldNeedHugeMemoryAreRejected) {
   }
   out.Fill(1024, 0);
   std::vector<std::unique_ptr<Tileset>> read;
-  std::string problem;
+  Message problem;
   EXPECT_EQ(ReadTilesetFile(out.Buffer(), read, &problem), TilesetFileStatus::Corrupt);
-  EXPECT_NE(problem.find("absurd"), std::string::npos) << problem;
+  EXPECT_NE(problem.En.find("absurd"), std::string::npos) << problem.En;
 }

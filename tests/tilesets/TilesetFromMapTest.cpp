@@ -4,6 +4,7 @@
 
 #include "CliRun.h"
 #include "TestSupport.h"
+#include "Wordings.h"
 #include "TilesetTestKit.h"
 #include "mapfiles/MaxMap.h"
 #include "platform/Files.h"
@@ -56,10 +57,10 @@ TEST_P(FromMap, GivesTheSourceClimatesColoursAndCompilesAgain) {
   TempDir dir;
   MaxMap map;
   ASSERT_NO_FATAL_FAILURE(CompileClimateMap(dir, GetParam(), "land", "source", map));
-  std::string message;
-  std::string problem;
+  Message message;
+  Message problem;
   const auto taken = MakeTilesetFromMap(map, "Taken", &problem);
-  ASSERT_NE(taken, nullptr) << problem;
+  ASSERT_NE(taken, nullptr) << problem.En;
   const auto source = MakeBuiltInTileset(GetParam().Kind);
   EXPECT_EQ(taken->Palette, source->Palette);
   EXPECT_GE(taken->WaterHigh(), 1);  // different pictures, not one picture twice
@@ -95,7 +96,7 @@ TEST_P(FromMap, GivesTheSourceClimatesColoursAndCompilesAgain) {
                                        program.Path());
   ASSERT_EQ(again.code, ExitOk) << again.err;
   MaxMap compiled;
-  ASSERT_TRUE(ReadMaxMap(compiled, program.Path(), "again.wrl", &message)) << message;
+  ASSERT_TRUE(ReadMaxMap(compiled, program.Path(), "again.wrl", &message)) << message.En;
   EXPECT_EQ(compiled.Palette, source->Palette);
   ExpectWholeMap(compiled);
 }
@@ -125,24 +126,27 @@ MaxMap mapOf(const std::vector<uint8_t>& tilePasses, const std::vector<std::stri
 
 }  // namespace
 
-// What a map lacks is named, and nothing is written.
+// What a map lacks is named in both languages, and nothing is written.
 TEST(TilesetFromMapRefuses, MapsWithoutWaterLandOrCoast) {
   const std::vector<std::string> halves = {"0000", "0000", "0000", "1111", "1111", "1111"};
   const struct Case {
     const char* lacks;
+    const char* lacksRu;
     MaxMap map;
   } cases[] = {
-      {"no tiles", MaxMap{}},
-      {"no water", mapOf({PassLand}, {"000", "000", "000"})},
-      {"no land", mapOf({PassWater}, {"000", "000", "000"})},
+      {"no tiles", "нет тайлов", MaxMap{}},
+      {"no water", "нет воды", mapOf({PassLand}, {"000", "000", "000"})},
+      {"no land", "нет суши", mapOf({PassWater}, {"000", "000", "000"})},
       // Land beside water with coast tiles of only land and water colours: no sand band.
-      {"no coast", mapOf({PassLand, PassWater}, halves)},
+      {"no coast", "нет берега", mapOf({PassLand, PassWater}, halves)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lacks);
-    std::string problem;
+    Message problem;
     EXPECT_EQ(MakeTilesetFromMap(c.map, "T", &problem), nullptr);
-    EXPECT_NE(problem.find(c.lacks), std::string::npos) << problem;
+    EXPECT_NE(problem.En.find(c.lacks), std::string::npos) << problem.En;
+    EXPECT_NE(problem.Ru.find(c.lacksRu), std::string::npos) << problem.Ru;
+    EXPECT_EQ(EnglishLeftIn(problem.Ru), std::vector<std::string>{}) << problem.Ru;
     if (!c.map.Loaded) continue;
     TempDir dir;
     MaxMap written = c.map;
@@ -158,9 +162,9 @@ TEST(TilesetFromMapRefuses, MapsWithoutWaterLandOrCoast) {
   for (int row = 0; row < TileSide; ++row)
     for (int column = 0; column < TileSide; ++column)
       withSand.Tiles[2].At(row, column) = row < 20 ? 70 : row < 40 ? 130 + (column == 0) : 100;
-  std::string problem;
+  Message problem;
   const auto tileset = MakeTilesetFromMap(withSand, "T", &problem);
-  ASSERT_NE(tileset, nullptr) << problem;
+  ASSERT_NE(tileset, nullptr) << problem.En;
   EXPECT_EQ(tileset->Name, "T");
   ASSERT_FALSE(tileset->Beach.empty());
   EXPECT_EQ(tileset->Beach[0].Kind, SpriteKindColourPack);
@@ -174,7 +178,7 @@ TEST(TilesetFromMapRefuses, MapsWithoutWaterLandOrCoast) {
   withSand.MapDataAt(2, 0) = 3;
   withSand.MapDataAt(3, 1) = 999;
   const auto withRock = MakeTilesetFromMap(withSand, "", &problem);
-  ASSERT_NE(withRock, nullptr) << problem;
+  ASSERT_NE(withRock, nullptr) << problem.En;
   EXPECT_EQ(withRock->Name, "made");
   ASSERT_EQ(withRock->Obstacles.size(), 1u);
   const Obstacle& rock = withRock->Obstacles[0];

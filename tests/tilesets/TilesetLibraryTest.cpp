@@ -58,7 +58,7 @@ TEST(TilesetLibrary, MissingFileAndFileWithoutMagicAreSkippedSilently) {
   TempDir dir;
   ASSERT_TRUE(WriteFileAtomic(dir.File("GenCache.res"), std::string("\x10\x00\x00\x00 cache", 10)));
   TilesetLibrary library;
-  std::string problem;
+  Message problem;
   EXPECT_TRUE(library.LoadFile(dir.File("none.res"), &problem));
   EXPECT_TRUE(library.LoadFile(dir.File("GenCache.res"), &problem));
   EXPECT_TRUE(problem.empty());
@@ -77,17 +77,18 @@ TEST(TilesetLibrary, CorruptFileAppendsNothingNamesTheFileAndOthersStillLoad) {
   ASSERT_TRUE(WriteFileAtomic(dir.File("GenCache.res"), std::string("not a tileset")));
 
   TilesetLibrary library;
-  std::vector<std::string> problems;
+  std::vector<Message> problems;
   library.Create(dir.Path(), &problems);
   EXPECT_EQ(namesOf(library), (std::vector<std::string>{"A", "C"}));
   ASSERT_EQ(problems.size(), 1u);
-  EXPECT_NE(problems[0].find(dir.File("b.res")), std::string::npos) << problems[0];
-  EXPECT_NE(problems[0].find("palette"), std::string::npos) << problems[0];
+  EXPECT_NE(problems[0].En.find(dir.File("b.res")), std::string::npos) << problems[0].En;
+  EXPECT_NE(problems[0].En.find("palette"), std::string::npos) << problems[0].En;
 
   // Loading it on its own changes nothing.
-  std::string problem;
+  Message problem;
   EXPECT_FALSE(library.LoadFile(dir.File("b.res"), &problem));
-  EXPECT_EQ(problem, problems[0]);
+  EXPECT_EQ(problem.En, problems[0].En);
+  EXPECT_EQ(problem.Ru, problems[0].Ru);
   EXPECT_EQ(library.High(), 1);
   EXPECT_EQ(library.Current, library.Items[0].get());
 }
@@ -208,10 +209,12 @@ TEST(TilesetLibrary, RenameRefusesAFileNameThatLeavesTheFolder) {
     SCOPED_TRACE(typed);
     TilesetLibrary library;
     library.AddTileset(nullptr)->FileName = programDir.File("old.res");
-    std::vector<std::string> problems;
+    std::vector<Message> problems;
     RecordingHost host;
     EXPECT_FALSE(library.Rename("New", typed, programDir.Path(), host, &problems));
-    EXPECT_EQ(problems, std::vector<std::string>{FileNameProblem(typed)});
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].En, FileNameProblem(typed));
+    EXPECT_EQ(problems[0].Ru, FileNameProblem(typed, UiLanguage::Russian));
     EXPECT_EQ(library.Current->Name, "Tileset #0");
     EXPECT_EQ(library.Current->FileName, programDir.File("old.res"));
   }
@@ -311,7 +314,7 @@ TEST(TilesetLibrary, SaveAllWritesOneFilePerNameInBaseOrder) {
     t->Name = name;
     t->FileName = file;
   }
-  std::vector<std::string> problems;
+  std::vector<Message> problems;
   ASSERT_TRUE(library.SaveAll(&problems));
   EXPECT_TRUE(problems.empty());
   EXPECT_EQ(ListFiles(dir.Path(), "*"), (std::vector<std::string>{"one.res", "two.res"}));
@@ -333,15 +336,15 @@ TEST(TilesetLibrary, SaveTilesetsNamesTheTilesetsWithoutAFile) {
   TempDir dir;
   TilesetLibrary library;
   library.AddTileset(nullptr)->FileName = dir.File("a.res");
-  EXPECT_EQ(SaveTilesets(library, UiLanguage::English), "");
+  EXPECT_TRUE(SaveTilesets(library).empty());
   EXPECT_TRUE(FileExists(dir.File("a.res")));
 
   library.AddTileset(nullptr);
   library.AddTileset(nullptr)->Name = "Лес";
-  const std::string message = SaveTilesets(library, UiLanguage::English);
+  const std::string message = SaveTilesets(library).En;
   for (const char* part : {"\"Tileset #1\", \"Лес\"", "Set", "Tileset manager"})
     EXPECT_NE(message.find(part), std::string::npos) << part << " in " << message;
-  const std::string russian = SaveTilesets(library, UiLanguage::Russian);
+  const std::string russian = SaveTilesets(library).Ru;
   for (const char* part : {"\"Tileset #1\", \"Лес\"", "\"Задать\"", "менеджере тайлсетов"})
     EXPECT_NE(russian.find(part), std::string::npos) << part << " in " << russian;
   EXPECT_EQ(message.find("Tileset #0"), std::string::npos) << message;
@@ -349,9 +352,13 @@ TEST(TilesetLibrary, SaveTilesetsNamesTheTilesetsWithoutAFile) {
 
   // A file that fails is named beside them.
   library.Items[0]->FileName = dir.File("missing/a.res");
-  const std::string both = SaveTilesets(library, UiLanguage::English);
-  EXPECT_NE(both.find(dir.File("missing/a.res")), std::string::npos) << both;
-  EXPECT_NE(both.find("Tileset #1"), std::string::npos) << both;
+  const Message both = SaveTilesets(library);
+  for (const std::string& text : {both.En, both.Ru}) {
+    EXPECT_NE(text.find(dir.File("missing/a.res")), std::string::npos) << text;
+    EXPECT_NE(text.find("Tileset #1"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n"), std::string::npos) << text;
+  }
+  EXPECT_NE(both.Ru.find("Файл тайлсетов"), std::string::npos) << both.Ru;
 }
 
 TEST(TilesetLibrary, SaveAllReportsAFileThatCannotBeWritten) {
@@ -359,10 +366,11 @@ TEST(TilesetLibrary, SaveAllReportsAFileThatCannotBeWritten) {
   TilesetLibrary library;
   library.AddTileset(nullptr)->FileName = dir.File("missing/a.res");
   library.AddTileset(nullptr)->FileName = dir.File("b.res");
-  std::vector<std::string> problems;
+  std::vector<Message> problems;
   EXPECT_FALSE(library.SaveAll(&problems));
   ASSERT_EQ(problems.size(), 1u);
-  EXPECT_NE(problems[0].find(dir.File("missing/a.res")), std::string::npos) << problems[0];
+  EXPECT_NE(problems[0].En.find(dir.File("missing/a.res")), std::string::npos) << problems[0].En;
+  EXPECT_NE(problems[0].Ru.find("не удалось записать"), std::string::npos) << problems[0].Ru;
   EXPECT_TRUE(FileExists(dir.File("b.res")));
 }
 

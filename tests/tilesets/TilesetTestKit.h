@@ -28,8 +28,8 @@ inline void CompileClimateMap(const TempDir& dir, const BuiltInTileset& climate,
                                       "--obstacles", obstacles, "--clock", "7", "--name", name, "-o", dir.Path()},
                                      dir.Path());
   ASSERT_EQ(run.code, ExitOk) << run.err;
-  std::string message;
-  ASSERT_TRUE(ReadMaxMap(map, dir.Path(), name + ".wrl", &message)) << message;
+  Message message;
+  ASSERT_TRUE(ReadMaxMap(map, dir.Path(), name + ".wrl", &message)) << message.En;
 }
 
 // A compiled map whose every cell names a tile with a passability code, and which has cells of

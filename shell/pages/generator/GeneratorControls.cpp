@@ -1,6 +1,7 @@
 #include "GeneratorControls.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -102,4 +103,13 @@ void WriteCompileOptions(GeneratorControls& c, const CompileOptions& o) {
   c.addText->setChecked(o.AddText);
   // A code without text leaves the field as it is.
   if (o.AddText || !o.Text.empty()) c.text->setText(QString::fromStdString(o.Text));
+}
+
+CloneLook ReadCloneLook(const GeneratorControls& c) {
+  CloneLook look;
+  look.HighQualityGraphic = c.highQualityGraphic->isChecked();
+  look.WaterAnimation = c.animateWater->isChecked();
+  look.HighQualityAnimation = c.highQualityAnimation->isChecked();
+  look.WaterChoice = c.onlyCloneWater->isChecked() ? static_cast<uint8_t>(c.waterList->currentIndex()) : CloneWaterOwn;
+  return look;
 }

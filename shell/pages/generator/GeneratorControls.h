@@ -101,5 +101,7 @@ GeneratorSettings ReadSettings(const GeneratorControls& c);
 void WriteSettings(GeneratorControls& c, const GeneratorSettings& settings);
 CompileOptions ReadCompileOptions(const GeneratorControls& c);
 void WriteCompileOptions(GeneratorControls& c, const CompileOptions& options);
+// The look of an Orvo's MAX Clone map the four clone options and the water list give.
+CloneLook ReadCloneLook(const GeneratorControls& c);
 // The range and start of a slider of the settings record.
 const SliderInfo& SliderInfoOf(SliderSetting GeneratorSettings::*member);

@@ -53,6 +53,11 @@ GeneratorPage::GeneratorPage(Shell& shell)
   previewTimer_.setInterval(PreviewTimerInterval);
   connect(&previewTimer_, &QTimer::timeout, this, &GeneratorPage::onPreviewTimer);
   connect(&wiring_, &GeneratorWiring::SettingsChanged, this, &GeneratorPage::startPreviewTimer);
+  connect(&sharesMeter_, &SharesMeter::Measured, this, [this](LayoutShares shares) {
+    compiledShares_ = shares;
+    showStatus();
+    emit SharesMeasured();
+  });
   connect(&wiring_, &GeneratorWiring::MapSizeEdited, this, [this](int width, int height) {
     // A new size is a new geometry: the timer prepares again, keeping the seed. The sizes and
     // counts the user left alone follow the side, from the size last prepared.
@@ -145,8 +150,13 @@ void GeneratorPage::connectControls() {
   // The code follows every setting it holds, also those the preview does not show.
   for (QAbstractButton* box : {static_cast<QAbstractButton*>(c_.obstacles), static_cast<QAbstractButton*>(c_.ring),
                                static_cast<QAbstractButton*>(c_.wholeMap), static_cast<QAbstractButton*>(c_.flatMinimap),
-                               static_cast<QAbstractButton*>(c_.addText), static_cast<QAbstractButton*>(c_.cloneType)})
+                               static_cast<QAbstractButton*>(c_.addText), static_cast<QAbstractButton*>(c_.cloneType),
+                               static_cast<QAbstractButton*>(c_.highQualityGraphic),
+                               static_cast<QAbstractButton*>(c_.animateWater),
+                               static_cast<QAbstractButton*>(c_.highQualityAnimation),
+                               static_cast<QAbstractButton*>(c_.onlyCloneWater)})
     connect(box, &QAbstractButton::toggled, this, &GeneratorPage::showMapCode);
+  connect(c_.waterList, &QComboBox::currentIndexChanged, this, &GeneratorPage::showMapCode);
   connect(c_.density, &SliderRow::Moved, this, &GeneratorPage::showMapCode);
   connect(c_.text, &QLineEdit::textChanged, this, &GeneratorPage::showMapCode);
   connect(c_.savefile, &QLineEdit::textChanged, this, &GeneratorPage::showMapCode);
@@ -230,6 +240,7 @@ void GeneratorPage::OnShutdown() {
   saved.Compile = ReadCompileOptions(c_);
   saved.CreatePreview = c_.createPreview->isChecked();
   previewTimer_.stop();
+  sharesMeter_.Stop();
   c_.preview->SetPicture(nullptr);
   preview_.reset();
 }
@@ -296,6 +307,7 @@ void GeneratorPage::showPreview() {
   showSeed();
   showMapCode();
   showStatus();
+  measureShares();
   emit PreviewRebuilt();
 }
 
@@ -316,10 +328,15 @@ void GeneratorPage::showPenOutline() {
                                          : 0);
 }
 
+void GeneratorPage::measureShares() {
+  const MapGenerator* g = generator();
+  if (g && g->Stopped) sharesMeter_.Measure(*g, ReadSettings(c_), shell_.ws.Random.Table);
+}
+
 void GeneratorPage::showStatus() {
   const MapGenerator* g = generator();
   if (!g) return;
-  const LayoutShares shares = MeasureLayout(*g);
+  const LayoutShares shares = compiledShares_ ? *compiledShares_ : MeasureLayout(*g);
   c_.status->setText(statusFormat_.arg(shares.Land).arg(shares.Water).arg(shares.Coast));
 }
 
@@ -390,6 +407,7 @@ QString GeneratorPage::mapCode() const {
   code.SeedIndex = g->SeedIndex;
   code.Compile = ReadCompileOptions(c_);
   code.CloneType = c_.cloneType->isChecked();
+  if (code.CloneType) code.Clone = ReadCloneLook(c_);
   const Workspace& ws = shell_.ws;
   if (const Tileset* tileset = ws.Tilesets ? ws.Tilesets->PaintTileset() : nullptr) code.TilesetName = tileset->Name;
   return QString::fromStdString(EncodeMapCode(code));
@@ -405,14 +423,14 @@ void GeneratorPage::showSeed() {
 }
 
 void GeneratorPage::applyMapCode(const QString& code) {
-  std::string error;
+  Message error;
   std::optional<DecodedMapCode> decoded = DecodeMapCode(code.trimmed().toStdString(), &error);
   // A code that is not taken leaves the code of what the page shows.
   const auto reject = [this](const std::string& message) {
     shell_.host.ShowMessage(message);
     showMapCode();
   };
-  if (!decoded) return reject(shell_.host.Pick("Неверный код карты: " + error, "Bad map code: " + error));
+  if (!decoded) return reject(shell_.host.Pick(Message("Неверный код карты: ", "Bad map code: ") + error));
   if (const std::string problem = CompiledSizeProblem(decoded->Settings, false, shell_.host.Language());
       !problem.empty())
     return reject(problem);
@@ -432,6 +450,7 @@ void GeneratorPage::applyMapCode(const QString& code) {
   WriteSettings(c_, s);
   WriteCompileOptions(c_, decoded->Compile);
   if (decoded->Compile.AddText) textEntered_ = true;  // not cleared on its first focus
+  if (decoded->CloneType) showCloneLook(decoded->Clone);
   if (decoded->CloneType != c_.cloneType->isChecked()) {
     (decoded->CloneType ? c_.cloneType : c_.maxType)->setChecked(true);
     c_.fileName->setText(QString::fromStdString(freeMapName(decoded->CloneType)));
@@ -503,10 +522,11 @@ bool GeneratorPage::tilesetCanPaint() {
   return missing.empty() || shell_.host.Ask(missing, shell_.host.Pick("Компилировать/Отмена", "Compile/Cancel"), 1) == 0;
 }
 
-bool GeneratorPage::trashOldFiles(const std::vector<std::string>& paths, std::string* problem) {
+bool GeneratorPage::trashOldFiles(const std::vector<std::string>& paths, Message* problem) {
   for (const std::string& path : paths)
     if (FileExists(path) && !shell_.host.DisposeReplaced(path)) {
-      *problem = shell_.host.Pick("Не удалось убрать в корзину:\r\n", "Could not move to the trash:\r\n") + path;
+      *problem = Message("Не удалось убрать в корзину:\r\n", "Could not move to the trash:\r\n") +
+                 Message::Verbatim(path);
       return false;
     }
   return true;
@@ -539,6 +559,19 @@ void GeneratorPage::checkForOrvo() {
     options[i]->setEnabled(!only);
   }
   c_.waterList->setEnabled(only);
+}
+
+void GeneratorPage::showCloneLook(const CloneLook& look) {
+  const bool only = look.WaterChoice != CloneWaterOwn;
+  if (only) {
+    c_.waterList->setCurrentIndex(look.WaterChoice);
+    if (c_.onlyCloneWater->isChecked()) return;
+  } else {
+    // checkForOrvo gives the three options these values back.
+    savedOrvoOptions_ = {look.HighQualityGraphic, look.WaterAnimation, look.HighQualityAnimation};
+  }
+  c_.onlyCloneWater->setChecked(only);
+  checkForOrvo();
 }
 
 void GeneratorPage::selectSaveFile() {
@@ -605,16 +638,12 @@ void GeneratorPage::compileMap() {
   c_.compile->setText(shell_.captions.Pick("Ждите...", "Wait..."));
   CompileCommandResult result = CompileCommandResult::Stopped;
   CloneMapReport cloneReport;
-  std::string problem;
+  Message problem;
   {
     BusyMode::Scope busy(shell_.busy, c_.compile, [g] { g->Stopped = true; }, {c_.stop});
     if (clone) {
       CloneMapOptions options;
-      options.HighQualityGraphic = c_.highQualityGraphic->isChecked();
-      options.WaterAnimation = c_.animateWater->isChecked();
-      options.HighQualityAnimation = c_.highQualityAnimation->isChecked();
-      options.WaterChoice = c_.onlyCloneWater->isChecked() ? static_cast<uint8_t>(c_.waterList->currentIndex())
-                                                           : CloneWaterOwn;
+      static_cast<CloneLook&>(options) = ReadCloneLook(c_);
       options.CloneDir = ws.Folders.Maps;
       options.AskWithoutIni = true;
       // The clone writer would ask about each old file again: they go before it runs.
@@ -623,7 +652,7 @@ void GeneratorPage::compileMap() {
         result = outcome.Result;
         cloneReport = std::move(outcome.Report);
       } else {
-        shell_.host.ShowMessage(problem);
+        shell_.host.Say(problem);
       }
     } else {
       result = CompileAndHandOver(ws, settings, {}, [&](MaxMap& map) {
@@ -643,7 +672,7 @@ void GeneratorPage::compileMap() {
     if (wrlWritten) ws.MapDir = WithTrailingSeparator(ws.Folders.Maps);
     emit shell_.pageSignals.NewMap();
   }
-  if (result == CompileCommandResult::NotWritten && !problem.empty()) shell_.host.ShowMessage(problem);
+  if (result == CompileCommandResult::NotWritten && !problem.empty()) shell_.host.Say(problem);
   reportCompile(result, clone ? &cloneReport : nullptr, name, withPreview, problem);
   // The compilation left the layout at scale 16: back to the zoom the page shows.
   rebuildPreview();
@@ -652,8 +681,8 @@ void GeneratorPage::compileMap() {
   if (clone) shell_.RunCommand("FindOrvoName");
 }
 
-void GeneratorPage::reportCompile(CompileCommandResult result, const CloneMapReport* clone, const std::string& name,
-                                  bool withPreview, const std::string& problem) {
+void GeneratorPage::reportCompile(CompileCommandResult result, const CloneMapReport* clone,
+                                  const std::string& name, bool withPreview, const Message& problem) {
   StatusReport& status = shell_.status;
   std::vector<std::string> written;
   if (clone) {
@@ -675,8 +704,8 @@ void GeneratorPage::reportCompile(CompileCommandResult result, const CloneMapRep
     case CompileCommandResult::NotWritten:
       if (clone && (clone->Result == CloneMapResult::Declined || clone->Result == CloneMapResult::Refused))
         return status.NothingWritten("отменено", "cancelled");
-      return status.NothingWritten(problem.empty() ? "файл не записан" : problem,
-                                   problem.empty() ? "the file could not be written" : problem);
+      return status.NothingWritten(problem.empty() ? "файл не записан" : problem.Ru,
+                                   problem.empty() ? "the file could not be written" : problem.En);
     case CompileCommandResult::Written:
       return;
   }

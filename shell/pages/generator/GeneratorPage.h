@@ -9,6 +9,7 @@
 
 #include "GeneratorControls.h"
 #include "GeneratorTabs.h"
+#include "SharesMeter.h"
 #include "frame/Page.h"
 #include "common/Point.h"
 #include "generator/Startup.h"
@@ -33,6 +34,7 @@ class GeneratorPage : public Page {
 
   GeneratorControls& Controls() { return c_; }
   QTimer& PreviewTimer() { return previewTimer_; }
+  bool MeasuringShares() const { return sharesMeter_.Running(); }
   // The picture the preview box shows (a copy of the context's preview bitmap).
   const Picture8* PreviewPicture() const { return preview_ ? &*preview_ : nullptr; }
 
@@ -41,6 +43,8 @@ class GeneratorPage : public Page {
   void PreviewRebuilt();
   // The user changed the map size (both sides); the preview is prepared again for it.
   void MapSizeEdited(int width, int height);
+  // The status line shows the shares of the map a compile would make with the latest settings.
+  void SharesMeasured();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -89,16 +93,18 @@ class GeneratorPage : public Page {
     std::vector<std::string> ToTrash;  // old files of that name, to go just before the write
   };
   std::optional<ClaimedName> claimMapName(const std::string& name, bool clone);
-  bool trashOldFiles(const std::vector<std::string>& paths, std::string* problem);
+  bool trashOldFiles(const std::vector<std::string>& paths, Message* problem);
   // A tileset without water or land samples paints those areas black: the user is asked first.
   bool tilesetCanPaint();
   void checkForOrvo();
+  // The clone options of a map code, as checkForOrvo keeps them.
+  void showCloneLook(const CloneLook& look);
   void selectSaveFile();
   void selectMapsFolder();
   void compileMap();
   // The status bar after a compile: the files written, or why there are none.
   void reportCompile(CompileCommandResult result, const CloneMapReport* clone, const std::string& name,
-                     bool withPreview, const std::string& problem);
+                     bool withPreview, const Message& problem);
   void selectTileset();
 
   GeneratorControls c_;
@@ -113,5 +119,10 @@ class GeneratorPage : public Page {
   uint8_t lastStrokeMode_ = 0;
   const Tileset* previewTileset_ = nullptr;  // the tileset the preview was drawn with
   QString statusFormat_;      // "Land %1%  Water %2%  Coast %3%" in the current language
+  // The shares of the map a compile would make, measured after each rebuild; until the first
+  // measurement the preview's own grid gives them.
+  SharesMeter sharesMeter_;
+  std::optional<LayoutShares> compiledShares_;
+  void measureShares();
   void showStatus();
 };

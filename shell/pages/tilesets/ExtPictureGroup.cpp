@@ -104,7 +104,7 @@ ExtPictureGroup::ExtPictureGroup(Shell& shell, GroupStack& stack, QObject* paren
                             Workspace& ws = shell_.ws;
                             const PickTarget target = Target();
                             bool taken = false;
-                            shell_.tilesetHistory.Record("Picture pick", [&] {
+                            shell_.tilesetHistory.Record({"Взятие из картинки", "Picture pick"}, [&] {
                               taken = TakePictureWindow(ws, target, FieldNumber(obstacleWidth_, "2"),
                                                         FieldNumber(obstacleHeight_, "2"));
                             });

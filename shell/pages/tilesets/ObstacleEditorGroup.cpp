@@ -48,20 +48,19 @@ ObstacleEditorGroup::ObstacleEditorGroup(Shell& shell, GroupStack& stack, std::f
 
   struct Shift {
     const char* caption;
-    const char* nameRu;
-    const char* nameEn;
+    Wording name;  // also the undo step's label
     int dx, dy;
   };
   std::vector<QWidget*> row2;
-  for (const Shift shift : {Shift{"^", "Сдвинуть вверх", "Shift up", 0, -1}, Shift{"v", "Сдвинуть вниз", "Shift down", 0, 1},
-                            Shift{">", "Сдвинуть вправо", "Shift right", 1, 0},
-                            Shift{"<", "Сдвинуть влево", "Shift left", -1, 0}}) {
+  for (const Shift shift : {Shift{"^", {"Сдвинуть вверх", "Shift up"}, 0, -1}, Shift{"v", {"Сдвинуть вниз", "Shift down"}, 0, 1},
+                            Shift{">", {"Сдвинуть вправо", "Shift right"}, 1, 0},
+                            Shift{"<", {"Сдвинуть влево", "Shift left"}, -1, 0}}) {
     auto* button = new QPushButton(shift.caption, body);
-    SetName(shell, button, shift.nameRu, shift.nameEn);
-    SetTip(shell, button, shift.nameRu, shift.nameEn);
+    SetName(shell, button, shift.name.Ru, shift.name.En);
+    SetTip(shell, button, shift.name.Ru, shift.name.En);
     button->setFixedWidth(24);
     connect(button, &QPushButton::clicked, this, [this, shift] {
-      edit(shift.nameEn, [this, shift] {
+      edit(shift.name, [this, shift] {
         if (Tileset* t = tileset()) t->ShiftTiles(shift.dx, shift.dy);
       });
       Repaint();
@@ -104,13 +103,13 @@ ObstacleEditorGroup::ObstacleEditorGroup(Shell& shell, GroupStack& stack, std::f
       if (tileset()) ShowSize();
     });
   connect(reset, &QPushButton::clicked, this, [this] {
-    edit("Clear editor", [this] {
+    edit({"Очистка редактора", "Clear editor"}, [this] {
       if (Tileset* t = tileset()) t->ResetEditor(FieldNumber(width_, "5"), FieldNumber(height_, "5"));
     });
     Repaint();
   });
   connect(store, &QPushButton::clicked, this, [this] {
-    edit("Store obstacle", [this] {
+    edit({"Сохранение препятствия", "Store obstacle"}, [this] {
       if (Tileset* t = tileset()) t->StoreObstacle();
     });
     emit TilesetChanged();
@@ -119,11 +118,11 @@ ObstacleEditorGroup::ObstacleEditorGroup(Shell& shell, GroupStack& stack, std::f
   connect(showPassability_, &QCheckBox::toggled, this, &ObstacleEditorGroup::Repaint);
   connect(saveToFile, &QPushButton::clicked, this, [this] {
     const Tileset* t = tileset();
-    std::string error;
+    Message error;
     if (t && t->SaveEditorToFile(showPassability_->isChecked(), shell_.ws.Folders.Maps, &error))
       shell_.status.Written({shell_.ws.Folders.Maps + EditorFileName});
     else if (!error.empty())
-      shell_.host.ShowMessage(error);
+      shell_.host.Say(error);
   });
   view_->SetKeyCursor(QSizeF(TileSide, TileSide));
   SetKeysHelp(
@@ -145,7 +144,7 @@ ObstacleEditorGroup::ObstacleEditorGroup(Shell& shell, GroupStack& stack, std::f
 
   shell.commands.Register("PlaceSprToObt", [this] {
     EditorClickMarks marks{nonPassable_->isChecked(), passableAsLand_->isChecked()};
-    edit("Place sprite", [&] {
+    edit({"Установка спрайта", "Place sprite"}, [&] {
       ClickObstacleEditor(shell_.ws, MakePoint(pointer_.x(), pointer_.y()), spriteNumber_(), marks);
     });
     nonPassable_->setChecked(marks.NonPassable);
@@ -163,7 +162,8 @@ void ObstacleEditorGroup::sizeEdited(QLineEdit* edit, bool width) {
   Tileset* t = tileset();
   if (!t) return;
   const int number = FieldNumber(edit, "5");
-  this->edit(width ? "Editor width" : "Editor height", [t, width, number] {
+  const Wording label = width ? Wording{"Ширина редактора", "Editor width"} : Wording{"Высота редактора", "Editor height"};
+  this->edit(label, [t, width, number] {
     if (width)
       t->SetEditorWidth(number);
     else
@@ -205,12 +205,12 @@ void ObstacleEditorGroup::onViewPressed(QMouseEvent* event) {
 }
 
 void ObstacleEditorGroup::removeAtPointer() {
-  edit("Remove tile", [this] {
+  edit({"Удаление тайла", "Remove tile"}, [this] {
     if (Tileset* t = tileset()) t->RemoveTileAt(pointer_.x(), pointer_.y());
   });
   Repaint();
 }
 
-void ObstacleEditorGroup::edit(const QString& label, const std::function<void()>& change) {
+void ObstacleEditorGroup::edit(const Wording& label, const std::function<void()>& change) {
   shell_.tilesetHistory.Record(label, change);
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/Host.h"
 #include "platform/Picture8.h"
 
 class CollapsibleGroup;
@@ -48,7 +49,7 @@ class ObstacleEditorGroup : public QObject {
   void onViewPressed(QMouseEvent* event);
   void removeAtPointer();
   // A change of the editor or the tileset as one undoable step.
-  void edit(const QString& label, const std::function<void()>& change);
+  void edit(const Wording& label, const std::function<void()>& change);
 
   Shell& shell_;
   std::function<int()> spriteNumber_;

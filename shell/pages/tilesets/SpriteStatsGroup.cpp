@@ -165,7 +165,7 @@ void SpriteStatsGroup::build() {
   change->setGeometry(6, 39, 125, 21);
   connect(change, &QPushButton::clicked, this, [this] {
     shell_.tilesetHistory.Record(
-        "Change colour", [this] { ChangeColour(shell_.ws, FieldNumber(paletteFrom_), FieldNumber(paletteTo_)); },
+        {"Замена цвета", "Change colour"}, [this] { ChangeColour(shell_.ws, FieldNumber(paletteFrom_), FieldNumber(paletteTo_)); },
         true);
     colour_->setText("0");
     RefreshSpriteViews(false);
@@ -239,7 +239,7 @@ void SpriteStatsGroup::registerCommands() {
   CommandTable& commands = shell_.commands;
   Workspace& ws = shell_.ws;
   // The colour removals change the generator's sprite: undoable on the current tileset's stack.
-  const auto removal = [this](const char* label, auto remove) {
+  const auto removal = [this](Wording label, auto remove) {
     return CommandTable::Handler([this, label, remove] {
       std::optional<ReportTable> colours;
       shell_.tilesetHistory.Record(label, [&] { colours = remove(); }, true);
@@ -249,11 +249,11 @@ void SpriteStatsGroup::registerCommands() {
     });
   };
   commands.Register("DeleteLandFromGenerator",
-                    removal("Remove land", [&ws] { return RemoveLandColoursFromSprite(ws); }));
+                    removal({"Удаление цветов суши", "Remove land"}, [&ws] { return RemoveLandColoursFromSprite(ws); }));
   commands.Register("DeleteWaterFromGenerator",
-                    removal("Remove water", [&ws] { return RemoveWaterColoursFromSprite(ws); }));
+                    removal({"Удаление цветов воды", "Remove water"}, [&ws] { return RemoveWaterColoursFromSprite(ws); }));
   // The adding commands, each one undoable step (with the tileset it may create).
-  const auto adding = [this](const char* label, auto add) {
+  const auto adding = [this](const Wording& label, auto add) {
     bool prepared = false;
     shell_.tilesetHistory.Record(label, [&] {
       prepared = prepareTileset();
@@ -262,7 +262,7 @@ void SpriteStatsGroup::registerCommands() {
     return prepared;
   };
   commands.Register("ColorPackToCurCollection", CommandTable::Handler([this, &ws, adding] {
-                      if (!adding("Colour pack to tileset",
+                      if (!adding({"Набор цветов в тайлсет", "Colour pack to tileset"},
                                   [&] { ws.Tilesets->Current->AddColourPack(TargetList(), MainGenerator(ws)); }))
                         return CommandResult::Stopped();
                       emit TilesetChanged();
@@ -271,7 +271,7 @@ void SpriteStatsGroup::registerCommands() {
   // Both colour commands go on as "DeleteColorFromPaintBox2" in the same call.
   const auto addColour = [this, &ws, adding](bool newPack) {
     return CommandTable::Handler([this, &ws, adding, newPack] {
-      if (!adding("Colour to tileset",
+      if (!adding({"Цвет в тайлсет", "Colour to tileset"},
                   [&] { ws.Tilesets->Current->AddColour(TargetList(), FieldNumber(colour_), newPack); }))
         return CommandResult::Stopped();
       emit TilesetChanged();
@@ -283,7 +283,7 @@ void SpriteStatsGroup::registerCommands() {
   commands.Register("ColorToCurCollectionLastSpr", addColour(false));
   commands.Register("ColorToCurCollection", addColour(true));
   commands.Register("SpriteToCurCollection", CommandTable::Handler([this, &ws, adding] {
-                      if (!adding("Sprite to tileset", [&] {
+                      if (!adding({"Спрайт в тайлсет", "Sprite to tileset"}, [&] {
                             SpriteGenerator& generator = MainGenerator(ws);
                             generator.Source.Animate = noAnimate_->isChecked() ? 0 : 1;
                             ws.Tilesets->Current->AddSprite(generator.Source, TargetList());
@@ -295,13 +295,13 @@ void SpriteStatsGroup::registerCommands() {
   commands.Register("DeleteColorFromPaintBox2", [this, &ws] {
     const bool join = std::exchange(joinRemoval_, false);
     ReportTable colours;
-    shell_.tilesetHistory.Record("Remove colour", [&] { colours = RemoveColourFromSprite(ws, FieldNumber(colour_)); }, true, join);
+    shell_.tilesetHistory.Record({"Удаление цвета", "Remove colour"}, [&] { colours = RemoveColourFromSprite(ws, FieldNumber(colour_)); }, true, join);
     ShowSpriteViews(colours);
     colour_->setText("0");
   });
   commands.Register("DeleteColorFromGenerator", [this, &ws] {
     ReportTable colours;
-    shell_.tilesetHistory.Record("Remove colour", [&] { colours = RemoveListedColourFromSprite(ws, colours_->SelectedRow()); },
+    shell_.tilesetHistory.Record({"Удаление цвета", "Remove colour"}, [&] { colours = RemoveListedColourFromSprite(ws, colours_->SelectedRow()); },
                    true);
     ShowSpriteViews(colours);
   });
@@ -408,14 +408,14 @@ void SpriteStatsGroup::showPixelAt(QPoint at) {
 void SpriteStatsGroup::technoDemo() {
   if (shell_.busy.IsBusy()) return;
   const QString caption = technoDemo_->text();
-  std::string error;
+  Message error;
   bool written = false;
   {
     BusyMode::Scope busy(shell_.busy, technoDemo_, nullptr);
     written = TechnoDemo(shell_.ws, SpriteNumber(), true, &error);
   }
   technoDemo_->setText(caption);
-  if (!written && !error.empty()) shell_.host.ShowMessage(error);
+  if (!written && !error.empty()) shell_.host.Say(error);
   if (written) shell_.status.Written({shell_.ws.Folders.Maps + DemoMapFileName(SpriteNumber())});
 }
 

@@ -80,7 +80,7 @@ void TilesetManagerGroup::select() {
 void TilesetManagerGroup::Set() {
   Workspace& ws = shell_.ws;
   if (!ws.Tilesets) return;
-  std::vector<std::string> problems;
+  std::vector<Message> problems;
   if (ws.Tilesets->Rename(name_->text().toStdString(), file_->text().toStdString(), ws.Folders.Tilesets, shell_.host,
                           &problems))
     shell_.status.Written({ws.Tilesets->Current->FileName});

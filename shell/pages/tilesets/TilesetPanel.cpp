@@ -136,7 +136,7 @@ void TilesetPanel::pickAtPointer() {
   Workspace& ws = shell_.ws;
   if (!ws.Tilesets || !ws.Tilesets->Current) return;
   // A picked obstacle replaces what the editor held: undoable.
-  shell_.tilesetHistory.Record("Pick", [&] { ws.Tilesets->Current->PickAt(pointer_.x(), pointer_.y(), MainGenerator(ws)); });
+  shell_.tilesetHistory.Record({"Взятие спрайта", "Pick"}, [&] { ws.Tilesets->Current->PickAt(pointer_.x(), pointer_.y(), MainGenerator(ws)); });
   emit EditorChanged(true);
   emit SpriteGeneratorChanged();
 }
@@ -236,8 +236,8 @@ void TilesetPanel::SaveTilesets() {
   const Workspace& ws = shell_.ws;
   if (!ws.Tilesets) return;
   std::vector<std::string> written;
-  const std::string message = ::SaveTilesets(*ws.Tilesets, shell_.host.Language(), &written);
-  if (!message.empty()) shell_.host.ShowMessage(message);
+  const Message message = ::SaveTilesets(*ws.Tilesets, &written);
+  if (!message.empty()) shell_.host.Say(message);
   if (!written.empty())
     shell_.status.Written(written);
   else
@@ -245,11 +245,11 @@ void TilesetPanel::SaveTilesets() {
 }
 
 void TilesetPanel::AddTilesetFromMap() {
-  const std::string message = ::AddTilesetFromMap(shell_.ws, shell_.host.Language());
+  const Message message = ::AddTilesetFromMap(shell_.ws);
   FillList();
   RepaintTilesetPicture();
   emit EditorChanged(false);
-  shell_.host.ShowMessage(message);
+  shell_.host.Say(message);
 }
 
 void TilesetPanel::RunPopupItem(PopupItem item) {
@@ -265,7 +265,7 @@ void TilesetPanel::RunPopupItem(PopupItem item) {
       const int row = list_->SelectedRow();
       if (row < 0 || row > library.High() || !confirmDelete(*library.Items[row])) return;
       const Tileset* deleted = library.Items[row].get();
-      std::vector<std::string> problems;
+      std::vector<Message> problems;
       if (library.DeleteTilesetAndFile(row, shell_.host, &problems))
         shell_.tilesetHistory.Forget(deleted);
       else
@@ -275,7 +275,7 @@ void TilesetPanel::RunPopupItem(PopupItem item) {
     }
     case PopupItem::PaletteFromMap:
       if (library.Current)
-        shell_.tilesetHistory.Record("Palette from map", [&] { library.Current->CopyMapPalette(*ws.CurrentMap); });
+        shell_.tilesetHistory.Record({"Палитра из карты", "Palette from map"}, [&] { library.Current->CopyMapPalette(*ws.CurrentMap); });
       break;
     case PopupItem::Cancel:
       return;
@@ -297,7 +297,7 @@ bool TilesetPanel::confirmDelete(const Tileset& tileset) {
 void TilesetPanel::deleteAtPointer() {
   Workspace& ws = shell_.ws;
   if (!ws.Tilesets || !ws.Tilesets->Current) return;
-  shell_.tilesetHistory.Record("Delete", [&] { ws.Tilesets->Current->DeleteAt(pointer_.x(), pointer_.y()); });
+  shell_.tilesetHistory.Record({"Удаление спрайта", "Delete"}, [&] { ws.Tilesets->Current->DeleteAt(pointer_.x(), pointer_.y()); });
   RepaintTilesetPicture();
 }
 

@@ -298,7 +298,7 @@ void ViewerPage::released(QPoint at, Qt::MouseButton button) {
     return;
   pressedAt_.reset();
   bool picked = false;
-  shell_.tilesetHistory.Record("Pick from map", [&] {
+  shell_.tilesetHistory.Record({"Взятие из карты", "Pick from map"}, [&] {
     picked = viewer_.PickBlock(shell_.ws, MakePoint(at.x(), at.y()), FieldNumber(blockWidth_, "2"),
                                FieldNumber(blockHeight_, "2"));
   });

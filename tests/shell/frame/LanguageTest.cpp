@@ -1,5 +1,7 @@
 // Every text the window shows, in the language chosen: captions, tooltips, accessible names,
 // hints, column titles and report rows, with a map loaded so that every page has its rows.
+#include <unistd.h>
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
@@ -11,12 +13,20 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <QUndoCommand>
+#include <QUndoStack>
+#include <functional>
 
 #include "ShellFixture.h"
 #include "TestMaps.h"
+#include "common/Workspace.h"
 #include "frame/Captions.h"
 #include "frame/Shell.h"
+#include "frame/TilesetHistory.h"
 #include "mapfiles/MaxMap.h"
+#include "platform/Files.h"
+#include "spritegen/SpriteGenerator.h"
+#include "tilesets/TilesetLibrary.h"
 #include "widgets/CollapsibleGroup.h"
 
 namespace {
@@ -129,6 +139,46 @@ TEST_F(LanguageTest, RussianShowsLatinOnlyInNamesAndFormats) {
   }
 }
 
+// The messages of the tools and the names of their undo steps speak the window's language:
+// a pasted map code refused, a tileset taken from the map (or refused), a file name refused by
+// the tileset manager, an obstacle editor edit.
+TEST_F(LanguageTest, ToolMessagesAndUndoStepsSpeakTheWindowsLanguage) {
+  StartWithMap();
+  const auto said = [this] {
+    std::vector<QString> texts;
+    for (const auto& shown : sink.Messages) texts.push_back(QString::fromStdString(shown.Text));
+    if (const QUndoStack* stack = GetShell().tilesetHistory.StackOf(GetShell().ws.Tilesets->Current))
+      for (int i = 0; i < stack->count(); ++i) texts.push_back(stack->command(i)->text());
+    sink.Messages.clear();
+    return texts;
+  };
+  const auto act = [this](bool russian) {
+    window->ShowPath("generator");
+    auto* code = Find<QLineEdit>("mapCode");
+    code->setText("v1_s13333");
+    emit code->returnPressed();
+    window->ShowPath("tilesets");
+    Button("tilesetFromMap")->click();
+    window->ShowPath("options");
+    Find<QLineEdit>("tilesetFile")->setText("../1");
+    Button(russian ? "Задать" : "Set")->click();
+    window->ShowPath("tilesets");
+    Button(russian ? "Очистить/создать" : "Clear/Create")->click();
+  };
+  act(true);
+  const std::vector<QString> russian = said();
+  ASSERT_GE(russian.size(), 4u);
+  for (const QString& text : russian) {
+    EXPECT_TRUE(text.contains(cyrillic)) << text.toStdString();
+    EXPECT_TRUE(foreignWords(text).isEmpty()) << text.toStdString() << " [" << foreignWords(text).join(' ').toStdString() << "]";
+  }
+  RunCommand("ENGRUS");
+  act(false);
+  const std::vector<QString> english = said();
+  EXPECT_GE(english.size(), 4u);
+  for (const QString& text : english) EXPECT_FALSE(text.contains(cyrillic)) << text.toStdString();
+}
+
 // Controls whose caption does not say what they do explain it in a tooltip, in both languages.
 TEST_F(LanguageTest, CrypticCaptionsCarryATooltipInBothLanguages) {
   StartWithMap();
@@ -149,4 +199,99 @@ TEST_F(LanguageTest, CrypticCaptionsCarryATooltipInBothLanguages) {
   ASSERT_NE(files, nullptr);
   ASSERT_GE(files->topLevelItemCount(), 1);
   EXPECT_EQ(files->topLevelItem(0)->toolTip(0), files->topLevelItem(0)->text(0));
+}
+
+// A damaged file is explained in the window's language: the reader's reason and the system's
+// too, with nothing in Latin letters in Russian but the file's name and path.
+TEST_F(LanguageTest, DamagedFilesAreExplainedInTheWindowsLanguage) {
+  struct Case {
+    const char* file;  // the damaged one, in the program folder
+    // Writes the damaged file into folder, starts the app there with arguments and makes it
+    // read the file.
+    std::function<void(const std::string& folder)> run;
+    // The message shown, with the path of the damaged file.
+    std::function<std::string(const std::string&path)> russian, english;
+  };
+  bool russian = true;
+  const auto start = [&](const std::string& folder, QStringList arguments = {}) {
+    MainWindowOptions options;
+    options.ProgramDir = folder;
+    options.Arguments = std::move(arguments);
+    options.SystemLocale = russian ? "ru_RU" : "en_US";
+    StartAppWith(std::move(options));
+  };
+  const Case cases[] = {
+      {"Broken.wrl",
+       [&](const std::string& folder) {
+         ASSERT_TRUE(WriteFileAtomic(folder + "Broken.wrl", std::string("WRX\x01\x00\x70\x00", 7)));
+         start(folder, {QString::fromStdString(folder + "Broken.wrl")});
+       },
+       [](const std::string&) {
+         return std::string("Broken.wrl: в файле 7 байт, а карте нужно не меньше 38411 байт");
+       },
+       [](const std::string&) { return std::string("Broken.wrl: 7 bytes, but a map needs at least 38411"); }},
+      {"cut.res",
+       [&](const std::string& folder) {
+         std::vector<uint8_t> bytes =
+             ReadWholeFile(BinDir() + "/DefaultTileset.res").value_or(std::vector<uint8_t>{});
+         ASSERT_GT(bytes.size(), 100u);
+         bytes.resize(bytes.size() - 100);
+         ASSERT_TRUE(WriteFileAtomic(folder + "cut.res", bytes));
+         start(folder);
+       },
+       [](const std::string& path) {
+         return "Не удалось загрузить тайлсеты:\nФайл тайлсетов \"" + path +
+                "\" повреждён и не загружен: тайлсет 0: палитра выходит за конец данных (в остатке 924 байта "
+                "из "
+                "1024).";
+       },
+       [](const std::string& path) {
+         return "Could not load tilesets:\nTileset file \"" + path +
+                "\" is damaged and was not loaded: tileset 0: the palette runs past the end of the data (924 "
+                "of "
+                "1024 bytes left).";
+       }},
+      {"huge.bmp",
+       [&](const std::string& folder) {
+         MaxMap map = NumberedMap();
+         ASSERT_TRUE(WriteMaxMap(map, folder, "Numbered"));
+         start(folder, {QString::fromStdString(folder + "Numbered.wrl")});
+         ASSERT_TRUE(WriteFileAtomic(folder + "huge.bmp", std::string("BM")));
+         ASSERT_EQ(::truncate((folder + "huge.bmp").c_str(), SpriteGenerator::PictureLargestFileSize + 1), 0);
+         sink.Messages.clear();
+         dialogs.Files.push_back(folder + "huge.bmp");
+         RunCommand("LoadExtPic");
+       },
+       [](const std::string& path) {
+         return "Картинку \"" + path +
+                "\" не удаётся прочитать: в файле 268436535 байт, а файлы этого вида бывают не больше "
+                "268436534 "
+                "байт.";
+       },
+       [](const std::string& path) {
+         return "Picture \"" + path +
+                "\" cannot be read: the file is 268436535 bytes, more than the largest of its kind "
+                "(268436534 "
+                "bytes).";
+       }},
+  };
+  for (const Case& c : cases)
+    for (const bool inRussian : {true, false}) {
+      russian = inRussian;
+      const std::string folder = dir.File(std::string(inRussian ? "ru-" : "en-") + c.file + "/");
+      SCOPED_TRACE(folder);
+      ASSERT_TRUE(MakeDirectories(folder));
+      sink.Messages.clear();
+      c.run(folder);
+      ASSERT_EQ(sink.Messages.size(), 1u);
+      const std::string& shown = sink.Messages[0].Text;
+      EXPECT_EQ(shown, inRussian ? c.russian(folder + c.file) : c.english(folder + c.file));
+      const QString words =
+          QString::fromStdString(shown).remove(QString::fromStdString(folder)).remove(c.file);
+      if (inRussian)
+        EXPECT_EQ(foreignWords(words), QStringList());
+      else
+        EXPECT_FALSE(words.contains(cyrillic));
+      window.reset();
+    }
 }

@@ -330,7 +330,10 @@ TEST_F(ConverterPageTest, ABrokenMapFileGetsAMessageNamingItAndNothingIsShown) {
   ASSERT_TRUE(GetShell().ws.CurrentMap->Loaded);
   clickRow(0);
   ASSERT_EQ(sink.Messages.size(), 1u);
-  EXPECT_EQ(sink.Messages[0].Text.rfind("Broken.wrl: ", 0), 0u) << sink.Messages[0].Text;
+  EXPECT_EQ(
+      sink.Messages[0].Text,
+      "Broken.wrl: в файле 14 байт, а карте нужно не меньше 38411 байт; размер из заголовка, 29728 × 28527, "
+      "не годится: сторона карты бывает от 1 до 256");
   EXPECT_FALSE(GetShell().ws.CurrentMap->Loaded);
   EXPECT_EQ(Find<PictureBox>("converterPreview")->Picture(), nullptr);
   EXPECT_EQ(Find<CollapsibleGroup>("previewGroup")->Title(), "Карта");

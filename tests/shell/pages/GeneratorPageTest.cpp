@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTabBar>
@@ -298,6 +299,17 @@ TEST_F(GeneratorPageTest, SeedEditAndMapCodeReproduceTheSamePreview) {
     // The edit shows the seed or code of the preview again.
     EXPECT_EQ(edit->text(), edit == C().seed ? "4242" : code) << text;
   }
+  // The decoder's reason is worded in the window's language.
+  for (const bool russian : {true, false}) {
+    sink.Messages.clear();
+    C().code->setText("v1_s17_nosuchmode");
+    QTest::keyClick(C().code, Qt::Key_Return);
+    ASSERT_EQ(sink.Messages.size(), 1u);
+    EXPECT_EQ(sink.Messages[0].Text,
+              russian ? "Неверный код карты: часть кода карты \"nosuchmode\": неизвестный режим или флаг"
+                      : "Bad map code: map code part \"nosuchmode\": unknown mode or flag");
+    RunCommand("ENGRUS");
+  }
   // Typed and left without Enter: the same.
   C().seed->setText("99");
   emit C().seed->editingFinished();
@@ -556,6 +568,24 @@ TEST_F(GeneratorPageTest, CloneTypeWithoutMaxIniSaysWhereAndHowManyFilesGoBefore
   EXPECT_EQ(ListFiles(dir.File("maps"), "*.map").size(), 1u);
 }
 
+// The clone writer's refusal of a max.ini is said in the window's language.
+TEST_F(GeneratorPageTest, ARefusedMaxIniIsSaidInTheWindowsLanguage) {
+  StartApp();
+  std::ofstream(dir.File("max.ini")) << "[max]\nmaps=maps\nterrain=maps\\tmp\n";
+  C().cloneType->click();
+  for (const bool russian : {true, false}) {
+    sink.Messages.clear();
+    C().compile->click();
+    ASSERT_EQ(sink.Messages.size(), 1u);
+    const std::string& text = sink.Messages[0].Text;
+    const std::string expected = russian ? "\"tmp\" папки maps, которую очищает каждое сохранение.\nНичего не записано."
+                                         : "is the maps folder's \"tmp\" work folder, which a save empties.\nNothing was written.";
+    EXPECT_NE(text.find(expected), std::string::npos) << text;
+    RunCommand("ENGRUS");
+  }
+  EXPECT_FALSE(DirectoryExists(dir.File("maps")));
+}
+
 TEST_F(GeneratorPageTest, TheMapCodeFollowsEverySettingOfTheCompiledFileAndNothingElse) {
   StartApp();
   const QString start = C().code->text();
@@ -718,4 +748,63 @@ TEST_F(GeneratorPageTest, ResetOfTheHandPaintingIsOneStepThatCtrlZTakesBack) {
   EXPECT_EQ(PreviewPixels(), painted);
   emit redo->activated();
   EXPECT_TRUE(G().StrokePoints.empty());
+}
+
+TEST_F(GeneratorPageTest, TheSharesAreThoseOfTheCompiledMapAtAnyZoom) {
+  StartApp();
+  const auto settled = [this] {
+    return !Page().PreviewTimer().isActive() && !Page().MeasuringShares();
+  };
+  int measured = 0;
+  QObject::connect(&Page(), &GeneratorPage::SharesMeasured, [&measured] { ++measured; });
+  C().modes[static_cast<int>(GeneratorMode::Islands)]->click();
+  QTRY_VERIFY_WITH_TIMEOUT(measured > 0 && settled(), 30000);
+  const QString atOne = C().status->text();
+  EXPECT_EQ(G().GridScale, C().zoom->Value());  // measured without leaving the preview's scale
+  C().zoom->SetValue(C().zoom->Value() == 4 ? 2 : 4);
+  measured = 0;
+  QTRY_VERIFY_WITH_TIMEOUT(measured > 0 && settled(), 30000);
+  EXPECT_EQ(C().status->text(), atOne);
+  // Within one point of the map written.
+  C().compile->click();
+  const MaxMap& map = *GetShell().ws.CurrentMap;
+  ASSERT_TRUE(map.Loaded);
+  std::array<long, 4> cells{};
+  for (int y = 0; y < map.Height; ++y)
+    for (int x = 0; x < map.Width; ++x) ++cells[std::min<int>(map.PassTable[map.MapDataAt(x, y)], PassBlocked)];
+  const double total = double(map.Width) * map.Height;
+  const QStringList numbers = atOne.split(QRegularExpression("[^0-9]+"), Qt::SkipEmptyParts);
+  ASSERT_EQ(numbers.size(), 3);  // land, water, coast
+  EXPECT_NEAR(numbers[0].toInt(), 100.0 * (cells[PassLand] + cells[PassBlocked]) / total, 1.0);
+  EXPECT_NEAR(numbers[1].toInt(), 100.0 * cells[PassWater] / total, 1.0);
+  EXPECT_NEAR(numbers[2].toInt(), 100.0 * cells[PassCoast] / total, 1.0);
+}
+
+TEST_F(GeneratorPageTest, TheMapCodeHoldsTheClonesLookWithTheCloneType) {
+  StartApp();
+  C().cloneType->click();
+  // At start only the clone's own blue water is ticked.
+  EXPECT_TRUE(C().code->text().contains("_clone_clone-water=blue")) << C().code->text().toStdString();
+  C().waterList->setCurrentIndex(CloneWaterBrown);
+  EXPECT_TRUE(C().code->text().contains("_clone-water=brown"));
+  C().onlyCloneWater->click();
+  C().highQualityAnimation->click();
+  const QString own = C().code->text();
+  EXPECT_FALSE(own.contains("clone-water")) << own.toStdString();
+  EXPECT_TRUE(own.contains("_clone-hq-animation")) << own.toStdString();
+  // A code sets the four options as it gives them; the M.A.X. type leaves them out.
+  C().code->setText("v2_s9_chess_clone_clone-water=light-blue");
+  QTest::keyClick(C().code, Qt::Key_Return);
+  EXPECT_TRUE(C().onlyCloneWater->isChecked());
+  EXPECT_EQ(C().waterList->currentIndex(), CloneWaterLightBlue);
+  EXPECT_FALSE(C().highQualityAnimation->isChecked());
+  C().code->setText("v2_s9_chess_clone_clone-hq-graphics_clone-animate-water");
+  QTest::keyClick(C().code, Qt::Key_Return);
+  EXPECT_FALSE(C().onlyCloneWater->isChecked());
+  EXPECT_TRUE(C().highQualityGraphic->isChecked() && C().highQualityGraphic->isEnabled());
+  EXPECT_TRUE(C().animateWater->isChecked());
+  EXPECT_FALSE(C().highQualityAnimation->isChecked());
+  EXPECT_TRUE(C().code->text().contains("_clone_clone-hq-graphics_clone-animate-water_tileset="));
+  C().maxType->click();
+  EXPECT_FALSE(C().code->text().contains("clone"));
 }

@@ -10,14 +10,17 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QTest>
+#include <QUndoStack>
 
 #include "CliRun.h"
+#include "Wordings.h"
 #include "ShellFixture.h"
 #include "common/Workspace.h"
 #include "frame/Captions.h"
 #include "frame/QtHost.h"
 #include "frame/Shell.h"
 #include "frame/StatusReport.h"
+#include "frame/TilesetHistory.h"
 #include "mapfiles/MaxMap.h"
 #include "pages/tilesets/ExtPictureGroup.h"
 #include "pages/tilesets/TilesetPanel.h"
@@ -671,10 +674,15 @@ TEST_F(TilesetsPageTest, ManagerSetGivesTheFileInTheOldFilesFolder) {
   EXPECT_EQ(edit("tilesetFile")->text(), "old.res");
   EXPECT_EQ(edit("tilesetName")->text().toStdString(), current().Name);
 
-  // A path is refused, with nothing renamed or written.
+  // A path is refused in the window's language, with nothing renamed or written.
   edit("tilesetFile")->setText("../forest");
   Click(Button("Задать"));
+  EXPECT_EQ(messages(), std::vector<std::string>{PlainLineBreaks(FileNameProblem("../forest", UiLanguage::Russian))});
+  RunCommand("ENGRUS");
+  sink.Messages.clear();
+  Click(Button("Set"));
   EXPECT_EQ(messages(), std::vector<std::string>{PlainLineBreaks(FileNameProblem("../forest"))});
+  RunCommand("ENGRUS");
   EXPECT_EQ(current().FileName, dir.File("sets/old.res"));
 
   sink.Messages.clear();
@@ -909,7 +917,13 @@ TEST_F(TilesetsPageTest, TilesetFromThisMapMakesTheMapsTilesetCurrentOrSaysWhatI
   const int before = ws().Tilesets->High();
   Click(Button("tilesetFromMap"));
   ASSERT_EQ(sink.Messages.size(), 1u);
-  EXPECT_TRUE(anyMessageHas("\"demo.wrl\" has no water")) << sink.Messages[0].Text;
+  EXPECT_TRUE(anyMessageHas("На карте \"demo.wrl\" нет воды")) << sink.Messages[0].Text;
+  RunCommand("ENGRUS");
+  Click(Button("tilesetFromMap"));
+  RunCommand("ENGRUS");
+  ASSERT_EQ(sink.Messages.size(), 2u);
+  EXPECT_TRUE(anyMessageHas("\"demo.wrl\" has no water")) << sink.Messages[1].Text;
+  sink.Messages.clear();
   EXPECT_EQ(ws().Tilesets->High(), before);
 
   // A compiled map gives its tileset, current and listed, with the map's name.
@@ -921,8 +935,8 @@ TEST_F(TilesetsPageTest, TilesetFromThisMapMakesTheMapsTilesetCurrentOrSaysWhatI
   ASSERT_TRUE(ReadMaxMap(*ws().CurrentMap, dir.Path(), "Coast.wrl"));
   emit GetShell().pageSignals.NewMap();
   Click(Button("tilesetFromMap"));
-  ASSERT_EQ(sink.Messages.size(), 2u);
-  EXPECT_TRUE(anyMessageHas("База спрайтов \"Coast\" взята из карты")) << sink.Messages[1].Text;
+  ASSERT_EQ(sink.Messages.size(), 1u);
+  EXPECT_TRUE(anyMessageHas("База спрайтов \"Coast\" взята из карты")) << sink.Messages[0].Text;
   EXPECT_EQ(ws().Tilesets->High(), before + 1);
   EXPECT_EQ(current().Name, "Coast");
   EXPECT_EQ(current().Palette, ws().CurrentMap->Palette);
@@ -933,6 +947,36 @@ TEST_F(TilesetsPageTest, TilesetFromThisMapMakesTheMapsTilesetCurrentOrSaysWhatI
   EXPECT_EQ(list->topLevelItem(before + 1)->text(0), "Coast");
   // Both languages name the button.
   EXPECT_EQ(Button("tilesetFromMap")->text(), "База спрайтов из этой карты");
+}
+
+// What stops a save or a delete is said in the window's language, and again after a switch.
+TEST_F(TilesetsPageTest, SaveAndDeleteProblemsReachTheWindowInItsLanguage) {
+  Start();
+  current().FileName = dir.File("missing/a.res");
+  for (const bool russian : {true, false}) {
+    sink.Messages.clear();
+    Click(Button("saveTilesetSprites"));
+    ASSERT_EQ(sink.Messages.size(), 1u);
+    const std::string& text = sink.Messages[0].Text;
+    const std::string start = russian ? "Файл тайлсетов \"" : "Tileset file \"";
+    EXPECT_EQ(text.find(start + dir.File("missing/a.res")), 0u) << text;
+    EXPECT_EQ(HasCyrillic(text), russian) << text;
+    if (russian) EXPECT_EQ(EnglishLeftIn(text), std::vector<std::string>{}) << text;  // the system's reason too
+    RunCommand("ENGRUS");
+  }
+
+  // The trash refuses the file of the tileset deleted: it stays, and the window says why.
+  ASSERT_TRUE(WriteFileAtomic(dir.File("kept.res"), BuildTilesetFile({&current()})));
+  current().FileName = dir.File("kept.res");
+  GetShell().host.Dispose = [](const std::string&) { return false; };
+  sink.Messages.clear();
+  sink.Answers = {0};
+  Find<ReportList>("tilesetsPageList")->SelectRow(ws().Tilesets->High());
+  page()->Panel().RunPopupItem(TilesetPanel::PopupItem::DeleteSelected);
+  ASSERT_EQ(sink.Messages.size(), 1u);
+  EXPECT_EQ(sink.Messages[0].Text,
+            "Файл тайлсетов \"" + dir.File("kept.res") + "\" не удалось переместить в корзину.");
+  EXPECT_TRUE(FileExists(dir.File("kept.res")));
 }
 
 // Undo and redo: Ctrl+Z and Ctrl+Shift+Z of the page, one step per edit, a stack per tileset.
@@ -986,6 +1030,32 @@ TEST_F(TilesetUndoTest, TheObstacleEditorStepsBackAndForwardAndTheViewsFollow) {
   redo();
   EXPECT_EQ(current().Editor.Width, 5);
   EXPECT_TRUE(sink.Messages.empty());
+}
+
+// The steps are named in the window's language and follow the switch.
+TEST_F(TilesetUndoTest, StepsAreNamedInTheWindowsLanguage) {
+  Start();
+  Click(Button("Очистить/создать"));
+  edit("spriteNumber")->setText("4");
+  key(box("obstacleEditor"), Qt::Key_Right);
+  key(box("obstacleEditor"), Qt::Key_Return);
+  Click(Button(">"));
+  QUndoStack* stack = GetShell().tilesetHistory.StackOf(&current());
+  ASSERT_NE(stack, nullptr);
+  const auto labels = [stack] {
+    QStringList texts;
+    for (int i = 0; i < stack->count(); ++i) texts << stack->command(i)->text();
+    return texts;
+  };
+  const QStringList russian = {QString::fromUtf8("Очистка редактора"), QString::fromUtf8("Установка спрайта"),
+                               QString::fromUtf8("Сдвинуть вправо")};
+  EXPECT_EQ(labels(), russian);
+  RunCommand("ENGRUS");
+  EXPECT_EQ(labels(), QStringList({"Clear editor", "Place sprite", "Shift right"}));
+  Click(Button("Clear/Create"));
+  EXPECT_EQ(stack->undoText(), "Clear editor");
+  RunCommand("ENGRUS");
+  EXPECT_EQ(labels(), russian + QStringList{QString::fromUtf8("Очистка редактора")});
 }
 
 TEST_F(TilesetUndoTest, AddingDeletingAndColourRemovalAreOneStepEach) {

@@ -1,4 +1,4 @@
-// The host of the fuzz targets: shows nothing, gives the default answers, replaces nothing.
+// A host for work nobody watches (fuzz targets, background measurements): shows nothing, gives the default answers, replaces nothing.
 #pragma once
 
 #include <cstdint>
