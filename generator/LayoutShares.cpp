@@ -1,5 +1,6 @@
 #include "LayoutShares.h"
 
+#include <array>
 #include <cmath>
 
 #include "MapGenerator.h"
@@ -49,20 +50,8 @@ LayoutShares MeasureCompiledShares(MapGenerator& g, const GeneratorSettings& set
   g.BuildLayout(KeySide, settings, table, host);
   if (g.MapWidth == 0 || g.MapHeight == 0) return {};
   g.ClassifyCoasts();
-  const int n = g.GridN(), m = g.GridM();
-  long land = 0, water = 0, coast = 0;
-  // Cell (column, row) is the block the compile takes as its key: KeySide points from
-  // KeySide * (column + 1), classed as the coast tiles class theirs.
+  std::array<long, 3> cells{};  // land, water, coast
   for (int row = 0; row < g.MapHeight; ++row)
-    for (int column = 0; column < g.MapWidth; ++column) {
-      int landCodes = 0, waterCodes = 0;
-      const int x0 = KeySide * (column + 1), y0 = KeySide * (row + 1);
-      for (int x = x0; x < x0 + KeySide && x <= n; ++x)
-        for (int y = y0; y < y0 + KeySide && y <= m; ++y) {
-          landCodes += g.Cell(x, y) == CodeLand;
-          waterCodes += g.Cell(x, y) == CodeWater;
-        }
-      ++(landCodes > CoastClassShare ? land : waterCodes > CoastClassShare ? water : coast);
-    }
-  return sharesOf(land, water, coast);
+    for (int column = 0; column < g.MapWidth; ++column) ++cells[KeyClass(g.KeyOf(row, column))];
+  return sharesOf(cells[0], cells[1], cells[2]);
 }

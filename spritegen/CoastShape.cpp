@@ -21,7 +21,15 @@ struct CodeCounts {
     water += v == 1;
     other += v >= 2;
   }
+  // Of a key: more than 150 of its cells land is a land tile, more than 150 water a water one.
+  uint8_t TileClass() const { return land > 150 ? 0 : water > 150 ? 1 : 2; }
 };
+
+CodeCounts countsOf(const CoastKey& key) {
+  CodeCounts counts;
+  for (const uint8_t v : key) counts.Add(v);
+  return counts;
+}
 
 // The tile's cells of the 128-cell grid are x, y = 32..95, the context's x, y = 8..23.
 constexpr int TileFrom = 32;
@@ -41,6 +49,8 @@ void paintTile(const CodePlanes& grid, const CoastContext& context, bool allPlan
 
 }  // namespace
 
+uint8_t KeyClass(const CoastKey& key) { return countsOf(key).TileClass(); }
+
 void DeriveCoastShape(const CoastKey& key, const CoastContext& context, RatioTable& table, CoastShape& out) {
   int cursor = table.RatioIndex;
 
@@ -49,11 +59,8 @@ void DeriveCoastShape(const CoastKey& key, const CoastContext& context, RatioTab
   for (const Pass& p : {Pass{2, 5, 0, 0, 0}, Pass{3, 5, 2, 2, 2}, Pass{3, 5, 1, 1, 1}}) cursor = grid.Run(p, cursor);
   grid.Double();
 
-  CodeCounts counts;
-  for (uint8_t v : key) counts.Add(v);
-  out.TileClass = 2;
-  if (counts.land > CoastClassShare) out.TileClass = 0;
-  if (counts.water > CoastClassShare) out.TileClass = 1;
+  CodeCounts counts = countsOf(key);
+  out.TileClass = counts.TileClass();
 
   for (const Pass& p : {Pass{2, 5, 0, 0, 0}, Pass{3, 5, 2, 2, 2}, Pass{3, 5, 1, 1, 1}}) cursor = grid.Run(p, cursor);
   for (int round = 0; round < 2; ++round) {

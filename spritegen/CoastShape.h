@@ -16,9 +16,9 @@ struct CoastShape {
   uint8_t Purity = 2;
 };
 using CoastKey = std::array<uint8_t, 16 * 16>;      // byte i*16 + j
-// A key with more land codes than this is a land tile, with more water codes a water tile;
-// any other is coast.
-constexpr int CoastClassShare = 150;
+// The passability class of the tile of a key: 0 land (more than 150 of its cells land), 1
+// water (more than 150 water), 2 coast.
+uint8_t KeyClass(const CoastKey& key);
 using CoastContext = std::array<uint8_t, 32 * 32>;  // cell (x, y) is byte x*32 + y
 // The builder's cellular steps; the table draws continue table's cursor (1..RatioTableLast).
 void DeriveCoastShape(const CoastKey& key, const CoastContext& context, RatioTable& table, CoastShape& out);
