@@ -30,6 +30,12 @@ void TilesetLibrary::Create(const std::string& folder, const std::string& shared
   }
 }
 
+namespace {
+Message tilesetFile(const std::string& path) {
+  return Message("Файл тайлсетов ", "Tileset file ") + Message::Verbatim("\"" + path + "\"");
+}
+}  // namespace
+
 bool TilesetLibrary::LoadFile(const std::string& path, Message* problem) {
   if (!FileExists(path)) return true;
   Message why;
@@ -40,8 +46,8 @@ bool TilesetLibrary::LoadFile(const std::string& path, Message* problem) {
     const std::vector<uint8_t> start = ReadFileStart(path, magic.size());
     if (start.size() == magic.size() && std::string(start.begin(), start.end()) != magic) return true;
     if (problem)
-      *problem = Message("Файл тайлсетов \"", "Tileset file \"") + Message::Verbatim(ShortForMessage(path)) +
-                 Message("\" не удаётся прочитать: ", "\" cannot be read: ") + why + Message::Verbatim(".");
+      *problem = tilesetFile(ShortForMessage(path)) + Message(" не удаётся прочитать: ", " cannot be read: ") + why +
+                 Message::Verbatim(".");
     return false;
   }
   std::vector<std::unique_ptr<Tileset>> read;
@@ -50,9 +56,8 @@ bool TilesetLibrary::LoadFile(const std::string& path, Message* problem) {
       return true;
     case TilesetFileStatus::Corrupt:
       if (problem)
-        *problem = Message("Файл тайлсетов \"", "Tileset file \"") + Message::Verbatim(path) +
-                   Message("\" повреждён и не загружен: ", "\" is damaged and was not loaded: ") + why +
-                   Message::Verbatim(".");
+        *problem = tilesetFile(path) + Message(" повреждён и не загружен: ", " is damaged and was not loaded: ") +
+                   why + Message::Verbatim(".");
       return false;
     case TilesetFileStatus::Loaded:
       break;
@@ -65,12 +70,6 @@ bool TilesetLibrary::LoadFile(const std::string& path, Message* problem) {
   if (!Items.empty()) Current = Items.front().get();
   return true;
 }
-
-namespace {
-Message tilesetFile(const std::string& path) {
-  return Message("Файл тайлсетов ", "Tileset file ") + Message::Verbatim("\"" + path + "\"");
-}
-}  // namespace
 
 bool TilesetLibrary::SaveAll(std::vector<Message>* problems, std::vector<std::string>* written) const {
   std::vector<std::string> fileNames;
