@@ -17,13 +17,15 @@ void AddCloneOptions(CommandLine& line, CloneCliOptions& options) {
              });
   line.Flag("--clone-hq-graphics", "high quality map graphic (mixed tiles keep their water)",
             [&] { m.HighQualityGraphic = options.LookGiven = options.Given = true; });
-  line.Flag("--clone-animate-water", "water animation", [&] { m.WaterAnimation = options.LookGiven = options.Given = true; });
+  line.Flag("--clone-animate-water", "water animation",
+            [&] { m.WaterAnimation = options.LookGiven = options.Given = true; });
   line.Flag("--clone-hq-animation", "14 instead of 7 animation frames",
             [&] { m.HighQualityAnimation = options.LookGiven = options.Given = true; });
-  line.Value("--clone-water", "blue|light-blue|brown", "use only the clone's own water (not with the three above)",
-             [&](const std::string& value) {
+  line.Value("--clone-water", "blue|light-blue|brown",
+             "use only the clone's own water (not with the three above)", [&](const std::string& value) {
                const auto water = CloneWaterFromName(value);
-               if (!water) throw UsageError("--clone-water: \"" + value + "\" is not one of blue, light-blue, brown");
+               if (!water)
+                 throw UsageError("--clone-water: \"" + value + "\" is not one of blue, light-blue, brown");
                m.WaterChoice = *water;
                options.WaterGiven = options.LookGiven = options.Given = true;
              });

@@ -106,21 +106,22 @@ void AddGeneratorOptions(CommandLine& line, GeneratorOptions& options) {
   line.Value("--seed", "N", "seed index 1..13332 (default: a new one from the clock)", [&options](const std::string& v) {
     options.SeedIndex = ParseIntInRange("--seed", v, SeedIndexLow, SeedIndexHigh);
   });
-  line.Value("--code", "CODE",
-             "a map code printed by an earlier run or copied from the app: its seed, settings, obstacles, text,"
-             " minimap, map type (with a clone map's look) and tileset",
-             [&options](const std::string& code) {
-               Message error;
-               const auto decoded = DecodeMapCode(code, &error);
-               if (!decoded) throw UsageError("--code: " + error.En);
-               options.Settings = decoded->Settings;
-               options.SeedIndex = decoded->SeedIndex;
-               options.Compile = decoded->Compile;
-               options.CloneType = decoded->CloneType;
-               options.Clone = decoded->Clone;
-               if (!decoded->TilesetName.empty()) options.TilesetName = decoded->TilesetName;
-               options.FromCode = true;
-             });
+  line.Value(
+      "--code", "CODE",
+      "a map code printed by an earlier run or copied from the app: its seed, settings, obstacles, text,"
+      " minimap, map type (with a clone map's look) and tileset",
+      [&options](const std::string& code) {
+        Message error;
+        const auto decoded = DecodeMapCode(code, &error);
+        if (!decoded) throw UsageError("--code: " + error.En);
+        options.Settings = decoded->Settings;
+        options.SeedIndex = decoded->SeedIndex;
+        options.Compile = decoded->Compile;
+        options.CloneType = decoded->CloneType;
+        options.Clone = decoded->Clone;
+        if (!decoded->TilesetName.empty()) options.TilesetName = decoded->TilesetName;
+        options.FromCode = true;
+      });
   line.Group("Options");
 }
 

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/QuietHost.h"
 #include "common/Workspace.h"
 #include "generator/MapGenerator.h"
+#include "platform/QuietHost.h"
 
 namespace {
 

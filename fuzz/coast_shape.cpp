@@ -13,8 +13,8 @@
 
 #include "common/RandomSources.h"
 #include "spritegen/CellularPass.h"
-#include "spritegen/CodePlanes.h"
 #include "spritegen/CoastShapeKernel.h"
+#include "spritegen/CodePlanes.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <sstream>
 #include <string>
 
-#include "platform/QuietHost.h"
 #include "ScratchFolder.h"
 #include "cli/Commands.h"
 #include "cli/Json.h"
@@ -15,6 +14,7 @@
 #include "mapfiles/MapConverter.h"
 #include "mapfiles/MaxMap.h"
 #include "platform/Files.h"
+#include "platform/QuietHost.h"
 #include "spritegen/SpriteCommands.h"
 #include "spritegen/SpriteGenerator.h"
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/QuietHost.h"
 #include "mapfiles/ColourAnalysis.h"
 #include "mapfiles/MapPictures.h"
 #include "mapfiles/MaxMap.h"
+#include "platform/QuietHost.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MaxMap map;

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/QuietHost.h"
 #include "platform/Picture8.h"
+#include "platform/QuietHost.h"
 #include "spritegen/SpriteGenerator.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -233,7 +233,8 @@ std::string EncodeMapCode(const DecodedMapCode& code) {
     if (look.HighQualityGraphic) parts.push_back("clone-hq-graphics");
     if (look.WaterAnimation) parts.push_back("clone-animate-water");
     if (look.HighQualityAnimation) parts.push_back("clone-hq-animation");
-    if (const char* water = CloneWaterName(look.WaterChoice)) parts.push_back(std::string("clone-water=") + water);
+    if (const char* water = CloneWaterName(look.WaterChoice))
+      parts.push_back(std::string("clone-water=") + water);
   }
   if (!code.TilesetName.empty()) parts.push_back("tileset=" + encodePath(code.TilesetName));
   std::string text;
@@ -244,13 +245,15 @@ std::string EncodeMapCode(const DecodedMapCode& code) {
 namespace {
 // Why a value of the map code is refused: its key and the range it must be in.
 Message outsideRange(const std::string& key, int low, int high) {
-  return Message(key + " должно быть в пределах " + range(low, high), key + " must be in " + range(low, high));
+  return Message(key + " должно быть в пределах " + range(low, high),
+                 key + " must be in " + range(low, high));
 }
 }  // namespace
 
 std::optional<DecodedMapCode> DecodeMapCode(const std::string& code, Message* error) {
   auto fail = [&](const std::string& part, const Message& why) -> std::optional<DecodedMapCode> {
-    if (error) *error = Message("часть кода карты \"" + part + "\": ", "map code part \"" + part + "\": ") + why;
+    if (error)
+      *error = Message("часть кода карты \"" + part + "\": ", "map code part \"" + part + "\": ") + why;
     return std::nullopt;
   };
   const Message notANumber("не число", "not a number");
@@ -262,13 +265,16 @@ std::optional<DecodedMapCode> DecodeMapCode(const std::string& code, Message* er
     if (end == std::string::npos) break;
     begin = end + 1;
   }
-  if (parts[0] != "v1" && parts[0] != "v2") return fail(parts[0], Message("код карты начинается с версии, v2 (или v1)", "a map code starts with its version, v2 (or v1)"));
+  if (parts[0] != "v1" && parts[0] != "v2")
+    return fail(parts[0], Message("код карты начинается с версии, v2 (или v1)",
+                                  "a map code starts with its version, v2 (or v1)"));
   DecodedMapCode decoded;
   GeneratorSettings& s = decoded.Settings;
   CompileOptions& o = decoded.Compile;
   for (size_t i = 1; i < parts.size(); ++i) {
     const std::string& part = parts[i];
-    if (part.empty()) return fail(part, Message("пустая часть (два \"_\" подряд?)", "empty part (two \"_\" in a row?)"));
+    if (part.empty())
+      return fail(part, Message("пустая часть (два \"_\" подряд?)", "empty part (two \"_\" in a row?)"));
     const size_t eq = part.find('=');
     if (eq == std::string::npos) {
       if (auto mode = ModeFromName(part)) {
@@ -301,7 +307,8 @@ std::optional<DecodedMapCode> DecodeMapCode(const std::string& code, Message* er
         decoded.Clone.HighQualityAnimation = true;
       } else if (part[0] == 's' && part.size() > 1) {
         const auto seed = parseInt(part.substr(1));
-        if (!seed || part[1] == '-') return fail(part, Message("зерно - не число", "the seed index is not a number"));
+        if (!seed || part[1] == '-')
+          return fail(part, Message("зерно - не число", "the seed index is not a number"));
         if (*seed < SeedIndexLow || *seed > SeedIndexHigh)
           return fail(part, Message("зерно должно быть в пределах " + range(SeedIndexLow, SeedIndexHigh),
                                     "the seed index must be in " + range(SeedIndexLow, SeedIndexHigh)));
@@ -322,12 +329,14 @@ std::optional<DecodedMapCode> DecodeMapCode(const std::string& code, Message* er
       s.Quality = *quality;
     } else if (key == "clone-water") {
       const auto water = CloneWaterFromName(value);
-      if (!water) return fail(part, Message("неизвестная вода клона (blue, light-blue или brown)",
-                                            "unknown clone water (blue, light-blue or brown)"));
+      if (!water)
+        return fail(part, Message("неизвестная вода клона (blue, light-blue или brown)",
+                                  "unknown clone water (blue, light-blue or brown)"));
       decoded.Clone.WaterChoice = *water;
     } else if (key == "savefile") {
       const auto path = decodePath(value);
-      if (!path || FileNameOf(*path).empty()) return fail(part, Message("неверное имя файла Savefile", "bad savefile name"));
+      if (!path || FileNameOf(*path).empty())
+        return fail(part, Message("неверное имя файла Savefile", "bad savefile name"));
       // A v1 code carried the whole path; only the file name is part of the map.
       s.SavefilePath = FileNameOf(*path);
     } else if (key == "text") {
@@ -365,9 +374,11 @@ std::optional<DecodedMapCode> DecodeMapCode(const std::string& code, Message* er
     }
   }
   const CloneLook& look = decoded.Clone;
-  if (!decoded.CloneType && look != CloneLook{}) return fail("clone", Message("части clone-* идут только вместе с ней, а её нет",
+  if (!decoded.CloneType && look != CloneLook{})
+    return fail("clone", Message("части clone-* идут только вместе с ней, а её нет",
                                  "the clone-* parts go with it, and it is missing"));
-  if (look.WaterChoice != CloneWaterOwn && (look.HighQualityGraphic || look.WaterAnimation || look.HighQualityAnimation))
+  if (look.WaterChoice != CloneWaterOwn &&
+      (look.HighQualityGraphic || look.WaterAnimation || look.HighQualityAnimation))
     return fail(std::string("clone-water=") + CloneWaterName(look.WaterChoice),
                 Message("своя вода клона не сочетается с другими частями clone-*",
                         "the clone's own water goes without the other clone-* parts"));

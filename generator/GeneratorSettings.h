@@ -163,10 +163,10 @@ struct CloneLook {
 
 // The map code, e.g. "v2_s4242_islands_islands.count=20_mirror=leftup-all_obstacles_tileset=Green":
 // the seed index and every setting that changes the compiled file (the layout settings, the
-// compile options, the map type with a clone map's look, and the tileset's name; a saved game by its file name only),
-// nothing of the display (the tileset colours of the preview, the pen width). Parts are joined
-// by "_"; only settings that differ from their start values appear, in a fixed order. Codes of
-// version v1 still decode.
+// compile options, the map type with a clone map's look, and the tileset's name; a saved game by its file
+// name only), nothing of the display (the tileset colours of the preview, the pen width). Parts are joined by
+// "_"; only settings that differ from their start values appear, in a fixed order. Codes of version v1 still
+// decode.
 struct DecodedMapCode {
   GeneratorSettings Settings;  // ColouredPreview and PenWidth stay at their start values
   std::optional<int> SeedIndex;

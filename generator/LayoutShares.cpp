@@ -46,7 +46,8 @@ LayoutShares MeasureLayout(const MapGenerator& g) {
   return sharesOf(land, water, coast);
 }
 
-LayoutShares MeasureCompiledShares(MapGenerator& g, const GeneratorSettings& settings, RatioTable& table, Host& host) {
+LayoutShares MeasureCompiledShares(MapGenerator& g, const GeneratorSettings& settings, RatioTable& table,
+                                   Host& host) {
   g.BuildLayout(KeySide, settings, table, host);
   if (g.MapWidth == 0 || g.MapHeight == 0) return {};
   g.ClassifyCoasts();

@@ -19,5 +19,5 @@ LayoutShares MeasureLayout(const MapGenerator& generator);
 // The shares of the map's cells as a compile makes them, whatever scale the preview has: the
 // layout of scratch (a LayoutCopy, which this leaves at the compile's scale) is built at that
 // scale, and each cell's block counted as the coast tiles class their keys.
-LayoutShares MeasureCompiledShares(MapGenerator& scratch, const GeneratorSettings& settings, RatioTable& table,
-                                   Host& host);
+LayoutShares MeasureCompiledShares(MapGenerator& scratch, const GeneratorSettings& settings,
+                                   RatioTable& table, Host& host);

@@ -132,8 +132,9 @@ CompileCommandResult CompileAndHandOver(Workspace& ws, const GeneratorSettings& 
   });
 }
 
-CompileCommandResult CompileAndStream(Workspace& ws, const GeneratorSettings& settings, MapFilesTarget& target,
-                                      Message* message, const std::function<bool()>& stopRequested) {
+CompileCommandResult CompileAndStream(Workspace& ws, const GeneratorSettings& settings,
+                                      MapFilesTarget& target, Message* message,
+                                      const std::function<bool()>& stopRequested) {
   if (!ws.Generator) ws.Generator = MapGenerator::Create();
   AtomicFileWriter wrl(target.Folder + mapFileName(target) + ".wrl");
   MaxMapFileWriter file(wrl, mapFileName(target));
@@ -149,8 +150,8 @@ CompileCommandResult CompileAndStream(Workspace& ws, const GeneratorSettings& se
   });
 }
 
-CompileCommandResult CompileAndStream(Workspace& ws, const GeneratorSettings& settings, const std::string& folder,
-                                      const std::string& name, Message* message,
+CompileCommandResult CompileAndStream(Workspace& ws, const GeneratorSettings& settings,
+                                      const std::string& folder, const std::string& name, Message* message,
                                       const std::function<bool()>& stopRequested) {
   MapFilesTarget target;
   target.Folder = folder;

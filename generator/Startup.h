@@ -49,19 +49,22 @@ enum class CompileCommandResult { Written, Stopped, NoTileset, NotWritten };
 // with" through the host and writes nothing. message gets the writer's complaint.
 // stopRequested, when given, is asked once more after Compile (a STOP that came after the
 // last progress step still writes nothing).
-CompileCommandResult CompileAndWrite(Workspace& ws, const GeneratorSettings& settings, const std::string& folder,
-                                     const std::string& name, Message* message = nullptr,
+CompileCommandResult CompileAndWrite(Workspace& ws, const GeneratorSettings& settings,
+                                     const std::string& folder, const std::string& name,
+                                     Message* message = nullptr,
                                      const std::function<bool()>& stopRequested = {});
 // CompileAndWrite for a run that only writes the map: every tile picture goes to the file as it
 // is made and none is kept, so CurrentMap is left as it was; the context keeps the rest of the
 // compiled map (tiles, cells, passability). The same file, byte for byte.
-CompileCommandResult CompileAndStream(Workspace& ws, const GeneratorSettings& settings, const std::string& folder,
-                                      const std::string& name, Message* message = nullptr,
+CompileCommandResult CompileAndStream(Workspace& ws, const GeneratorSettings& settings,
+                                      const std::string& folder, const std::string& name,
+                                      Message* message = nullptr,
                                       const std::function<bool()>& stopRequested = {});
 // The same into target (as WriteMapFiles, but never with a preview): the name given, or the
 // first random_NN free when the file is put in place (target.Name is then the one taken).
-CompileCommandResult CompileAndStream(Workspace& ws, const GeneratorSettings& settings, MapFilesTarget& target,
-                                      Message* message = nullptr, const std::function<bool()>& stopRequested = {});
+CompileCommandResult CompileAndStream(Workspace& ws, const GeneratorSettings& settings,
+                                      MapFilesTarget& target, Message* message = nullptr,
+                                      const std::function<bool()>& stopRequested = {});
 // What the compile commands of every map type share: CompileAndWrite with write in place of
 // the M.A.X. map writer; write gets CurrentMap and says whether every file was written.
 CompileCommandResult CompileAndHandOver(Workspace& ws, const GeneratorSettings& settings,

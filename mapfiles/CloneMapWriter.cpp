@@ -25,7 +25,8 @@ namespace {
 
 constexpr Wording BigMapQuestion = {
     "Внимание!\r\nФайл карты ОЧЕНЬ БОЛЬШОЙ. Orvo's MAX Clone может упасть, обрабатывая его (и этот генератор "
-    "карт тоже). Обязательно сделайте резервную копию файлов игры!\r\nЛучше создайте эту карту заново с более "
+    "карт тоже). Обязательно сделайте резервную копию файлов игры!\r\nЛучше создайте эту карту заново с "
+    "более "
     "низким качеством береговой линии.\r\n\r\nСоздать карту?",
     "Warning!\r\nMap file is BERY BIG. Orvo's MAX clone may crush when process it.(And this mapgenerator "
     "too).Make sure to backup original game files!.\r\nI recommend you to regenerate this map with decreased "
@@ -33,7 +34,8 @@ constexpr Wording BigMapQuestion = {
 constexpr Wording BigMapButtons = {"Да, создать эту карту/Нет (настоятельно рекомендуется)",
                                    "Yes i want to make this map/No.(Strongly recommended)"};
 constexpr Wording LargeMapQuestion = {
-    "Внимание!\r\nФайл карты большой. Orvo's MAX Clone может работать с ним неустойчиво. Обязательно сделайте "
+    "Внимание!\r\nФайл карты большой. Orvo's MAX Clone может работать с ним неустойчиво. Обязательно "
+    "сделайте "
     "резервную копию файлов игры!\r\nСоздать карту?",
     "Attention!\r\nMap file is big. Orvo's MAX clone may be unstable when process it. Make sure to backup "
     "original game files!.\r\nProceed creating map?"};
@@ -56,9 +58,15 @@ std::string diskForm(const std::string& name) {
 }
 
 // A name, a path or a number inside a message, shortened as messages show them.
-Message shown(const std::string& text) { return Message::Verbatim(ShortForMessage(text)); }
-Message quoted(const std::string& text) { return Message::Verbatim("\"" + ShortForMessage(text) + "\""); }
-Message shortened(const Message& text) { return Message(ShortForMessage(text.Ru), ShortForMessage(text.En)); }
+Message shown(const std::string& text) {
+  return Message::Verbatim(ShortForMessage(text));
+}
+Message quoted(const std::string& text) {
+  return Message::Verbatim("\"" + ShortForMessage(text) + "\"");
+}
+Message shortened(const Message& text) {
+  return Message(ShortForMessage(text.Ru), ShortForMessage(text.En));
+}
 
 std::string withoutTrailingSeparator(std::string folder) {
   while (folder.size() > 1 && folder.back() == PathSeparator) folder.pop_back();
@@ -168,10 +176,13 @@ class WorkFolders {
       fs::remove(folder, ec);
       if (fs::exists(fs::symlink_status(folder, ec)) && kept.empty()) kept = folder;
     }
-    if (kept.empty()) return Message("В папки клона ничего не записано.", "Nothing was written into the clone's folders.");
-    return Message("В папки клона ничего не записано, но папку ", "Nothing was written into the clone's folders, but the folder ") +
+    if (kept.empty())
+      return Message("В папки клона ничего не записано.", "Nothing was written into the clone's folders.");
+    return Message("В папки клона ничего не записано, но папку ",
+                   "Nothing was written into the clone's folders, but the folder ") +
            shown(kept) +
-           Message(", созданную этим сохранением, удалить не удалось.", " that this save made could not be removed.");
+           Message(", созданную этим сохранением, удалить не удалось.",
+                   " that this save made could not be removed.");
   }
 
  private:
@@ -202,7 +213,8 @@ std::string CloneFolder(const std::string& base, const std::string& value, Messa
   const std::string path = BackslashesToSeparators(value);
   auto refuse = [&]() {
     if (problem)
-      *problem = quoted(value) + Message(" — не имя папки внутри ", " is not a folder name inside ") + shown(base) +
+      *problem = quoted(value) + Message(" — не имя папки внутри ", " is not a folder name inside ") +
+                 shown(base) +
                  Message(" (абсолютные пути, \"..\" и нулевые байты не принимаются)",
                          " (absolute paths, \"..\" and zero bytes are refused)");
     return std::string();
@@ -261,7 +273,8 @@ bool ReadCloneFolders(const std::string& cloneDir, std::string& terrainDir, std:
                     shown(folder) +
                     Message(" — это рабочая папка \"tmp\" папки " + std::string(otherWhat) +
                                 ", которую очищает каждое сохранение.",
-                            " is the " + std::string(otherWhat) + " folder's \"tmp\" work folder, which a save empties."));
+                            " is the " + std::string(otherWhat) +
+                                " folder's \"tmp\" work folder, which a save empties."));
   return true;
 }
 
@@ -274,8 +287,8 @@ std::string RealFolder(const std::string& folder) {
 Message CloneFolderLinkProblem(const std::string& cloneDir, const std::string& folder) {
   const std::string realBase = RealFolder(cloneDir);
   if (realBase.empty())
-    return Message("не удаётся узнать, где на самом деле лежит папка клона ", "the clone folder ") + shown(cloneDir) +
-           Message(".", " cannot be followed to a real place.");
+    return Message("не удаётся узнать, где на самом деле лежит папка клона ", "the clone folder ") +
+           shown(cloneDir) + Message(".", " cannot be followed to a real place.");
   const std::string tmp = folder + "tmp";
   auto inside = [&](const std::string& real) {
     return real.compare(0, realBase.size(), realBase) == 0;
@@ -287,8 +300,9 @@ Message CloneFolderLinkProblem(const std::string& cloneDir, const std::string& f
              Message(" (петля ссылок или слишком длинный путь).",
                      " cannot be followed to a real place (a link loop, or a path too long).");
     if (!inside(real))
-      return Message("папка ", "the folder ") + shown(named) + Message(" ведёт по ссылке в ", " leads through a link to ") +
-             shown(real) + Message(", за пределы папки клона ", ", outside the clone folder ") + shown(realBase) +
+      return Message("папка ", "the folder ") + shown(named) +
+             Message(" ведёт по ссылке в ", " leads through a link to ") + shown(real) +
+             Message(", за пределы папки клона ", ", outside the clone folder ") + shown(realBase) +
              Message::Verbatim(".");
   }
   std::error_code ec;

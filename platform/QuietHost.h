@@ -1,4 +1,5 @@
-// A host for work nobody watches (fuzz targets, background measurements): shows nothing, gives the default answers, replaces nothing.
+// A host for work nobody watches (fuzz targets, background measurements): shows nothing, gives the default
+// answers, replaces nothing.
 #pragma once
 
 #include <cstdint>

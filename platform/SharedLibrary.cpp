@@ -15,15 +15,18 @@ bool SharedLibrary::Open(const char* fileName, const char* debianPackage, Messag
   handle_ = dlopen(fileName, RTLD_NOW | RTLD_LOCAL);
   if (handle_) return true;
   if (error)
-    *error = Message("Не удаётся загрузить библиотеку " + fileName_ + " (пакет Debian " + debianPackage + "): ",
-                     "Cannot load the library " + fileName_ + " (Debian package " + debianPackage + "): ") +
-             loaderReason();
+    *error =
+        Message("Не удаётся загрузить библиотеку " + fileName_ + " (пакет Debian " + debianPackage + "): ",
+                "Cannot load the library " + fileName_ + " (Debian package " + debianPackage + "): ") +
+        loaderReason();
   return false;
 }
 
 void* SharedLibrary::findSymbol(const char* name, Message* error) const {
   if (!handle_) {
-    if (error) *error = Message("Библиотека " + fileName_ + " не загружена", "The library " + fileName_ + " is not loaded");
+    if (error)
+      *error =
+          Message("Библиотека " + fileName_ + " не загружена", "The library " + fileName_ + " is not loaded");
     return nullptr;
   }
   dlerror();

@@ -84,7 +84,8 @@ void renderWithFace(const std::string& text, const FontFace& ft, TextBitmap& out
   out.Ink.assign(static_cast<size_t>(out.Width) * out.Height, 0);
   int penX = 0;
   for (char32_t code : codes) {
-    if (fonts.FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0) continue;
+    if (fonts.FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
+      continue;
     const FT_GlyphSlot glyph = face->glyph;
     const FT_Bitmap& bitmap = glyph->bitmap;
     for (unsigned row = 0; row < bitmap.rows; ++row) {

@@ -49,20 +49,24 @@ void paintTile(const CodePlanes& grid, const CoastContext& context, bool allPlan
 
 }  // namespace
 
-uint8_t KeyClass(const CoastKey& key) { return countsOf(key).TileClass(); }
+uint8_t KeyClass(const CoastKey& key) {
+  return countsOf(key).TileClass();
+}
 
 void DeriveCoastShape(const CoastKey& key, const CoastContext& context, RatioTable& table, CoastShape& out) {
   int cursor = table.RatioIndex;
 
   CodePlanes grid = builderGrid();
   const bool allPlaned = grid.Load(context.data(), 32, 2);
-  for (const Pass& p : {Pass{2, 5, 0, 0, 0}, Pass{3, 5, 2, 2, 2}, Pass{3, 5, 1, 1, 1}}) cursor = grid.Run(p, cursor);
+  for (const Pass& p : {Pass{2, 5, 0, 0, 0}, Pass{3, 5, 2, 2, 2}, Pass{3, 5, 1, 1, 1}})
+    cursor = grid.Run(p, cursor);
   grid.Double();
 
   CodeCounts counts = countsOf(key);
   out.TileClass = counts.TileClass();
 
-  for (const Pass& p : {Pass{2, 5, 0, 0, 0}, Pass{3, 5, 2, 2, 2}, Pass{3, 5, 1, 1, 1}}) cursor = grid.Run(p, cursor);
+  for (const Pass& p : {Pass{2, 5, 0, 0, 0}, Pass{3, 5, 2, 2, 2}, Pass{3, 5, 1, 1, 1}})
+    cursor = grid.Run(p, cursor);
   for (int round = 0; round < 2; ++round) {
     cursor = grid.Run(Pass{2, 1, 3, 20, 30}, cursor);
     grid.Replace(30, 3);

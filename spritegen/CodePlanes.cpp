@@ -1,10 +1,10 @@
 #include "CodePlanes.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cassert>
 #include <cstring>
-
-#include <emmintrin.h>
 
 namespace coastkernel {
 
@@ -48,7 +48,8 @@ const std::array<uint64_t, 256>& byteMasks() {
 // Row i of the 16 x 16 bytes at from (rows fromStride apart) becomes column i of those at to.
 void transpose16(const uint8_t* from, long fromStride, uint8_t* to, long toStride) {
   __m128i a[16], b[16];
-  for (int i = 0; i < 16; ++i) a[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i * fromStride));
+  for (int i = 0; i < 16; ++i)
+    a[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i * fromStride));
   for (int i = 0; i < 16; i += 2) {
     b[i] = _mm_unpacklo_epi8(a[i], a[i + 1]);
     b[i + 1] = _mm_unpackhi_epi8(a[i], a[i + 1]);
@@ -153,7 +154,8 @@ void CodePlanes::Paint(int from, uint8_t* out) const {
   for (int slot = 0; slot < codeCount_; ++slot) {
     const uint64_t code = codes_[slot] * 0x0101010101010101ull;
     const Column* c = columns(slot);
-    const int x0 = std::max(planes_[slot].first, from), x1 = std::min(planes_[slot].last, from + PaintSide - 1);
+    const int x0 = std::max(planes_[slot].first, from),
+              x1 = std::min(planes_[slot].last, from + PaintSide - 1);
     for (int x = x0; x <= x1; ++x) {
       uint64_t bits = windowBits(c[x], from, PaintSide);
       if (!bits) continue;
@@ -164,7 +166,8 @@ void CodePlanes::Paint(int from, uint8_t* out) const {
   }
   const auto* bytes = reinterpret_cast<const uint8_t*>(columnCells);
   for (int x = 0; x < PaintSide; x += 16)
-    for (int y = 0; y < PaintSide; y += 16) transpose16(bytes + x * PaintSide + y, PaintSide, out + y * PaintSide + x, PaintSide);
+    for (int y = 0; y < PaintSide; y += 16)
+      transpose16(bytes + x * PaintSide + y, PaintSide, out + y * PaintSide + x, PaintSide);
 }
 
 int CodePlanes::Count(uint8_t code, int from, int to) const {

@@ -132,7 +132,7 @@ void SpriteGenerator::WritePictureBmp(std::vector<uint8_t>& stream) const {
 }
 
 bool SpriteGenerator::SaveAnimatedStrip(const std::string& path, int selector, bool highQuality,
-                                      Message* error) const {
+                                        Message* error) const {
   std::vector<uint8_t> bytes;
   WriteAnimatedStrip(bytes, selector, highQuality);
   return save(path, bytes, error);

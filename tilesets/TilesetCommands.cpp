@@ -84,8 +84,8 @@ Message AddTilesetFromMap(Workspace& workspace) {
   library.Current = library.Items.back().get();
   const std::string counts[] = {std::to_string(added.Land.size()), std::to_string(added.Water.size()),
                                  std::to_string(added.Beach.size()), std::to_string(added.Obstacles.size())};
-  return Message("База спрайтов \"" + added.Name + "\" взята из карты: спрайтов суши " + counts[0] + ", воды " +
-                     counts[1] + ", пляжа " + counts[2] + ", препятствий " + counts[3] +
+  return Message("База спрайтов \"" + added.Name + "\" взята из карты: спрайтов суши " + counts[0] +
+                     ", воды " + counts[1] + ", пляжа " + counts[2] + ", препятствий " + counts[3] +
                      ". Файла у неё пока нет: его задаёт менеджер тайлсетов (вкладка \"Настройки\").",
                  "Tileset \"" + added.Name + "\" taken from the map: " + counts[0] + " land, " + counts[1] +
                      " water and " + counts[2] + " beach samples, " + counts[3] +
@@ -99,10 +99,11 @@ Message SaveTilesets(const TilesetLibrary& library, std::vector<std::string>* wr
   if (!unnamed.empty()) {
     std::string names;
     for (const std::string& name : unnamed) names += (names.empty() ? "\"" : ", \"") + name + "\"";
-    parts.push_back(Message("Не записаны, у них ещё нет файла: " + names +
-                                ". Задайте файл в менеджере тайлсетов (вкладка \"Настройки\", кнопка \"Задать\").",
-                            "Not written, they have no file yet: " + names +
-                                ". Give each a file in the Tileset manager (\"Options\" tab, \"Set\" button)."));
+    parts.push_back(
+        Message("Не записаны, у них ещё нет файла: " + names +
+                    ". Задайте файл в менеджере тайлсетов (вкладка \"Настройки\", кнопка \"Задать\").",
+                "Not written, they have no file yet: " + names +
+                    ". Give each a file in the Tileset manager (\"Options\" tab, \"Set\" button)."));
   }
   return JoinLines(parts);
 }

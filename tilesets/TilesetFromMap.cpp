@@ -335,13 +335,17 @@ std::unique_ptr<Tileset> MakeTilesetFromMap(const MaxMap& map, const std::string
   const std::vector<TileUse> uses = countUses(map);
   const std::vector<int> water = innerTiles(map, uses, PassWater), land = innerTiles(map, uses, PassLand);
   if (water.empty()) {
-    setProblem(problem, what + Message(" нет воды: ни один тайл не состоит целиком из воды, поэтому образцов воды нет.",
-                                       " has no water: no tile that is all water, so no water samples."));
+    setProblem(
+        problem,
+        what + Message(" нет воды: ни один тайл не состоит целиком из воды, поэтому образцов воды нет.",
+                       " has no water: no tile that is all water, so no water samples."));
     return nullptr;
   }
   if (land.empty()) {
-    setProblem(problem, what + Message(" нет суши: ни один тайл не состоит целиком из суши, поэтому образцов суши нет.",
-                                       " has no land: no tile that is all land, so no land samples."));
+    setProblem(
+        problem,
+        what + Message(" нет суши: ни один тайл не состоит целиком из суши, поэтому образцов суши нет.",
+                       " has no land: no tile that is all land, so no land samples."));
     return nullptr;
   }
   const std::vector<int> coast = coastTiles(map, uses);
@@ -349,10 +353,11 @@ std::unique_ptr<Tileset> MakeTilesetFromMap(const MaxMap& map, const std::string
       classifyColours(colourShares(map, land), colourShares(map, water), colourShares(map, coast));
   const std::vector<TileSample> beach = beachBands(beachPixels(map, coast, classes));
   if (beach.empty()) {
-    setProblem(problem, what + Message(" нет берега: ни один береговой тайл не показывает цветов между водой и "
-                                       "сушей, поэтому образцов пляжа нет.",
-                                       " has no coast: no coast tile shows colours between its water and its land, "
-                                       "so no beach samples."));
+    setProblem(problem,
+               what + Message(" нет берега: ни один береговой тайл не показывает цветов между водой и "
+                              "сушей, поэтому образцов пляжа нет.",
+                              " has no coast: no coast tile shows colours between its water and its land, "
+                              "so no beach samples."));
     return nullptr;
   }
   auto tileset = std::make_unique<Tileset>();

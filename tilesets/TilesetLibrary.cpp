@@ -46,8 +46,8 @@ bool TilesetLibrary::LoadFile(const std::string& path, Message* problem) {
     const std::vector<uint8_t> start = ReadFileStart(path, magic.size());
     if (start.size() == magic.size() && std::string(start.begin(), start.end()) != magic) return true;
     if (problem)
-      *problem = tilesetFile(ShortForMessage(path)) + Message(" не удаётся прочитать: ", " cannot be read: ") + why +
-                 Message::Verbatim(".");
+      *problem = tilesetFile(ShortForMessage(path)) +
+                 Message(" не удаётся прочитать: ", " cannot be read: ") + why + Message::Verbatim(".");
     return false;
   }
   std::vector<std::unique_ptr<Tileset>> read;
@@ -56,8 +56,9 @@ bool TilesetLibrary::LoadFile(const std::string& path, Message* problem) {
       return true;
     case TilesetFileStatus::Corrupt:
       if (problem)
-        *problem = tilesetFile(path) + Message(" повреждён и не загружен: ", " is damaged and was not loaded: ") +
-                   why + Message::Verbatim(".");
+        *problem = tilesetFile(path) +
+                   Message(" повреждён и не загружен: ", " is damaged and was not loaded: ") + why +
+                   Message::Verbatim(".");
       return false;
     case TilesetFileStatus::Loaded:
       break;
@@ -105,7 +106,8 @@ bool TilesetLibrary::SaveFile(const std::string& fileName, std::vector<Message>*
     return true;
   }
   if (problems)
-    problems->push_back(tilesetFile(path) + Message(" не удалось записать: ", " cannot be written: ") + error);
+    problems->push_back(tilesetFile(path) + Message(" не удалось записать: ", " cannot be written: ") +
+                        error);
   return false;
 }
 
@@ -123,7 +125,8 @@ bool TilesetLibrary::holdsFile(const std::string& fileName) const {
   return std::any_of(Items.begin(), Items.end(), [&](const auto& item) { return item->FileName == fileName; });
 }
 
-bool TilesetLibrary::leaveFile(const std::string& fileName, Host& host, std::vector<Message>* problems) const {
+bool TilesetLibrary::leaveFile(const std::string& fileName, Host& host,
+                               std::vector<Message>* problems) const {
   if (fileName.empty()) return true;
   // What stays is written back; a file none is left in goes aside.
   if (holdsFile(fileName)) return SaveFile(fileName, problems);
@@ -193,8 +196,8 @@ bool TilesetLibrary::Rename(const std::string& name, const std::string& fileName
   if (!Current) return false;
   if (!FileNameProblem(fileName).empty()) {
     if (problems)
-      problems->push_back(
-          Message(FileNameProblem(fileName, UiLanguage::Russian), FileNameProblem(fileName, UiLanguage::English)));
+      problems->push_back(Message(FileNameProblem(fileName, UiLanguage::Russian),
+                                  FileNameProblem(fileName, UiLanguage::English)));
     return false;
   }
   const std::string oldFile = Current->FileName;

@@ -16,8 +16,8 @@ constexpr int StepsKept = 100;
 
 class EditStep : public QUndoCommand {
  public:
-  EditStep(TilesetHistory& history, const Tileset* tileset, TilesetEdit edit, const Wording& label, UiLanguage language,
-           bool join)
+  EditStep(TilesetHistory& history, const Tileset* tileset, TilesetEdit edit, const Wording& label,
+           UiLanguage language, bool join)
       : history_(history), tileset_(tileset), label_(label), join_(join) {
     edits_.push_back(std::move(edit));
     Relabel(language);
@@ -103,7 +103,8 @@ void TilesetHistory::Record(const Wording& label, const std::function<void()>& e
   }
   TilesetEdit change = TilesetEdit::Between(*snapshot, *after, withSprite ? Sprite() : nullptr);
   if (change.Empty()) return;
-  stackFor(after)->push(new EditStep(*this, after, std::move(change), label, ws_.host.Language(), joinPrevious));
+  stackFor(after)->push(
+      new EditStep(*this, after, std::move(change), label, ws_.host.Language(), joinPrevious));
 }
 
 void TilesetHistory::Relabel() {

@@ -41,7 +41,8 @@ TEST(DiscUnion, EqualsStampingEveryDisc) {
   table.RatioIndex = 17;
   for (const auto& c : cases)
     for (int round = 0; round < c.rounds; ++round) {
-      const int n = c.sideLow + table.TableRandom(c.sideRange), m = c.sideLow + table.TableRandom(c.sideRange);
+      const int n = c.sideLow + table.TableRandom(c.sideRange),
+                m = c.sideLow + table.TableRandom(c.sideRange);
       const int r = c.radiusLow + table.TableRandom(c.radiusRange);
       expectUnionEqualsStamps(table, n, m, r, table.TableRandom(c.centres), round);
     }
@@ -51,7 +52,7 @@ TEST(DiscUnion, RaysMarkTheSameCentresAsTheirPointsInsideAndAcrossTheEdges) {
   // Rays of every degree from centres inside the grid, beyond each side and beyond a corner,
   // so that some points fall on the last cells the extended grid holds.
   const int n = 40, m = 30, count = 40, scale = 2;
-  const Point centres[] = {MakePoint(20, 15), MakePoint(-20, 10), MakePoint(70, 12), MakePoint(15, -25),
+  const Point centres[] = {MakePoint(20, 15), MakePoint(-20, 10),  MakePoint(70, 12), MakePoint(15, -25),
                            MakePoint(25, 60), MakePoint(-30, -30), MakePoint(0, 0)};
   for (int r : {0, 3, 4})
     for (const Point& centre : centres) {

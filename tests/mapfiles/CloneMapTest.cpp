@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "CloneFixture.h"
+#include "Wordings.h"
 #include "mapfiles/MapPictures.h"
 #include "platform/Cp1251.h"
-#include "Wordings.h"
 
 namespace {
 
@@ -594,7 +594,8 @@ TEST_F(CloneMapTest, ARussianWindowHearsTheRefusalsAndQuestionsInRussian) {
       {"not square", [this] { Resize(60, 80); }, "x"},
       {"not handed over", [this] { ws.CurrentMap->Tiles.pop_back(); }, "x"},
       {"a folder outside", [this] { WriteText("max.ini", "[max]\r\nterrain=..\\elsewhere\r\n"); }, "x"},
-      {"the other's tmp", [this] { WriteText("max.ini", "[max]\r\nterrain=maps\\tmp\r\nmaps=maps\r\n"); }, "x"},
+      {"the other's tmp", [this] { WriteText("max.ini", "[max]\r\nterrain=maps\\tmp\r\nmaps=maps\r\n"); },
+       "x"},
       {"more than 500 tiles", [this] { SetTiles(std::vector<Kind>(501, Kind::Land)); }, "x"},
       {"more than 1000 tiles", [this] { SetTiles(std::vector<Kind>(1001, Kind::Land)); }, "x"},
       {"a declined replacement",
@@ -619,7 +620,8 @@ TEST_F(CloneMapTest, ARussianWindowHearsTheRefusalsAndQuestionsInRussian) {
     shown.insert(shown.end(), host.Questions.begin(), host.Questions.end());
     ASSERT_EQ(shown.size(), 1u) << c.what;
     EXPECT_TRUE(HasCyrillic(shown[0])) << c.what << ": " << shown[0];
-    EXPECT_EQ(EnglishLeftIn(shown[0], {"Orvo", "MAX", "Clone", "terrain", "maps", "tmp"}), std::vector<std::string>{})
+    EXPECT_EQ(EnglishLeftIn(shown[0], {"Orvo", "MAX", "Clone", "terrain", "maps", "tmp"}),
+              std::vector<std::string>{})
         << c.what << ": " << shown[0];
   }
 }

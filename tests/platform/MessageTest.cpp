@@ -6,7 +6,8 @@
 #include "platform/SystemError.h"
 
 TEST(Message, JoinsBothLanguagesAndPicksOne) {
-  const Message text = Message("Файл ", "File ") + Message::Verbatim("a.wrl") + Wording{" повреждён", " is damaged"};
+  const Message text =
+      Message("Файл ", "File ") + Message::Verbatim("a.wrl") + Wording{" повреждён", " is damaged"};
   EXPECT_EQ(text.In(UiLanguage::Russian), "Файл a.wrl повреждён");
   EXPECT_EQ(text.In(UiLanguage::English), "File a.wrl is damaged");
   EXPECT_TRUE(Message().empty());
@@ -20,7 +21,8 @@ TEST(SystemError, WordsCommonReasonsInBothLanguagesAndKeepsTheNumberOfOthers) {
   // What the file layer meets is worded in Russian without the C library's English.
   for (const int number : {EACCES, ENOSPC, EROFS, EXDEV, EINTR, EINVAL, EOPNOTSUPP}) {
     const Message reason = SystemError(number);
-    EXPECT_EQ(reason.Ru.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"), std::string::npos)
+    EXPECT_EQ(reason.Ru.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"),
+              std::string::npos)
         << reason.Ru;
     EXPECT_FALSE(reason.En.empty());
   }

@@ -14,7 +14,8 @@ inline bool HasCyrillic(const std::string& text) {
 
 // The Latin words of a Russian text other than names and what a path or a file name holds (a
 // token with a separator, or a dot before a letter): the English left in it.
-inline std::vector<std::string> EnglishLeftIn(const std::string& text, const std::vector<std::string>& names = {}) {
+inline std::vector<std::string> EnglishLeftIn(const std::string& text,
+                                              const std::vector<std::string>& names = {}) {
   const auto latin = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
   std::vector<std::string> left;
   std::istringstream tokens(text);

@@ -4,8 +4,8 @@
 
 #include "CliRun.h"
 #include "TestSupport.h"
-#include "Wordings.h"
 #include "TilesetTestKit.h"
+#include "Wordings.h"
 #include "mapfiles/MaxMap.h"
 #include "platform/Files.h"
 #include "tilesets/TilesetFromMap.h"

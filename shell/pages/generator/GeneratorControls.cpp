@@ -110,6 +110,7 @@ CloneLook ReadCloneLook(const GeneratorControls& c) {
   look.HighQualityGraphic = c.highQualityGraphic->isChecked();
   look.WaterAnimation = c.animateWater->isChecked();
   look.HighQualityAnimation = c.highQualityAnimation->isChecked();
-  look.WaterChoice = c.onlyCloneWater->isChecked() ? static_cast<uint8_t>(c.waterList->currentIndex()) : CloneWaterOwn;
+  look.WaterChoice =
+      c.onlyCloneWater->isChecked() ? static_cast<uint8_t>(c.waterList->currentIndex()) : CloneWaterOwn;
   return look;
 }

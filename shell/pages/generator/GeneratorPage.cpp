@@ -148,13 +148,13 @@ void GeneratorPage::connectControls() {
   connect(c_.code, &QLineEdit::editingFinished, this, &GeneratorPage::showMapCode);
   connect(c_.copyCode, &QPushButton::clicked, this, [this] { QApplication::clipboard()->setText(mapCode()); });
   // The code follows every setting it holds, also those the preview does not show.
-  for (QAbstractButton* box : {static_cast<QAbstractButton*>(c_.obstacles), static_cast<QAbstractButton*>(c_.ring),
-                               static_cast<QAbstractButton*>(c_.wholeMap), static_cast<QAbstractButton*>(c_.flatMinimap),
-                               static_cast<QAbstractButton*>(c_.addText), static_cast<QAbstractButton*>(c_.cloneType),
-                               static_cast<QAbstractButton*>(c_.highQualityGraphic),
-                               static_cast<QAbstractButton*>(c_.animateWater),
-                               static_cast<QAbstractButton*>(c_.highQualityAnimation),
-                               static_cast<QAbstractButton*>(c_.onlyCloneWater)})
+  for (QAbstractButton* box :
+       {static_cast<QAbstractButton*>(c_.obstacles), static_cast<QAbstractButton*>(c_.ring),
+        static_cast<QAbstractButton*>(c_.wholeMap), static_cast<QAbstractButton*>(c_.flatMinimap),
+        static_cast<QAbstractButton*>(c_.addText), static_cast<QAbstractButton*>(c_.cloneType),
+        static_cast<QAbstractButton*>(c_.highQualityGraphic), static_cast<QAbstractButton*>(c_.animateWater),
+        static_cast<QAbstractButton*>(c_.highQualityAnimation),
+        static_cast<QAbstractButton*>(c_.onlyCloneWater)})
     connect(box, &QAbstractButton::toggled, this, &GeneratorPage::showMapCode);
   connect(c_.waterList, &QComboBox::currentIndexChanged, this, &GeneratorPage::showMapCode);
   connect(c_.density, &SliderRow::Moved, this, &GeneratorPage::showMapCode);

@@ -12,9 +12,12 @@ struct SharesMeter::Job {
 
 SharesMeter::SharesMeter(QObject* parent) : QObject(parent) {}
 
-SharesMeter::~SharesMeter() { Stop(); }
+SharesMeter::~SharesMeter() {
+  Stop();
+}
 
-void SharesMeter::Measure(const MapGenerator& generator, const GeneratorSettings& settings, const RatioTable& table) {
+void SharesMeter::Measure(const MapGenerator& generator, const GeneratorSettings& settings,
+                          const RatioTable& table) {
   auto job = std::make_shared<Job>();
   job->scratch = generator.LayoutCopy();
   job->settings = settings;

@@ -52,9 +52,10 @@ ObstacleEditorGroup::ObstacleEditorGroup(Shell& shell, GroupStack& stack, std::f
     int dx, dy;
   };
   std::vector<QWidget*> row2;
-  for (const Shift shift : {Shift{"^", {"Сдвинуть вверх", "Shift up"}, 0, -1}, Shift{"v", {"Сдвинуть вниз", "Shift down"}, 0, 1},
-                            Shift{">", {"Сдвинуть вправо", "Shift right"}, 1, 0},
-                            Shift{"<", {"Сдвинуть влево", "Shift left"}, -1, 0}}) {
+  for (const Shift shift :
+       {Shift{"^", {"Сдвинуть вверх", "Shift up"}, 0, -1}, Shift{"v", {"Сдвинуть вниз", "Shift down"}, 0, 1},
+        Shift{">", {"Сдвинуть вправо", "Shift right"}, 1, 0},
+        Shift{"<", {"Сдвинуть влево", "Shift left"}, -1, 0}}) {
     auto* button = new QPushButton(shift.caption, body);
     SetName(shell, button, shift.name.Ru, shift.name.En);
     SetTip(shell, button, shift.name.Ru, shift.name.En);
@@ -162,7 +163,8 @@ void ObstacleEditorGroup::sizeEdited(QLineEdit* edit, bool width) {
   Tileset* t = tileset();
   if (!t) return;
   const int number = FieldNumber(edit, "5");
-  const Wording label = width ? Wording{"Ширина редактора", "Editor width"} : Wording{"Высота редактора", "Editor height"};
+  const Wording label =
+      width ? Wording{"Ширина редактора", "Editor width"} : Wording{"Высота редактора", "Editor height"};
   this->edit(label, [t, width, number] {
     if (width)
       t->SetEditorWidth(number);

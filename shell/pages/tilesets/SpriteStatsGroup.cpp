@@ -165,8 +165,8 @@ void SpriteStatsGroup::build() {
   change->setGeometry(6, 39, 125, 21);
   connect(change, &QPushButton::clicked, this, [this] {
     shell_.tilesetHistory.Record(
-        {"Замена цвета", "Change colour"}, [this] { ChangeColour(shell_.ws, FieldNumber(paletteFrom_), FieldNumber(paletteTo_)); },
-        true);
+        {"Замена цвета", "Change colour"},
+        [this] { ChangeColour(shell_.ws, FieldNumber(paletteFrom_), FieldNumber(paletteTo_)); }, true);
     colour_->setText("0");
     RefreshSpriteViews(false);
   });
@@ -248,10 +248,10 @@ void SpriteStatsGroup::registerCommands() {
       return CommandResult::Continue();
     });
   };
-  commands.Register("DeleteLandFromGenerator",
-                    removal({"Удаление цветов суши", "Remove land"}, [&ws] { return RemoveLandColoursFromSprite(ws); }));
-  commands.Register("DeleteWaterFromGenerator",
-                    removal({"Удаление цветов воды", "Remove water"}, [&ws] { return RemoveWaterColoursFromSprite(ws); }));
+  commands.Register("DeleteLandFromGenerator", removal({"Удаление цветов суши", "Remove land"},
+                                                       [&ws] { return RemoveLandColoursFromSprite(ws); }));
+  commands.Register("DeleteWaterFromGenerator", removal({"Удаление цветов воды", "Remove water"},
+                                                        [&ws] { return RemoveWaterColoursFromSprite(ws); }));
   // The adding commands, each one undoable step (with the tileset it may create).
   const auto adding = [this](const Wording& label, auto add) {
     bool prepared = false;
@@ -262,8 +262,9 @@ void SpriteStatsGroup::registerCommands() {
     return prepared;
   };
   commands.Register("ColorPackToCurCollection", CommandTable::Handler([this, &ws, adding] {
-                      if (!adding({"Набор цветов в тайлсет", "Colour pack to tileset"},
-                                  [&] { ws.Tilesets->Current->AddColourPack(TargetList(), MainGenerator(ws)); }))
+                      if (!adding({"Набор цветов в тайлсет", "Colour pack to tileset"}, [&] {
+                            ws.Tilesets->Current->AddColourPack(TargetList(), MainGenerator(ws));
+                          }))
                         return CommandResult::Stopped();
                       emit TilesetChanged();
                       return CommandResult::Continue();
@@ -295,14 +296,17 @@ void SpriteStatsGroup::registerCommands() {
   commands.Register("DeleteColorFromPaintBox2", [this, &ws] {
     const bool join = std::exchange(joinRemoval_, false);
     ReportTable colours;
-    shell_.tilesetHistory.Record({"Удаление цвета", "Remove colour"}, [&] { colours = RemoveColourFromSprite(ws, FieldNumber(colour_)); }, true, join);
+    shell_.tilesetHistory.Record(
+        {"Удаление цвета", "Remove colour"},
+        [&] { colours = RemoveColourFromSprite(ws, FieldNumber(colour_)); }, true, join);
     ShowSpriteViews(colours);
     colour_->setText("0");
   });
   commands.Register("DeleteColorFromGenerator", [this, &ws] {
     ReportTable colours;
-    shell_.tilesetHistory.Record({"Удаление цвета", "Remove colour"}, [&] { colours = RemoveListedColourFromSprite(ws, colours_->SelectedRow()); },
-                   true);
+    shell_.tilesetHistory.Record(
+        {"Удаление цвета", "Remove colour"},
+        [&] { colours = RemoveListedColourFromSprite(ws, colours_->SelectedRow()); }, true);
     ShowSpriteViews(colours);
   });
   commands.Register("RegenerateGenSprite", [this, &ws] {

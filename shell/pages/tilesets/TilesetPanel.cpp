@@ -136,7 +136,9 @@ void TilesetPanel::pickAtPointer() {
   Workspace& ws = shell_.ws;
   if (!ws.Tilesets || !ws.Tilesets->Current) return;
   // A picked obstacle replaces what the editor held: undoable.
-  shell_.tilesetHistory.Record({"Взятие спрайта", "Pick"}, [&] { ws.Tilesets->Current->PickAt(pointer_.x(), pointer_.y(), MainGenerator(ws)); });
+  shell_.tilesetHistory.Record({"Взятие спрайта", "Pick"}, [&] {
+    ws.Tilesets->Current->PickAt(pointer_.x(), pointer_.y(), MainGenerator(ws));
+  });
   emit EditorChanged(true);
   emit SpriteGeneratorChanged();
 }
@@ -275,7 +277,8 @@ void TilesetPanel::RunPopupItem(PopupItem item) {
     }
     case PopupItem::PaletteFromMap:
       if (library.Current)
-        shell_.tilesetHistory.Record({"Палитра из карты", "Palette from map"}, [&] { library.Current->CopyMapPalette(*ws.CurrentMap); });
+        shell_.tilesetHistory.Record({"Палитра из карты", "Palette from map"},
+                                     [&] { library.Current->CopyMapPalette(*ws.CurrentMap); });
       break;
     case PopupItem::Cancel:
       return;
@@ -297,7 +300,8 @@ bool TilesetPanel::confirmDelete(const Tileset& tileset) {
 void TilesetPanel::deleteAtPointer() {
   Workspace& ws = shell_.ws;
   if (!ws.Tilesets || !ws.Tilesets->Current) return;
-  shell_.tilesetHistory.Record({"Удаление спрайта", "Delete"}, [&] { ws.Tilesets->Current->DeleteAt(pointer_.x(), pointer_.y()); });
+  shell_.tilesetHistory.Record({"Удаление спрайта", "Delete"},
+                               [&] { ws.Tilesets->Current->DeleteAt(pointer_.x(), pointer_.y()); });
   RepaintTilesetPicture();
 }
 

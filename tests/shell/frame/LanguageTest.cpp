@@ -170,7 +170,8 @@ TEST_F(LanguageTest, ToolMessagesAndUndoStepsSpeakTheWindowsLanguage) {
   ASSERT_GE(russian.size(), 4u);
   for (const QString& text : russian) {
     EXPECT_TRUE(text.contains(cyrillic)) << text.toStdString();
-    EXPECT_TRUE(foreignWords(text).isEmpty()) << text.toStdString() << " [" << foreignWords(text).join(' ').toStdString() << "]";
+    EXPECT_TRUE(foreignWords(text).isEmpty())
+        << text.toStdString() << " [" << foreignWords(text).join(' ').toStdString() << "]";
   }
   RunCommand("ENGRUS");
   act(false);

@@ -12,8 +12,8 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QTabBar>
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <fstream>
@@ -578,8 +578,9 @@ TEST_F(GeneratorPageTest, ARefusedMaxIniIsSaidInTheWindowsLanguage) {
     C().compile->click();
     ASSERT_EQ(sink.Messages.size(), 1u);
     const std::string& text = sink.Messages[0].Text;
-    const std::string expected = russian ? "\"tmp\" папки maps, которую очищает каждое сохранение.\nНичего не записано."
-                                         : "is the maps folder's \"tmp\" work folder, which a save empties.\nNothing was written.";
+    const std::string expected =
+        russian ? "\"tmp\" папки maps, которую очищает каждое сохранение.\nНичего не записано."
+                : "is the maps folder's \"tmp\" work folder, which a save empties.\nNothing was written.";
     EXPECT_NE(text.find(expected), std::string::npos) << text;
     RunCommand("ENGRUS");
   }
@@ -752,9 +753,7 @@ TEST_F(GeneratorPageTest, ResetOfTheHandPaintingIsOneStepThatCtrlZTakesBack) {
 
 TEST_F(GeneratorPageTest, TheSharesAreThoseOfTheCompiledMapAtAnyZoom) {
   StartApp();
-  const auto settled = [this] {
-    return !Page().PreviewTimer().isActive() && !Page().MeasuringShares();
-  };
+  const auto settled = [this] { return !Page().PreviewTimer().isActive() && !Page().MeasuringShares(); };
   int measured = 0;
   QObject::connect(&Page(), &GeneratorPage::SharesMeasured, [&measured] { ++measured; });
   C().modes[static_cast<int>(GeneratorMode::Islands)]->click();
@@ -771,7 +770,8 @@ TEST_F(GeneratorPageTest, TheSharesAreThoseOfTheCompiledMapAtAnyZoom) {
   ASSERT_TRUE(map.Loaded);
   std::array<long, 4> cells{};
   for (int y = 0; y < map.Height; ++y)
-    for (int x = 0; x < map.Width; ++x) ++cells[std::min<int>(map.PassTable[map.MapDataAt(x, y)], PassBlocked)];
+    for (int x = 0; x < map.Width; ++x)
+      ++cells[std::min<int>(map.PassTable[map.MapDataAt(x, y)], PassBlocked)];
   const double total = double(map.Width) * map.Height;
   const QStringList numbers = atOne.split(QRegularExpression("[^0-9]+"), Qt::SkipEmptyParts);
   ASSERT_EQ(numbers.size(), 3);  // land, water, coast

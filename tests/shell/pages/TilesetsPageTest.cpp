@@ -13,8 +13,8 @@
 #include <QUndoStack>
 
 #include "CliRun.h"
-#include "Wordings.h"
 #include "ShellFixture.h"
+#include "Wordings.h"
 #include "common/Workspace.h"
 #include "frame/Captions.h"
 #include "frame/QtHost.h"
@@ -677,7 +677,8 @@ TEST_F(TilesetsPageTest, ManagerSetGivesTheFileInTheOldFilesFolder) {
   // A path is refused in the window's language, with nothing renamed or written.
   edit("tilesetFile")->setText("../forest");
   Click(Button("Задать"));
-  EXPECT_EQ(messages(), std::vector<std::string>{PlainLineBreaks(FileNameProblem("../forest", UiLanguage::Russian))});
+  EXPECT_EQ(messages(),
+            std::vector<std::string>{PlainLineBreaks(FileNameProblem("../forest", UiLanguage::Russian))});
   RunCommand("ENGRUS");
   sink.Messages.clear();
   Click(Button("Set"));
@@ -961,7 +962,8 @@ TEST_F(TilesetsPageTest, SaveAndDeleteProblemsReachTheWindowInItsLanguage) {
     const std::string start = russian ? "Файл тайлсетов \"" : "Tileset file \"";
     EXPECT_EQ(text.find(start + dir.File("missing/a.res")), 0u) << text;
     EXPECT_EQ(HasCyrillic(text), russian) << text;
-    if (russian) EXPECT_EQ(EnglishLeftIn(text), std::vector<std::string>{}) << text;  // the system's reason too
+    if (russian)
+      EXPECT_EQ(EnglishLeftIn(text), std::vector<std::string>{}) << text;  // the system's reason too
     RunCommand("ENGRUS");
   }
 
